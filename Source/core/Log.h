@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+// The game's one log: an HTML file opened, appended to and closed for every
+// entry, so that it survives a crash.
+namespace Log {
+
+// Creates the file with its header when it does not exist; with reCreateLog
+// the file is emptied afterwards.
+void Init(const std::string& path, bool reCreateLog = false);
+const std::string& Path();
+
+void Write(const std::string& text, const std::string& colour = "Black");
+void WriteTitled(const std::string& colour, const std::string& title, const std::string& text);
+void WriteError(const std::string& title, const std::string& text);
+void WriteError(const std::string& text);
+void WriteLine(const std::string& text);
+
+// A red entry plus the assertion reporter's "ERROR" entry.
+void Error(const std::string& title, const std::string& text);
+void Error(const std::string& text);
+
+// What every text goes through before it reaches the file: names and file
+// names come from outside and must not become markup.
+std::string EscapeHtml(const std::string& text);
+
+}  // namespace Log
+
+void AssertionReport(const std::string& title, const std::string& expression, const char* sourcePath, int line);
+
+// The source path as the build names it, from "Source" on.
+const char* SourcePathOf(const char* file);
+
+// An invariant check: a failure is logged as an error and the program goes on.
+#define Assert(expr)                                                                     \
+    do {                                                                                 \
+        if (!(expr)) ::AssertionReport("Assertion failed", #expr, ::SourcePathOf(__FILE__), __LINE__); \
+    } while (false)

@@ -1,0 +1,124 @@
+#include "core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+namespace {
+
+struct LogFixture : ::testing::Test {
+    TempDir dir;
+    std::string path = dir / "log.htm";
+    void TearDown() override { Log::Init(""); }
+};
+
+}  // namespace
+
+TEST_F(LogFixture, FirstStartWritesHeaderThenEntries) {
+    Log::Init(path);
+    Log::Write("Application start!", "Green");
+    std::string text = ReadFile(path);
+    size_t title = text.find("<Title>Log File</Title>");
+    size_t body = text.find("<Html> <Body BgColor = Cornsilk>");
+    size_t head = text.find("<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>");
+    size_t entry = text.find("<Font Size = 1 Color = Green Face = Verdana>Application start!</Font><BR>");
+    ASSERT_NE(title, std::string::npos);
+    ASSERT_NE(entry, std::string::npos);
+    EXPECT_LT(title, body);
+    EXPECT_LT(body, head);
+    EXPECT_LT(head, entry);
+    EXPECT_NE(text.find("UTF-8"), std::string::npos);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "entries are not separated by line breaks";
+}
+
+TEST_F(LogFixture, SecondInitKeepsOldEntriesAndRecreateEmpties) {
+    Log::Init(path);
+    Log::Write("first");
+    Log::Init(path);
+    Log::Write("second");
+    std::string text = ReadFile(path);
+    EXPECT_NE(text.find("first"), std::string::npos);
+    EXPECT_EQ(text.find("<Title>"), text.rfind("<Title>")) << "header written once";
+
+    Log::Init(path, true);
+    Log::Write("third");
+    text = ReadFile(path);
+    EXPECT_EQ(text.find("first"), std::string::npos);
+    EXPECT_EQ(text.find("<Title>"), std::string::npos);
+    EXPECT_NE(text.find("third"), std::string::npos);
+}
+
+TEST_F(LogFixture, EveryTextIsEscaped) {
+    Log::Init(path, true);
+    Log::Write("<script>&\"x\"");
+    Log::WriteTitled("Blue", "a<b", "c>d");
+    Log::WriteError("t&", "\"q\"");
+    Log::WriteLine("<i>");
+    std::string text = ReadFile(path);
+    EXPECT_EQ(text.find("<script>"), std::string::npos);
+    EXPECT_EQ(text.find("<i>"), std::string::npos);
+    EXPECT_NE(text.find("&lt;script&gt;&amp;&quot;x&quot;"), std::string::npos);
+    EXPECT_NE(text.find("a&lt;b : "), std::string::npos);
+    EXPECT_NE(text.find("c&gt;d"), std::string::npos);
+    EXPECT_NE(text.find("t&amp; : </B></Font>"), std::string::npos);
+    EXPECT_NE(text.find("&lt;i&gt;"), std::string::npos);
+}
+
+TEST_F(LogFixture, RussianTextStaysAsWritten) {
+    Log::Init(path, true);
+    Log::Error("x");
+    std::string text = ReadFile(path);
+    EXPECT_NE(text.find("Ошибка! : "), std::string::npos);
+}
+
+TEST_F(LogFixture, ErrorWritesRedEntryAndAssertionEntry) {
+    Log::Init(path, true);
+    Log::Error("LUA", "x");
+    std::string text = ReadFile(path);
+    EXPECT_NE(text.find("<B><Font Size = 1 Color = Red Face = Verdana>LUA : </B></Font>"
+                        "<Font Size = 1 Color = Black Face = Verdana>x</Font><BR>"),
+              std::string::npos);
+    EXPECT_NE(text.find("Red Face = Verdana>ERROR : </B></Font><Font Size = 1 Color = Black Face = Verdana>"
+                        "Error: LUA:x\n\nSource/core/Log.cpp, line "),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(LogFixture, TimeStampShape) {
+    Log::Init(path, true);
+    Log::Write("x");
+    std::string text = ReadFile(path);
+    // <Font ...>&lt;DD.MM.YYYY - hh:mm:ss&gt; </Font>
+    size_t open = text.find("&lt;");
+    size_t close = text.find("&gt; </Font></B>");
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    std::string stamp = text.substr(open + 4, close - open - 4);
+    ASSERT_EQ(stamp.size(), 21u) << stamp;
+    EXPECT_EQ(stamp[2], '.');
+    EXPECT_EQ(stamp[5], '.');
+    EXPECT_EQ(stamp.substr(10, 3), " - ");
+    EXPECT_EQ(stamp[15], ':');
+    EXPECT_EQ(stamp[18], ':');
+}
+
+TEST_F(LogFixture, AssertionReportsFileAndLineAndContinues) {
+    Log::Init(path, true);
+    int reached = 0;
+    Assert(1 + 1 == 3);
+    reached = 1;
+    EXPECT_EQ(reached, 1);
+    std::string text = ReadFile(path);
+    EXPECT_NE(text.find("Assertion failed: 1 + 1 == 3\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("LogTest.cpp, line "), std::string::npos) << text;
+}
+
+TEST_F(LogFixture, UnwritableFolderDropsEntries) {
+    Log::Init(dir / "missing/log.htm");
+    Log::Write("nothing");
+    Log::Error("nothing");
+    EXPECT_FALSE(testing_support::FileExists(dir / "missing/log.htm"));
+}
