@@ -1,0 +1,42 @@
+#include "platform/paths/DataFile.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace platform {
+
+std::string DataFilePath(const std::string& name) {
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+FILE* OpenDataFile(const std::string& name, const char* mode) {
+    return std::fopen(DataFilePath(name).c_str(), mode);
+}
+
+namespace {
+template <class Buffer>
+bool ReadAll(const std::string& name, Buffer& out) {
+    out.clear();
+    FILE* fp = OpenDataFile(name, "rb");
+    if (!fp) return false;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) out.insert(out.end(), chunk, chunk + n);
+    bool ok = !std::ferror(fp);
+    std::fclose(fp);
+    if (!ok) out.clear();
+    return ok;
+}
+}  // namespace
+
+bool ReadDataFile(const std::string& name, std::vector<unsigned char>& out) { return ReadAll(name, out); }
+bool ReadDataFile(const std::string& name, std::string& out) { return ReadAll(name, out); }
+
+bool DataFileExists(const std::string& name) {
+    struct stat st;
+    return ::stat(DataFilePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace platform
