@@ -1,0 +1,543 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "core/Log.h"
+
+namespace platform {
+
+namespace {
+
+// SDL counts its subsystem users, so every user opens and closes its own share.
+class VideoScope {
+public:
+    VideoScope() : _ok(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoScope() {
+        if (_ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool Ok() const { return _ok; }
+
+private:
+    bool _ok;
+};
+
+int VirtualKeyOf(SDL_Keycode key, SDL_Scancode scan, Uint16 mod) {
+    if (key >= 'a' && key <= 'z') return VK_A + (key - 'a');
+    if (key >= '0' && key <= '9') return VK_0 + (key - '0');
+    // Keys outside the Latin layout keep the code of their place on the keyboard.
+    if (scan >= SDL_SCANCODE_A && scan <= SDL_SCANCODE_Z) return VK_A + (scan - SDL_SCANCODE_A);
+    if (scan >= SDL_SCANCODE_1 && scan <= SDL_SCANCODE_9) return VK_0 + 1 + (scan - SDL_SCANCODE_1);
+    if (scan == SDL_SCANCODE_0) return VK_0;
+    if (scan >= SDL_SCANCODE_F1 && scan <= SDL_SCANCODE_F12) return VK_F1 + (scan - SDL_SCANCODE_F1);
+
+    const bool numLock = (mod & KMOD_NUM) != 0;
+    if (scan >= SDL_SCANCODE_KP_1 && scan <= SDL_SCANCODE_KP_0) {
+        static const int digits[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+        static const int navigation[] = {VK_END, VK_DOWN, VK_NEXT, VK_LEFT, 0x0C /* clear */,
+                                         VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR, VK_INSERT};
+        const int i = scan - SDL_SCANCODE_KP_1;
+        return numLock ? VK_NUMPAD0 + digits[i] : navigation[i];
+    }
+
+    switch (scan) {
+    case SDL_SCANCODE_RETURN: return VK_RETURN;
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return VK_MENU;
+    case SDL_SCANCODE_LGUI: return VK_LWIN;
+    case SDL_SCANCODE_RGUI: return VK_RWIN;
+    case SDL_SCANCODE_APPLICATION: return VK_APPS;
+    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
+    case SDL_SCANCODE_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    case SDL_SCANCODE_KP_PERIOD: return numLock ? VK_DECIMAL : VK_DELETE;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH: return VK_OEM_2;
+    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
+    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+    default: return 0;
+    }
+}
+
+// The characters Windows makes from key presses but SDL's text input leaves out.
+int ControlCharacterOf(SDL_Scancode scan) {
+    switch (scan) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return 13;
+    case SDL_SCANCODE_ESCAPE: return 27;
+    case SDL_SCANCODE_BACKSPACE: return 8;
+    default: return 0;
+    }
+}
+
+// Decodes UTF-8; a broken sequence gives U+FFFD for its first byte and goes on.
+std::vector<int> CodePoints(const char* text) {
+    std::vector<int> out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        unsigned c = *p;
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0) {
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
+        }
+        unsigned code = extra == 0 ? c : c & (0x3F >> extra);
+        int i = 1;
+        for (; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) break;
+            code = code << 6 | (p[i] & 0x3F);
+        }
+        if (i <= extra) {
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
+        }
+        out.push_back(static_cast<int>(code));
+        p += extra + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() { Destroy(); }
+
+bool Window::Create(const std::string& title, int width, int height, bool fullscreen, bool visible) {
+    if (_window) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::WriteError("Window", std::string("SDL video: ") + SDL_GetError());
+        return false;
+    }
+    _videoStarted = true;
+
+    // The pixel format is fixed when the window is made, so the drawing
+    // context's needs are stated here: a depth buffer, double buffering.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!_window) {
+        Log::WriteError("Window", std::string("SDL_CreateWindow: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoStarted = false;
+        return false;
+    }
+    _windowId = SDL_GetWindowID(_window);
+    _active = false;
+    SDL_StartTextInput();
+    return true;
+}
+
+void Window::Destroy() {
+    if (!_window) return;
+    // A listener may remove itself while it runs.
+    std::vector<DestroyListener> listeners = _destroyListeners;
+    for (auto& l : listeners) l.run();
+    _destroyListeners.clear();
+    SDL_DestroyWindow(_window);
+    _window = nullptr;
+    _windowId = 0;
+    _pending.clear();
+    if (_videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoStarted = false;
+    }
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (_window) SDL_SetWindowTitle(_window, title.c_str());
+}
+
+void Window::SetIcon(const std::uint8_t* pixels, int width, int height) {
+    if (!_window || !pixels || width <= 0 || height <= 0) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    // ARGB8888 is B, G, R, A in memory; only the row order differs.
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = pixels + static_cast<size_t>(height - 1 - y) * width * 4;
+        std::copy(src, src + width * 4, static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    }
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+}
+
+void Window::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+bool Window::SetFullscreen(bool fullscreen, int width, int height) {
+    if (!_window) return false;
+    if (fullscreen) {
+        SDL_DisplayMode wanted{};
+        wanted.w = width;
+        wanted.h = height;
+        SDL_DisplayMode mode{};
+        int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
+        if (SDL_GetClosestDisplayMode(display, &wanted, &mode)) SDL_SetWindowDisplayMode(_window, &mode);
+        if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN) != 0) {
+            Log::WriteError("Window", std::string("full screen: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(_window, 0) != 0) {
+        Log::WriteError("Window", std::string("windowed: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowSize(_window, width, height);
+    return true;
+}
+
+bool Window::IsFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetClientSize(int width, int height) {
+    if (_window) SDL_SetWindowSize(_window, width, height);
+}
+
+void Window::GetClientSize(int& width, int& height) const {
+    width = height = 0;
+    if (_window) SDL_GetWindowSize(_window, &width, &height);
+}
+
+void Window::GetDrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (_window) SDL_GL_GetDrawableSize(_window, &width, &height);
+}
+
+void Window::Show() {
+    if (_window) SDL_ShowWindow(_window);
+}
+
+void Window::Hide() {
+    if (_window) SDL_HideWindow(_window);
+}
+
+void Window::BringToFront() {
+    if (!_window) return;
+    SDL_ShowWindow(_window);
+    SDL_RestoreWindow(_window);
+    SDL_RaiseWindow(_window);
+}
+
+void Window::CenterOnDesktop() {
+    if (_window) SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool Window::IsMinimized() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool Window::HasFocus() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool Window::GetDesktopSize(int& width, int& height) {
+    width = height = 0;
+    VideoScope video;
+    SDL_DisplayMode mode;
+    if (!video.Ok() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+bool Window::GetWorkArea(Rect& area) {
+    area = Rect();
+    VideoScope video;
+    SDL_Rect r;
+    if (!video.Ok() || SDL_GetDisplayUsableBounds(0, &r) != 0) return false;
+    area.x = r.x;
+    area.y = r.y;
+    area.width = r.w;
+    area.height = r.h;
+    return true;
+}
+
+float Window::GetDpiScale() {
+    VideoScope video;
+    float hdpi = 0;
+    if (!video.Ok() || SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0 || hdpi <= 0) return 1.0f;
+    return hdpi / 96.0f;
+}
+
+bool Window::PollEvent(WindowEvent& event) {
+    while (_pending.empty()) {
+        SDL_Event e;
+        if (!SDL_PollEvent(&e)) return false;
+        Translate(&e);
+    }
+    event = _pending.front();
+    _pending.pop_front();
+    return true;
+}
+
+bool Window::WaitEvent(WindowEvent& event, int timeoutMs) {
+    Uint32 start = SDL_GetTicks();
+    while (_pending.empty()) {
+        SDL_Event e;
+        int got;
+        if (timeoutMs < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            int left = timeoutMs - static_cast<int>(SDL_GetTicks() - start);
+            if (left < 0) left = 0;
+            got = SDL_WaitEventTimeout(&e, left);
+        }
+        if (!got) return false;
+        Translate(&e);
+    }
+    event = _pending.front();
+    _pending.pop_front();
+    return true;
+}
+
+bool Window::HasPendingEvent() {
+    while (_pending.empty()) {
+        SDL_Event e;
+        if (!SDL_PollEvent(&e)) return false;
+        Translate(&e);
+    }
+    return true;
+}
+
+void Window::InjectEvent(const WindowEvent& event) { _pending.push_back(event); }
+
+bool Window::InjectKey(const std::string& keyName, bool down, int modifiers, bool repeat) {
+    SDL_Scancode scan = SDL_GetScancodeFromName(keyName.c_str());
+    if (scan == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = _windowId;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scan;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scan);
+    Uint16 mod = 0;
+    if (modifiers & ModShift) mod |= KMOD_LSHIFT;
+    if (modifiers & ModCtrl) mod |= KMOD_LCTRL;
+    if (modifiers & ModAlt) mod |= KMOD_LALT;
+    if (modifiers & ModNumLock) mod |= KMOD_NUM;
+    e.key.keysym.mod = mod;
+    return SDL_PushEvent(&e) == 1;
+}
+
+void Window::InjectText(const std::string& utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = _windowId;
+    // SDL's text event holds one short piece; longer text goes in several.
+    const size_t room = sizeof(e.text.text) - 1;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        size_t n = std::min(room, utf8.size() - pos);
+        while (n > 0 && pos + n < utf8.size() && (static_cast<unsigned char>(utf8[pos + n]) & 0xC0) == 0x80) --n;
+        std::fill(std::begin(e.text.text), std::end(e.text.text), '\0');
+        std::copy(utf8.begin() + pos, utf8.begin() + pos + n, e.text.text);
+        SDL_PushEvent(&e);
+        pos += n;
+    }
+}
+
+void Window::InjectMouseMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = _windowId;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void Window::InjectMouseButton(bool right, bool down, int x, int y, int clicks) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = _windowId;
+    e.button.button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = static_cast<Uint8>(std::max(1, std::min(clicks, 255)));
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void Window::InjectWindowChange(WindowChange change) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = _windowId;
+    switch (change) {
+    case WindowChange::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case WindowChange::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case WindowChange::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case WindowChange::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case WindowChange::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
+    case WindowChange::Close: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    }
+    SDL_PushEvent(&e);
+}
+
+void Window::AddDestroyListener(const void* owner, std::function<void()> listener) {
+    _destroyListeners.push_back({owner, std::move(listener)});
+}
+
+void Window::RemoveDestroyListener(const void* owner) {
+    _destroyListeners.erase(std::remove_if(_destroyListeners.begin(), _destroyListeners.end(),
+                                           [owner](const DestroyListener& l) { return l.owner == owner; }),
+                            _destroyListeners.end());
+}
+
+void Window::ToDrawablePixels(int& x, int& y) const {
+    int ww, wh, dw, dh;
+    GetClientSize(ww, wh);
+    GetDrawableSize(dw, dh);
+    if (ww > 0 && wh > 0 && (ww != dw || wh != dh)) {
+        x = static_cast<int>(static_cast<long long>(x) * dw / ww);
+        y = static_cast<int>(static_cast<long long>(y) * dh / wh);
+    }
+}
+
+void Window::Translate(const void* sdlEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    switch (e.type) {
+    case SDL_QUIT:
+        _pending.push_back(WindowEvent::Make(WindowEvent::Close));
+        break;
+    case SDL_WINDOWEVENT: {
+        if (e.window.windowID != _windowId) break;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            _pending.push_back(WindowEvent::Make(WindowEvent::Close));
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            _pending.push_back(WindowEvent::Make(WindowEvent::Paint));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            // A restore without the focus does not activate, as on Windows.
+            if (!_active && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || HasFocus())) {
+                _active = true;
+                WindowEvent a = WindowEvent::Make(WindowEvent::Activate);
+                a.minimized = IsMinimized();
+                _pending.push_back(a);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (_active) {
+                _active = false;
+                WindowEvent d = WindowEvent::Make(WindowEvent::Deactivate);
+                d.minimized = e.window.event == SDL_WINDOWEVENT_MINIMIZED || IsMinimized();
+                _pending.push_back(d);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.windowID == _windowId || e.key.windowID == 0) TranslateKey(&e, e.type == SDL_KEYDOWN);
+        break;
+    case SDL_TEXTINPUT:
+        if (e.text.windowID != _windowId && e.text.windowID != 0) break;
+        for (int c : CodePoints(e.text.text)) {
+            if (c >= 32 && c != 127) _pending.push_back(WindowEvent::Make(WindowEvent::Char, c));
+        }
+        break;
+    case SDL_MOUSEMOTION: {
+        if (e.motion.windowID != _windowId) break;
+        int x = e.motion.x, y = e.motion.y;
+        ToDrawablePixels(x, y);
+        _pending.push_back(WindowEvent::Make(WindowEvent::MouseMove, 0, x, y));
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.windowID == _windowId) TranslateMouseButton(&e, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::TranslateKey(const void* sdlEvent, bool down) {
+    const SDL_KeyboardEvent& k = static_cast<const SDL_Event*>(sdlEvent)->key;
+    const Uint16 mod = k.keysym.mod;
+    const int vk = VirtualKeyOf(k.keysym.sym, k.keysym.scancode, mod);
+    if (vk == 0) return;
+    if (!down) {
+        _pending.push_back(WindowEvent::Make(WindowEvent::KeyUp, vk));
+        return;
+    }
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    // Alt with Ctrl is AltGr on many layouts: an ordinary key, as Windows treats it.
+    const bool system = (alt && !ctrl) || vk == VK_MENU || vk == VK_F10;
+    _pending.push_back(WindowEvent::Make(system ? WindowEvent::SysKeyDown : WindowEvent::KeyDown, vk));
+    if (!ctrl && !alt) {
+        int c = ControlCharacterOf(k.keysym.scancode);
+        if (c) _pending.push_back(WindowEvent::Make(WindowEvent::Char, c));
+    }
+}
+
+void Window::TranslateMouseButton(const void* sdlEvent, bool down) {
+    const SDL_MouseButtonEvent& b = static_cast<const SDL_Event*>(sdlEvent)->button;
+    const bool right = b.button == SDL_BUTTON_RIGHT;
+    if (!right && b.button != SDL_BUTTON_LEFT) return;
+    int x = b.x, y = b.y;
+    ToDrawablePixels(x, y);
+    WindowEvent::Type type;
+    if (!down) {
+        type = right ? WindowEvent::RightButtonUp : WindowEvent::LeftButtonUp;
+    } else if (b.clicks >= 2 && b.clicks % 2 == 0) {
+        // Windows reports every second press of a quick series as a double click.
+        type = right ? WindowEvent::RightButtonDoubleClick : WindowEvent::LeftButtonDoubleClick;
+    } else {
+        type = right ? WindowEvent::RightButtonDown : WindowEvent::LeftButtonDown;
+    }
+    _pending.push_back(WindowEvent::Make(type, 0, x, y));
+}
+
+}  // namespace platform

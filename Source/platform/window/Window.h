@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowEvent.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+// The game's one window over SDL2: windowed or full screen, its events turned
+// into the messages the game's window procedure handles. It is always made
+// for OpenGL drawing, which the gpu module sets up on it.
+class Window {
+public:
+    struct Rect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Client area of width x height pixels; full screen takes the display
+    // mode nearest that size. False (logged) when no window can be made.
+    bool Create(const std::string& title, int width, int height, bool fullscreen, bool visible = true);
+    // The listeners run first, while the window still exists; a second call does nothing.
+    void Destroy();
+    bool IsCreated() const { return _window != nullptr; }
+
+    void SetTitle(const std::string& title);
+    // Pixels as the image loader gives them: rows bottom-up, bytes B, G, R, A.
+    void SetIcon(const std::uint8_t* pixels, int width, int height);
+    void ShowSystemCursor(bool show);
+
+    // Full screen switches the display to width x height; windowed gives the
+    // client area that size. False when the system refuses.
+    bool SetFullscreen(bool fullscreen, int width, int height);
+    bool IsFullscreen() const;
+    void SetClientSize(int width, int height);
+    void GetClientSize(int& width, int& height) const;
+    // The size of what OpenGL draws into; mouse positions are given in these pixels.
+    void GetDrawableSize(int& width, int& height) const;
+    void Show();
+    void Hide();
+    void BringToFront();
+    void CenterOnDesktop();
+    bool IsMinimized() const;
+    bool HasFocus() const;
+
+    static bool GetDesktopSize(int& width, int& height);
+    // The part of the desktop that windows may cover (without panels and docks).
+    static bool GetWorkArea(Rect& area);
+    // Desktop pixels per 96 logical ones.
+    static float GetDpiScale();
+
+    // The next message, or false when none is waiting.
+    bool PollEvent(WindowEvent& event);
+    // Waits for the next message; timeoutMs < 0 waits without limit.
+    bool WaitEvent(WindowEvent& event, int timeoutMs = -1);
+    bool HasPendingEvent();
+
+    // For tests and scripted runs. InjectEvent queues a message as it stands;
+    // the others feed raw input through the same translation as real input.
+    void InjectEvent(const WindowEvent& event);
+    // keyName as SDL names keys: "Return", "Escape", "A", "F1", "Left", "Keypad 5" ...
+    // modifiers: any of the Mod* flags below.
+    bool InjectKey(const std::string& keyName, bool down, int modifiers = 0, bool repeat = false);
+    void InjectText(const std::string& utf8);
+    void InjectMouseMove(int x, int y);  // window pixels
+    // clicks: 1 for a single press, 2 for the second press of a double click...
+    void InjectMouseButton(bool right, bool down, int x, int y, int clicks = 1);
+    enum class WindowChange { FocusGained, FocusLost, Minimized, Restored, Exposed, Close };
+    void InjectWindowChange(WindowChange change);
+    enum Modifier { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8 };
+
+    // Runs before the window goes, so that a drawing context on it can be let go first.
+    void AddDestroyListener(const void* owner, std::function<void()> listener);
+    void RemoveDestroyListener(const void* owner);
+
+    // The SDL window, for the gpu module's back end only.
+    void* NativeHandle() const { return _window; }
+
+private:
+    void Translate(const void* sdlEvent);
+    void TranslateKey(const void* sdlEvent, bool down);
+    void TranslateMouseButton(const void* sdlEvent, bool down);
+    void ToDrawablePixels(int& x, int& y) const;
+
+    struct DestroyListener {
+        const void* owner;
+        std::function<void()> run;
+    };
+
+    ::SDL_Window* _window = nullptr;
+    std::uint32_t _windowId = 0;
+    bool _videoStarted = false;
+    bool _active = false;
+    std::deque<WindowEvent> _pending;
+    std::vector<DestroyListener> _destroyListeners;
+};
+
+}  // namespace platform
