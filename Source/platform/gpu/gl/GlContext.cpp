@@ -1,0 +1,78 @@
+#include "platform/gpu/gl/GlContext.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/Log.h"
+#include "platform/window/Window.h"
+
+namespace platform {
+namespace gpu {
+
+namespace {
+int liveContexts = 0;
+}
+
+int GlContext::LiveCount() { return liveContexts; }
+
+std::shared_ptr<GlContext> GlContext::Create(Window* window) {
+    if (!window || !window->NativeHandle()) {
+        Log::WriteError("OpenGL", "no window to draw on");
+        return nullptr;
+    }
+    std::shared_ptr<GlContext> ctx(new GlContext());
+    ctx->_window = window;
+    ctx->_sdlWindow = static_cast<SDL_Window*>(window->NativeHandle());
+    ctx->_context = SDL_GL_CreateContext(ctx->_sdlWindow);
+    if (!ctx->_context) {
+        Log::WriteError("OpenGL", std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+        return nullptr;
+    }
+    ++liveContexts;
+    SDL_GL_MakeCurrent(ctx->_sdlWindow, ctx->_context);
+
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21) {
+        Log::WriteError("OpenGL", std::string("version 2.1 needed, got ") + (version ? version : "none"));
+        return nullptr;
+    }
+    ctx->GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(SDL_GL_GetProcAddress("glGenBuffers"));
+    ctx->DeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteBuffers"));
+    ctx->BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
+    ctx->BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
+    ctx->BufferSubData = reinterpret_cast<PFNGLBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glBufferSubData"));
+    if (!ctx->GenBuffers || !ctx->DeleteBuffers || !ctx->BindBuffer || !ctx->BufferData || !ctx->BufferSubData) {
+        Log::WriteError("OpenGL", "buffer objects are missing");
+        return nullptr;
+    }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &ctx->_maxTextureSize);
+
+    GlContext* raw = ctx.get();
+    window->AddDestroyListener(raw, [raw] { raw->Abandon(); });
+    return ctx;
+}
+
+GlContext::~GlContext() {
+    if (_context && _window) _window->RemoveDestroyListener(this);
+    Abandon();
+}
+
+bool GlContext::MakeCurrent() {
+    if (!_context) return false;
+    if (SDL_GL_GetCurrentContext() != _context) SDL_GL_MakeCurrent(_sdlWindow, _context);
+    return true;
+}
+
+void GlContext::Abandon() {
+    if (!_context) return;
+    if (SDL_GL_GetCurrentContext() == _context) SDL_GL_MakeCurrent(_sdlWindow, nullptr);
+    SDL_GL_DeleteContext(_context);
+    _context = nullptr;
+    _window = nullptr;
+    _sdlWindow = nullptr;
+    --liveContexts;
+}
+
+}  // namespace gpu
+}  // namespace platform

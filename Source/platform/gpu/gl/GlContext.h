@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+namespace platform {
+
+class Window;
+
+namespace gpu {
+
+// One OpenGL context, shared by the device and everything it made, so that it
+// lives until the last of them is released. When the window goes first, the
+// context goes with it and whatever is left turns inert.
+class GlContext {
+public:
+    // Null (and logged) when no OpenGL 2.1 context can be made on the window.
+    static std::shared_ptr<GlContext> Create(Window* window);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    // False once the window has gone.
+    bool MakeCurrent();
+    bool Alive() const { return _context != nullptr; }
+    SDL_Window* SdlWindow() const { return _sdlWindow; }
+    Window* GetWindow() const { return _window; }
+    int MaxTextureSize() const { return _maxTextureSize; }
+
+    // Buffer objects are not part of the OpenGL 1.x entry points every library exports.
+    PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+    PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+    PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+    PFNGLBUFFERDATAPROC BufferData = nullptr;
+    PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
+
+    static int LiveCount();
+
+private:
+    GlContext() = default;
+    void Abandon();
+
+    Window* _window = nullptr;
+    SDL_Window* _sdlWindow = nullptr;
+    SDL_GLContext _context = nullptr;
+    int _maxTextureSize = 0;
+};
+
+}  // namespace gpu
+}  // namespace platform

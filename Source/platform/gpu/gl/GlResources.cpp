@@ -1,0 +1,133 @@
+#include "platform/gpu/gl/GlResources.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Log.h"
+
+namespace platform {
+namespace gpu {
+
+void SwapColourBytes(std::uint8_t* vertices, int count, int stride, std::uint32_t vertexFormat) {
+    if (!(vertexFormat & FvfDiffuse)) return;
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* c = vertices + static_cast<size_t>(i) * stride + 12;
+        std::swap(c[0], c[2]);
+    }
+}
+
+GlTexture* GlTexture::Create(std::shared_ptr<GlContext> context, int width, int height, gpu::Format format) {
+    if (!context || !context->MakeCurrent()) return nullptr;
+    if (format != Format::A8R8G8B8 && format != Format::X8R8G8B8) {
+        Log::WriteError("OpenGL", "texture format not supported: " + std::to_string(static_cast<int>(format)));
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0 || width > context->MaxTextureSize() || height > context->MaxTextureSize()) {
+        Log::WriteError("OpenGL", "texture size not supported: " + std::to_string(width) + "x" + std::to_string(height));
+        return nullptr;
+    }
+    GlTexture* t = new GlTexture();
+    t->_context = std::move(context);
+    t->_width = width;
+    t->_height = height;
+    t->_format = format;
+    glGenTextures(1, &t->_name);
+    glBindTexture(GL_TEXTURE_2D, t->_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    std::vector<std::uint8_t> zero(static_cast<size_t>(width) * height * 4, 0);
+    // Without an alpha channel the texture samples as opaque, whatever the fourth byte holds.
+    const GLint internal = format == Format::A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, zero.data());
+    t->ApplySampling(GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_NEAREST);
+    if (glGetError() != GL_NO_ERROR) {
+        Log::WriteError("OpenGL", "texture upload failed");
+        t->Release();
+        return nullptr;
+    }
+    return t;
+}
+
+GlTexture::~GlTexture() {
+    if (_name && _context->MakeCurrent()) glDeleteTextures(1, &_name);
+}
+
+bool GlTexture::Lock(LockedRect& out) {
+    if (_isLocked) return false;
+    _locked.assign(static_cast<size_t>(_width) * _height * 4, 0);
+    if (_context->MakeCurrent()) {
+        glBindTexture(GL_TEXTURE_2D, _name);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, _locked.data());
+    }
+    _isLocked = true;
+    out.pitch = _width * 4;
+    out.bits = _locked.data();
+    return true;
+}
+
+void GlTexture::Unlock() {
+    if (!_isLocked) return;
+    _isLocked = false;
+    if (_context->MakeCurrent()) {
+        glBindTexture(GL_TEXTURE_2D, _name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_BGRA, GL_UNSIGNED_BYTE, _locked.data());
+    }
+    std::vector<std::uint8_t>().swap(_locked);
+}
+
+void GlTexture::ApplySampling(GLint wrapS, GLint wrapT, GLint magFilter, GLint minFilter) {
+    const GLint wanted[4] = {wrapS, wrapT, magFilter, minFilter};
+    if (std::equal(wanted, wanted + 4, _sampling)) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    std::copy(wanted, wanted + 4, _sampling);
+}
+
+GlVertexBuffer* GlVertexBuffer::Create(std::shared_ptr<GlContext> context, int bytes, std::uint32_t vertexFormat) {
+    if (!context || !context->MakeCurrent() || bytes <= 0 || !(vertexFormat & FvfXyz)) return nullptr;
+    GlVertexBuffer* b = new GlVertexBuffer();
+    b->_context = std::move(context);
+    b->_format = vertexFormat;
+    b->_data.assign(static_cast<size_t>(bytes), 0);
+    b->_context->GenBuffers(1, &b->_name);
+    b->_context->BindBuffer(GL_ARRAY_BUFFER, b->_name);
+    b->_context->BufferData(GL_ARRAY_BUFFER, bytes, b->_data.data(), GL_DYNAMIC_DRAW);
+    b->_context->BindBuffer(GL_ARRAY_BUFFER, 0);
+    return b;
+}
+
+GlVertexBuffer::~GlVertexBuffer() {
+    if (_name && _context->MakeCurrent()) _context->DeleteBuffers(1, &_name);
+}
+
+void* GlVertexBuffer::Lock(int offset, int size) {
+    if (_isLocked || offset < 0 || size < 0 || offset > Size()) return nullptr;
+    if (size == 0) size = Size() - offset;  // as the game's API: size 0 is "to the end"
+    if (size > Size() - offset) return nullptr;
+    _isLocked = true;
+    _lockOffset = offset;
+    _lockSize = size;
+    return _data.data() + offset;
+}
+
+void GlVertexBuffer::Unlock() {
+    if (!_isLocked) return;
+    _isLocked = false;
+    if (!_context->MakeCurrent() || _lockSize == 0) return;
+    // Only whole vertices change colour order; the range is widened to them.
+    const int stride = Device::VertexSize(_format);
+    const int first = _lockOffset / stride * stride;
+    const int end = std::min(Size(), (_lockOffset + _lockSize + stride - 1) / stride * stride);
+    _converted.assign(_data.begin() + first, _data.begin() + end);
+    SwapColourBytes(_converted.data(), static_cast<int>(_converted.size()) / stride, stride, _format);
+    _context->BindBuffer(GL_ARRAY_BUFFER, _name);
+    _context->BufferSubData(GL_ARRAY_BUFFER, first, static_cast<GLsizeiptr>(_converted.size()), _converted.data());
+    _context->BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+}  // namespace gpu
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/gpu/Device.h"
+#include "platform/gpu/gl/GlContext.h"
+
+namespace platform {
+namespace gpu {
+
+class GlTexture : public Texture {
+public:
+    // Null when the context cannot make it.
+    static GlTexture* Create(std::shared_ptr<GlContext> context, int width, int height, gpu::Format format);
+
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    gpu::Format Format() const override { return _format; }
+    bool Lock(LockedRect& out) override;
+    void Unlock() override;
+    void Release() override { delete this; }
+
+    GLuint Name() const { return _name; }
+    // Sampling settings live with an OpenGL texture, not with the stage.
+    void ApplySampling(GLint wrapS, GLint wrapT, GLint magFilter, GLint minFilter);
+
+private:
+    GlTexture() = default;
+    ~GlTexture() override;
+
+    std::shared_ptr<GlContext> _context;
+    GLuint _name = 0;
+    int _width = 0;
+    int _height = 0;
+    gpu::Format _format = gpu::Format::Unknown;
+    std::vector<std::uint8_t> _locked;
+    bool _isLocked = false;
+    GLint _sampling[4] = {0, 0, 0, 0};
+};
+
+// Holds the vertices as given and, in the buffer object, the same vertices
+// with their colours in OpenGL's byte order.
+class GlVertexBuffer : public VertexBuffer {
+public:
+    static GlVertexBuffer* Create(std::shared_ptr<GlContext> context, int bytes, std::uint32_t vertexFormat);
+
+    int Size() const override { return static_cast<int>(_data.size()); }
+    std::uint32_t VertexFormat() const override { return _format; }
+    void* Lock(int offset, int size) override;
+    void Unlock() override;
+    void Release() override { delete this; }
+
+    GLuint Name() const { return _name; }
+
+private:
+    GlVertexBuffer() = default;
+    ~GlVertexBuffer() override;
+
+    std::shared_ptr<GlContext> _context;
+    GLuint _name = 0;
+    std::uint32_t _format = 0;
+    std::vector<std::uint8_t> _data;
+    std::vector<std::uint8_t> _converted;
+    int _lockOffset = 0;
+    int _lockSize = 0;
+    bool _isLocked = false;
+};
+
+// Vertex colours are 0xAARRGGBB words (bytes B, G, R, A); OpenGL 2.1 reads R, G, B, A.
+void SwapColourBytes(std::uint8_t* vertices, int count, int stride, std::uint32_t vertexFormat);
+
+}  // namespace gpu
+}  // namespace platform

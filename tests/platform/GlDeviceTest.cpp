@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "TestSupport.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/gl/GlBackend.h"
+#include "platform/gpu/gl/GlContext.h"
+#include "platform/window/Window.h"
+
+using namespace platform;
+using namespace platform::gpu;
+
+namespace {
+
+struct Vertex {
+    float x, y, z;
+    std::uint32_t color;
+    float u, v;
+};
+static_assert(sizeof(Vertex) == 24, "the game's vertex layout");
+
+constexpr std::uint32_t kFvf = FvfXyz | FvfDiffuse | FvfTex1;
+
+// Screen-pixel projection, y up, depth -1000..1000 to 0..1.
+Matrix Ortho(float w, float h) {
+    Matrix m = Matrix::Zero();
+    m.m[0][0] = 2.0f / w;
+    m.m[1][1] = 2.0f / h;
+    m.m[2][2] = 1.0f / 2000.0f;
+    m.m[3][0] = -1.0f;
+    m.m[3][1] = -1.0f;
+    m.m[3][2] = 1000.0f / 2000.0f;
+    m.m[3][3] = 1.0f;
+    return m;
+}
+
+class GlDeviceTest : public ::testing::Test {
+protected:
+    static constexpr int W = 64;
+    static constexpr int H = 48;
+
+    void SetUp() override {
+        ASSERT_TRUE(window.Create("gpu", W, H, false, false));
+        backend = new GlBackend();
+        PresentParameters p;
+        p.backBufferWidth = W;
+        p.backBufferHeight = H;
+        p.backBufferFormat = Format::X8R8G8B8;
+        p.windowed = true;
+        p.swapEffect = SwapEffect::Copy;
+        p.enableAutoDepthStencil = true;
+        p.autoDepthStencilFormat = Format::D16;
+        device = backend->CreateDevice(&window, p);
+        ASSERT_NE(device, nullptr);
+        device->SetTransform(TransformState::Projection, Ortho(W, H));
+        device->SetRenderState(RenderState::CullMode, CullNone);
+        device->SetVertexShader(kFvf);
+    }
+
+    void TearDown() override {
+        if (device) device->Release();
+        if (backend) backend->Release();
+    }
+
+    // A texture filled with one B, G, R, A pixel value per texel, bottom row first.
+    Texture* MakeTexture(int w, int h, const std::vector<std::uint32_t>& argb, Format f = Format::A8R8G8B8) {
+        Texture* t = device->CreateTexture(w, h, f);
+        if (!t) return nullptr;
+        Texture::LockedRect r;
+        EXPECT_TRUE(t->Lock(r));
+        std::memcpy(r.bits, argb.data(), argb.size() * 4);
+        t->Unlock();
+        return t;
+    }
+
+    void Quad(float x, float y, float w, float h, std::uint32_t color, float u0 = 0, float u1 = 1, float v0 = 0,
+              float v1 = 1) {
+        Vertex v[4] = {{x, y, 0, color, u0, v0},
+                       {x + w, y, 0, color, u1, v0},
+                       {x, y + h, 0, color, u0, v1},
+                       {x + w, y + h, 0, color, u1, v1}};
+        device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(Vertex));
+    }
+
+    FrameImage Read() {
+        FrameImage image;
+        EXPECT_TRUE(device->ReadBackBuffer(image));
+        return image;
+    }
+
+    // (x, y) in device pixels from the bottom-left, as the quads are placed.
+    std::uint32_t At(const FrameImage& image, int x, int y) { return image.PixelRgba(x, image.height - 1 - y); }
+
+    Window window;
+    Backend* backend = nullptr;
+    Device* device = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GlDeviceTest, ClearFillsOnlyTheViewportCountedFromTheTop) {
+    device->Clear(ClearTarget | ClearZBuffer, 0xFFFF0000, 1.0f, 0);
+    Viewport top;
+    top.width = W;
+    top.height = H / 2;
+    device->SetViewport(top);
+    device->Clear(ClearTarget, 0xFF00FF00, 1.0f, 0);
+    FrameImage image = Read();
+    ASSERT_EQ(image.width, W);
+    ASSERT_EQ(image.height, H);
+    EXPECT_EQ(image.PixelRgba(5, 2), 0x00FF00FFu);       // top rows
+    EXPECT_EQ(image.PixelRgba(5, H - 2), 0xFF0000FFu);   // bottom rows untouched
+}
+
+TEST_F(GlDeviceTest, TextureBytesAreBlueGreenRedAlphaWithRowZeroAtTheBottom) {
+    // 2 x 2: bottom row red, green; top row blue, white.
+    Texture* t = MakeTexture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    ASSERT_NE(t, nullptr);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetTexture(0, t);
+    Quad(0, 0, 20, 20, 0xFFFFFFFF);
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 5, 5), 0xFF0000FFu);
+    EXPECT_EQ(At(image, 15, 5), 0x00FF00FFu);
+    EXPECT_EQ(At(image, 5, 15), 0x0000FFFFu);
+    EXPECT_EQ(At(image, 15, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(At(image, 25, 5), 0x000000FFu);  // outside the quad
+    t->Release();
+}
+
+TEST_F(GlDeviceTest, QuadCoversExactlyItsPixels) {
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetTexture(0, nullptr);
+    Quad(10, 10, 10, 10, 0xFFFFFFFF);
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 10, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(At(image, 19, 19), 0xFFFFFFFFu);
+    EXPECT_EQ(At(image, 9, 10), 0x000000FFu);
+    EXPECT_EQ(At(image, 20, 10), 0x000000FFu);
+    EXPECT_EQ(At(image, 10, 9), 0x000000FFu);
+    EXPECT_EQ(At(image, 10, 20), 0x000000FFu);
+}
+
+struct StageCase {
+    const char* name;
+    std::uint32_t colorOp, colorArg1;
+    std::uint32_t texel, diffuse;
+    std::uint32_t expectedRgba;
+};
+
+TEST_F(GlDeviceTest, StageOperationsCombineTextureAndVertexColour) {
+    const StageCase cases[] = {
+        {"modulate", OpModulate, ArgTexture, 0xFF808080, 0xFF80FF40, 0x408020FF},
+        {"add", OpAdd, ArgTexture, 0xFF404040, 0xFF102030, 0x506070FF},
+        {"add saturates", OpAdd, ArgTexture, 0xFFC0C0C0, 0xFF808080, 0xFFFFFFFF},
+        {"vertex colour only", OpSelectArg1, ArgDiffuse, 0xFF00FF00, 0xFFFF0000, 0xFF0000FF},
+    };
+    Texture* t = nullptr;
+    for (const StageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        t = MakeTexture(1, 1, {c.texel});
+        ASSERT_NE(t, nullptr);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        device->SetTexture(0, t);
+        device->SetTextureStageState(0, TextureStageState::ColorOp, c.colorOp);
+        device->SetTextureStageState(0, TextureStageState::ColorArg1, c.colorArg1);
+        Quad(0, 0, 8, 8, c.diffuse);
+        FrameImage image = Read();
+        const std::uint32_t got = At(image, 4, 4);
+        for (int shift = 8; shift < 32; shift += 8) {
+            const int e = (c.expectedRgba >> shift) & 0xFF, g = (got >> shift) & 0xFF;
+            EXPECT_NEAR(g, e, 1) << std::hex << got;
+        }
+        device->SetTexture(0, nullptr);
+        t->Release();
+    }
+}
+
+TEST_F(GlDeviceTest, TextureAlphaModulatedByVertexAlphaWithAlphaTestAndBlending) {
+    // Left texel fully transparent, right one half transparent.
+    Texture* t = MakeTexture(2, 1, {0x00FFFFFF, 0x80FFFFFF});
+    ASSERT_NE(t, nullptr);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);  // blue
+    device->SetTexture(0, t);
+    device->SetTextureStageState(0, TextureStageState::AlphaOp, OpModulate);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device->SetRenderState(RenderState::AlphaTestEnable, 1);
+    device->SetRenderState(RenderState::AlphaRef, 1);
+    device->SetRenderState(RenderState::AlphaFunc, CmpGreaterEqual);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    Quad(0, 0, 20, 10, 0xFFFF0000);  // red vertices
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 5, 5), 0x0000FFFFu);
+    const std::uint32_t half = At(image, 15, 5);
+    EXPECT_NEAR(static_cast<int>(half >> 24), 128, 2);
+    EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 127, 2);
+
+    // Additive: source alpha and one.
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000080, 1.0f, 0);
+    device->SetRenderState(RenderState::DestBlend, BlendOne);
+    Quad(0, 0, 20, 10, 0xFFFF0000);
+    image = Read();
+    const std::uint32_t added = At(image, 15, 5);
+    EXPECT_NEAR(static_cast<int>(added >> 24), 128, 2);
+    EXPECT_NEAR(static_cast<int>((added >> 8) & 0xFF), 128, 2);
+    t->Release();
+}
+
+TEST_F(GlDeviceTest, DepthIsTestedButNotWrittenWhenWritesAreOff) {
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::ZEnable, 1);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    Quad(0, 0, 10, 10, 0xFFFF0000);
+    Quad(0, 0, 10, 10, 0xFF00FF00);  // same depth, later: drawn over
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 5, 5), 0x00FF00FFu);
+    // With writes on, an equal depth still passes the less-or-equal test.
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    Quad(0, 0, 10, 10, 0xFF0000FF);
+    image = Read();
+    EXPECT_EQ(At(image, 5, 5), 0x0000FFFFu);
+}
+
+TEST_F(GlDeviceTest, VertexBufferDrawsTriangleLists) {
+    VertexBuffer* vb = device->CreateVertexBuffer(6 * 24 * 2, kFvf);
+    ASSERT_NE(vb, nullptr);
+    Vertex* v = static_cast<Vertex*>(vb->Lock(0, 6 * 24 * 2));
+    ASSERT_NE(v, nullptr);
+    auto quad = [](Vertex* o, float x, std::uint32_t c) {
+        o[0] = {x, 0, 0, c, 0, 0};
+        o[1] = {x + 10, 0, 0, c, 1, 0};
+        o[2] = {x, 10, 0, c, 0, 1};
+        o[3] = o[1];
+        o[4] = o[2];
+        o[5] = {x + 10, 10, 0, c, 1, 1};
+    };
+    quad(v, 0, 0xFFFF0000);
+    quad(v + 6, 20, 0xFF00FF00);
+    vb->Unlock();
+    EXPECT_EQ(vb->Lock(0, 100000), nullptr);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetTexture(0, nullptr);
+    device->SetStreamSource(0, vb, 24);
+    device->DrawPrimitive(PrimitiveType::TriangleList, 0, 4);
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 5, 5), 0xFF0000FFu);
+    EXPECT_EQ(At(image, 25, 5), 0x00FF00FFu);
+    // Drawing past the end of the buffer draws nothing.
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->DrawPrimitive(PrimitiveType::TriangleList, 6, 4);
+    image = Read();
+    EXPECT_EQ(At(image, 25, 5), 0x000000FFu);
+    vb->Release();
+}
+
+TEST_F(GlDeviceTest, TextureTransformTranslatesTextureCoordinates) {
+    // 2 x 1: red, green. Shifting u by half a texture shows green on the left.
+    Texture* t = MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
+    ASSERT_NE(t, nullptr);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetTexture(0, t);
+    Matrix shift = Matrix::Identity();
+    shift.m[2][0] = 0.5f;
+    device->SetTransform(TransformState::Texture0, shift);
+    device->SetTextureStageState(0, TextureStageState::TextureTransformFlags, TransformCount2);
+    Quad(0, 0, 20, 10, 0xFFFFFFFF);
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 5, 5), 0x00FF00FFu);
+    EXPECT_EQ(At(image, 15, 5), 0xFF0000FFu);
+    t->Release();
+}
+
+TEST_F(GlDeviceTest, LossIsOnlyEverSimulatedAndEndsWithReset) {
+    EXPECT_EQ(device->TestCooperativeLevel(), Result::Ok);
+    device->SimulateLoss(Result::DeviceLost);
+    EXPECT_EQ(device->TestCooperativeLevel(), Result::DeviceLost);
+    device->SimulateLoss(Result::DeviceNotReset);
+    EXPECT_EQ(device->TestCooperativeLevel(), Result::DeviceNotReset);
+    device->SetRenderState(RenderState::AlphaTestEnable, 1);
+    EXPECT_EQ(device->Reset(device->GetPresentParameters()), Result::Ok);
+    EXPECT_EQ(device->TestCooperativeLevel(), Result::Ok);
+    // A reset returns every state to its start.
+    EXPECT_EQ(device->GetRenderState(RenderState::AlphaTestEnable), 0u);
+    EXPECT_EQ(device->GetTransform(TransformState::Projection), Matrix::Identity());
+}
+
+TEST_F(GlDeviceTest, TexturesKeepTheContextUntilTheyAreReleased) {
+    const int before = GlContext::LiveCount();
+    Texture* t = MakeTexture(1, 1, {0xFF102030});
+    ASSERT_NE(t, nullptr);
+    device->Release();
+    device = nullptr;
+    EXPECT_EQ(GlContext::LiveCount(), before);
+    Texture::LockedRect r;
+    ASSERT_TRUE(t->Lock(r));
+    std::uint32_t texel;
+    std::memcpy(&texel, r.bits, 4);
+    EXPECT_EQ(texel, 0xFF102030u);
+    t->Unlock();
+    t->Release();
+    EXPECT_EQ(GlContext::LiveCount(), before - 1);
+}
+
+TEST_F(GlDeviceTest, WindowGoingFirstLeavesTexturesInert) {
+    const int before = GlContext::LiveCount();
+    Texture* t = MakeTexture(1, 1, {0xFF102030});
+    ASSERT_NE(t, nullptr);
+    window.Destroy();
+    EXPECT_EQ(GlContext::LiveCount(), before - 1);
+    Texture::LockedRect r;
+    EXPECT_TRUE(t->Lock(r));
+    t->Unlock();
+    t->Release();
+    device->Clear(ClearTarget, 0, 1.0f, 0);
+    Quad(0, 0, 1, 1, 0xFFFFFFFF);
+    device->Present();
+    FrameImage image;
+    EXPECT_FALSE(device->ReadBackBuffer(image));
+}
+
+TEST_F(GlDeviceTest, UnsupportedTexturesAreRefused) {
+    EXPECT_EQ(device->CreateTexture(0, 4, Format::A8R8G8B8), nullptr);
+    EXPECT_EQ(device->CreateTexture(1 << 20, 4, Format::A8R8G8B8), nullptr);
+    EXPECT_EQ(device->CreateTexture(4, 4, Format::R5G6B5), nullptr);
+    DeviceCaps caps;
+    EXPECT_EQ(device->GetDeviceCaps(caps), Result::Ok);
+    EXPECT_GE(caps.maxTextureWidth, 4096);
+}
+
+TEST_F(GlDeviceTest, OpaqueFormatIgnoresTheAlphaByte) {
+    Texture* t = MakeTexture(1, 1, {0x00FF0000}, Format::X8R8G8B8);
+    ASSERT_NE(t, nullptr);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetTexture(0, t);
+    device->SetTextureStageState(0, TextureStageState::AlphaOp, OpModulate);
+    device->SetRenderState(RenderState::AlphaTestEnable, 1);
+    device->SetRenderState(RenderState::AlphaRef, 1);
+    device->SetRenderState(RenderState::AlphaFunc, CmpGreaterEqual);
+    Quad(0, 0, 4, 4, 0xFFFFFFFF);
+    EXPECT_EQ(At(Read(), 2, 2), 0xFF0000FFu);
+    t->Release();
+}
+
+TEST_F(GlDeviceTest, FrameWritesAsPng) {
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF336699, 1.0f, 0);
+    FrameImage image = Read();
+    const std::string path = testing_support::OutputDir() + "/gl_device_clear.png";
+    ASSERT_TRUE(WritePng(image, path));
+    const std::string bytes = testing_support::ReadFile(path);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_FALSE(WritePng(FrameImage(), path + ".empty.png"));
+}
+
+TEST(GlBackend, OpenGLIsAvailableHeadless) { EXPECT_TRUE(IsOpenGLAvailable()); }
