@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "ReportLog.h"
 #include "XmlText.h"
 
@@ -11,52 +13,40 @@ const char* const kElement =
     "<item seven='7' word='abc' px='12px' neg=' -3' quarter='0.25' exp='1e-2' empty=''"
     " t='true' one='1' upper='TRUE' yes='yes' zero='0' Name='Upper'/>";
 
-TEST(XmlIntAttribute, ReadsLikeScanfAndKeepsTheValueWhenMissing) {
-    struct Case {
-        const char* name;
-        bool present;
-        int value;
-    };
-    const Case cases[] = {{"seven", true, 7}, {"word", true, 0},  {"px", true, 12},    {"neg", true, -3},
-                          {"empty", true, 0}, {"quarter", true, 0}, {"missing", false, 99}, {"name", false, 99}};
+template <class T>
+struct OptionalCase {
+    const char* name;
+    bool present;
+    T value;
+};
+
+// Each case starts from the same default, which a missing attribute must leave in place.
+template <class T, class Reader>
+void CheckOptionalReader(Reader read, T start, std::initializer_list<OptionalCase<T>> cases) {
     XmlText xml(kElement);
-    for (const Case& c : cases) {
-        int value = 99;
-        EXPECT_EQ(ReadXmlIntAttribute(xml.Root(), value, c.name), c.present) << c.name;
+    for (const OptionalCase<T>& c : cases) {
+        T value = start;
+        EXPECT_EQ(read(xml.Root(), value, c.name), c.present) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
     }
+}
+
+TEST(XmlIntAttribute, ReadsLikeScanfAndKeepsTheValueWhenMissing) {
+    CheckOptionalReader<int>(ReadXmlIntAttribute, 99,
+                             {{"seven", true, 7}, {"word", true, 0}, {"px", true, 12}, {"neg", true, -3},
+                              {"empty", true, 0}, {"quarter", true, 0}, {"missing", false, 99}, {"name", false, 99}});
 }
 
 TEST(XmlFloatAttribute, ReadsLikeScanfAndKeepsTheValueWhenMissing) {
-    struct Case {
-        const char* name;
-        bool present;
-        float value;
-    };
-    const Case cases[] = {{"quarter", true, 0.25f}, {"exp", true, 0.01f}, {"seven", true, 7.0f},
-                          {"word", true, 0.0f},     {"px", true, 12.0f},  {"missing", false, -1.5f}};
-    XmlText xml(kElement);
-    for (const Case& c : cases) {
-        float value = -1.5f;
-        EXPECT_EQ(ReadXmlFloatAttribute(xml.Root(), value, c.name), c.present) << c.name;
-        EXPECT_EQ(value, c.value) << c.name;
-    }
+    CheckOptionalReader<float>(ReadXmlFloatAttribute, -1.5f,
+                               {{"quarter", true, 0.25f}, {"exp", true, 0.01f}, {"seven", true, 7.0f},
+                                {"word", true, 0.0f}, {"px", true, 12.0f}, {"missing", false, -1.5f}});
 }
 
 TEST(XmlBoolAttribute, TrueOnlyForTrueOrOne) {
-    struct Case {
-        const char* name;
-        bool present;
-        bool value;
-    };
-    const Case cases[] = {{"t", true, true},      {"one", true, true},  {"upper", true, false}, {"yes", true, false},
-                          {"zero", true, false},  {"empty", true, false}, {"missing", false, true}};
-    XmlText xml(kElement);
-    for (const Case& c : cases) {
-        bool value = true;
-        EXPECT_EQ(ReadXmlBoolAttribute(xml.Root(), value, c.name), c.present) << c.name;
-        EXPECT_EQ(value, c.value) << c.name;
-    }
+    CheckOptionalReader<bool>(ReadXmlBoolAttribute, true,
+                              {{"t", true, true}, {"one", true, true}, {"upper", true, false}, {"yes", true, false},
+                               {"zero", true, false}, {"empty", true, false}, {"missing", false, true}});
 }
 
 TEST(XmlStringAttribute, TakesTheTextItselfAndMatchesNamesExactly) {
