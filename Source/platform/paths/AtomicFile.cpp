@@ -104,7 +104,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
         step = "close";
         error = errno;
     }
-    if (!step && hadOld && ::rename(path.c_str(), BackupPath(path).c_str()) != 0) {
+    // The game and the screensaver may save the same file: when the other one
+    // has just moved the old version away, there is nothing left to keep.
+    if (!step && hadOld && ::rename(path.c_str(), BackupPath(path).c_str()) != 0 && errno != ENOENT) {
         step = "backup";
         error = errno;
     }
