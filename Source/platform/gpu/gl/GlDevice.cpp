@@ -188,7 +188,14 @@ void GlDevice::Clear(std::uint32_t flags, std::uint32_t color, float z, std::uin
 }
 
 void GlDevice::Present() {
-    if (_context->MakeCurrent()) SDL_GL_SwapWindow(_context->SdlWindow());
+    if (!_context->MakeCurrent()) return;
+    SDL_GL_SwapWindow(_context->SdlWindow());
+    // OpenGL leaves the new back buffer undefined, where the game's device
+    // model keeps it; black is what a frame that clears only the logical
+    // screen must find in its bars.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlDevice::SetTransform(TransformState which, const Matrix& matrix) {
