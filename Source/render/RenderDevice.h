@@ -151,6 +151,8 @@ private:
     void SetCurrentTransform(const platform::gpu::Matrix& m);
     void MultiplyCurrent(const platform::gpu::Matrix& m);
     void SetAlphaByte(int alpha);
+    // Saves both transforms and sets a y-up projection of width x height.
+    void BeginOrtho(float width, float height);
     // The four corners in strip order, drawn from memory.
     void DrawStrip(const TexturedVertex (&quad)[4]);
 

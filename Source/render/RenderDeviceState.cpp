@@ -96,11 +96,15 @@ void RenderDevice::SetOrthoProjection(float width, float height, float zNear, fl
 }
 
 void RenderDevice::Begin2D() {
+    BeginOrtho(static_cast<float>(_logicalWidth), static_cast<float>(_logicalHeight));
+}
+
+void RenderDevice::BeginOrtho(float width, float height) {
     SetMatrixMode(MATRIX_PROJECTION);
     PushMatrix();
     SetMatrixMode(MATRIX_WORLD);
     PushMatrix();
-    SetOrthoProjection(static_cast<float>(_logicalWidth), static_cast<float>(_logicalHeight), -1000.0f, 1000.0f);
+    SetOrthoProjection(width, height, -1000.0f, 1000.0f);
     if (_d3dDevice) {
         _d3dDevice->SetTransform(TransformState::World, Matrix::Identity());
         _d3dDevice->SetTransform(TransformState::View, Matrix::Identity());
@@ -117,15 +121,7 @@ void RenderDevice::End2D() {
 
 void RenderDevice::Begin2DViewport(int x, int y, int width, int height) {
     SetViewport(x, y, width, height);
-    SetMatrixMode(MATRIX_PROJECTION);
-    PushMatrix();
-    SetMatrixMode(MATRIX_WORLD);
-    PushMatrix();
-    SetOrthoProjection(static_cast<float>(width), static_cast<float>(height), -1000.0f, 1000.0f);
-    if (_d3dDevice) {
-        _d3dDevice->SetTransform(TransformState::World, Matrix::Identity());
-        _d3dDevice->SetTransform(TransformState::View, Matrix::Identity());
-    }
+    BeginOrtho(static_cast<float>(width), static_cast<float>(height));
 }
 
 void RenderDevice::CheckMatrixStacksEmpty() {

@@ -78,15 +78,24 @@ void Texture::Release() {
     }
 }
 
-void Texture::Bind(const Texture* texture) {
+namespace {
+
+// What both binds begin with: the texture on stage 0, or the report that it was never uploaded.
+gpu::Device* BindStage(const Texture* texture, const char* title) {
     RenderDevice& render = TheRenderDevice();
     if (!texture) {
         render.SetCurrentTexture(nullptr);
-        return;
+        return nullptr;
     }
-    if (!texture->_texture) Log::WriteError("Ошибка Bind", "Не вызван Upload текстуры #" + texture->name);
+    if (!texture->_texture) Log::WriteError(title, "Не вызван Upload текстуры #" + texture->name);
     render.SetCurrentTexture(texture->_texture);
-    gpu::Device* device = render.GetDevice();
+    return render.GetDevice();
+}
+
+}  // namespace
+
+void Texture::Bind(const Texture* texture) {
+    gpu::Device* device = BindStage(texture, "Ошибка Bind");
     if (!device) return;
     switch (texture->_addressMode) {
     case 1:
@@ -122,14 +131,7 @@ void Texture::Bind(const Texture* texture) {
 }
 
 void Texture::BindAlpha(const Texture* texture) {
-    RenderDevice& render = TheRenderDevice();
-    if (!texture) {
-        render.SetCurrentTexture(nullptr);
-        return;
-    }
-    if (!texture->_texture) Log::WriteError("Ошибка BindAlpha", "Не вызван Upload текстуры #" + texture->name);
-    render.SetCurrentTexture(texture->_texture);
-    gpu::Device* device = render.GetDevice();
+    gpu::Device* device = BindStage(texture, "Ошибка BindAlpha");
     if (!device) return;
     const std::uint32_t filter = texture->_filter == 0 ? gpu::FilterPoint : gpu::FilterLinear;
     device->SetTextureStageState(0, gpu::TextureStageState::MagFilter, filter);
