@@ -1,0 +1,200 @@
+// Whole frames drawn through the OpenGL back end without a display, read
+// back and checked at chosen pixels; the frames are left as PNG files in the
+// test output folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "TestSupport.h"
+#include "core/Color.h"
+#include "platform/gpu/Device.h"
+#include "platform/window/Window.h"
+#include "render/RenderDevice.h"
+
+using namespace platform::gpu;
+
+namespace {
+
+class HeadlessSceneTest : public ::testing::Test {
+protected:
+    bool Open(int width, int height, bool windowed) {
+        if (!window.Create("Orvandel Quest", width, height, false, false)) return false;
+        render.reset(new RenderDevice());
+        render->SetStartWindowed(windowed);
+        SetTheRenderDevice(render.get());
+        return render->Init(&window, width, height);
+    }
+
+    void TearDown() override {
+        for (Texture* t : textures) t->Release();
+        SetTheRenderDevice(nullptr);
+        render.reset();
+        window.Destroy();
+    }
+
+    // Texels as 0xAARRGGBB, bottom row first.
+    Texture* MakeTexture(int w, int h, const std::vector<std::uint32_t>& texels) {
+        Texture* t = render->GetDevice()->CreateTexture(w, h, Format::A8R8G8B8);
+        if (!t) return nullptr;
+        Texture::LockedRect r;
+        if (t->Lock(r)) {
+            std::memcpy(r.bits, texels.data(), texels.size() * 4);
+            t->Unlock();
+        }
+        textures.push_back(t);
+        return t;
+    }
+
+    void Use(Texture* t, std::uint32_t filter) {
+        render->SetCurrentTexture(t);
+        Device* d = render->GetDevice();
+        d->SetTextureStageState(0, TextureStageState::MagFilter, filter);
+        d->SetTextureStageState(0, TextureStageState::MinFilter, filter);
+        d->SetTextureStageState(0, TextureStageState::AlphaOp, OpModulate);
+    }
+
+    void BeginFrame() {
+        // As the frame loop leaves it: blending on, normal blend from the cursor drawing.
+        render->GetDevice()->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        render->SetBlendMode(RenderDevice::BLEND_NORMAL);
+        render->BeginFrame();
+        render->ResetViewport();
+        render->Begin2D();
+        render->PushMatrix();
+    }
+
+    FrameImage EndFrame(const std::string& pngName) {
+        render->PopMatrix();
+        render->End2D();
+        FrameImage image;
+        EXPECT_TRUE(render->GetDevice()->ReadBackBuffer(image));
+        EXPECT_TRUE(WritePng(image, testing_support::OutputDir() + "/" + pngName));
+        render->EndFrame();
+        render->CheckMatrixStacksEmpty();
+        return image;
+    }
+
+    // RGB of a pixel given in game space (y up from the bottom of the back buffer).
+    static std::uint32_t Rgb(const FrameImage& image, int x, int y) {
+        return image.PixelRgba(x, image.height - 1 - y) >> 8;
+    }
+
+    static void ExpectNear(std::uint32_t rgb, int r, int g, int b, int tolerance) {
+        EXPECT_NEAR(static_cast<int>(rgb >> 16), r, tolerance) << std::hex << rgb;
+        EXPECT_NEAR(static_cast<int>((rgb >> 8) & 0xFF), g, tolerance) << std::hex << rgb;
+        EXPECT_NEAR(static_cast<int>(rgb & 0xFF), b, tolerance) << std::hex << rgb;
+    }
+
+    platform::Window window;
+    std::unique_ptr<RenderDevice> render;
+    std::vector<Texture*> textures;
+};
+
+std::vector<std::uint32_t> Palette16() {
+    std::vector<std::uint32_t> texels;
+    for (int i = 0; i < 16; ++i)
+        texels.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 16 + 8) << 16 |
+                         static_cast<std::uint32_t>(255 - i * 16) << 8 | static_cast<std::uint32_t>((i % 4) * 60));
+    return texels;
+}
+
+}  // namespace
+
+TEST_F(HeadlessSceneTest, TexturedGradientBlendedAndAdditiveQuads) {
+    ASSERT_TRUE(Open(800, 600, true));
+    Texture* palette = MakeTexture(4, 4, Palette16());
+    Texture* white = MakeTexture(1, 1, {0xFFFFFFFF});
+    ASSERT_TRUE(palette && white);
+
+    BeginFrame();
+    // One to one, point and bilinear: both must land texel on pixel.
+    Use(palette, FilterPoint);
+    render->DrawTexturedQuad(16, 16, 4, 4);
+    Use(palette, FilterLinear);
+    render->DrawTexturedQuad(32, 16, 4, 4);
+    // The same picture moved by the world transform.
+    render->PushMatrix();
+    render->Translate(48, 16, 0);
+    Use(palette, FilterPoint);
+    render->DrawTexturedQuad(0, 0, 4, 4);
+    render->PopMatrix();
+
+    // A gradient from black on the left to red on the right, 256 pixels wide.
+    Use(white, FilterPoint);
+    const Color black(0, 0, 0, 255), red(255, 0, 0, 255);
+    render->DrawGradientQuad(Vector3(100, 100, 0), Vector3(356, 100, 0), Vector3(100, 140, 0), Vector3(356, 140, 0),
+                             black, red, black, red, 0, 1, 0, 1);
+
+    // Normal blending: half-transparent red over blue.
+    render->SetColor(Color(0, 0, 255, 255));
+    render->DrawTexturedQuad(400, 100, 40, 40);
+    render->SetColor(Color(255, 0, 0, 128));
+    render->DrawTexturedQuad(400, 100, 40, 40);
+    // Additive: half red added to dark green.
+    render->SetColor(Color(0, 100, 0, 255));
+    render->DrawTexturedQuad(500, 100, 40, 40);
+    render->SetBlendMode(RenderDevice::BLEND_ADD);
+    render->SetColor(Color(255, 0, 0, 128));
+    render->DrawTexturedQuad(500, 100, 40, 40);
+    render->SetBlendMode(RenderDevice::BLEND_NORMAL);
+    // An alpha factor pushed over an opaque white quad on black.
+    render->ResetColor();
+    render->PushAlpha(0.5f);
+    render->DrawTexturedQuad(600, 100, 40, 40);
+    render->PopAlpha();
+    FrameImage image = EndFrame("render_scene.png");
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+
+    const std::vector<std::uint32_t> texels = Palette16();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const std::uint32_t want = texels[y * 4 + x] & 0xFFFFFF;
+            EXPECT_EQ(Rgb(image, 16 + x, 16 + y), want);
+            EXPECT_EQ(Rgb(image, 32 + x, 16 + y), want);
+            EXPECT_EQ(Rgb(image, 48 + x, 16 + y), want);
+        }
+    EXPECT_EQ(Rgb(image, 15, 16), 0u);
+    EXPECT_EQ(Rgb(image, 20, 16), 0u);
+
+    for (int x : {0, 64, 128, 192, 255}) ExpectNear(Rgb(image, 100 + x, 120), x, 0, 0, 2);
+    EXPECT_EQ(Rgb(image, 99, 120), 0u);
+
+    ExpectNear(Rgb(image, 420, 120), 128, 0, 127, 2);
+    ExpectNear(Rgb(image, 520, 120), 128, 100, 0, 2);
+    ExpectNear(Rgb(image, 620, 120), 127, 127, 127, 2);
+}
+
+TEST_F(HeadlessSceneTest, LetterboxedFullScreenFrameLeavesBlackBars) {
+    // A 5:4 screen: 800 x 600 fills rows 32..991 of 1024.
+    ASSERT_TRUE(Open(1280, 1024, false));
+    ASSERT_TRUE(render->IsLetterboxed());
+    Texture* white = MakeTexture(1, 1, {0xFFFFFFFF});
+    ASSERT_TRUE(white);
+    for (int frame = 0; frame < 2; ++frame) {
+        BeginFrame();
+        Use(white, FilterPoint);
+        render->SetColor(Color(255, 255, 255, 255));
+        render->DrawTexturedQuad(0, 0, 800, 600);
+        render->SetColor(Color(255, 0, 0, 255));
+        render->DrawTexturedQuad(0, 0, 10, 10);
+        render->SetColor(Color(0, 0, 255, 255));
+        render->DrawTexturedQuad(790, 590, 10, 10);
+        render->ResetColor();
+        FrameImage image = EndFrame(frame == 0 ? "render_letterbox.png" : "render_letterbox_2.png");
+        ASSERT_EQ(image.width, 1280);
+        ASSERT_EQ(image.height, 1024);
+        SCOPED_TRACE(frame);
+        // Rows counted from the top of the back buffer.
+        EXPECT_EQ(image.PixelRgba(5, 10) >> 8, 0u);      // top bar
+        EXPECT_EQ(image.PixelRgba(5, 1015) >> 8, 0u);    // bottom bar
+        EXPECT_EQ(image.PixelRgba(640, 31) >> 8, 0u);
+        EXPECT_EQ(image.PixelRgba(640, 32) >> 8, 0xFFFFFFu);
+        EXPECT_EQ(image.PixelRgba(640, 991) >> 8, 0xFFFFFFu);
+        EXPECT_EQ(image.PixelRgba(640, 992) >> 8, 0u);
+        EXPECT_EQ(image.PixelRgba(5, 985) >> 8, 0xFF0000u);   // logical (3, 4)
+        EXPECT_EQ(image.PixelRgba(1275, 36) >> 8, 0x0000FFu); // logical top right
+    }
+}
