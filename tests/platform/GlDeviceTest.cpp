@@ -358,3 +358,24 @@ TEST_F(GlDeviceTest, FrameWritesAsPng) {
 }
 
 TEST(GlBackend, OpenGLIsAvailableHeadless) { EXPECT_TRUE(IsOpenGLAvailable()); }
+
+TEST_F(GlDeviceTest, FillingAnotherTextureBetweenDrawsKeepsTheBoundOne) {
+    Texture* red = MakeTexture(1, 1, {0xFFFF0000});
+    ASSERT_NE(red, nullptr);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetTexture(0, red);
+    Quad(0, 0, 4, 4, 0xFFFFFFFF);
+    Texture* green = MakeTexture(1, 1, {0xFF00FF00});  // binds behind the device's back
+    ASSERT_NE(green, nullptr);
+    Quad(10, 0, 4, 4, 0xFFFFFFFF);
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 12, 2), 0xFF0000FFu);
+    green->Release();
+    red->Release();
+}
+
+TEST_F(GlDeviceTest, APresentedFrameLeavesABlackBackBuffer) {
+    device->Clear(ClearTarget | ClearZBuffer, 0xFFFFFFFF, 1.0f, 0);
+    device->Present();
+    EXPECT_EQ(Read().PixelRgba(3, 3), 0x000000FFu);
+}

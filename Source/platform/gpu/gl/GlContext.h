@@ -36,6 +36,10 @@ public:
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
 
+    // Counts texture binds made outside the device's draws (uploads, reads),
+    // so that the device knows its stage binding must be sent again.
+    unsigned textureBindsBehindDevice = 0;
+
     static int LiveCount();
 
 private:

@@ -136,6 +136,8 @@ void GlDevice::ApplyAllState() {
                           RenderState::AlphaBlendEnable})
         ApplyRenderState(s);
     ApplyTransforms();
+    _transformsDirty = false;
+    _stageDirty = true;
     SetViewport(_state.viewport);
 }
 
@@ -200,7 +202,30 @@ void GlDevice::Present() {
 
 void GlDevice::SetTransform(TransformState which, const Matrix& matrix) {
     Device::SetTransform(which, matrix);
-    if (_context->MakeCurrent()) ApplyTransforms();
+    _transformsDirty = true;
+}
+
+void GlDevice::SetTextureStageState(int stage, TextureStageState state, std::uint32_t value) {
+    Device::SetTextureStageState(stage, state, value);
+    _stageDirty = true;
+    if (state == TextureStageState::TextureTransformFlags) _transformsDirty = true;
+}
+
+void GlDevice::SetTexture(int stage, Texture* texture) {
+    Device::SetTexture(stage, texture);
+    _stageDirty = true;
+}
+
+void GlDevice::ApplyBeforeDraw() {
+    if (_transformsDirty) {
+        ApplyTransforms();
+        _transformsDirty = false;
+    }
+    if (_stageDirty || _seenTextureBinds != _context->textureBindsBehindDevice) {
+        _seenTextureBinds = _context->textureBindsBehindDevice;
+        ApplyStage();
+        _stageDirty = false;
+    }
 }
 
 void GlDevice::ApplyTransforms() {
@@ -341,8 +366,7 @@ void GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveC
     if (!buffer || count == 0 || startVertex < 0 || stride < VertexSize(_state.vertexFormat)) return;
     if (static_cast<long long>(startVertex + count) * stride > buffer->Size()) return;
     if (!_context->MakeCurrent()) return;
-    ApplyTransforms();
-    ApplyStage();
+    ApplyBeforeDraw();
     _context->BindBuffer(GL_ARRAY_BUFFER, buffer->Name());
     BindArrays(nullptr, stride, _state.vertexFormat);
     glDrawArrays(GlPrimitive(type), startVertex, count);
@@ -353,8 +377,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const voi
     const int count = VertexCount(type, primitiveCount);
     if (!vertices || count == 0 || stride < VertexSize(_state.vertexFormat)) return;
     if (!_context->MakeCurrent()) return;
-    ApplyTransforms();
-    ApplyStage();
+    ApplyBeforeDraw();
     const size_t bytes = static_cast<size_t>(count) * stride;
     _scratch.resize(bytes);
     std::memcpy(_scratch.data(), vertices, bytes);

@@ -29,6 +29,8 @@ public:
     void SetTransform(TransformState which, const Matrix& matrix) override;
     void SetViewport(const Viewport& viewport) override;
     void SetRenderState(RenderState state, std::uint32_t value) override;
+    void SetTextureStageState(int stage, TextureStageState state, std::uint32_t value) override;
+    void SetTexture(int stage, Texture* texture) override;
 
     Texture* CreateTexture(int width, int height, gpu::Format format) override;
     VertexBuffer* CreateVertexBuffer(int bytes, std::uint32_t vertexFormat) override;
@@ -51,8 +53,15 @@ private:
     void BindArrays(const std::uint8_t* base, int stride, std::uint32_t vertexFormat);
     int DrawableHeight() const;
 
+    // Each draw sends what changed since the last one; the matrices and the
+    // stage cost many calls that most consecutive quads do not need.
+    void ApplyBeforeDraw();
+
     std::shared_ptr<GlContext> _context;
     std::vector<std::uint8_t> _scratch;
+    bool _transformsDirty = true;
+    bool _stageDirty = true;
+    unsigned _seenTextureBinds = 0;
 };
 
 }  // namespace gpu

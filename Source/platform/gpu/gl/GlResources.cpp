@@ -32,6 +32,7 @@ GlTexture* GlTexture::Create(std::shared_ptr<GlContext> context, int width, int 
     t->_height = height;
     t->_format = format;
     glGenTextures(1, &t->_name);
+    ++t->_context->textureBindsBehindDevice;
     glBindTexture(GL_TEXTURE_2D, t->_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -56,6 +57,7 @@ bool GlTexture::Lock(LockedRect& out) {
     if (_isLocked) return false;
     _locked.assign(static_cast<size_t>(_width) * _height * 4, 0);
     if (_context->MakeCurrent()) {
+        ++_context->textureBindsBehindDevice;
         glBindTexture(GL_TEXTURE_2D, _name);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, _locked.data());
@@ -70,6 +72,7 @@ void GlTexture::Unlock() {
     if (!_isLocked) return;
     _isLocked = false;
     if (_context->MakeCurrent()) {
+        ++_context->textureBindsBehindDevice;
         glBindTexture(GL_TEXTURE_2D, _name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_BGRA, GL_UNSIGNED_BYTE, _locked.data());
