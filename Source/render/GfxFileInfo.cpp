@@ -1,11 +1,10 @@
 #include "render/GfxFileInfo.h"
 
-#include <cstdio>
 #include <map>
-#include <unistd.h>
 
-#include "core/Log.h"
 #include "core/Xml.h"
+#include "core/XmlAttributes.h"
+#include "platform/paths/AtomicFile.h"
 #include "platform/paths/DataFile.h"
 
 namespace GfxFileInfo {
@@ -15,24 +14,27 @@ namespace {
 std::map<std::string, Entry> g_entries;
 
 int ReadInt(const Xml::TiXmlElement* element, const char* name) {
-    const char* text = element->Attribute(name);
     int value = 0;
-    if (!text || std::sscanf(text, "%d", &value) != 1) return 0;
+    ReadXmlIntAttribute(element, value, name);
     return value;
 }
 
-// False when the file is missing or not XML; the cache is then left as it was.
-bool ReadFile(const std::string& path, bool logBroken) {
-    std::string text;
-    if (!platform::ReadDataFile(path, text)) return false;
+bool IsXml(const std::string& text) {
     Xml::TiXmlDocument doc;
     doc.Parse(text.c_str());
-    const Xml::TiXmlElement* root = doc.RootElement();
-    if (doc.Error() || !root) {
-        if (logBroken) Log::WriteError("Can't read " + path + ": " + doc.ErrorDesc());
-        return false;
-    }
-    for (const Xml::TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    return !doc.Error() && doc.RootElement();
+}
+
+}  // namespace
+
+void Load(const std::string& path) {
+    Clear();
+    std::string text;
+    // A broken file gives way to the version before the last save.
+    if (platform::ReadFileOrBackup(platform::DataFilePath(path), text, IsXml) == platform::ReadSource::None) return;
+    Xml::TiXmlDocument doc;
+    doc.Parse(text.c_str());
+    for (const Xml::TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* fileName = e->Attribute("fileName");
         Entry entry;
         entry.width = ReadInt(e, "width");
@@ -44,19 +46,6 @@ bool ReadFile(const std::string& path, bool logBroken) {
         entry.components = ReadInt(e, "components");
         g_entries.emplace(fileName ? fileName : "", entry);
     }
-    return true;
-}
-
-std::string BackupName(const std::string& path) { return path + ".bak"; }
-
-}  // namespace
-
-void Load(const std::string& path) {
-    Clear();
-    // A save cut short leaves the previous file as the backup.
-    if (ReadFile(path, true)) return;
-    Clear();
-    ReadFile(BackupName(path), false);
 }
 
 bool Save(const std::string& path) {
@@ -74,24 +63,9 @@ bool Save(const std::string& path) {
         e->SetAttribute("components", entry.components);
         root->LinkEndChild(e);
     }
-    // Written beside the old file and renamed over it, so a failed write never loses the cache.
-    std::string temp = path + ".tmp";
-    FILE* fp = platform::OpenDataFile(temp, "w");
-    bool ok = fp != nullptr;
-    if (ok) {
-        doc.Print(fp);
-        ok = !std::ferror(fp) && std::fflush(fp) == 0 && ::fsync(fileno(fp)) == 0;
-        ok = std::fclose(fp) == 0 && ok;
-    }
-    std::string target = platform::DataFilePath(path);
-    if (ok && platform::DataFileExists(path))
-        ok = std::rename(target.c_str(), platform::DataFilePath(BackupName(path)).c_str()) == 0;
-    if (ok) ok = std::rename(platform::DataFilePath(temp).c_str(), target.c_str()) == 0;
-    if (!ok) {
-        std::remove(platform::DataFilePath(temp).c_str());
-        Log::WriteError("Can't write " + path);
-    }
-    return ok;
+    std::string text;
+    text << doc;
+    return platform::WriteFileAtomically(platform::DataFilePath(path), text);
 }
 
 bool Find(const std::string& fileName, Entry& out) {

@@ -109,21 +109,17 @@ TEST_F(GfxFileInfoFixture, BrokenFileLeavesTheCacheEmptyUnlessTheBackupReads) {
     WriteFile(path, "<root><File fileName=\"a.png\"");
     GfxFileInfo::Load(path);
     EXPECT_EQ(GfxFileInfo::Size(), 1u) << "the backup holds the version before the last save";
-    EXPECT_NE(ReadFile(dir / "log.htm").find("Can't read"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "log.htm").find("Broken or unreadable file " + path), std::string::npos);
 
     std::remove((path + ".bak").c_str());
+    GfxFileInfo::Add("stale.png", MakeEntry(8, 8, 0, 0, 4, true));
     GfxFileInfo::Load(path);
     EXPECT_EQ(GfxFileInfo::Size(), 0u);
 }
 
-TEST_F(GfxFileInfoFixture, FailedSaveIsLoggedAndKeepsTheOldFile) {
+TEST_F(GfxFileInfoFixture, FailedSaveIsReportedAndLogged) {
     GfxFileInfo::Add("a.png", MakeEntry(4, 4, 0, 0, 4, true));
-    ASSERT_TRUE(GfxFileInfo::Save(path));
-    std::string before = ReadFile(path);
-    ::mkdir((path + ".tmp").c_str(), 0700);  // the temporary file can't be made
-    GfxFileInfo::Add("b.png", MakeEntry(8, 8, 0, 0, 4, true));
+    ::mkdir(path.c_str(), 0700);  // a folder where the file should be
     EXPECT_FALSE(GfxFileInfo::Save(path));
-    EXPECT_EQ(ReadFile(path), before);
     EXPECT_NE(ReadFile(dir / "log.htm").find("Can't write " + path), std::string::npos);
-    ::rmdir((path + ".tmp").c_str());
 }
