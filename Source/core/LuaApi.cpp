@@ -1,0 +1,16 @@
+#include "core/LuaApi.h"
+
+#include <luabind/luabind.hpp>
+
+#include "core/LuaApiParts.h"
+#include "core/LuaState.h"
+
+void RegisterLuaApi() {
+    lua_State* L = GetLuaState();
+    if (!L) return;
+    luabind::module(L)[
+        LuaApi::CoreValueClasses(),
+        LuaApi::ModuleFunctions(),
+        LuaApi::MessageQueueClass()
+    ];
+}

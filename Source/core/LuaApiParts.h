@@ -1,0 +1,15 @@
+#pragma once
+
+// Only for the files that bind a subsystem to Lua: each contributes its part of the one module, and
+// RegisterLuaApi puts the parts together in the game's registration order.
+#include <luabind/scope.hpp>
+
+struct lua_State;
+
+namespace LuaApi {
+
+luabind::scope CoreValueClasses();   // "Spline", "Point", "Color", "Message", "VariableSet"
+luabind::scope ModuleFunctions();    // the free functions of the scripts
+luabind::scope MessageQueueClass();  // "MessageManager"
+
+}  // namespace LuaApi

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+struct lua_State;
+
+// The game's one Lua state: every script runs in it and every call by name goes into it.
+// Null before OpenLuaState and after CloseLuaState.
+lua_State* GetLuaState();
+
+// Creates the state, opens Lua's standard libraries and the binding library, and registers the game's API.
+void OpenLuaState();
+void CloseLuaState();
+
+// Run a script file or a chunk of Lua text. Failures are logged; the caller goes on either way.
+void DoFile(const std::string& fileName);
+void DoString(const std::string& text);
+
+// Takes the error value Lua left on top of the stack as text and pops it.
+std::string PopLuaError(lua_State* L);

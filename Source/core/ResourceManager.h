@@ -1,0 +1,78 @@
+#pragma once
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "core/ResourceTable.h"
+
+class Texture;
+class RectangleTexture;
+class BigTexture;
+class FrameAnimation;
+class TextureSequence;
+class FontFile;
+
+namespace Core {
+
+// The shared pictures of the game under the identifiers of the resource files: textures, rectangle
+// textures, big textures, animations and frame animations, plus the fonts. Everything a resource file
+// declares is created when the file is read; device data exist only while a resource is uploaded, by its
+// identifier or by one of its two groups. Samples and tracks go on to the sound system.
+class ResourceManagerImpl {
+public:
+    ResourceManagerImpl();
+    ResourceManagerImpl(const ResourceManagerImpl&) = delete;
+    ResourceManagerImpl& operator=(const ResourceManagerImpl&) = delete;
+    virtual ~ResourceManagerImpl();
+
+    void LoadResourceFile(const std::string& fileName);
+
+    // A rectangle texture named "#" + identifier; null (logged) when there is none.
+    RectangleTexture* GetTexture(const std::string& id);
+    // The same with linear filtering and clamped addressing switched on.
+    RectangleTexture* GetTextureMarked(const std::string& id);
+    // Bare identifiers; null (logged) when there is none.
+    FrameAnimation* FindAnimation(const std::string& id);
+    TextureSequence* FindFrameAnimation(const std::string& id);
+
+    void UploadGroup(const std::string& name);
+    void ReleaseGroup(const std::string& name);
+    void UploadResource(const std::string& id);
+    void ReleaseResource(const std::string& id);
+
+    // The uploaded resources, to the log.
+    void WriteInfo();
+    // Frees every resource; once, at shut-down, while the render device still exists.
+    void Release();
+
+    // The groups with at least one uploaded rectangle texture, sorted (the developer overlay lists them).
+    std::vector<std::string> UploadedTextureGroups() const;
+
+    template <class T>
+    using Table = ResourceTable<T>;
+
+    const Table<Texture>& Textures() const { return _textureTable; }
+    const Table<RectangleTexture>& Textures2D() const { return _texture2DTable; }
+    const Table<TextureSequence>& FrameAnimations() const { return _frameAnimationTable; }
+    const Table<FrameAnimation>& Animations() const { return _animationTable; }
+    const Table<BigTexture>& BigTextures() const { return _bigTextureTable; }
+    const std::list<FontFile*>& FontFiles() const { return _fontFiles; }
+
+private:
+    template <class T>
+    T* FindResource(const Table<T>& table, const std::string& id);
+    template <class F>
+    void ForEachPictureTable(F&& visit);
+
+    Table<Texture> _textureTable;
+    Table<RectangleTexture> _texture2DTable;
+    Table<TextureSequence> _frameAnimationTable;
+    Table<FrameAnimation> _animationTable;
+    Table<BigTexture> _bigTextureTable;
+    std::list<FontFile*> _fontFiles;
+};
+
+extern ResourceManagerImpl resourceManager;
+
+}  // namespace Core

@@ -1,0 +1,144 @@
+#include "platform/paths/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/Log.h"
+
+namespace platform {
+
+namespace {
+
+// Larger than any file the game writes; a bigger one is not ours.
+constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+
+void LogWriteFailure(const std::string& path, const char* step, int error) {
+    Log::WriteError("File", "Can't write " + path + " (" + step + "): " + std::strerror(error));
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& content) {
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Renames are only durable once the folder itself reaches the disk.
+void SyncFolder(const std::string& path) {
+    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+enum class ReadResult { Missing, Unreadable, Read };
+
+ReadResult ReadWhole(const std::string& path, std::string& out) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+        ::close(fd);
+        return ReadResult::Unreadable;
+    }
+    std::vector<char> chunk(65536);
+    for (;;) {
+        ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || out.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxFileSize)) {
+            ::close(fd);
+            out.clear();
+            return ReadResult::Unreadable;
+        }
+        if (n == 0) break;
+        out.append(chunk.data(), static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+bool Usable(ReadResult result, const std::string& content, const ContentCheck& isUsable) {
+    return result == ReadResult::Read && (!isUsable || isUsable(content));
+}
+
+}  // namespace
+
+std::string BackupPath(const std::string& path) { return path + ".bak"; }
+
+bool WriteFileAtomically(const std::string& path, const std::string& content) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        LogWriteFailure(path, "not a file", EISDIR);
+        return false;
+    }
+    bool hadOld = ::lstat(path.c_str(), &st) == 0;
+
+    std::string temp = path + ".tmpXXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        LogWriteFailure(path, "temporary file", errno);
+        return false;
+    }
+    const char* step = nullptr;
+    if (!WriteAll(fd, content))
+        step = "write";
+    else if (::fsync(fd) != 0)
+        step = "flush";
+    int error = errno;
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        error = errno;
+    }
+    // The game and the screensaver may save the same file: when the other one
+    // has just moved the old version away, there is nothing left to keep.
+    if (!step && hadOld && ::rename(path.c_str(), BackupPath(path).c_str()) != 0 && errno != ENOENT) {
+        step = "backup";
+        error = errno;
+    }
+    if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
+        step = "rename";
+        error = errno;
+        // Put the old version back where the game looks first.
+        if (hadOld) ::rename(BackupPath(path).c_str(), path.c_str());
+    }
+    if (step) {
+        ::unlink(temp.c_str());
+        LogWriteFailure(path, step, error);
+        return false;
+    }
+    SyncFolder(path);
+    return true;
+}
+
+ReadSource ReadFileOrBackup(const std::string& path, std::string& out, const ContentCheck& isUsable) {
+    ReadResult main = ReadWhole(path, out);
+    if (Usable(main, out, isUsable)) return ReadSource::Main;
+    if (main != ReadResult::Missing) Log::WriteError("File", "Broken or unreadable file " + path);
+
+    std::string backup = BackupPath(path);
+    ReadResult kept = ReadWhole(backup, out);
+    if (Usable(kept, out, isUsable)) {
+        Log::Write("Using the backup " + backup);
+        return ReadSource::Backup;
+    }
+    if (kept != ReadResult::Missing) Log::WriteError("File", "Broken or unreadable file " + backup);
+    out.clear();
+    return ReadSource::None;
+}
+
+}  // namespace platform

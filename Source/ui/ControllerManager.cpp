@@ -1,0 +1,39 @@
+#include "ui/ControllerManager.h"
+
+#include "core/Log.h"
+#include "ui/IController.h"
+
+namespace Core {
+
+ControllerManager controllerManager;
+
+void ControllerManager::addController(IController* controller) {
+    // A script that asked the factory for an unknown type hands over nil.
+    Assert(controller != NULL);
+    if (!controller) return;
+    _pending.push_back(controller);
+    _hasPending = true;
+}
+
+void ControllerManager::FlushPending() {
+    _hasPending = false;
+    // Controllers added by these updates land at the end of the same list and
+    // are reached by this walk too.
+    for (IController* controller : _pending) controller->Update(0.0f);
+    _controllers.splice(_controllers.end(), _pending);
+}
+
+void ControllerManager::Update(float dt) {
+    for (auto it = _controllers.begin(); it != _controllers.end();) {
+        IController* controller = *it;
+        if (controller->_killed || controller->IsFinished()) {
+            it = _controllers.erase(it);
+            delete controller;
+            continue;
+        }
+        if (!controller->_paused) controller->Update(dt);
+        ++it;
+    }
+}
+
+}  // namespace Core

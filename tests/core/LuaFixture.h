@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <lua.hpp>
+
+#include "TestSupport.h"
+#include "core/Log.h"
+#include "core/LuaState.h"
+
+// A fresh game Lua state and an empty log for each test.
+struct LuaFixture : ::testing::Test {
+    testing_support::TempDir dir;
+    std::string logPath = dir / "log.htm";
+
+    void SetUp() override {
+        Log::Init(logPath, true);
+        OpenLuaState();
+        ASSERT_NE(GetLuaState(), nullptr);
+    }
+    void TearDown() override {
+        CloseLuaState();
+        Log::Init("");
+    }
+
+    std::string LogText() const { return testing_support::ReadFile(logPath); }
+
+    // How many error entries carry exactly this title.
+    int ErrorCount(const std::string& title) const {
+        std::string needle = "Color = Red Face = Verdana>" + Log::EscapeHtml(title) + " : </B>";
+        std::string text = LogText();
+        int count = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+        return count;
+    }
+
+    // The text of the first error entry with this title ("" when there is none).
+    std::string ErrorText(const std::string& title) const {
+        std::string needle = "Color = Red Face = Verdana>" + Log::EscapeHtml(title) + " : </B></Font>";
+        std::string text = LogText();
+        size_t at = text.find(needle);
+        if (at == std::string::npos) return "";
+        const std::string open = "<Font Size = 1 Color = Black Face = Verdana>";
+        size_t begin = text.find(open, at + needle.size());
+        if (begin == std::string::npos) return "";
+        begin += open.size();
+        size_t end = text.find("</Font><BR>", begin);
+        return text.substr(begin, end - begin);
+    }
+
+    // Runs Lua text that must succeed; the test fails with Lua's message otherwise.
+    void Run(const std::string& code) {
+        lua_State* L = GetLuaState();
+        ASSERT_EQ(luaL_dostring(L, code.c_str()), LUA_OK) << lua_tostring(L, -1);
+    }
+
+    // A global of the game state read as text (numbers included), or "nil".
+    std::string Global(const std::string& name) {
+        lua_State* L = GetLuaState();
+        lua_getglobal(L, name.c_str());
+        std::string value = lua_isnil(L, -1) ? "nil" : (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        lua_pop(L, 1);
+        return value;
+    }
+};
