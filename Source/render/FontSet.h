@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "render/Font.h"
+#include "render/StringLayout.h"
 
 class FontFile;
 
-// The declared bitmap fonts by name (case-sensitive), the current one, and
-// everything that measures or wraps text in them. The render device draws
-// with it; texts measure through it without a device.
+// The declared bitmap fonts by name (case-sensitive), the current one, the
+// string buffer, and everything that measures or wraps text in them. The render
+// device draws with it; texts measure through it without a device.
 class FontSet {
 public:
     // The one set the device and the texts use.
@@ -31,6 +32,9 @@ public:
     void SetCurrent(Font* font) { _current = font; }
     Font* Current() const { return _current; }
 
+    // The one string buffer: a layout and its drawing must not be separated by another layout.
+    StringLayout& Layout() { return _layout; }
+
     // Widths of a string: a word between two "#" counts as the value of the GUI
     // property it names (measured as it stands, so a value naming a property is
     // not looked up again; an unknown property counts 0).
@@ -49,6 +53,7 @@ public:
 private:
     std::map<std::string, Font> _fonts;
     Font* _current = nullptr;
+    StringLayout _layout;
 };
 
 // The walks behind the widths, for one font.
