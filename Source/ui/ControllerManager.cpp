@@ -1,5 +1,7 @@
 #include "ui/ControllerManager.h"
 
+#include <cstddef>
+
 #include "core/Log.h"
 #include "ui/IController.h"
 

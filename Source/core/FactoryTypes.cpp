@@ -1,0 +1,14 @@
+#include "core/FactoryTypes.h"
+
+#include "ui/IController.h"
+#include "ui/Widget.h"
+
+namespace Core {
+XmlObjectFactory widgetFactory;
+ControllerFactory controllerFactory;
+}  // namespace Core
+
+void RegisterFactoryTypes() {
+    // The controller types and then the widget types join here, in the order
+    // the game registers them, as their classes are written.
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/FactoryTypes.h"
+#include "core/Log.h"
+#include "core/MessageManager.h"
+#include "core/Xml.h"
+#include "ui/Widget.h"
+
+namespace ui_test {
+
+// Every call the probes receive, in order, as "name.Operation".
+inline std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+// A widget as the layer files declare them: "position" (y counted from the
+// top) and "size" elements; "static" and "takes" attributes decide how it
+// answers a press ("takes" = "0" refuses every press).
+class Probe : public Widget {
+public:
+    Probe(const std::string& name, const TiXmlElement* elem) : Widget(name) {
+        if (const TiXmlElement* size = elem->FirstChildElement("size")) {
+            size->QueryIntAttribute("width", &_width);
+            size->QueryIntAttribute("height", &_height);
+        }
+        if (const TiXmlElement* position = elem->FirstChildElement("position")) {
+            int x = 0, y = 0;
+            position->QueryIntAttribute("x", &x);
+            position->QueryIntAttribute("y", &y);
+            _x = _relX = _initX = x;
+            _y = _relY = _initY = 600 - y;
+        }
+        _hitRect = Rect(_x, _y, _width, _height);
+        int flag = 0;
+        if (elem->QueryIntAttribute("static", &flag) == TIXML_SUCCESS) _static = flag != 0;
+        if (elem->QueryIntAttribute("takes", &flag) == TIXML_SUCCESS) _refuses = flag == 0;
+    }
+
+    bool MouseDown(const Point& p) override {
+        Journal().push_back(_name + ".MouseDown");
+        if (_refuses) return false;
+        return Widget::MouseDown(p);
+    }
+    void MouseUp(const Point& p) override {
+        Journal().push_back(_name + ".MouseUp");
+        Widget::MouseUp(p);
+    }
+    void MouseMove(const Point& p) override {
+        Journal().push_back(_name + ".MouseMove");
+        lastMove = p;
+        Widget::MouseMove(p);
+    }
+    void MouseDoubleClick(const Point& p) override { Journal().push_back(_name + ".MouseDoubleClick"); }
+    void Update(float dt) override {
+        Journal().push_back(_name + ".Update");
+        updated += dt;
+    }
+    void Draw() override { Journal().push_back(_name + ".Draw"); }
+    void AcceptMessage(const Message& message) override {
+        Journal().push_back(_name + ".Accept(" + message.getPublisher() + "," + message.getData() + ")");
+    }
+
+    Point lastMove{-1, -1};
+    float updated = 0.0f;
+
+private:
+    bool _refuses = false;
+};
+
+// Built from its name alone, whatever its element says.
+class NameOnly : public Widget {
+public:
+    explicit NameOnly(const std::string& name) : Widget(name) {}
+};
+
+// The test types join the game's widget factory once per test program.
+inline void RegisterTestWidgets() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Core::widgetFactory.Register<Probe>("Probe");
+    Core::widgetFactory.Register<NameOnly>("NameOnly");
+}
+
+// A fresh log file per test, so that reports can be read back; the message
+// queue and the journal start empty.
+struct UiFixture : ::testing::Test {
+    testing_support::TempDir dir;
+    std::string logPath = dir / "log.htm";
+
+    void SetUp() override {
+        Log::Init(logPath, true);
+        RegisterTestWidgets();
+        Journal().clear();
+        Core::messageManager.Clear();
+    }
+    void TearDown() override {
+        Core::messageManager.Clear();
+        Log::Init("");
+    }
+
+    std::string LogText() const { return testing_support::ReadFile(logPath); }
+    bool Logged(const std::string& text) const { return LogText().find(Log::EscapeHtml(text)) != std::string::npos; }
+    int CountLogged(const std::string& text) const {
+        std::string needle = Log::EscapeHtml(text), log = LogText();
+        int n = 0;
+        for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+        return n;
+    }
+
+    // Writes a layer file into the test's folder and returns its path.
+    std::string WriteLayerFile(const std::string& body, const std::string& name = "layers.xml") {
+        std::string path = dir / name;
+        testing_support::WriteFile(path, "<Layers>" + body + "</Layers>");
+        return path;
+    }
+};
+
+}  // namespace ui_test
