@@ -13,4 +13,5 @@ void RegisterLuaApi() {
         LuaApi::ModuleFunctions(),
         LuaApi::MessageQueueClass()
     ];
+    LuaApi::CoreGlobals(L);
 }

@@ -12,4 +12,6 @@ luabind::scope CoreValueClasses();   // "Spline", "Point", "Color", "Message", "
 luabind::scope ModuleFunctions();    // the free functions of the scripts
 luabind::scope MessageQueueClass();  // "MessageManager"
 
+void CoreGlobals(lua_State* L);  // "MessageManager"
+
 }  // namespace LuaApi

@@ -56,11 +56,14 @@ struct LuaFixture : ::testing::Test {
         ASSERT_EQ(luaL_dostring(L, code.c_str()), LUA_OK) << lua_tostring(L, -1);
     }
 
-    // A global of the game state read as text (numbers included), or "nil".
+    // A global of the game state read as text (numbers and booleans included), or "nil".
     std::string Global(const std::string& name) {
         lua_State* L = GetLuaState();
         lua_getglobal(L, name.c_str());
-        std::string value = lua_isnil(L, -1) ? "nil" : (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        std::string value = lua_isnil(L, -1)       ? "nil"
+                            : lua_isboolean(L, -1) ? (lua_toboolean(L, -1) ? "true" : "false")
+                            : lua_tostring(L, -1)  ? lua_tostring(L, -1)
+                                                   : "?";
         lua_pop(L, 1);
         return value;
     }
