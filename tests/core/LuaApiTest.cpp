@@ -55,14 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
         ApiCall{"MessageManager:putMessage(Message('FromLua', 'x', 3)) result = 'queued'", "queued"}));
 
 struct LuaApiTest : LuaFixture {
-    void SetUp() override {
-        LuaFixture::SetUp();
-        Core::messageManager.Clear();
-    }
-    void TearDown() override {
-        Core::messageManager.Clear();
-        LuaFixture::TearDown();
-    }
     template <class T>
     T* LuaObject(const std::string& name) {
         return luabind::object_cast<T*>(luabind::globals(GetLuaState())[name]);

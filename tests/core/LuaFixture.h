@@ -9,19 +9,22 @@
 #include "TestSupport.h"
 #include "core/Log.h"
 #include "core/LuaState.h"
+#include "core/MessageManager.h"
 
-// A fresh game Lua state and an empty log for each test.
+// A fresh game Lua state, an empty log and an empty message queue for each test.
 struct LuaFixture : ::testing::Test {
     testing_support::TempDir dir;
     std::string logPath = dir / "log.htm";
 
     void SetUp() override {
         Log::Init(logPath, true);
+        Core::messageManager.Clear();
         OpenLuaState();
         ASSERT_NE(GetLuaState(), nullptr);
     }
     void TearDown() override {
         CloseLuaState();
+        Core::messageManager.Clear();
         Log::Init("");
     }
 

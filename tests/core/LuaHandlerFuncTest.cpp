@@ -9,16 +9,7 @@
 
 namespace {
 
-struct LuaHandlerFuncTest : LuaFixture {
-    void SetUp() override {
-        LuaFixture::SetUp();
-        Core::messageManager.Clear();
-    }
-    void TearDown() override {
-        Core::messageManager.Clear();
-        LuaFixture::TearDown();
-    }
-};
+using LuaHandlerFuncTest = LuaFixture;
 
 const std::string kTitle = "LUA: Ошибка вызова [MenuHandler]";
 
