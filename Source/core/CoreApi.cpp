@@ -6,10 +6,12 @@
 
 #include "core/Color.h"
 #include "core/Geometry.h"
+#include "core/Interpolation.h"
 #include "core/Lerp.h"
 #include "core/LuaApiParts.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
+#include "core/Spline.h"
 #include "core/VariableSet.h"
 
 namespace {
@@ -30,6 +32,8 @@ float GetPeriod(float a, float b) {
 
 void CurrentTimeLogWrite(const std::string&) {}
 
+void CalculateSplineGradient(SplinePath<float>& spline, bool closed) { spline.CalculateGradient(closed); }
+
 }  // namespace
 
 namespace LuaApi {
@@ -37,8 +41,18 @@ namespace LuaApi {
 luabind::scope CoreValueClasses() {
     using luabind::class_;
     using luabind::constructor;
+    using Spline = SplinePath<float>;
     using Channel = unsigned char;
-    return class_<Point>("Point").def(constructor<int, int>()),
+    return class_<Spline>("Spline")
+               .def(constructor<>())
+               .def("addKey", &Spline::addKey)
+               .def("getFrame", &Spline::getFrame)
+               .def("getGlobalFrame", &Spline::getGlobalFrame)
+               .def("getGradient", &Spline::getGradient)
+               .def("getSectors", &Spline::getSectors)
+               .def("Clear", &Spline::Clear)
+               .def("CalculateGradient", &CalculateSplineGradient),
+           class_<Point>("Point").def(constructor<int, int>()),
            class_<Color>("Color")
                .def(constructor<Channel, Channel, Channel, Channel>())
                .def(constructor<Channel, Channel, Channel>()),
@@ -75,6 +89,7 @@ luabind::scope ModuleFunctions() {
     return def("NeedGetScreensaver", &NeedGetScreensaver),
            def("ResetSplash", &ResetSplash),
            def("getPeriod", &GetPeriod),
+           def("ease", &ease),
            def("lerp", &lerp<float>),
            def("CurrentTimeLogWrite", &CurrentTimeLogWrite);
 }

@@ -32,6 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
         ApiCall{"result = getPeriod(-7.5, 2)", "-1.5"},
         ApiCall{"result = getPeriod(3.25, 0)", "3.25"},
         ApiCall{"result = getPeriod(1e10, 3)", "1"},
+        ApiCall{"result = string.format('%.4f', ease(0.5, 0.2, 0.2))", "0.5000"},
+        ApiCall{"result = ease(0, 0.2, 0.2) .. ',' .. ease(1, 0.2, 0.2)", "0,1"},
+        ApiCall{"s = Spline() s:addKey(0) s:addKey(10) s:addKey(20) s:CalculateGradient(false) "
+                "result = s:getSectors() .. ',' .. s:getFrame(0, 0.5) .. ',' .. s:getGlobalFrame(0.75) .. ',' .. "
+                "s:getGradient(1, 0.5)",
+                "2,5,15,10"},
+        ApiCall{"s = Spline() s:addKey(3) s:addKey(4) s:Clear() result = s:getSectors()", "-1"},
         ApiCall{"result = lerp(2, 4, -1)", "2"},
         ApiCall{"result = lerp(2, 4, 0.5)", "3"},
         ApiCall{"result = lerp(2, 4, 7)", "4"},
