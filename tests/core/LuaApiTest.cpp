@@ -10,14 +10,9 @@
 namespace {
 
 // Every bound function called once from a script, with the answer it must give.
-struct ApiCall {
-    const char* script;  // sets the global "result"
-    const char* expected;
-};
+using ApiCall = LuaCase;
 
-void PrintTo(const ApiCall& c, std::ostream* os) { *os << c.script; }
-
-class LuaApiTable : public LuaFixture, public ::testing::WithParamInterface<ApiCall> {};
+class LuaApiTable : public LuaFixture, public ::testing::WithParamInterface<LuaCase> {};
 
 TEST_P(LuaApiTable, AnswersFromLua) {
     Run(GetParam().script);

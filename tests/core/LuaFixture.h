@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <lua.hpp>
@@ -10,6 +11,14 @@
 #include "core/Log.h"
 #include "core/LuaState.h"
 #include "core/MessageManager.h"
+
+// One row of a table of script calls: the script sets the global "result", which must read as expected.
+struct LuaCase {
+    const char* script;
+    const char* expected;
+};
+
+inline void PrintTo(const LuaCase& c, std::ostream* os) { *os << c.script; }
 
 // A fresh game Lua state, an empty log and an empty message queue for each test.
 struct LuaFixture : ::testing::Test {

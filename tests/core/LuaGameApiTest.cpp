@@ -57,14 +57,9 @@ TEST_F(LuaGameApiTest, SoundDeviceCallsFromScripts) {
     EXPECT_FALSE(soundSystem.HasTrack("Menu"));
 }
 
-struct GameCall {
-    const char* script;
-    const char* expected;
-};
+using GameCall = LuaCase;
 
-void PrintTo(const GameCall& c, std::ostream* os) { *os << c.script; }
-
-class LuaGameInfoTable : public LuaGameApiTest, public ::testing::WithParamInterface<GameCall> {};
+class LuaGameInfoTable : public LuaGameApiTest, public ::testing::WithParamInterface<LuaCase> {};
 
 TEST_P(LuaGameInfoTable, AnswersFromLua) {
     Run(GetParam().script);
