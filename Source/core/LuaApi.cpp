@@ -11,6 +11,11 @@ void RegisterLuaApi() {
     luabind::module(L)[
         LuaApi::CoreValueClasses(),
         LuaApi::ModuleFunctions(),
-        LuaApi::MessageQueueClass()
+        LuaApi::SoundClass(),
+        LuaApi::MessageQueueClass(),
+        LuaApi::GameStateClasses()
     ];
+    LuaApi::CoreGlobals(L);
+    LuaApi::SoundGlobals(L);
+    LuaApi::GameStateGlobals(L);
 }

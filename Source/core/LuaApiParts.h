@@ -8,8 +8,15 @@ struct lua_State;
 
 namespace LuaApi {
 
+// In the order the module registers them.
 luabind::scope CoreValueClasses();   // "Spline", "Point", "Color", "Message", "VariableSet"
 luabind::scope ModuleFunctions();    // the free functions of the scripts
+luabind::scope SoundClass();         // "SoundSystem"
 luabind::scope MessageQueueClass();  // "MessageManager"
+luabind::scope GameStateClasses();   // "HiScoresElem", "GameInfo"
+
+void CoreGlobals(lua_State* L);       // "MessageManager"
+void SoundGlobals(lua_State* L);      // "Sound"
+void GameStateGlobals(lua_State* L);  // "gameInfo"
 
 }  // namespace LuaApi

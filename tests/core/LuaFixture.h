@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <lua.hpp>
@@ -9,19 +10,30 @@
 #include "TestSupport.h"
 #include "core/Log.h"
 #include "core/LuaState.h"
+#include "core/MessageManager.h"
 
-// A fresh game Lua state and an empty log for each test.
+// One row of a table of script calls: the script sets the global "result", which must read as expected.
+struct LuaCase {
+    const char* script;
+    const char* expected;
+};
+
+inline void PrintTo(const LuaCase& c, std::ostream* os) { *os << c.script; }
+
+// A fresh game Lua state, an empty log and an empty message queue for each test.
 struct LuaFixture : ::testing::Test {
     testing_support::TempDir dir;
     std::string logPath = dir / "log.htm";
 
     void SetUp() override {
         Log::Init(logPath, true);
+        Core::messageManager.Clear();
         OpenLuaState();
         ASSERT_NE(GetLuaState(), nullptr);
     }
     void TearDown() override {
         CloseLuaState();
+        Core::messageManager.Clear();
         Log::Init("");
     }
 
@@ -56,11 +68,14 @@ struct LuaFixture : ::testing::Test {
         ASSERT_EQ(luaL_dostring(L, code.c_str()), LUA_OK) << lua_tostring(L, -1);
     }
 
-    // A global of the game state read as text (numbers included), or "nil".
+    // A global of the game state read as text (numbers and booleans included), or "nil".
     std::string Global(const std::string& name) {
         lua_State* L = GetLuaState();
         lua_getglobal(L, name.c_str());
-        std::string value = lua_isnil(L, -1) ? "nil" : (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        std::string value = lua_isnil(L, -1)       ? "nil"
+                            : lua_isboolean(L, -1) ? (lua_toboolean(L, -1) ? "true" : "false")
+                            : lua_tostring(L, -1)  ? lua_tostring(L, -1)
+                                                   : "?";
         lua_pop(L, 1);
         return value;
     }

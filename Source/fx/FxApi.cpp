@@ -1,0 +1,29 @@
+#include <luabind/luabind.hpp>
+
+#include "core/LuaApiParts.h"
+#include "fx/SoundSystem.h"
+
+namespace LuaApi {
+
+luabind::scope SoundClass() {
+    using Sound::SoundSystemImpl;
+    return luabind::class_<SoundSystemImpl>("SoundSystem")
+        .def("PlaySample", &SoundSystemImpl::PlaySample)
+        .def("FadeInTrack", &SoundSystemImpl::FadeInTrack)
+        .def("FadeInTrackContinue", &SoundSystemImpl::FadeInTrackContinue)
+        .def("FadeOutTrack", &SoundSystemImpl::FadeOutTrack)
+        .def("FadeOutAllTracks", &SoundSystemImpl::FadeOutAllTracks)
+        .def("DelayPlayTrack", &SoundSystemImpl::DelayPlayTrack)
+        .def("SetSoundVolume", &SoundSystemImpl::SetSoundVolume)
+        .def("SetMusicVolume", &SoundSystemImpl::SetMusicVolume)
+        .def("SetEnvironmentVolume", &SoundSystemImpl::SetEnvironmentVolume)
+        .def("Release", &SoundSystemImpl::Release)
+        .def("Reload", &SoundSystemImpl::Reload)
+        .def("ReleaseAndInit", &SoundSystemImpl::ReleaseAndInit)
+        .def("SaveState", &SoundSystemImpl::SaveState)
+        .def("RestoreState", &SoundSystemImpl::RestoreState);
+}
+
+void SoundGlobals(lua_State* L) { luabind::globals(L)["Sound"] = &Sound::soundSystem; }
+
+}  // namespace LuaApi
