@@ -1,0 +1,135 @@
+#include "Pictures.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+
+Canvas::Inside Grown(float x, float y, float w, float h, float r, float by) {
+    return RoundRect(x - by, y - by, w + 2 * by, h + 2 * by, r + by);
+}
+
+// Vertical gradient painter.
+Canvas::Paint Vertical(float top, float bottom, Rgba from, Rgba to) {
+    return [=](float, float y) { return Mix(from, to, (y - top) / (bottom - top)); };
+}
+
+// The arrow, its point in the top-left corner at (1, 1).
+Canvas* NormalCursor() {
+    auto* c = new Canvas(32, 32);
+    c->Fill(Polygon({0.2f, 0.2f, 0.2f, 24.5f, 6.2f, 19.0f, 10.2f, 28.0f, 14.6f, 26.2f, 10.6f, 17.4f, 18.4f, 17.4f}),
+            Hex(0x2A1606));
+    c->Fill(Polygon({1.6f, 3.4f, 1.6f, 21.2f, 6.6f, 16.6f, 11.0f, 26.0f, 12.8f, 25.2f, 8.6f, 16.0f, 15.2f, 16.0f}),
+            Vertical(1, 26, Hex(0xFFF4C0), Hex(0xD89A30)));
+    return c;
+}
+
+// A pointing hand whose finger tip is at (tipX, tipY); pressed, the finger bends a little.
+Canvas* HandCursor(float tipX, float tipY, bool pressed) {
+    auto* c = new Canvas(32, 32);
+    float fingerLeft = tipX - 2.5f, fingerTop = tipY, fingerHeight = pressed ? 13.0f : 15.0f;
+    float palmTop = tipY + (pressed ? 10.0f : 12.0f);
+    struct Part {
+        float x, y, w, h, r;
+    };
+    const Part parts[] = {
+        {fingerLeft, fingerTop, 5.0f, fingerHeight + 2.0f, 2.5f},  // index finger
+        {tipX + 2.6f, palmTop - 2.0f, 4.0f, 8.0f, 2.0f},            // the other fingers
+        {tipX + 6.4f, palmTop - 1.0f, 4.0f, 8.0f, 2.0f},
+        {tipX + 10.0f, palmTop + 0.5f, 3.6f, 7.0f, 1.8f},
+        {tipX - 7.0f, palmTop + 3.0f, 7.0f, 4.0f, 2.0f},            // thumb
+        {tipX - 3.5f, palmTop, 17.0f, 31.0f - palmTop, 4.0f},       // palm
+    };
+    for (const Part& p : parts) c->Fill(Grown(p.x, p.y, p.w, p.h, p.r, 1.2f), Hex(0x2A1606));
+    for (const Part& p : parts) {
+        c->Fill(RoundRect(p.x, p.y, p.w, p.h, p.r), Vertical(0, 31, Hex(0xFFF8E0), Hex(0xE8C890)));
+    }
+    return c;
+}
+
+Canvas* Button(Rgba top, Rgba bottom, Rgba rim, Rgba shine) {
+    const float w = 200, h = 56, r = 14;
+    auto* c = new Canvas(int(w), int(h));
+    c->Fill(RoundRect(0, 0, w, h, r), rim);
+    c->Fill(RoundRect(3, 3, w - 6, h - 6, r - 3), Vertical(3, h - 3, top, bottom));
+    c->Fill(Ring(RoundRect(5, 5, w - 10, h - 10, r - 5), RoundRect(6.5f, 6.5f, w - 13, h - 13, r - 6.5f)), shine);
+    return c;
+}
+
+// A fluted bronze column: the border beside a 4:3 picture on a wide screen.
+Canvas* WideBorder() {
+    auto* c = new Canvas(128, 600, Hex(0x1E120A));
+    c->Fill(Polygon({16, 0, 112, 0, 112, 600, 16, 600}), [](float x, float) {
+        float flute = 0.5f + 0.5f * std::cos((x - 16) / 96.0f * 6.2831853f * 6);
+        return Mix(Hex(0x5A3A1C), Hex(0xC8924A), 0.35f + 0.5f * flute);
+    });
+    for (float y : {0.0f, 560.0f}) {
+        c->Fill(RoundRect(6, y, 116, 40, 6), Vertical(y, y + 40, Hex(0xE0B060), Hex(0x6A4420)));
+    }
+    return c;
+}
+
+// The darker border shown while the splash pictures run.
+Canvas* SplashBorder() {
+    auto* c = new Canvas(128, 600);
+    c->Fill(Everywhere(), [](float x, float y) {
+        float grain = 0.04f * std::sin(x * 0.7f + y * 0.13f);
+        return Mix(Hex(0x0C0A08), Hex(0x2A2218), 0.3f + grain + 0.4f * (x / 128.0f));
+    });
+    return c;
+}
+
+// Dusk over a temple: the first screen's background.
+Canvas* StartBackground() {
+    auto* c = new Canvas(800, 600);
+    c->Fill(Everywhere(), [](float, float y) {
+        if (y < 300) return Mix(Hex(0x101C3C), Hex(0x5A4A7A), y / 300.0f);
+        return Mix(Hex(0x5A4A7A), Hex(0xF0A050), (y - 300) / 170.0f);
+    });
+    c->Fill(Circle(560, 400, 110), [](float x, float y) {
+        float d = std::sqrt((x - 560) * (x - 560) + (y - 400) * (y - 400)) / 110.0f;
+        Rgba glow = Hex(0xFFD890);
+        glow.a = 0.55f * (1 - d) * (1 - d);
+        return glow;
+    });
+    c->Fill(Circle(560, 400, 52), Vertical(348, 452, Hex(0xFFF6D0), Hex(0xFFB850)));
+    c->Fill(Polygon({0, 470, 0, 420, 120, 395, 260, 430, 420, 385, 600, 440, 720, 410, 800, 430, 800, 470}),
+            Hex(0x3A2640));
+    c->Fill(Polygon({0, 600, 0, 465, 800, 465, 800, 600}), Vertical(465, 600, Hex(0x3A2414), Hex(0x140C06)));
+    // The temple: steps, columns, beam and pediment.
+    const Rgba stone = Hex(0x24162A);
+    c->Fill(Polygon({60, 470, 60, 456, 340, 456, 340, 470}), stone);
+    c->Fill(Polygon({72, 458, 72, 446, 328, 446, 328, 458}), stone);
+    for (int i = 0; i < 6; ++i) {
+        float x = 88 + i * 44.0f;
+        c->Fill(Polygon({x, 448, x, 330, x + 20, 330, x + 20, 448}), stone);
+    }
+    c->Fill(Polygon({72, 334, 72, 312, 328, 312, 328, 334}), stone);
+    c->Fill(Polygon({64, 314, 200, 262, 336, 314}), stone);
+    return c;
+}
+
+const std::map<std::string, std::function<Canvas*()>>& Painters() {
+    static const std::map<std::string, std::function<Canvas*()>> painters = {
+        {"cur_normal.png", NormalCursor},
+        {"cur_active.png", [] { return HandCursor(12, 0, false); }},
+        {"cur_press.png", [] { return HandCursor(13, 1, true); }},
+        {"wide_left.png", WideBorder},
+        {"widep_left.jpg", SplashBorder},
+        {"start_background.png", StartBackground},
+        {"button_normal.png", [] { return Button(Hex(0xB07A3A), Hex(0x6A4218), Hex(0x3A2208), Hex(0xF0C880, 0.5f)); }},
+        {"button_active.png", [] { return Button(Hex(0xE8B45A), Hex(0x9A6424), Hex(0x4A2C0A), Hex(0xFFF0B0, 0.7f)); }},
+        {"button_press.png", [] { return Button(Hex(0x6A4218), Hex(0xA87236), Hex(0x2A1604), Hex(0xC89858, 0.4f)); }},
+        {"button_deactive.png", [] { return Button(Hex(0x9A9A9A), Hex(0x5A5A5A), Hex(0x2A2A2A), Hex(0xD0D0D0, 0.4f)); }},
+    };
+    return painters;
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
+    auto it = Painters().find(name);
+    if (it == Painters().end()) return nullptr;
+    return std::unique_ptr<Canvas>(it->second());
+}

@@ -1,0 +1,33 @@
+// Paints the game folder's pictures: picturemaker <output folder> <file name>...
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "../fontmaker/PngFile.h"
+#include "JpegFile.h"
+#include "Pictures.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: picturemaker <output folder> <file name>...\n");
+        return 2;
+    }
+    std::string folder = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        std::string name = argv[i];
+        std::unique_ptr<Canvas> canvas = PaintPicture(name);
+        if (!canvas) {
+            std::fprintf(stderr, "picturemaker: no picture is called %s\n", name.c_str());
+            return 1;
+        }
+        std::string path = folder + "/" + name;
+        bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
+        bool ok = jpeg ? WriteJpeg(path, canvas->Width(), canvas->Height(), canvas->ToBytes(), 90)
+                       : WritePng(path, canvas->Width(), canvas->Height(), canvas->ToBytes());
+        if (!ok) {
+            std::fprintf(stderr, "picturemaker: can't write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
