@@ -122,3 +122,19 @@ TEST_F(LogFixture, UnwritableFolderDropsEntries) {
     Log::Error("nothing");
     EXPECT_FALSE(testing_support::FileExists(dir / "missing/log.htm"));
 }
+
+// Leaves a log in the test output folder for a person to open in a browser.
+TEST(LogShowcase, WritesEntriesInTheirColours) {
+    std::string path = testing_support::OutputDir() + "/log.htm";
+    std::remove(path.c_str());
+    Log::Init(path);
+    Log::Write("Application start!", "Green");
+    Log::Write("Player \"<b>Tom & Jerry</b>\" selected");
+    Log::WriteTitled("Blue", "Resources", "loaded group \"Menu<1>\"");
+    Log::Error("LUA", "script <start.lua> failed");
+    Log::Write("Application shutdown!", "DarkBlue");
+    Log::Init("");
+    std::string text = ReadFile(path);
+    EXPECT_NE(text.find("Player &quot;&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;&quot; selected"), std::string::npos);
+    EXPECT_EQ(text.find("<b>Tom"), std::string::npos);
+}
