@@ -89,17 +89,45 @@ inline void RegisterTestWidgets() {
     Core::widgetFactory.Register<NameOnly>("NameOnly");
 }
 
-// A fresh log file per test, so that reports can be read back; the message
-// queue and the journal start empty.
+// A widget element of the test type, declared at (x, y) from the top.
+inline std::string ProbeXml(const std::string& name, int x, int y, int w, int h, const std::string& inner = "",
+                            const std::string& attrs = "") {
+    return "<Probe name=\"" + name + "\" " + attrs + "><position x=\"" + std::to_string(x) + "\" y=\"" +
+           std::to_string(y) + "\"/><size width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\"/>" + inner + "</Probe>";
+}
+
+// Writes a layer file into the folder and returns its path.
+inline std::string WriteLayerFile(const testing_support::TempDir& dir, const std::string& body,
+                                  const std::string& name = "layers.xml") {
+    std::string path = dir / name;
+    testing_support::WriteFile(path, "<Layers>" + body + "</Layers>");
+    return path;
+}
+
+// How often the log names this text (as the log escapes it).
+inline int CountInLog(const std::string& logPath, const std::string& text) {
+    std::string needle = Log::EscapeHtml(text), log = testing_support::ReadFile(logPath);
+    int n = 0;
+    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// The test widgets registered, the journal and the message queue empty.
+inline void StartUiTest() {
+    RegisterTestWidgets();
+    Journal().clear();
+    Core::messageManager.Clear();
+}
+
+// A fresh log file per test, so that reports can be read back.
 struct UiFixture : ::testing::Test {
     testing_support::TempDir dir;
     std::string logPath = dir / "log.htm";
 
     void SetUp() override {
         Log::Init(logPath, true);
-        RegisterTestWidgets();
-        Journal().clear();
-        Core::messageManager.Clear();
+        StartUiTest();
     }
     void TearDown() override {
         Core::messageManager.Clear();
@@ -107,19 +135,10 @@ struct UiFixture : ::testing::Test {
     }
 
     std::string LogText() const { return testing_support::ReadFile(logPath); }
-    bool Logged(const std::string& text) const { return LogText().find(Log::EscapeHtml(text)) != std::string::npos; }
-    int CountLogged(const std::string& text) const {
-        std::string needle = Log::EscapeHtml(text), log = LogText();
-        int n = 0;
-        for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
-        return n;
-    }
-
-    // Writes a layer file into the test's folder and returns its path.
+    bool Logged(const std::string& text) const { return CountInLog(logPath, text) > 0; }
+    int CountLogged(const std::string& text) const { return CountInLog(logPath, text); }
     std::string WriteLayerFile(const std::string& body, const std::string& name = "layers.xml") {
-        std::string path = dir / name;
-        testing_support::WriteFile(path, "<Layers>" + body + "</Layers>");
-        return path;
+        return ui_test::WriteLayerFile(dir, body, name);
     }
 };
 
