@@ -1,12 +1,8 @@
 // Layers and the screen as the render device sees them.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "UiTestSupport.h"
-#include "platform/gpu/recording/RecordingBackend.h"
 #include "render/RectangleTexture.h"
-#include "render/RenderDevice.h"
 #include "render/TexturedVertex.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
@@ -18,7 +14,7 @@ namespace gpu = platform::gpu;
 namespace {
 
 struct DrawFixture : ui_test::UiFixture {
-    std::unique_ptr<RenderDevice> render;
+    ui_test::RecordingRender recording;
     gpu::RecordingDevice* device = nullptr;
     RectangleTexture sky;
     TextureLookupFunc savedLookup;
@@ -27,22 +23,17 @@ struct DrawFixture : ui_test::UiFixture {
 
     void SetUp() override {
         UiFixture::SetUp();
-        auto* backend = new gpu::RecordingBackend();
-        render.reset(new RenderDevice(backend));
-        SetTheRenderDevice(render.get());
-        ASSERT_TRUE(render->Init(nullptr, 800, 600));
-        device = backend->LastDevice();
+        ASSERT_TRUE(recording.Ready());
+        device = &recording.Device();
         sky._textureWidth = 1024;
         sky._textureHeight = 512;
         savedLookup = SetTextureLookup([this](const std::string& id) { return id == "#Sky" ? &sky : nullptr; });
-        render->Begin2D();
+        recording.Render().Begin2D();
         device->ClearRecord();
     }
     void TearDown() override {
-        render->End2D();
+        recording.Render().End2D();
         SetTextureLookup(savedLookup);
-        SetTheRenderDevice(nullptr);
-        render.reset();
         UiFixture::TearDown();
     }
 

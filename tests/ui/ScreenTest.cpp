@@ -15,10 +15,10 @@ using ui_test::ProbeXml;
 
 namespace {
 
-
 // Two layers: "Back" with one widget, "Front" with two overlapping widgets,
 // the second holding a child; all cover the whole screen.
 struct ScreenFixture : ui_test::UiFixture {
+    ui_test::RecordingRender recording;
     Core::GUIManager gui;
     Core::ScreenImpl screen;
     Layer* back = nullptr;

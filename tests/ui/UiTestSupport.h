@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "core/Log.h"
 #include "core/MessageManager.h"
 #include "core/Xml.h"
+#include "platform/gpu/recording/RecordingBackend.h"
+#include "render/RenderDevice.h"
 #include "ui/Widget.h"
 
 namespace ui_test {
@@ -119,6 +122,31 @@ inline void StartUiTest() {
     Journal().clear();
     Core::messageManager.Clear();
 }
+
+// A render device over the recording back end, the program's one while the
+// object lives: drawing runs without any display and can be read back.
+class RecordingRender {
+public:
+    RecordingRender() {
+        auto* backend = new platform::gpu::RecordingBackend();
+        _render.reset(new RenderDevice(backend));
+        SetTheRenderDevice(_render.get());
+        _ready = _render->Init(nullptr, 800, 600);
+        _device = backend->LastDevice();
+    }
+    ~RecordingRender() { SetTheRenderDevice(nullptr); }
+    RecordingRender(const RecordingRender&) = delete;
+    RecordingRender& operator=(const RecordingRender&) = delete;
+
+    bool Ready() const { return _ready && _device; }
+    RenderDevice& Render() { return *_render; }
+    platform::gpu::RecordingDevice& Device() { return *_device; }
+
+private:
+    std::unique_ptr<RenderDevice> _render;
+    platform::gpu::RecordingDevice* _device = nullptr;
+    bool _ready = false;
+};
 
 // A fresh log file per test, so that reports can be read back.
 struct UiFixture : ::testing::Test {
