@@ -21,6 +21,9 @@ Font Make(int height, int xOffset, float track, int spaceSize, const std::vector
 void WriteBlockFont(const std::string& folder, const std::string& name, int height, int xOffset,
                     const std::vector<GlyphSpec>& glyphs);
 
+// The "font" folder the build makes in the game folder, with a trailing "/".
+std::string GameFontDir();
+
 // Makes folder the working folder for the object's lifetime.
 class ScopedWorkingDir {
 public:
