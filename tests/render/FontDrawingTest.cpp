@@ -85,6 +85,17 @@ TEST_F(FontDrawing, LoadReadsTheMetricsAndUploadsThePageAtOnce) {
     EXPECT_EQ(device->LiveTextures(), 0) << "the font file releases its page";
 }
 
+TEST_F(FontDrawing, AFontWhoseFileWentAwayNoLongerReachesItsPage) {
+    Blocks();
+    files.clear();
+    render->BindFont("Blocks");
+    EXPECT_TRUE(Reported("Не загружен шрифт Blocks!"));
+    device->ClearRecord();
+    render->DrawString(10, 10, "AA", 1.0f, false, 0);
+    EXPECT_TRUE(device->Draws().empty());
+    EXPECT_EQ(render->GetStringWidth("AA", "Blocks"), 22) << "its metrics stay";
+}
+
 TEST_F(FontDrawing, TexturePrintKeepsACopyOfThePixels) {
     test_fonts::WriteBlockFont(game / "font", "Kept", 16, 1, kBlockGlyphs);
     FontFile* file = Declare("Kept", 1.0f, true);
