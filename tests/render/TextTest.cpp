@@ -101,10 +101,10 @@ TEST_F(TextFixture, AWordInItsOwnFontSetsTheLineHeight) {
 }
 
 TEST_F(TextFixture, PropertyValueBecomesWordsAndFollowsItsChanges) {
-    properties["Score"] = "12  big";
+    properties["Score"] = "12  big\tone";
     Text text("#Score# points", "F", 1000, 1.0f);
-    EXPECT_EQ(text.GetLineText(0), "12 big points");
-    EXPECT_EQ(text.width, 20 + 10 + 30 + 10 + 60);
+    EXPECT_EQ(text.GetLineText(0), "12 big\tone points") << "only spaces part the value";
+    EXPECT_EQ(text.width, 20 + 10 + 60 + 10 + 60) << "the tab is no glyph of the font: it takes no room";
 
     properties["Score"] = "7";
     text.Format(false);
