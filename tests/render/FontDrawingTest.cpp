@@ -54,12 +54,7 @@ protected:
         return Declare("Blocks");
     }
 
-    int Count(const std::string& text) const {
-        const std::string log = LogText(), needle = Log::EscapeHtml(text);
-        int n = 0;
-        for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
-        return n;
-    }
+    int Count(const std::string& text) const { return test_fonts::Mentions(*reports, text); }
 
     static float WorldX(const RecordedDraw& d) { return d.state.Get(TransformState::World).m[3][0]; }
     static float WorldY(const RecordedDraw& d) { return d.state.Get(TransformState::World).m[3][1]; }

@@ -71,14 +71,10 @@ ScopedWorkingDir::~ScopedWorkingDir() {
     if (!_old.empty() && ::chdir(_old.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << _old;
 }
 
-LogCapture::LogCapture() { Log::Init(_dir / "log.htm", true); }
-
-LogCapture::~LogCapture() { Log::Init(""); }
-
-int LogCapture::Count(const std::string& needle) const {
-    std::string text = testing_support::ReadFile(_dir / "log.htm");
+int Mentions(const ReportLog& log, const std::string& text) {
+    const std::string all = log.Text(), needle = Log::EscapeHtml(text);
     int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++n;
+    for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + needle.size())) ++n;
     return n;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportLog.h"
 #include "TestSupport.h"
 #include "render/Font.h"
 
@@ -36,15 +37,7 @@ private:
     std::string _old;
 };
 
-// Sends the log to a fresh file for its lifetime; Count finds entries in it.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    int Count(const std::string& needle) const;
-
-private:
-    testing_support::TempDir _dir;
-};
+// How often a text (as the log writes it) appears in the log.
+int Mentions(const ReportLog& log, const std::string& text);
 
 }  // namespace test_fonts
