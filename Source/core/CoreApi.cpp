@@ -11,6 +11,7 @@
 #include "core/LuaApiParts.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
+#include "core/ResourceManager.h"
 #include "core/Spline.h"
 #include "core/VariableSet.h"
 
@@ -31,6 +32,13 @@ float GetPeriod(float a, float b) {
 }
 
 void CurrentTimeLogWrite(const std::string&) {}
+
+void ReleaseResource(const std::string& id) { Core::resourceManager.ReleaseResource(id); }
+void ReleaseResourceGroup(const std::string& group) { Core::resourceManager.ReleaseGroup(group); }
+void UploadResource(const std::string& id) { Core::resourceManager.UploadResource(id); }
+void UploadResourceGroup(const std::string& group) { Core::resourceManager.UploadGroup(group); }
+void LoadResource(const std::string& fileName) { Core::resourceManager.LoadResourceFile(fileName); }
+void ResourceWriteInfo() { Core::resourceManager.WriteInfo(); }
 
 void CalculateSplineGradient(SplinePath<float>& spline, bool closed) { spline.CalculateGradient(closed); }
 
@@ -91,6 +99,12 @@ luabind::scope ModuleFunctions() {
            def("getPeriod", &GetPeriod),
            def("ease", &ease),
            def("lerp", &lerp<float>),
+           def("ReleaseResource", &ReleaseResource),
+           def("ReleaseResourceGroup", &ReleaseResourceGroup),
+           def("UploadResource", &UploadResource),
+           def("UploadResourceGroup", &UploadResourceGroup),
+           def("LoadResource", &LoadResource),
+           def("ResourceWriteInfo", &ResourceWriteInfo),
            def("CurrentTimeLogWrite", &CurrentTimeLogWrite);
 }
 
