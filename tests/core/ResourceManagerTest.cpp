@@ -106,9 +106,9 @@ TEST_F(ResourceManagerTest, MissingPictureIsLoggedAndTheGameGoesOn) {
     std::string missing = pictures / "nowhere.png";
     Load("<Textures2D><texture2D id=\"Lost\" path=\"" + missing + "\"/>" + Texture2D("Sky", "sky") +
          "</Textures2D><Textures><texture id=\"LostToo\" path=\"" + missing + "\"/></Textures>");
-    EXPECT_TRUE(Reported("Картинка " + missing + " не загружена!")) << LogText();
-    size_t first = LogText().find(Log::EscapeHtml(missing));
-    EXPECT_NE(LogText().find(Log::EscapeHtml(missing), first + 1), std::string::npos) << "both resources reported";
+    EXPECT_TRUE(Reported("Картинка " + missing + " не загружена!")) << reports->Text();
+    size_t first = reports->Text().find(Log::EscapeHtml(missing));
+    EXPECT_NE(reports->Text().find(Log::EscapeHtml(missing), first + 1), std::string::npos) << "both resources reported";
     RectangleTexture* lost = manager.GetTexture("#Lost");
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->_texture, nullptr);
@@ -161,7 +161,7 @@ TEST_F(ResourceManagerTest, LookupsAnswerNullForWhatIsMissing) {
 
     ClearLog();
     EXPECT_EQ(manager.GetTexture("#Moon"), nullptr);
-    EXPECT_TRUE(Reported("Ошибка ResourceManager : ")) << LogText();
+    EXPECT_TRUE(Reported("Ошибка ResourceManager : ")) << reports->Text();
     EXPECT_TRUE(Reported("Ресурс Moon не найден!"));
 
     for (const std::string& id : {std::string(""), std::string("#"), std::string("#sky")}) {
@@ -233,7 +233,7 @@ TEST_F(ResourceManagerTest, WriteInfoListsWhatItsOwnFlagUploaded) {
     manager.UploadGroup("Y");
     ClearLog();
     manager.WriteInfo();
-    std::string log = LogText();
+    std::string log = reports->Text();
     size_t header = log.find("Uploaded resources:");
     size_t alpha = log.find(">Alpha<");
     size_t zeta = log.find(">Zeta<");
@@ -326,10 +326,10 @@ TEST_F(ResourceManagerTest, ScriptsLoadUploadAndReleaseResources) {
     ClearLog();
     DoString("ResourceWriteInfo()");
     EXPECT_TRUE(Reported("Uploaded resources:"));
-    EXPECT_NE(LogText().find(">Moon<"), std::string::npos);
+    EXPECT_NE(reports->Text().find(">Moon<"), std::string::npos);
     DoString("ReleaseResource('Moon')");
     EXPECT_FALSE(OnDevice("Moon"));
-    EXPECT_FALSE(Reported("LUA: ")) << LogText();
+    EXPECT_FALSE(Reported("LUA: ")) << reports->Text();
     CloseLuaState();
 }
 
