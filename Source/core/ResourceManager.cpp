@@ -9,8 +9,11 @@
 #include "fx/SoundSystem.h"
 #include "menus/LoadingProgress.h"
 #include "platform/paths/DataFile.h"
+#include "render/FontFile.h"
+#include "render/FontSet.h"
 #include "render/ImageLoader.h"
 #include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
 #include "render/Texture.h"
 
 namespace Core {
@@ -106,6 +109,26 @@ void ReadPictureSection(ResourceTable<T>& table, const Xml::TiXmlElement* root, 
     });
 }
 
+// Fonts go to the render device at once; one whose metrics cannot be read is not to be used.
+void ReadFonts(const Xml::TiXmlElement* root, std::list<FontFile*>& fontFiles) {
+    ForEachItem(root, "Fonts", "font", [&fontFiles](const Xml::TiXmlElement* elem) {
+        std::string name;
+        if (!ReadXmlStringAttribute(elem, name, "name")) return;
+        bool texturePrint = StringAttribute(elem, "texturePrint", "") == "true";
+        float scale = 1.0f;
+        ReadXmlFloatAttribute(elem, scale, "scale");
+        auto file = std::make_unique<FontFile>();
+        bool loaded = file->Load(name, texturePrint, scale);
+        ReadXmlFloatAttribute(elem, file->track, "track");
+        ReadXmlIntAttribute(elem, file->spaceSize, "spaceSize");
+        if (loaded) {
+            TheRenderDevice().AddFont(*file);
+            fontFiles.push_back(file.release());
+        }
+        LoadingProgressStep();
+    });
+}
+
 void ReadSounds(const Xml::TiXmlElement* root) {
     ForEachItem(root, "Sounds", "sample", [](const Xml::TiXmlElement* elem) {
         int mix = 2;
@@ -162,6 +185,8 @@ void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
         return;
     }
     const Xml::TiXmlElement* root = doc.FirstChildElement("Resources");
+
+    ReadFonts(root, _fontFiles);
 
     ReadPictureSection(
         _textureTable, root, "Textures", "texture",
@@ -237,6 +262,10 @@ void ResourceManagerImpl::WriteInfo() {
 }
 
 void ResourceManagerImpl::Release() {
+    // The device's fonts draw with the pages of these records.
+    FontSet::Instance().Clear();
+    for (FontFile* file : _fontFiles) delete file;
+    _fontFiles.clear();
     ForEachPictureTable([](auto& table) { table.Clear(); });
 }
 

@@ -1,6 +1,8 @@
 #include "core/ResourceManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include "core/Timer.h"
 #include "fx/SoundSystem.h"
 #include "menus/LoadingProgress.h"
+#include "render/FontFile.h"
+#include "render/FontSet.h"
 #include "render/RectangleTexture.h"
 #include "render/Texture.h"
 
@@ -308,6 +312,68 @@ TEST_F(ResourceManagerTest, TheFrameTimerStandsStillWhileGroupsLoad) {
     manager.SetTimer(nullptr);
     // Start at 10, pause at 20, resume at 30, stop at 40: the 10 paused ticks are not in the step.
     EXPECT_FLOAT_EQ(step, 20.0f);
+}
+
+// Fonts are read from the "font" folder of the working folder.
+class ResourceFontsTest : public ResourceManagerTest {
+protected:
+    void SetUp() override {
+        ResourceManagerTest::SetUp();
+        char buffer[4096];
+        ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
+        oldDir = buffer;
+        ASSERT_EQ(::mkdir((game / "font").c_str(), 0700), 0);
+        ASSERT_EQ(::chdir(game.Path().c_str()), 0);
+        WriteFile(game / "font/plain.txt", "ascent = 10\ndescent = 2\nheight = 12\nxOffset = 1\nyOffset = 0\nnumChars = 0\n");
+        WritePicture(game / "font/plain.tga", 16, 16);
+    }
+    void TearDown() override {
+        ASSERT_EQ(::chdir(oldDir.c_str()), 0);
+        ResourceManagerTest::TearDown();
+    }
+    const FontFile* Declared(const std::string& name) const {
+        for (const FontFile* file : manager.FontFiles())
+            if (file->name == name) return file;
+        return nullptr;
+    }
+
+    TempDir game;
+    std::string oldDir;
+};
+
+TEST_F(ResourceFontsTest, FontsReachTheDeviceWithTheirSettings) {
+    int steps = LoadingProgressStepsCounted();
+    Load("<Fonts><font name=\"plain\" track=\"3.5\" spaceSize=\"7\"/><font scale=\"2\"/></Fonts>");
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps + 1) << "the nameless item is skipped";
+    const FontFile* plain = Declared("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->track, 3.5f);
+    EXPECT_EQ(plain->spaceSize, 7);
+    EXPECT_NE(FontSet::Instance().Find("plain"), nullptr);
+    EXPECT_EQ(manager.FontFiles().size(), 1u);
+}
+
+TEST_F(ResourceFontsTest, DefaultsOfAFontItem) {
+    Load("<Fonts><font name=\"plain\"/></Fonts>");
+    const FontFile* plain = Declared("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->track, 2.0f);
+    EXPECT_EQ(plain->spaceSize, -100);
+}
+
+TEST_F(ResourceFontsTest, AFontWithoutMetricsIsNotUsed) {
+    Load("<Fonts><font name=\"missing\"/></Fonts>");
+    EXPECT_EQ(Declared("missing"), nullptr);
+    EXPECT_EQ(FontSet::Instance().Find("missing"), nullptr);
+    EXPECT_TRUE(Reported("missing.txt"));
+}
+
+TEST_F(ResourceFontsTest, ReleaseForgetsTheFonts) {
+    Load("<Fonts><font name=\"plain\"/></Fonts>");
+    manager.Release();
+    EXPECT_TRUE(manager.FontFiles().empty());
+    EXPECT_EQ(FontSet::Instance().Find("plain"), nullptr);
+    EXPECT_EQ(device->LiveTextures(), 0);
 }
 
 TEST_F(ResourceManagerTest, ScriptsLoadUploadAndReleaseResources) {
