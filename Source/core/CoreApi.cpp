@@ -14,6 +14,7 @@
 #include "core/ResourceManager.h"
 #include "core/Spline.h"
 #include "core/VariableSet.h"
+#include "ui/Widget.h"
 
 namespace {
 
@@ -84,12 +85,14 @@ luabind::scope CoreValueClasses() {
                .def("getString", &VariableSet::getString)
                .def("getColor", &VariableSet::getColor)
                .def("getPoint", &VariableSet::getPoint)
+               .def("getWidget", &VariableSet::getWidget)
                .def("setBool", &VariableSet::setBool)
                .def("setInt", &VariableSet::setInt)
                .def("setFloat", &VariableSet::setFloat)
                .def("setString", &VariableSet::setString)
                .def("setColor", &VariableSet::setColor)
-               .def("setPoint", &VariableSet::setPoint);
+               .def("setPoint", &VariableSet::setPoint)
+               .def("setWidget", &VariableSet::setWidget);
 }
 
 luabind::scope ModuleFunctions() {
