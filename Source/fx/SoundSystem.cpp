@@ -106,7 +106,11 @@ void SoundSystemImpl::Start(Track& track, bool loop) {
     track.loop = loop;
 }
 
-void SoundSystemImpl::PlaySample(const std::string& id) {}
+void SoundSystemImpl::PlaySample(const std::string& id) {
+    constexpr size_t kKeptPlays = 64;
+    if (_playedSamples.size() == kKeptPlays) _playedSamples.pop_front();
+    _playedSamples.push_back(id);
+}
 
 void SoundSystemImpl::PlayTrack(const std::string& id, bool loop) {
     Track* track = FindTrack(id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     bool HasTrack(const std::string& id) const { return _tracks.count(id) > 0; }
     bool IsTrackPlaying(const std::string& id) const;
     bool IsTrackLooping(const std::string& id) const;
+    // The last sample ids asked for, oldest first: with no output, the only trace that a sound was due.
+    const std::deque<std::string>& PlayedSamples() const { return _playedSamples; }
+    void ClearPlayedSamples() { _playedSamples.clear(); }
 
 private:
     struct Sample {
@@ -94,6 +98,7 @@ private:
     std::map<std::string, Sample> _samples;
     std::map<std::string, Track> _tracks;
     std::vector<std::string> _savedTracks;
+    std::deque<std::string> _playedSamples;
 };
 
 // The one sound system of the game.

@@ -88,4 +88,18 @@ TEST_F(SoundSystemTest, RestoreStatePlaysTheSavedTracksLooping) {
     EXPECT_TRUE(sound.IsTrackPlaying("Wind")) << "tracks outside the saved list are left alone";
 }
 
+TEST_F(SoundSystemTest, PlayedSamplesAreRecordedInOrderAndOnlyTheLastOnesKept) {
+    sound.PlaySample("ButtonClick");
+    sound.PlaySample("ShowTooltip");
+    ASSERT_EQ(sound.PlayedSamples().size(), 2u);
+    EXPECT_EQ(sound.PlayedSamples().front(), "ButtonClick");
+    EXPECT_EQ(sound.PlayedSamples().back(), "ShowTooltip");
+    for (int i = 0; i < 100; ++i) sound.PlaySample("Tick" + std::to_string(i));
+    EXPECT_EQ(sound.PlayedSamples().size(), 64u) << "a long session must not grow the record without end";
+    EXPECT_EQ(sound.PlayedSamples().back(), "Tick99");
+    EXPECT_EQ(sound.PlayedSamples().front(), "Tick36");
+    sound.ClearPlayedSamples();
+    EXPECT_TRUE(sound.PlayedSamples().empty());
+}
+
 }  // namespace
