@@ -7,6 +7,7 @@
 #include "core/XmlAttributes.h"
 #include "fx/SoundSystem.h"
 #include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
 #include "ui/ControlSupport.h"
 #include "ui/TextureLookup.h"
 
@@ -63,6 +64,14 @@ Message CheckButton::QueryState(const Message& message) {
     return Message();
 }
 
-void CheckButton::Draw() {}
+void CheckButton::Draw() {
+    RenderDevice& device = TheRenderDevice();
+    device.SetColor(_color);
+    DrawTextureAt(_offTexture, _x, _y);
+    if (_state) DrawTextureAt(_onTexture, _x + 7, _y + 8);
+    device.BindFont(_fontName);
+    device.DrawString(_x + _textOffset.x, _y + _textOffset.y, _text, _fontScale, false, 0);
+    device.ResetColor();
+}
 
 }  // namespace GUI

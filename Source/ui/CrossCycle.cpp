@@ -14,6 +14,14 @@ const float kBackgroundTexels = 1024.0f;
 
 float Clamp01(float value) { return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value; }
 
+// 0 up to from, 1 from to on, linear between: exact at both ends, where
+// (value - from) / (to - from) in floats can fall just short of 1.
+float Ramp(float value, float from, float to) {
+    if (value <= from) return 0.0f;
+    if (value >= to) return 1.0f;
+    return (value - from) / (to - from);
+}
+
 float ReadTime(const Message& message) {
     float value = 0.0f;
     ScanFloat(message.getData().c_str(), value);
@@ -91,7 +99,7 @@ CrossCycle::Pose CrossCycle::PoseAt(float phase) {
     }
     pose.scale = a <= 0.0f ? 15.0f : a >= 1.0f ? 1.0f : 15.0f - 14.0f * a;
     pose.angle = a <= 0.0f ? 360.0f : a >= 1.0f ? 0.0f : 360.0f - 360.0f * a;
-    pose.innerAlpha = Clamp01((a - 0.9f) / 0.1f);
+    pose.innerAlpha = Ramp(a, 0.9f, 1.0f);
     return pose;
 }
 
@@ -126,7 +134,7 @@ StartCrossCycle::Pose StartCrossCycle::PoseAt(float phase) {
         return pose;
     }
     const float b = ease(2.0f - phase, 0.0f, 1.0f);
-    const float c = (b - 0.8f) / 0.2f;
+    const float c = Ramp(b, 0.8f, 1.0f);
     if (c > 0.0f) {
         pose.hasFrame = true;
         pose.frame = FrameOf(c);
@@ -140,7 +148,7 @@ StartCrossCycle::Pose StartCrossCycle::PoseAt(float phase) {
         pose.angle = 360.0f - 360.0f * b;
         pose.scale = 17.0f - 16.0f * b;
     }
-    pose.innerAlpha = Clamp01((b - 0.9f) / 0.1f);
+    pose.innerAlpha = Ramp(b, 0.9f, 1.0f);
     return pose;
 }
 

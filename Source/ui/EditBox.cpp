@@ -1,8 +1,12 @@
 #include "ui/EditBox.h"
 
+#include <cmath>
+
+#include "core/Color.h"
 #include "core/Math.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
+#include "render/RenderDevice.h"
 #include "ui/ControlSupport.h"
 
 namespace GUI {
@@ -68,6 +72,16 @@ Message EditBox::QueryState(const Message& message) {
 
 void EditBox::Update(float dt) { _cursorTimer += dt; }
 
-void EditBox::Draw() {}
+void EditBox::Draw() {
+    RenderDevice& device = TheRenderDevice();
+    device.SetColor(_color);
+    device.BindFont(_fontName);
+    device.DrawString(_x, _y, _typed, 1.0f, false, 0);
+    // Right after a key the cursor is gone and fades back in.
+    const float d = std::fabs(std::sin(4.0f * _cursorTimer));
+    device.SetColor(lerp(Color(255, 255, 255, 0), Color(255, 255, 255, 255), d));
+    device.DrawString(_x + device.GetStringWidth(_typed, _fontName), _y, "1", 1.0f, false, 0);
+    device.ResetColor();
+}
 
 }  // namespace GUI

@@ -1,13 +1,22 @@
 #include "ui/ImageList.h"
 
+#include "core/Log.h"
 #include "core/Math.h"
 #include "core/Xml.h"
 #include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
+#include "render/Text.h"
 #include "state/GameInfo.h"
 #include "ui/ControlSupport.h"
+#include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
+#include "ui/WidgetObserver.h"
 
 namespace {
+
+// The strip's cells lie at a pitch of 42 units and the row ends here.
+const int kCellPitch = 42;
+const int kRowEnd = 292;
 
 // A full fade takes about a quarter second.
 const float kFadeSpeed = 1024.0f;
@@ -50,9 +59,9 @@ bool ImageList::MouseDown(const Point& p) {
 
 void ImageList::Update(float dt) {
     for (int i = 0; i < kCells; ++i) {
-        _alpha[i] += _enabled[i] ? kFadeSpeed * dt : -kFadeSpeed * dt;
-        if (_alpha[i] < 0.0f) _alpha[i] = 0.0f;
-        if (_alpha[i] > 255.0f) _alpha[i] = 255.0f;
+        _imagesAlpha[i] += _enabled[i] ? kFadeSpeed * dt : -kFadeSpeed * dt;
+        if (_imagesAlpha[i] < 0.0f) _imagesAlpha[i] = 0.0f;
+        if (_imagesAlpha[i] > 255.0f) _imagesAlpha[i] = 255.0f;
     }
 }
 
@@ -61,10 +70,10 @@ void ImageList::AcceptMessage(const Message& message) {
     if (!IsCell(cell)) return;
     if (message.is("EnableBackground")) {
         _enabled[cell] = true;
-        _alpha[cell] = 255.0f;
+        _imagesAlpha[cell] = 255.0f;
     } else if (message.is("DisableBackground")) {
         _enabled[cell] = false;
-        _alpha[cell] = 0.0f;
+        _imagesAlpha[cell] = 0.0f;
     }
 }
 
@@ -80,4 +89,51 @@ std::string ImageList::HintTextId(int k) const {
     return (IsEnabled(k - 1) ? "CountryOn" : "CountryOff") + ToString(k);
 }
 
-void ImageList::Draw() {}
+void ImageList::CellSpan(int cell, int& left, int& right) {
+    left = cell == 0 ? 1 : kCellPitch * cell;
+    right = cell == 0 ? 41 : left + 41;
+}
+
+int ImageList::HoveredCell(const Point& mouse) const {
+    const int height = _strip ? _strip->_imageHeight : _height;
+    if (mouse.y < _y || mouse.y > _y + height) return 0;
+    for (int k = 1; k <= kCells; ++k) {
+        if (_x + (k - 1) * _cellWidth <= mouse.x && mouse.x <= _x + k * _cellWidth) return k;
+    }
+    return 0;
+}
+
+void ImageList::Draw() {
+    RenderDevice& device = TheRenderDevice();
+    device.PushColor(_color);
+    if (_strip) {
+        DrawTextureAt(_strip, _x, _y);
+        const float textureWidth = static_cast<float>(_strip->_textureWidth);
+        const float vTop = _strip->_imageHeight / static_cast<float>(_strip->_textureHeight);
+        const int open = OpenCells();
+        const int lockFrom = kCellPitch * open - 2;
+        if (_lock && lockFrom < kRowEnd) {
+            Texture::Bind(_lock);
+            device.DrawTexturedQuadUV(Rect(_x + lockFrom, _y, kRowEnd - lockFrom, _strip->_imageHeight),
+                                      lockFrom / textureWidth, _strip->_imageWidth / textureWidth, 0.0f, vTop);
+        }
+        for (int i = 0; i < open && _brightStrip; ++i) {
+            Assert(0 <= _imagesAlpha[i] && _imagesAlpha[i] <= 255);
+            int left = 0, right = 0;
+            CellSpan(i, left, right);
+            device.PushAlpha(_imagesAlpha[i] / 255.0f);
+            Texture::Bind(_brightStrip);
+            device.DrawTexturedQuadUV(Rect(_x + left, _y, right - left, _strip->_imageHeight), left / textureWidth,
+                                      right / textureWidth, 0.0f, vTop);
+            device.PopAlpha();
+        }
+    }
+    const Point mouse = WidgetObserver::LastMousePoint();
+    if (const int k = HoveredCell(mouse)) {
+        if (const Text* text = GetTextResource(HintTextId(k))) {
+            // The hint's window is the tool-tip's; the text stands beside the pointer.
+            device.DrawText(Point(mouse.x + 36 + text->width / 2, mouse.y - 26), *text, 0, 2);
+        }
+    }
+    device.PopColor();
+}

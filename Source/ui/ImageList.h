@@ -26,11 +26,16 @@ public:
     Message QueryState(const Message& message) override;
 
     bool IsEnabled(int cell) const { return IsCell(cell) && _enabled[cell]; }
-    float CellAlpha(int cell) const { return IsCell(cell) ? _alpha[cell] : 0.0f; }
+    float CellAlpha(int cell) const { return IsCell(cell) ? _imagesAlpha[cell] : 0.0f; }
     // How many cells, from the first, the active player may switch.
     int OpenCells() const;
     // The text that the hint over cell k (counted from 1) shows.
     std::string HintTextId(int k) const;
+
+    // The strip's x span of a cell, relative to the widget.
+    static void CellSpan(int cell, int& left, int& right);
+    // The cell, counted from 1, that the hint would speak of at the mouse point; 0 for none.
+    int HoveredCell(const Point& mouse) const;
 
 private:
     static bool IsCell(int cell) { return 0 <= cell && cell < kCells; }
@@ -39,6 +44,6 @@ private:
     RectangleTexture* _strip = nullptr;
     RectangleTexture* _brightStrip = nullptr;
     bool _enabled[kCells] = {};
-    float _alpha[kCells] = {};
+    float _imagesAlpha[kCells] = {};
     int _cellWidth = 41;
 };

@@ -7,6 +7,7 @@
 #include "core/XmlAttributes.h"
 #include "fx/SoundSystem.h"
 #include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
 #include "ui/ControlSupport.h"
 #include "ui/TextureLookup.h"
 
@@ -113,6 +114,16 @@ Message Slider::QueryState(const Message& message) {
     return Message();
 }
 
-void Slider::Draw() {}
+void Slider::Draw() {
+    RenderDevice& device = TheRenderDevice();
+    device.SetColor(_color);
+    DrawTextureAt(_inactiveTexture, _x, _y);
+    if (_activeTexture) {
+        Texture::Bind(_activeTexture);
+        _activeTexture->DrawHorizontalPart(Point(_x + 7, _y + 6), static_cast<float>(Percent() / 100.0));
+    }
+    DrawTextureAt(_handleTexture, _x + _move + _pos + _handleOffset.x, _y + _handleOffset.y);
+    device.ResetColor();
+}
 
 }  // namespace GUI

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Xml.h"
+#include "render/RenderDevice.h"
 
 SolidRect::SolidRect(const std::string& name, const TiXmlElement* elem) : Widget(name) {
     _freeze = true;
@@ -21,4 +22,12 @@ SolidRect::SolidRect(const std::string& name, const TiXmlElement* elem) : Widget
     }
 }
 
-void SolidRect::Draw() {}
+void SolidRect::Draw() {
+    RenderDevice& device = TheRenderDevice();
+    device.PushColor(_color);
+    platform::gpu::Texture* current = device.GetCurrentTexture();
+    device.SetCurrentTexture(nullptr);
+    device.DrawTexturedQuad(_hitRect.x, _hitRect.y, _hitRect.width, _hitRect.height);
+    device.SetCurrentTexture(current);
+    device.PopColor();
+}

@@ -3,14 +3,18 @@
 #include <cmath>
 
 #include "core/Interpolation.h"
+#include "core/Log.h"
 #include "core/Math.h"
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
+#include "render/RenderDevice.h"
+#include "state/GameInfo.h"
 #include "ui/ControlSupport.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "ui/TextResources.h"
 
 namespace GUI {
 
@@ -165,7 +169,77 @@ Message TextList::QueryState(const Message& message) {
     return Message(_name, IsItem(index) ? _items[index] : std::string());
 }
 
-void TextList::Draw() {}
+TextList::PlayerHint TextList::HintFor(const PlayerInfo& player, int round) {
+    int stage = player.stage;
+    // Past the last level of the last country the player stands before the first again.
+    if (stage == 7 && player.level == 4) {
+        stage = 1;
+        round = 1;
+    }
+    PlayerHint hint;
+    hint.icon = stage - 1 < 0 ? 7 : stage - 1;
+    if (hint.icon > 7) hint.icon = 7;
+    if (stage > 7) return hint;
+    hint.hasText = true;
+    if (stage == 0) {
+        hint.country = GetStringResource("AltarOfPoseidon");
+    } else {
+        hint.country = GetStringResource("Country" + ToString(stage)) + " - " + ToString(round) + " " +
+                       GetStringResource("RoundSmall");
+    }
+    hint.cycle = " " + GetStringResource("Cycle") + ToString(player.cycle);
+    return hint;
+}
+
+void TextList::IconUV(int icon, float& uLeft, float& uRight, float& vBottom, float& vTop) {
+    uLeft = (icon / 4) / 2.0f;
+    uRight = uLeft + 0.5f;
+    vBottom = 1.0f - (icon % 4 + 1) / 4.0f;
+    vTop = vBottom + 0.25f;
+}
+
+void TextList::Draw() {
+    if (gameInfo.isScreensaver()) return;
+    RenderDevice& device = TheRenderDevice();
+    int rows = _numOfItems;
+    int item = _first;
+    int top = _y;
+    if (_scrollOffset > 0) {
+        rows = _numOfItems + 1;
+        top = _y + _scrollOffset;
+    } else if (_scrollOffset < 0) {
+        rows = _numOfItems + 1;
+        item = _first - 1;
+        top = _y + _step + _scrollOffset;
+    }
+    const int glow = _hintController ? _hintController->Glow() : 0;
+    for (int i = 0; i < rows && item + i < static_cast<int>(_items.size()); ++i) {
+        if (item + i < 0) continue;
+        const std::string& text = _items[item + i];
+        const int rowY = top - i * _step;
+        device.BindFont(_normalFont);
+        device.SetColor(_color);
+        // The row that comes in fades in, the one that goes fades out.
+        if (_scrollOffset > 0) {
+            if (i == 0) device.SetAlpha(255 - _scrollFade);
+            if (i == rows - 1) device.SetAlpha(_scrollFade);
+        } else if (_scrollOffset < 0) {
+            if (i == 0) device.SetAlpha(_scrollFade);
+            if (i == rows - 1) device.SetAlpha(255 - _scrollFade);
+        }
+        if (i == _selected) device.BindFont(_activeFont);
+        device.DrawString(_x - 4, rowY, text, 0.8f, false, 2);
+        if (i == _selected) {
+            const int alpha = static_cast<int>(device.GetCurrentColor() >> 24);
+            device.SetAlpha(TruncateToInt(alpha / 255.0 * glow));
+            device.SetBlendMode(RenderDevice::BLEND_ADD);
+            device.DrawString(_x - 4, rowY, text, 0.8f, false, 2);
+            device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+            device.ResetColor();
+        }
+    }
+    device.ResetColor();
+}
 
 TextList::ScrollTextController::ScrollTextController(TextList* list, int direction)
     : _list(list), _direction(direction) {

@@ -8,6 +8,7 @@
 
 class ListController;
 class TiXmlElement;
+struct PlayerInfo;
 
 namespace GUI {
 
@@ -61,6 +62,18 @@ public:
     static ListController* HintController() { return _hintController; }
     // At shut-down: deletes the shared controller.
     static void ReleaseHintController();
+
+    // What the hint says of a player: the country (or the altar) with the
+    // round, the cycle, and which of the eight country icons to show.
+    struct PlayerHint {
+        bool hasText = false;
+        std::string country;
+        std::string cycle;
+        int icon = 0;
+    };
+    static PlayerHint HintFor(const PlayerInfo& player, int round);
+    // The icon's place in the 2 x 4 sheet of country icons.
+    static void IconUV(int icon, float& uLeft, float& uRight, float& vBottom, float& vTop);
 
 private:
     void SelectIndex(int index);

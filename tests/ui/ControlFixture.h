@@ -12,6 +12,7 @@
 #include "core/FactoryTypes.h"
 #include "core/MessageManager.h"
 #include "core/Xml.h"
+#include "render/ImageLoader.h"
 #include "render/RectangleTexture.h"
 #include "ui/TextureLookup.h"
 
@@ -55,16 +56,11 @@ struct ControlFixture : UiFixture {
         auto texture = std::make_unique<RectangleTexture>();
         texture->_imageWidth = width;
         texture->_imageHeight = height;
-        texture->_textureWidth = PowerOfTwo(width);
-        texture->_textureHeight = PowerOfTwo(height);
+        texture->_textureWidth = PowerOfTwoTextureSize(width);
+        texture->_textureHeight = PowerOfTwoTextureSize(height);
         RectangleTexture* raw = texture.get();
         textures[id] = std::move(texture);
         return raw;
-    }
-    static int PowerOfTwo(int n) {
-        int p = 1;
-        while (p < n) p *= 2;
-        return p;
     }
 
     // The element of one control; it lives as long as the test.

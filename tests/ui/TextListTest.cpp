@@ -7,6 +7,7 @@
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "state/GameInfo.h"
 
 using Strings = std::vector<std::string>;
 
@@ -269,4 +270,59 @@ TEST(ListControllerTest, TheGlowSwingsBothWays) {
     glow.Update(0.5f / 1.4f);
     EXPECT_NEAR(glow.Glow(), 128, 1);
     EXPECT_FALSE(glow.IsFinished());
+}
+
+TEST_F(TextListTest, TheHintTellsWhereThePlayerStands) {
+    testing_support::WriteFile(dir / "texts.xml",
+                               "<TextResources><string id=\"AltarOfPoseidon\">Altar</string>"
+                               "<string id=\"Country1\">Hellas</string><string id=\"Country3\">Ilion</string>"
+                               "<string id=\"RoundSmall\">round</string><string id=\"Cycle\">cycle:</string>"
+                               "</TextResources>");
+    // The GUI manager built last serves the string lookups.
+    Core::GUIManager texts;
+    texts.LoadText(dir / "texts.xml");
+    struct Case {
+        int stage, level, cycle, round;
+        bool hasText;
+        const char* country;
+        const char* cycleText;
+        int icon;
+    } cases[] = {
+        {0, 1, 1, 1, true, "Altar", " cycle:1", 7},
+        {3, 2, 2, 5, true, "Ilion - 5 round", " cycle:2", 2},
+        {9, 1, 1, 1, false, "", "", 7},
+    };
+    for (const Case& c : cases) {
+        PlayerInfo player("P");
+        player.stage = c.stage;
+        player.level = c.level;
+        player.cycle = c.cycle;
+        GUI::TextList::PlayerHint hint = GUI::TextList::HintFor(player, c.round);
+        EXPECT_EQ(hint.hasText, c.hasText) << c.stage;
+        EXPECT_EQ(hint.country, c.country) << c.stage;
+        EXPECT_EQ(hint.cycle, c.cycleText) << c.stage;
+        EXPECT_EQ(hint.icon, c.icon) << c.stage;
+    }
+    // Done with the last country: shown as the first country's first round.
+    PlayerInfo done("P");
+    done.stage = 7;
+    done.level = 4;
+    GUI::TextList::PlayerHint hint = GUI::TextList::HintFor(done, 9);
+    EXPECT_EQ(hint.country, "Hellas - 1 round");
+    EXPECT_EQ(hint.icon, 0);
+}
+
+TEST(TextListIcons, TwoColumnsOfFourFromTheTop) {
+    struct Case {
+        int icon;
+        float uLeft, vBottom;
+    } cases[] = {{0, 0.0f, 0.75f}, {3, 0.0f, 0.0f}, {4, 0.5f, 0.75f}, {7, 0.5f, 0.0f}, {5, 0.5f, 0.5f}};
+    for (const Case& c : cases) {
+        float uLeft, uRight, vBottom, vTop;
+        GUI::TextList::IconUV(c.icon, uLeft, uRight, vBottom, vTop);
+        EXPECT_FLOAT_EQ(uLeft, c.uLeft) << c.icon;
+        EXPECT_FLOAT_EQ(uRight, c.uLeft + 0.5f) << c.icon;
+        EXPECT_FLOAT_EQ(vBottom, c.vBottom) << c.icon;
+        EXPECT_FLOAT_EQ(vTop, c.vBottom + 0.25f) << c.icon;
+    }
 }
