@@ -55,7 +55,7 @@ protected:
     }
 
     int Count(const std::string& text) const {
-        const std::string log = LogText(), needle = Log::EscapeHtml(text);
+        const std::string log = reports->Text(), needle = Log::EscapeHtml(text);
         int n = 0;
         for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
         return n;
