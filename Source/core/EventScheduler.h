@@ -28,3 +28,6 @@ private:
     std::map<int, DelayedEvent> _events;
     int _nextId = 1;
 };
+
+// The delayed calls of the running game.
+extern EventScheduler eventScheduler;

@@ -35,3 +35,6 @@ private:
     std::string _fontName;
     TextDrawer _drawer;
 };
+
+// The developer time scale of the running game.
+extern TimeScale timeScale;

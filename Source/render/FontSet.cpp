@@ -5,6 +5,14 @@
 #include "render/FontFile.h"
 #include "render/TextProperties.h"
 
+namespace {
+
+void ReportUndeclared(const std::string& name) {
+    AssertionReport("Error", "Font #" + name + " is not declared", SourcePathOf(__FILE__), __LINE__);
+}
+
+}  // namespace
+
 float MeasureLiteral(const Font& font, const std::string& text) {
     float total = 0.0f;
     for (size_t pos = 0; pos < text.size();) {
@@ -60,7 +68,7 @@ void FontSet::Clear() {
 Font& FontSet::Declared(const std::string& name) {
     auto found = _fonts.find(name);
     if (found != _fonts.end()) return found->second;
-    AssertionReport("Error", "Font #" + name + " is not declared", SourcePathOf(__FILE__), __LINE__);
+    ReportUndeclared(name);
     return _fonts[name];
 }
 
@@ -73,12 +81,14 @@ int FontSet::GetStringWidth(const std::string& text, const std::string& fontName
     return static_cast<int>(MeasureWithProperties(Declared(fontName), text));
 }
 
+Font* FontSet::CurrentChecked() const {
+    if (!_current) AssertionReport("Assertion failed", "_current_font", SourcePathOf(__FILE__), __LINE__);
+    return _current;
+}
+
 int FontSet::GetTextWidth(const std::string& text) {
-    if (!_current) {
-        AssertionReport("Assertion failed", "_current_font", SourcePathOf(__FILE__), __LINE__);
-        return 0;
-    }
-    return static_cast<int>(MeasureWithProperties(*_current, text));
+    const Font* font = CurrentChecked();
+    return font ? static_cast<int>(MeasureWithProperties(*font, text)) : 0;
 }
 
 int FontSet::GetLiteralWidth(const std::string& text, const std::string& fontName) {
@@ -88,17 +98,14 @@ int FontSet::GetLiteralWidth(const std::string& text, const std::string& fontNam
 int FontSet::GetFontHeight(const std::string& fontName) { return Declared(fontName).lineHeight; }
 
 int FontSet::GetCurrentFontHeight() {
-    if (!_current) {
-        AssertionReport("Assertion failed", "_current_font", SourcePathOf(__FILE__), __LINE__);
-        return 0;
-    }
-    return _current->lineHeight;
+    const Font* font = CurrentChecked();
+    return font ? font->lineHeight : 0;
 }
 
 int FontSet::GetSpaceWidth(const std::string& fontName) {
     const Font* font = Find(fontName);
     if (!font) {
-        AssertionReport("Error", "Font #" + fontName + " is not declared", SourcePathOf(__FILE__), __LINE__);
+        ReportUndeclared(fontName);
         return 0;
     }
     return static_cast<int>(font->SpaceAdvance());

@@ -31,6 +31,8 @@ public:
 
     void SetCurrent(Font* font) { _current = font; }
     Font* Current() const { return _current; }
+    // The current font; null, reported, before any font was made current.
+    Font* CurrentChecked() const;
 
     // The one string buffer: a layout and its drawing must not be separated by another layout.
     StringLayout& Layout() { return _layout; }

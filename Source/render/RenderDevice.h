@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "core/Geometry.h"
@@ -10,7 +11,9 @@
 #include "render/TexturedVertex.h"
 
 struct Color;
+class FontFile;
 class RectangleTexture;
+class Text;
 
 namespace platform {
 class Window;
@@ -140,6 +143,27 @@ public:
                          float position);
     void DrawShineCell(RectangleTexture* texture, float a, float b, int maxAlpha, std::uint32_t color);
     void DrawStripWithDepthTest(const TexturedVertex* vertices, int primitiveCount);
+
+    // ---- Bitmap fonts and text (RenderDeviceText.cpp) ----
+
+    void AddFont(const FontFile& file);
+    void BindFont(const std::string& name);
+    // Glyph shapes from the page's alpha, their colour from the current colour.
+    void BindFontAlpha(const std::string& name);
+    void FillStringBuffer(const std::string& text);
+    // alignment 1: the string ends at x; 2: it is centred on x; else it starts at x.
+    void DrawString(int x, int y, const std::string& text, float scale, bool dropHalfLine, int alignment);
+    // The last laid-out string again, elsewhere.
+    void DrawStringBuffer(int alignment, int x, int y, float scale);
+    // verticalAlignment 0: point is the top of the block, 1: its middle, 2: its bottom;
+    // horizontalAlignment 2 centres every line on the point's x.
+    void DrawText(const Point& point, const Text& text, int verticalAlignment, int horizontalAlignment);
+    int GetStringWidth(const std::string& text, const std::string& fontName);
+    int GetTextWidth(const std::string& text);
+    int GetFontHeight(const std::string& fontName);
+    int GetCurrentFontHeight();
+    int GetSpaceWidth(const std::string& fontName);
+    void WrapString(const std::string& fontName, int width, const std::string& text, std::vector<std::string>& out);
 
 private:
     void FillPresentParameters(bool windowed);

@@ -1,12 +1,17 @@
 #include "ui/TextResources.h"
 
 #include "core/Log.h"
+#include "render/Text.h"
 
 namespace {
 const std::map<std::string, std::string>* g_strings = nullptr;
-}
+std::map<std::string, Text>* g_texts = nullptr;
+}  // namespace
 
-void SetStringResourceTable(const std::map<std::string, std::string>* strings) { g_strings = strings; }
+void SetTextResourceTables(const std::map<std::string, std::string>* strings, std::map<std::string, Text>* texts) {
+    g_strings = strings;
+    g_texts = texts;
+}
 
 const std::map<std::string, std::string>* StringResourceTable() { return g_strings; }
 
@@ -17,4 +22,13 @@ std::string GetStringResource(const std::string& id) {
     }
     AssertionReport("Error", "String #" + id + "# not found.", SourcePathOf(__FILE__), __LINE__);
     return "";
+}
+
+Text* GetTextResource(const std::string& id) {
+    if (g_texts) {
+        auto it = g_texts->find(id);
+        if (it != g_texts->end()) return &it->second;
+    }
+    AssertionReport("Error", "Text #" + id + "# not found.", SourcePathOf(__FILE__), __LINE__);
+    return nullptr;
 }

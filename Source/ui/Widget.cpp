@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "fx/EffectsContainer.h"
 #include "render/ImageInfo.h"
+#include "render/RenderDevice.h"
 #include "ui/TextResources.h"
 
 namespace {
@@ -95,7 +96,16 @@ void Widget::DrawAll() {
     Draw();
     if (!_visible) return;
     for (Widget* child : _children) child->DrawAll();
-    if (HasEffects()) _effects->Draw();
+    if (HasEffects()) {
+        RenderDevice& device = TheRenderDevice();
+        device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
+        device.PushMatrix();
+        device.Translate(static_cast<float>(_x), static_cast<float>(_y), 0.0f);
+        _effects->Draw();
+        device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
+        device.PopMatrix();
+        device.ResetColor();
+    }
 }
 
 bool Widget::HitTest(const Point& p) const {

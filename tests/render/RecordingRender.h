@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/Log.h"
 #include "platform/gpu/recording/RecordingBackend.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override { Start(new platform::gpu::RecordingBackend(), 800, 600); }
 
     void Start(platform::gpu::RecordingBackend* backend, int width, int height, bool windowed = true) {
-        Log::Init(logDir / "log.htm", true);
+        ClearLog();
         this->backend = backend;
         render.reset(new RenderDevice(backend));
         render->SetStartWindowed(windowed);
@@ -30,17 +31,19 @@ protected:
     void TearDown() override {
         SetTheRenderDevice(nullptr);
         render.reset();
-        Log::Init("");
+        reports.reset();
     }
 
-    std::string LogText() const { return testing_support::ReadFile(logDir / "log.htm"); }
     // Whether the assertion reporter (or an error entry) named this text since the last ClearLog.
     bool Reported(const std::string& text) const {
-        return LogText().find(Log::EscapeHtml(text)) != std::string::npos;
+        return reports->Text().find(Log::EscapeHtml(text)) != std::string::npos;
     }
-    void ClearLog() { Log::Init(logDir / "log.htm", true); }
+    void ClearLog() {
+        reports.reset();
+        reports.reset(new ReportLog());
+    }
 
-    testing_support::TempDir logDir;
+    std::unique_ptr<ReportLog> reports;
     platform::gpu::RecordingBackend* backend = nullptr;
     platform::gpu::RecordingDevice* device = nullptr;
     std::unique_ptr<RenderDevice> render;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "core/Log.h"
 #include "core/MessageManager.h"
 #include "core/Xml.h"
+#include "platform/gpu/recording/RecordingBackend.h"
+#include "render/RenderDevice.h"
 #include "ui/Widget.h"
 
 namespace ui_test {
@@ -89,17 +92,70 @@ inline void RegisterTestWidgets() {
     Core::widgetFactory.Register<NameOnly>("NameOnly");
 }
 
-// A fresh log file per test, so that reports can be read back; the message
-// queue and the journal start empty.
+// A widget element of the test type, declared at (x, y) from the top.
+inline std::string ProbeXml(const std::string& name, int x, int y, int w, int h, const std::string& inner = "",
+                            const std::string& attrs = "") {
+    return "<Probe name=\"" + name + "\" " + attrs + "><position x=\"" + std::to_string(x) + "\" y=\"" +
+           std::to_string(y) + "\"/><size width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\"/>" + inner + "</Probe>";
+}
+
+// Writes a layer file into the folder and returns its path.
+inline std::string WriteLayerFile(const testing_support::TempDir& dir, const std::string& body,
+                                  const std::string& name = "layers.xml") {
+    std::string path = dir / name;
+    testing_support::WriteFile(path, "<Layers>" + body + "</Layers>");
+    return path;
+}
+
+// How often the log names this text (as the log escapes it).
+inline int CountInLog(const std::string& logPath, const std::string& text) {
+    std::string needle = Log::EscapeHtml(text), log = testing_support::ReadFile(logPath);
+    int n = 0;
+    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// The test widgets registered, the journal and the message queue empty.
+inline void StartUiTest() {
+    RegisterTestWidgets();
+    Journal().clear();
+    Core::messageManager.Clear();
+}
+
+// A render device over the recording back end, the program's one while the
+// object lives: drawing runs without any display and can be read back.
+class RecordingRender {
+public:
+    RecordingRender() {
+        auto* backend = new platform::gpu::RecordingBackend();
+        _render.reset(new RenderDevice(backend));
+        SetTheRenderDevice(_render.get());
+        _ready = _render->Init(nullptr, 800, 600);
+        _device = backend->LastDevice();
+    }
+    ~RecordingRender() { SetTheRenderDevice(nullptr); }
+    RecordingRender(const RecordingRender&) = delete;
+    RecordingRender& operator=(const RecordingRender&) = delete;
+
+    bool Ready() const { return _ready && _device; }
+    RenderDevice& Render() { return *_render; }
+    platform::gpu::RecordingDevice& Device() { return *_device; }
+
+private:
+    std::unique_ptr<RenderDevice> _render;
+    platform::gpu::RecordingDevice* _device = nullptr;
+    bool _ready = false;
+};
+
+// A fresh log file per test, so that reports can be read back.
 struct UiFixture : ::testing::Test {
     testing_support::TempDir dir;
     std::string logPath = dir / "log.htm";
 
     void SetUp() override {
         Log::Init(logPath, true);
-        RegisterTestWidgets();
-        Journal().clear();
-        Core::messageManager.Clear();
+        StartUiTest();
     }
     void TearDown() override {
         Core::messageManager.Clear();
@@ -107,19 +163,10 @@ struct UiFixture : ::testing::Test {
     }
 
     std::string LogText() const { return testing_support::ReadFile(logPath); }
-    bool Logged(const std::string& text) const { return LogText().find(Log::EscapeHtml(text)) != std::string::npos; }
-    int CountLogged(const std::string& text) const {
-        std::string needle = Log::EscapeHtml(text), log = LogText();
-        int n = 0;
-        for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
-        return n;
-    }
-
-    // Writes a layer file into the test's folder and returns its path.
+    bool Logged(const std::string& text) const { return CountInLog(logPath, text) > 0; }
+    int CountLogged(const std::string& text) const { return CountInLog(logPath, text); }
     std::string WriteLayerFile(const std::string& body, const std::string& name = "layers.xml") {
-        std::string path = dir / name;
-        testing_support::WriteFile(path, "<Layers>" + body + "</Layers>");
-        return path;
+        return ui_test::WriteLayerFile(dir, body, name);
     }
 };
 

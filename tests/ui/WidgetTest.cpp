@@ -236,7 +236,7 @@ TEST_F(WidgetFixture, SetColorReachesEveryDescendant) {
 TEST_F(WidgetFixture, SetTextLooksUpStringResources) {
     const std::map<std::string, std::string> strings = {{"Play", "Играть"}};
     const auto* saved = StringResourceTable();
-    SetStringResourceTable(&strings);
+    SetTextResourceTables(&strings, nullptr);
     Widget w("w");
     w.SetText("#Play");
     EXPECT_EQ(w._text, "Играть");
@@ -245,5 +245,5 @@ TEST_F(WidgetFixture, SetTextLooksUpStringResources) {
     w.SetText("#Missing");
     EXPECT_EQ(w._text, "");
     EXPECT_TRUE(Logged("String #Missing# not found."));
-    SetStringResourceTable(saved);
+    SetTextResourceTables(saved, nullptr);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class RectangleTexture;
+
+// Where layers take their pictures from: a rectangle texture by its "#id".
+// Null (reported by the lookup) when there is none.
+using TextureLookupFunc = std::function<RectangleTexture*(const std::string& id)>;
+
+RectangleTexture* FindTexture(const std::string& id);
+// Returns the lookup it replaces.
+TextureLookupFunc SetTextureLookup(TextureLookupFunc lookup);

@@ -1,0 +1,102 @@
+// Layers and the screen as the render device sees them.
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "render/RectangleTexture.h"
+#include "render/TexturedVertex.h"
+#include "ui/GUIManager.h"
+#include "ui/Layer.h"
+#include "ui/ScreenImpl.h"
+#include "ui/TextureLookup.h"
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+struct DrawFixture : ui_test::UiFixture {
+    ui_test::RecordingRender recording;
+    gpu::RecordingDevice* device = nullptr;
+    RectangleTexture sky;
+    TextureLookupFunc savedLookup;
+    Core::GUIManager gui;
+    Core::ScreenImpl screen;
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        ASSERT_TRUE(recording.Ready());
+        device = &recording.Device();
+        sky._textureWidth = 1024;
+        sky._textureHeight = 512;
+        savedLookup = SetTextureLookup([this](const std::string& id) { return id == "#Sky" ? &sky : nullptr; });
+        recording.Render().Begin2D();
+        device->ClearRecord();
+    }
+    void TearDown() override {
+        recording.Render().End2D();
+        SetTextureLookup(savedLookup);
+        UiFixture::TearDown();
+    }
+
+    // Where the device puts a point of the draw's model space in game space.
+    static Point Placed(const gpu::RecordedDraw& draw, int vertex) {
+        TexturedVertex v = draw.At<TexturedVertex>(vertex);
+        float out[4];
+        draw.state.Get(gpu::TransformState::World).Transform(v.x, v.y, v.z, out);
+        return Point(static_cast<int>(out[0] + (out[0] < 0 ? -0.5f : 0.5f)),
+                     static_cast<int>(out[1] + (out[1] < 0 ? -0.5f : 0.5f)));
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawFixture, BackgroundIsOneQuadOfTheWholeTextureAtTheOrigin) {
+    gui.LoadLayers(WriteLayerFile("<Layer name=\"L\"><Background><texture name=\"#Sky\"/></Background></Layer>"));
+    Layer* layer = gui.getLayer("L");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->_background, &sky);
+    layer->Draw();
+    ASSERT_EQ(device->Draws().size(), 1u);
+    const gpu::RecordedDraw& quad = device->Draws()[0];
+    ASSERT_EQ(quad.VertexCount(), 4);
+    TexturedVertex bl = quad.At<TexturedVertex>(0), tr = quad.At<TexturedVertex>(3);
+    EXPECT_EQ(bl.x, 0.0f);
+    EXPECT_EQ(bl.y, 0.0f);
+    EXPECT_EQ(tr.x, 1024.0f);
+    EXPECT_EQ(tr.y, 512.0f);
+}
+
+TEST_F(DrawFixture, ScreenDrawsEachLayerUnderItsOwnTransformAndRestoresTheMatrix) {
+    gui.LoadLayers(WriteLayerFile("<Layer name=\"Plain\"><Background><texture name=\"#Sky\"/></Background></Layer>"
+                                  "<Layer name=\"Turned\"><Background><texture name=\"#Sky\"/></Background></Layer>"));
+    Layer* plain = gui.getLayer("Plain");
+    Layer* turned = gui.getLayer("Turned");
+    ASSERT_TRUE(plain && turned);
+    turned->_posX = 10.0f;
+    turned->_posY = 20.0f;
+    turned->_angle = 90.0f;
+    turned->_scale = 2.0f;
+    screen.pushLayer(plain);
+    screen.pushLayer(turned);
+    screen.Draw();
+    ASSERT_EQ(device->Draws().size(), 2u);
+    EXPECT_EQ(Placed(device->Draws()[0], 0), Point(0, 0));
+    EXPECT_EQ(Placed(device->Draws()[0], 3), Point(1024, 512));
+    // (0, 0) is (-400, -300) from the centre, doubled, turned a quarter to
+    // the left, moved back by the centre and then by the layer's position.
+    EXPECT_EQ(Placed(device->Draws()[1], 0), Point(600 + 400 + 10, -800 + 300 + 20));
+    // Nothing of a layer's transform is left for the next one or the overlays.
+    screen.popLayer();
+    device->ClearRecord();
+    screen.Draw();
+    ASSERT_EQ(device->Draws().size(), 1u);
+    EXPECT_EQ(Placed(device->Draws()[0], 3), Point(1024, 512));
+}
+
+TEST_F(DrawFixture, BackgroundWithMissingTextureIsNotDrawn) {
+    gui.LoadLayers(WriteLayerFile("<Layer name=\"L\"><Background><texture name=\"#Gone\"/></Background></Layer>"));
+    Layer* layer = gui.getLayer("L");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->_background, nullptr);
+    layer->Draw();
+    EXPECT_TRUE(device->Draws().empty());
+}
