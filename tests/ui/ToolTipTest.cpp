@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
 #include "WindowTestSupport.h"
+#include "core/Xml.h"
+#include "ui/Layer.h"
+#include "ui/ScreenImpl.h"
 
 namespace {
 
@@ -145,6 +149,26 @@ TEST_F(ToolTipTest, ExclusiveTipFadedOutOrDestroyedIsNoLongerCurrent) {
     next->Show();  // would read the destroyed tip's alpha if it were still current
     EXPECT_EQ(ToolTip::CurrentExclusive(), next.get());
     EXPECT_TRUE(next->IsDelaying());
+}
+
+TEST_F(ToolTipTest, NoToolTipComesUpWhileTheTopLayerHoldsATrainingWindow) {
+    ui_test::RegisterTestWidgets();
+    Xml::TiXmlDocument trainingXml, gameXml;
+    trainingXml.Parse("<Layer name=\"Tip\"><Controls><NameOnly name=\"TrainWindow\"/></Controls></Layer>");
+    gameXml.Parse("<Layer name=\"Game\"><Controls><NameOnly name=\"GameField\"/></Controls></Layer>");
+    Layer training(trainingXml.RootElement()), game(gameXml.RootElement());
+    auto tip = Make();
+    Core::mainScreen.pushLayer(&game);
+    Core::mainScreen.pushLayer(&training);
+    tip->Show();
+    EXPECT_FALSE(tip->IsShown());
+    Run(*tip, 10);
+    EXPECT_FLOAT_EQ(tip->_alpha, 0.0f);
+    EXPECT_EQ(ShowSounds(), 0);
+    Core::mainScreen.popLayer();
+    tip->Show();
+    EXPECT_TRUE(tip->IsShown()) << "the training window is gone";
+    Core::mainScreen.popLayer();
 }
 
 TEST_F(ToolTipTest, WithoutTheConstantsFileTheDefaultDelayIsUsedAndTheFileIsReported) {
