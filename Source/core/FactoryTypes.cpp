@@ -1,5 +1,6 @@
 #include "core/FactoryTypes.h"
 
+#include "menus/SplashesWidget.h"
 #include "ui/CheckButton.h"
 #include "ui/CrossCycle.h"
 #include "ui/CrossFade.h"
@@ -51,4 +52,5 @@ void RegisterFactoryTypes() {
     Core::widgetFactory.Register<GUI::CheckButton>("CheckBox");
     Core::widgetFactory.Register<GUI::SmoothButton>("Button");
     Core::widgetFactory.Register<GUI::StaticText>("Text");
+    Core::widgetFactory.Register<SplashesWidget>("SplashesWidget");
 }

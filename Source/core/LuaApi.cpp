@@ -13,6 +13,7 @@ void RegisterLuaApi() {
         LuaApi::ScreenClasses(),
         LuaApi::ControllerClasses(),
         LuaApi::ModuleFunctions(),
+        LuaApi::ApplicationFunctions(),
         LuaApi::SoundClass(),
         LuaApi::MessageQueueClass(),
         LuaApi::GameStateClasses()
