@@ -20,11 +20,6 @@
 #include "ui/TextList.h"
 #include "ui/Widget.h"
 
-namespace Core {
-XmlObjectFactory widgetFactory;
-ControllerFactory controllerFactory;
-}  // namespace Core
-
 void RegisterFactoryTypes() {
     // The controller types and then the widget types join here, in the order
     // the game registers them, as their classes are written.
