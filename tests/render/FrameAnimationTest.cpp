@@ -206,7 +206,7 @@ TEST_F(FrameAnimationTest, AnimationsThatCannotRunAreRefused) {
             return name == "#sheet" ? &sheet : nullptr;
         });
         EXPECT_FALSE(anim);
-        EXPECT_NE(LogText().find("not made"), std::string::npos) << LogText();
+        EXPECT_NE(reports->Text().find("not made"), std::string::npos) << reports->Text();
     }
     EXPECT_EQ(device->LiveTextures(), 0);
 }

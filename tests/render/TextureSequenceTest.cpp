@@ -84,7 +84,7 @@ TEST_F(TextureSequenceTest, MissingFrameIsSkippedTheOthersLoad) {
     EXPECT_EQ(seq->Frame(2)->_texture, nullptr);
     EXPECT_NE(seq->Frame(3)->_texture, nullptr);
     EXPECT_EQ(device->LiveTextures(), 2);
-    EXPECT_TRUE(Reported("Can't load texture s01.png")) << LogText();
+    EXPECT_TRUE(Reported("Can't load texture s01.png")) << reports->Text();
 }
 
 TEST_F(TextureSequenceTest, RequiredAttributesAndCountBounds) {
