@@ -14,6 +14,7 @@
 #include "platform/gpu/recording/RecordingBackend.h"
 #include "render/RenderDevice.h"
 #include "ui/Widget.h"
+#include "ui/WidgetObserver.h"
 
 namespace ui_test {
 
@@ -116,11 +117,13 @@ inline int CountInLog(const std::string& logPath, const std::string& text) {
     return n;
 }
 
-// The test widgets registered, the journal and the message queue empty.
+// The test widgets registered, the journal and the message queue empty, and
+// no input layer left over from an earlier test.
 inline void StartUiTest() {
     RegisterTestWidgets();
     Journal().clear();
     Core::messageManager.Clear();
+    WidgetObserver::ClearLayer();
 }
 
 // A render device over the recording back end, the program's one while the
@@ -158,6 +161,7 @@ struct UiFixture : ::testing::Test {
         StartUiTest();
     }
     void TearDown() override {
+        WidgetObserver::ClearLayer();
         Core::messageManager.Clear();
         Log::Init("");
     }
