@@ -84,13 +84,19 @@ public:
     explicit NameOnly(const std::string& name) : Widget(name) {}
 };
 
-// The test types join the game's widget factory once per test program.
+// A test's own types join the game's factories once per test program.
+template <class T>
+void EnsureWidgetType(const std::string& name) {
+    if (!Core::widgetFactory.IsRegistered(name)) Core::widgetFactory.Register<T>(name);
+}
+template <class T>
+void EnsureControllerType(const std::string& name) {
+    if (!Core::controllerFactory.IsRegistered(name)) Core::controllerFactory.Register<T>(name);
+}
+
 inline void RegisterTestWidgets() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Core::widgetFactory.Register<Probe>("Probe");
-    Core::widgetFactory.Register<NameOnly>("NameOnly");
+    EnsureWidgetType<Probe>("Probe");
+    EnsureWidgetType<NameOnly>("NameOnly");
 }
 
 // A widget element of the test type, declared at (x, y) from the top.
