@@ -76,6 +76,8 @@ public:
     PlayerInfo& GetPlayer(const std::string& name);
     int getMaxStage();
     bool IsHintShow(const std::string& hint);
+    // The active player's hint mode.
+    bool getHintsEnabled() { return GetPlayer(_activePlayer).hintsEnabled; }
     void ShowHint(const std::string& hint);
 
     // Hi-scores, best first.
