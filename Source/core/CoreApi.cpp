@@ -11,8 +11,10 @@
 #include "core/LuaApiParts.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
+#include "core/ResourceManager.h"
 #include "core/Spline.h"
 #include "core/VariableSet.h"
+#include "ui/Widget.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ float GetPeriod(float a, float b) {
 }
 
 void CurrentTimeLogWrite(const std::string&) {}
+
+void ReleaseResource(const std::string& id) { Core::resourceManager.ReleaseResource(id); }
+void ReleaseResourceGroup(const std::string& group) { Core::resourceManager.ReleaseGroup(group); }
+void UploadResource(const std::string& id) { Core::resourceManager.UploadResource(id); }
+void UploadResourceGroup(const std::string& group) { Core::resourceManager.UploadGroup(group); }
+void LoadResource(const std::string& fileName) { Core::resourceManager.LoadResourceFile(fileName); }
+void ResourceWriteInfo() { Core::resourceManager.WriteInfo(); }
 
 void CalculateSplineGradient(SplinePath<float>& spline, bool closed) { spline.CalculateGradient(closed); }
 
@@ -76,12 +85,14 @@ luabind::scope CoreValueClasses() {
                .def("getString", &VariableSet::getString)
                .def("getColor", &VariableSet::getColor)
                .def("getPoint", &VariableSet::getPoint)
+               .def("getWidget", &VariableSet::getWidget)
                .def("setBool", &VariableSet::setBool)
                .def("setInt", &VariableSet::setInt)
                .def("setFloat", &VariableSet::setFloat)
                .def("setString", &VariableSet::setString)
                .def("setColor", &VariableSet::setColor)
-               .def("setPoint", &VariableSet::setPoint);
+               .def("setPoint", &VariableSet::setPoint)
+               .def("setWidget", &VariableSet::setWidget);
 }
 
 luabind::scope ModuleFunctions() {
@@ -91,6 +102,12 @@ luabind::scope ModuleFunctions() {
            def("getPeriod", &GetPeriod),
            def("ease", &ease),
            def("lerp", &lerp<float>),
+           def("ReleaseResource", &ReleaseResource),
+           def("ReleaseResourceGroup", &ReleaseResourceGroup),
+           def("UploadResource", &UploadResource),
+           def("UploadResourceGroup", &UploadResourceGroup),
+           def("LoadResource", &LoadResource),
+           def("ResourceWriteInfo", &ResourceWriteInfo),
            def("CurrentTimeLogWrite", &CurrentTimeLogWrite);
 }
 

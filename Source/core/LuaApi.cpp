@@ -10,12 +10,15 @@ void RegisterLuaApi() {
     if (!L) return;
     luabind::module(L)[
         LuaApi::CoreValueClasses(),
+        LuaApi::ScreenClasses(),
+        LuaApi::ControllerClasses(),
         LuaApi::ModuleFunctions(),
         LuaApi::SoundClass(),
         LuaApi::MessageQueueClass(),
         LuaApi::GameStateClasses()
     ];
     LuaApi::CoreGlobals(L);
+    LuaApi::ScreenGlobals(L);
     LuaApi::SoundGlobals(L);
     LuaApi::GameStateGlobals(L);
 }

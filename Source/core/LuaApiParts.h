@@ -10,12 +10,15 @@ namespace LuaApi {
 
 // In the order the module registers them.
 luabind::scope CoreValueClasses();   // "Spline", "Point", "Color", "Message", "VariableSet"
+luabind::scope ScreenClasses();      // "ScreenImpl", "GUIManager", "Layer", "Widget"
+luabind::scope ControllerClasses();  // "ControllerManager", "TControllerFactory", "IController"
 luabind::scope ModuleFunctions();    // the free functions of the scripts
 luabind::scope SoundClass();         // "SoundSystem"
 luabind::scope MessageQueueClass();  // "MessageManager"
 luabind::scope GameStateClasses();   // "HiScoresElem", "GameInfo"
 
 void CoreGlobals(lua_State* L);       // "MessageManager"
+void ScreenGlobals(lua_State* L);     // "GUI", "Screen", "controlFactory", "kernel"
 void SoundGlobals(lua_State* L);      // "Sound"
 void GameStateGlobals(lua_State* L);  // "gameInfo"
 

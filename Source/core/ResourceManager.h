@@ -8,10 +8,8 @@
 
 class Texture;
 class RectangleTexture;
-class BigTexture;
-class FrameAnimation;
-class TextureSequence;
 class FontFile;
+class Timer;
 
 namespace Core {
 
@@ -32,10 +30,6 @@ public:
     RectangleTexture* GetTexture(const std::string& id);
     // The same with linear filtering and clamped addressing switched on.
     RectangleTexture* GetTextureMarked(const std::string& id);
-    // Bare identifiers; null (logged) when there is none.
-    FrameAnimation* FindAnimation(const std::string& id);
-    TextureSequence* FindFrameAnimation(const std::string& id);
-
     void UploadGroup(const std::string& name);
     void ReleaseGroup(const std::string& name);
     void UploadResource(const std::string& id);
@@ -49,28 +43,28 @@ public:
     // The groups with at least one uploaded rectangle texture, sorted (the developer overlay lists them).
     std::vector<std::string> UploadedTextureGroups() const;
 
+    // The application's frame timer: it stands still while groups and single resources load, so that
+    // the load does not become the next frame's step.
+    void SetTimer(Timer* timer) { _timer = timer; }
+
     template <class T>
     using Table = ResourceTable<T>;
 
     const Table<Texture>& Textures() const { return _textureTable; }
     const Table<RectangleTexture>& Textures2D() const { return _texture2DTable; }
-    const Table<TextureSequence>& FrameAnimations() const { return _frameAnimationTable; }
-    const Table<FrameAnimation>& Animations() const { return _animationTable; }
-    const Table<BigTexture>& BigTextures() const { return _bigTextureTable; }
     const std::list<FontFile*>& FontFiles() const { return _fontFiles; }
 
 private:
     template <class T>
     T* FindResource(const Table<T>& table, const std::string& id);
+    // The tables that groups and identifiers upload and release, in the order they are walked.
     template <class F>
     void ForEachPictureTable(F&& visit);
 
     Table<Texture> _textureTable;
     Table<RectangleTexture> _texture2DTable;
-    Table<TextureSequence> _frameAnimationTable;
-    Table<FrameAnimation> _animationTable;
-    Table<BigTexture> _bigTextureTable;
     std::list<FontFile*> _fontFiles;
+    Timer* _timer = nullptr;
 };
 
 extern ResourceManagerImpl resourceManager;

@@ -26,7 +26,8 @@ public:
     ResourceTable(Action upload, Action release) : _upload(std::move(upload)), _release(std::move(release)) {}
     ResourceTable(const ResourceTable&) = delete;
     ResourceTable& operator=(const ResourceTable&) = delete;
-    ~ResourceTable() { Clear(); }
+    // At exit the device may already be gone: the objects are freed without touching it.
+    ~ResourceTable() = default;
 
     // An identifier already present keeps its first entry; the newcomer is freed and false returned.
     bool Insert(const std::string& id, std::unique_ptr<T> resource, const std::string& path = "None",

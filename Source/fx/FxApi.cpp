@@ -2,6 +2,7 @@
 
 #include "core/LuaApiParts.h"
 #include "fx/SoundSystem.h"
+#include "platform/window/Window.h"
 
 namespace LuaApi {
 
@@ -18,6 +19,7 @@ luabind::scope SoundClass() {
         .def("SetMusicVolume", &SoundSystemImpl::SetMusicVolume)
         .def("SetEnvironmentVolume", &SoundSystemImpl::SetEnvironmentVolume)
         .def("Release", &SoundSystemImpl::Release)
+        .def("Init", &SoundSystemImpl::Init)
         .def("Reload", &SoundSystemImpl::Reload)
         .def("ReleaseAndInit", &SoundSystemImpl::ReleaseAndInit)
         .def("SaveState", &SoundSystemImpl::SaveState)

@@ -1,6 +1,9 @@
 #include "fx/SmoothTextureChanger.h"
 
+#include "core/Color.h"
 #include "core/Log.h"
+#include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
 
 SmoothTextureChanger::SmoothTextureChanger(RectangleTexture* startTexture) {
     Assert(startTexture != NULL);
@@ -78,4 +81,40 @@ std::uint32_t SmoothTextureChanger::ScaleAlpha(std::uint32_t color, float m) {
         alpha = static_cast<std::uint32_t>(m * alpha);
     }
     return (color & 0x00FFFFFF) | (alpha << 24);
+}
+
+void SmoothTextureChanger::Draw(int x, int y) {
+    Assert(0 <= alphaFactor && alphaFactor <= 1);
+    if (_nextTextures.empty()) {
+        DrawState(_currentImage, x, y, alphaFactor, alphaFactor, 1.0f);
+        return;
+    }
+    const State& current = _currentImage;
+    const State& next = _nextTextures.front();
+    bool currentBelow = _currentImageShare >= 0.5f;
+    const State& under = currentBelow ? current : next;
+    const State& over = currentBelow ? next : current;
+    float d = currentBelow ? 1.0f - _currentImageShare : _currentImageShare;
+    DrawState(under, x, y, alphaFactor, alphaFactor, 1.0f);
+    float a = d <= 0 ? 0.0f : (d >= 1 ? alphaFactor : d * alphaFactor);
+    Assert(0 <= a && a <= 1);
+    DrawState(over, x, y, a, d, alphaFactor);
+}
+
+void SmoothTextureChanger::DrawState(const State& state, int x, int y, float alpha, float captionMultiplier,
+                                     float captionFactor) {
+    // A picture that never came cannot be drawn.
+    if (!state.texture) return;
+    RenderDevice& device = TheRenderDevice();
+    device.PushAlpha(alpha);
+    Texture::Bind(state.texture);
+    device.DrawTexturedQuad(x, y, state.texture->_textureWidth, state.texture->_textureHeight);
+    if (state.hasCaption) {
+        std::uint32_t colour = ScaleAlpha(ScaleAlpha(state.color, captionMultiplier), captionFactor);
+        device.PushColor(Color((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, colour >> 24));
+        device.BindFont(state.font);
+        device.DrawString(x + state.offsetX, y + state.offsetY, state.text, state.scale, true, 2);
+        device.PopColor();
+    }
+    device.PopAlpha();
 }

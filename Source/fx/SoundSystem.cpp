@@ -86,19 +86,28 @@ void SoundSystemImpl::AddTrack(const std::string& id, const std::string& tag, co
     track.scaleVolume = scaleVolume;
 }
 
-SoundSystemImpl::Track* SoundSystemImpl::FindTrack(const std::string& id) {
+SoundSystemImpl::Track* SoundSystemImpl::TrackToChange(const std::string& id) {
+    return const_cast<Track*>(static_cast<const SoundSystemImpl*>(this)->FindTrack(id));
+}
+
+const SoundSystemImpl::Track* SoundSystemImpl::FindTrack(const std::string& id) const {
     auto it = _tracks.find(id);
     return it == _tracks.end() ? nullptr : &it->second;
 }
 
+const SoundSystemImpl::Sample* SoundSystemImpl::FindSample(const std::string& id) const {
+    auto it = _samples.find(id);
+    return it == _samples.end() ? nullptr : &it->second;
+}
+
 bool SoundSystemImpl::IsTrackPlaying(const std::string& id) const {
-    auto it = _tracks.find(id);
-    return it != _tracks.end() && it->second.playing;
+    const Track* track = FindTrack(id);
+    return track && track->playing;
 }
 
 bool SoundSystemImpl::IsTrackLooping(const std::string& id) const {
-    auto it = _tracks.find(id);
-    return it != _tracks.end() && it->second.playing && it->second.loop;
+    const Track* track = FindTrack(id);
+    return track && track->playing && track->loop;
 }
 
 void SoundSystemImpl::Start(Track& track, bool loop) {
@@ -113,12 +122,12 @@ void SoundSystemImpl::PlaySample(const std::string& id) {
 }
 
 void SoundSystemImpl::PlayTrack(const std::string& id, bool loop) {
-    Track* track = FindTrack(id);
+    Track* track = TrackToChange(id);
     if (track && !track->playing) Start(*track, loop);
 }
 
 void SoundSystemImpl::FadeInTrack(const std::string& id, float seconds, bool loop) {
-    Track* track = FindTrack(id);
+    Track* track = TrackToChange(id);
     if (!track) return;
     if (track->playing && track->loop) {
         track->loop = loop;
@@ -133,7 +142,7 @@ void SoundSystemImpl::FadeInTrackContinue(const std::string& id, float seconds, 
 }
 
 void SoundSystemImpl::FadeOutTrack(const std::string& id, float seconds) {
-    if (Track* track = FindTrack(id)) track->playing = false;
+    if (Track* track = TrackToChange(id)) track->playing = false;
 }
 
 void SoundSystemImpl::FadeOutAllTracks(float seconds) {
@@ -145,7 +154,7 @@ void SoundSystemImpl::FadeOutAllTracks(float seconds) {
 }
 
 void SoundSystemImpl::DelayPlayTrack(const std::string& id, float delay, float fadeSeconds, bool loop) {
-    Track* track = FindTrack(id);
+    Track* track = TrackToChange(id);
     if (!track) return;
     track->playing = false;
     track->delayed = true;
@@ -158,7 +167,7 @@ void SoundSystemImpl::SetMusicVolume(int volume) { _musicVolume = ClampVolume(vo
 void SoundSystemImpl::SetEnvironmentVolume(int volume) { _environmentVolume = ClampVolume(volume); }
 
 void SoundSystemImpl::SetEnvironmentTrackVolume(const std::string& id, int volume) {
-    if (Track* track = FindTrack(id)) track->environmentVolume = static_cast<int>(ClampVolume(volume));
+    if (Track* track = TrackToChange(id)) track->environmentVolume = static_cast<int>(ClampVolume(volume));
 }
 
 void SoundSystemImpl::Reload() {
@@ -181,7 +190,7 @@ void SoundSystemImpl::SaveState() {
 
 void SoundSystemImpl::RestoreState() {
     for (const std::string& id : _savedTracks)
-        if (Track* track = FindTrack(id)) Start(*track, true);
+        if (Track* track = TrackToChange(id)) Start(*track, true);
 }
 
 }  // namespace Sound

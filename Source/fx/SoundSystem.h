@@ -53,17 +53,6 @@ public:
     void SaveState();
     void RestoreState();
 
-    bool IsAudioOpen() const { return _audioOpen; }
-    bool IsPaused() const { return _paused; }
-    bool HasSample(const std::string& id) const { return _samples.count(id) > 0; }
-    bool HasTrack(const std::string& id) const { return _tracks.count(id) > 0; }
-    bool IsTrackPlaying(const std::string& id) const;
-    bool IsTrackLooping(const std::string& id) const;
-    // The last sample ids asked for, oldest first: with no output, the only trace that a sound was due.
-    const std::deque<std::string>& PlayedSamples() const { return _playedSamples; }
-    void ClearPlayedSamples() { _playedSamples.clear(); }
-
-private:
     struct Sample {
         std::vector<std::string> variants;  // file names in the "sound" folder
         int mix = 2;
@@ -85,7 +74,22 @@ private:
         float delayLeft = 0.0f;
     };
 
-    Track* FindTrack(const std::string& id);
+    // Null when nothing is registered under the identifier.
+    const Sample* FindSample(const std::string& id) const;
+    const Track* FindTrack(const std::string& id) const;
+
+    bool IsAudioOpen() const { return _audioOpen; }
+    bool IsPaused() const { return _paused; }
+    bool HasSample(const std::string& id) const { return _samples.count(id) > 0; }
+    bool HasTrack(const std::string& id) const { return _tracks.count(id) > 0; }
+    bool IsTrackPlaying(const std::string& id) const;
+    bool IsTrackLooping(const std::string& id) const;
+    // The last sample ids asked for, oldest first: with no output, the only trace that a sound was due.
+    const std::deque<std::string>& PlayedSamples() const { return _playedSamples; }
+    void ClearPlayedSamples() { _playedSamples.clear(); }
+
+private:
+    Track* TrackToChange(const std::string& id);
     void Start(Track& track, bool loop);
 
     platform::Window* _window = nullptr;

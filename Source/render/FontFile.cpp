@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "platform/paths/DataFile.h"
+#include "render/FontSet.h"
 #include "render/ImageLoader.h"
 #include "render/PixelBuffers.h"
 #include "render/Texture.h"
@@ -18,6 +19,7 @@ constexpr float kMaxScale = 64.0f;
 
 FontFile::~FontFile() {
     if (!texture) return;
+    FontSet::Instance().ForgetPage(texture);
     texture->Release();
     delete texture;
 }

@@ -65,6 +65,12 @@ void FontSet::Clear() {
     _current = nullptr;
 }
 
+void FontSet::ForgetPage(const Texture* page) {
+    if (!page) return;
+    for (auto& entry : _fonts)
+        if (entry.second.texture == page) entry.second.texture = nullptr;
+}
+
 Font& FontSet::Declared(const std::string& name) {
     auto found = _fonts.find(name);
     if (found != _fonts.end()) return found->second;

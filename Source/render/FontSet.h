@@ -22,6 +22,9 @@ public:
     void Add(const std::string& name, const Font& font);
     // Forgets every font (the device is going away).
     void Clear();
+    // A page is going away with its font file: the fonts drawn from it keep their
+    // metrics but no longer reach the freed texture.
+    void ForgetPage(const Texture* page);
 
     // The font of that name; when it was never declared this is reported and an
     // empty font is declared in its place, so that it is reported once.

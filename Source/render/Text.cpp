@@ -80,8 +80,12 @@ void Text::ExpandLine(TextLine& line) {
             Report("_properties->count(word.str) > 0", __LINE__);
             continue;
         }
-        std::istringstream pieces(value);
-        for (std::string piece; pieces >> piece;) {
+        for (size_t start = 0; start < value.size();) {
+            size_t end = value.find(' ', start);
+            if (end == std::string::npos) end = value.size();
+            const std::string piece = value.substr(start, end - start);
+            start = end + 1;
+            if (piece.empty()) continue;  // a run of spaces
             TextSegment part;
             part.str = piece;
             part.font = word.font;

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/LuaCall.h"
 #include "core/MessageManager.h"
+#include "core/TimeScale.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 #include "ui/Layer.h"
@@ -105,6 +106,7 @@ void ScreenImpl::Draw() {
         device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
         device.PopMatrix();
     }
+    timeScale.Draw();
 }
 
 void ScreenImpl::OnLayersChanged() {

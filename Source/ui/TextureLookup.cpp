@@ -1,6 +1,6 @@
 #include "ui/TextureLookup.h"
 
-#include "core/Log.h"
+#include "core/ResourceManager.h"
 
 namespace {
 TextureLookupFunc g_lookup;
@@ -8,8 +8,7 @@ TextureLookupFunc g_lookup;
 
 RectangleTexture* FindTexture(const std::string& id) {
     if (g_lookup) return g_lookup(id);
-    Log::Error("Texture", "Texture " + id + " not found!");
-    return nullptr;
+    return Core::resourceManager.GetTexture(id);
 }
 
 TextureLookupFunc SetTextureLookup(TextureLookupFunc lookup) {

@@ -5,7 +5,8 @@
 
 class RectangleTexture;
 
-// Where layers take their pictures from: a rectangle texture by its "#id".
+// Where layers take their pictures from: a rectangle texture by its "#id" (the resource manager's unless
+// replaced).
 // Null (reported by the lookup) when there is none.
 using TextureLookupFunc = std::function<RectangleTexture*(const std::string& id)>;
 

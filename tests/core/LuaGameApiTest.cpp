@@ -51,7 +51,8 @@ TEST_F(LuaGameApiTest, SoundVolumesFromScripts) {
 }
 
 TEST_F(LuaGameApiTest, SoundDeviceCallsFromScripts) {
-    Run("Sound:Release() Sound:Reload()");
+    Run("Sound:Release() Sound:Init(nil) Sound:Reload()");
+    EXPECT_FALSE(soundSystem.IsAudioOpen()) << "no audio output here";
     EXPECT_TRUE(soundSystem.HasTrack("Menu")) << "a reload keeps what the resource files declared";
     Run("Sound:ReleaseAndInit()");
     EXPECT_FALSE(soundSystem.HasTrack("Menu"));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../render/RecordingRender.h"
 #include "ReportLog.h"
+#include "render/RectangleTexture.h"
+#include "render/TexturedVertex.h"
 
 namespace {
 
@@ -123,6 +126,107 @@ TEST(SmoothTextureChanger, CaptionAlphaScales) {
     EXPECT_EQ(SmoothTextureChanger::ScaleAlpha(0xFF102030, -1.0f), 0x00102030u);
     EXPECT_EQ(SmoothTextureChanger::ScaleAlpha(0xFF102030, 0.5f), 0x7F102030u);
     EXPECT_EQ(SmoothTextureChanger::ScaleAlpha(0x80102030, 0.5f), 0x40102030u);
+}
+
+}  // namespace
+
+// ---- Drawing ----
+
+namespace {
+
+struct ChangerDrawing : RecordingRender {
+    RectangleTexture a, b;
+
+    void SetUp() override {
+        RecordingRender::SetUp();
+        for (RectangleTexture* t : {&a, &b}) {
+            t->_imageWidth = 100;
+            t->_imageHeight = 40;
+            t->_textureWidth = 128;
+            t->_textureHeight = 64;
+            t->_texture = render->GetDevice()->CreateTexture(128, 64, platform::gpu::Format::A8R8G8B8);
+        }
+    }
+    void TearDown() override {
+        a.Release();
+        b.Release();
+        RecordingRender::TearDown();
+    }
+
+    struct Quad {
+        platform::gpu::Texture* texture;
+        unsigned alpha;
+        float left, bottom, right, top;
+    };
+    std::vector<Quad> DrawAt(SmoothTextureChanger& c, int x, int y) {
+        device->ClearRecord();
+        c.Draw(x, y);
+        std::vector<Quad> quads;
+        for (const auto& d : device->Draws()) {
+            TexturedVertex bl = d.At<TexturedVertex>(0), tr = d.At<TexturedVertex>(3);
+            quads.push_back({d.state.texture, bl.diffuse >> 24, bl.x, bl.y, tr.x, tr.y});
+        }
+        return quads;
+    }
+};
+
+TEST_F(ChangerDrawing, IdleItDrawsItsPictureWholeAtTheCorner) {
+    SmoothTextureChanger c(&a);
+    auto quads = DrawAt(c, 30, 40);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, a._texture);
+    EXPECT_EQ(quads[0].alpha, 255u);
+    EXPECT_FLOAT_EQ(quads[0].left, 30.0f);
+    EXPECT_FLOAT_EQ(quads[0].bottom, 40.0f);
+    EXPECT_FLOAT_EQ(quads[0].right, 158.0f);
+    EXPECT_FLOAT_EQ(quads[0].top, 104.0f);
+    c.alphaFactor = 0.5f;
+    quads = DrawAt(c, 30, 40);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].alpha, 127u);
+}
+
+TEST_F(ChangerDrawing, TheImageOwningMoreOfThePictureLiesUnderneathAtFullStrength) {
+    struct Case {
+        float share;
+        float alphaFactor;
+        bool currentBelow;
+        unsigned underAlpha, overAlpha;
+    } cases[] = {
+        {0.75f, 1.0f, true, 255, 63},
+        {0.5f, 1.0f, true, 255, 127},   // at exactly half the current image is still underneath
+        {0.25f, 1.0f, false, 255, 63},
+        {0.75f, 0.5f, true, 127, 31},
+    };
+    for (const Case& k : cases) {
+        SmoothTextureChanger c(&a);
+        c.ChangeTexture(&b);
+        c.Update((1.0f - k.share) / 7.0f);
+        ASSERT_NEAR(c.CurrentShare(), k.share, 1e-5);
+        c.alphaFactor = k.alphaFactor;
+        auto quads = DrawAt(c, 0, 0);
+        ASSERT_EQ(quads.size(), 2u) << k.share;
+        EXPECT_EQ(quads[0].texture, k.currentBelow ? a._texture : b._texture) << k.share;
+        EXPECT_EQ(quads[1].texture, k.currentBelow ? b._texture : a._texture) << k.share;
+        EXPECT_EQ(quads[0].alpha, k.underAlpha) << k.share;
+        EXPECT_EQ(quads[1].alpha, k.overAlpha) << k.share;
+    }
+}
+
+TEST_F(ChangerDrawing, NothingShowsAtAlphaFactorZeroAndAnOutOfRangeFactorIsReported) {
+    SmoothTextureChanger c(&a);
+    c.ChangeTexture(&b);
+    c.Update(0.05f);
+    c.alphaFactor = 0.0f;
+    EXPECT_TRUE(DrawAt(c, 0, 0).empty());
+    c.alphaFactor = 1.5f;
+    DrawAt(c, 0, 0);
+    EXPECT_TRUE(Reported("0 <= alphaFactor && alphaFactor <= 1"));
+}
+
+TEST_F(ChangerDrawing, ANullStartPictureDrawsNothing) {
+    SmoothTextureChanger c(nullptr);
+    EXPECT_TRUE(DrawAt(c, 0, 0).empty());
 }
 
 }  // namespace

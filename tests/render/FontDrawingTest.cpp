@@ -54,12 +54,7 @@ protected:
         return Declare("Blocks");
     }
 
-    int Count(const std::string& text) const {
-        const std::string log = reports->Text(), needle = Log::EscapeHtml(text);
-        int n = 0;
-        for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
-        return n;
-    }
+    int Count(const std::string& text) const { return test_fonts::Mentions(*reports, text); }
 
     static float WorldX(const RecordedDraw& d) { return d.state.Get(TransformState::World).m[3][0]; }
     static float WorldY(const RecordedDraw& d) { return d.state.Get(TransformState::World).m[3][1]; }
@@ -83,6 +78,17 @@ TEST_F(FontDrawing, LoadReadsTheMetricsAndUploadsThePageAtOnce) {
     EXPECT_EQ(device->LiveTextures(), 1);
     files.clear();
     EXPECT_EQ(device->LiveTextures(), 0) << "the font file releases its page";
+}
+
+TEST_F(FontDrawing, AFontWhoseFileWentAwayNoLongerReachesItsPage) {
+    Blocks();
+    files.clear();
+    render->BindFont("Blocks");
+    EXPECT_TRUE(Reported("Не загружен шрифт Blocks!"));
+    device->ClearRecord();
+    render->DrawString(10, 10, "AA", 1.0f, false, 0);
+    EXPECT_TRUE(device->Draws().empty());
+    EXPECT_EQ(render->GetStringWidth("AA", "Blocks"), 22) << "its metrics stay";
 }
 
 TEST_F(FontDrawing, TexturePrintKeepsACopyOfThePixels) {

@@ -6,6 +6,8 @@
 
 namespace {
 
+using test_fonts::Mentions;
+
 const char* const kHeader =
     "ascent = 24\n"
     "descent = 6\n"
@@ -79,7 +81,7 @@ TEST(FontMetrics, ScaleTruncatesCellsAndLeavesAbcWidths) {
 }
 
 TEST(FontMetrics, GlyphsOutsideTheByteRangeAreLeftOutAndLogged) {
-    test_fonts::LogCapture log;
+    ReportLog log;
     std::string text = std::string(kHeader) +
                        "numChars = 3\n"
                        "char = 1040; A = 1; B = 10; C = 2; x = 0; y = 0;\n"
@@ -90,7 +92,7 @@ TEST(FontMetrics, GlyphsOutsideTheByteRangeAreLeftOutAndLogged) {
     ASSERT_TRUE(m.Parse(text, 1.0f, error)) << error;
     ASSERT_EQ(m.glyphs.size(), 1u);
     EXPECT_EQ(m.glyphs[0].code, 255);
-    EXPECT_EQ(log.Count("2 glyphs with codes outside 0..255"), 1);
+    EXPECT_EQ(Mentions(log, "2 glyphs with codes outside 0..255"), 1);
 }
 
 struct BadFile {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using test_fonts::LogCapture;
+using test_fonts::Mentions;
 using test_fonts::Make;
 
 // xOffset 3 and track 2: a glyph advances A + B + C - 1, an undefined byte -1, a space 5 + 2.
@@ -19,7 +19,7 @@ Font MeasureFont() {
 }
 
 struct FontSetFixture : ::testing::Test {
-    LogCapture log;
+    ReportLog log;
     FontSet fonts;
     std::map<std::string, std::string> properties;
 
@@ -105,7 +105,7 @@ TEST_F(FontSetFixture, AnUndeclaredFontIsReportedOnceAndMeasuresNothing) {
     EXPECT_EQ(fonts.GetStringWidth("AAA", "Nope"), 0);
     Font& again = fonts.Declared("Nope");
     EXPECT_EQ(again.texture, nullptr);
-    EXPECT_EQ(log.Count("Font #Nope is not declared"), 1);
+    EXPECT_EQ(Mentions(log, "Font #Nope is not declared"), 1);
 }
 
 TEST_F(FontSetFixture, SpaceWidthOfAnUndeclaredFontIsZeroAndDeclaresNothing) {
@@ -113,12 +113,12 @@ TEST_F(FontSetFixture, SpaceWidthOfAnUndeclaredFontIsZeroAndDeclaresNothing) {
     EXPECT_EQ(fonts.GetSpaceWidth("Nope"), 0);
     EXPECT_EQ(fonts.GetSpaceWidth("Nope"), 0);
     EXPECT_EQ(fonts.Find("Nope"), nullptr);
-    EXPECT_EQ(log.Count("Font #Nope is not declared"), 2);
+    EXPECT_EQ(Mentions(log, "Font #Nope is not declared"), 2);
 }
 
 TEST_F(FontSetFixture, CurrentFontHeightWithoutACurrentFontIsZero) {
     EXPECT_EQ(fonts.GetCurrentFontHeight(), 0);
-    EXPECT_EQ(log.Count("_current_font"), 1);
+    EXPECT_EQ(Mentions(log, "_current_font"), 1);
     fonts.SetCurrent(&fonts.Declared("T"));
     EXPECT_EQ(fonts.GetCurrentFontHeight(), 20);
     EXPECT_EQ(fonts.GetTextWidth("AA"), 22);
@@ -197,12 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.what); });
 
 TEST(WrapStringFont, AnUndeclaredFontIsDeclaredSilently) {
-    LogCapture log;
+    ReportLog log;
     FontSet fonts;
     std::vector<std::string> out;
     fonts.WrapString("Missing", 10, "a b", out);
     EXPECT_NE(fonts.Find("Missing"), nullptr);
-    EXPECT_EQ(log.Count("is not declared"), 0);
+    EXPECT_EQ(Mentions(log, "is not declared"), 0);
 }
 
 }  // namespace

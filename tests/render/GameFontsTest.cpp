@@ -3,20 +3,12 @@
 // and Cyrillic letters.
 #include <gtest/gtest.h>
 
+#include "TestFonts.h"
 #include "TestSupport.h"
 #include "render/CodePage1251.h"
 #include "render/FontMetrics.h"
 
 namespace {
-
-std::string GameFontDir() {
-#ifdef ORVANDEL_GAME_DIR
-    return std::string(ORVANDEL_GAME_DIR) + "/font/";
-#else
-    // The build makes the game folder beside the test output folder.
-    return testing_support::OutputDir() + "/../game/font/";
-#endif
-}
 
 // The size in a PNG's header; 0 by 0 when the file is no PNG.
 void PngSize(const std::string& bytes, int& width, int& height) {
@@ -34,7 +26,7 @@ void PngSize(const std::string& bytes, int& width, int& height) {
 class GameFont : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GameFont, IsMadeWholeAndFitsItsPage) {
-    const std::string base = GameFontDir() + GetParam();
+    const std::string base = test_fonts::GameFontDir() + GetParam();
     ASSERT_TRUE(testing_support::FileExists(base + ".txt")) << base << ".txt: build the target game_fonts";
     FontMetrics m;
     std::string error;

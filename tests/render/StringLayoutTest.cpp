@@ -1,12 +1,11 @@
-#include "render/StringLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "TestFonts.h"
+#include "render/StringLayout.h"
 
 namespace {
 
-using test_fonts::LogCapture;
+using test_fonts::Mentions;
 
 // xOffset 3, track 2: "A" advances 11, a space 7; the cell of "A" is 16 wide.
 Font LayoutFont() { return test_fonts::Make(20, 3, 2.0f, 5, {{'A', 1, 10, 1}, {0xC6, 2, 12, 0}}); }
@@ -32,7 +31,10 @@ TEST(StringLayout, AnUndefinedCharacterTakesNoRoomAndMakesNoGlyph) {
 TEST(StringLayout, SpacesAdvanceWithoutGlyphs) {
     Font font = LayoutFont();
     StringLayout layout;
-    layout.Fill(font, "A \xC2\xA0" "A", 0xFFFFFFFF);
+    layout.Fill(font,
+                "A \xC2\xA0"
+                "A",
+                0xFFFFFFFF);
     ASSERT_EQ(layout.GlyphCount(), 2);
     EXPECT_FLOAT_EQ(layout.Glyph(1).left, 11.0f + 7 + 7 - 2);
     EXPECT_EQ(layout.StringWidth(), 36);
@@ -56,7 +58,7 @@ TEST(StringLayout, AnEmptyStringKeepsTheLastWidth) {
 }
 
 TEST(StringLayout, ALongStringFillsTheBufferAndIsLaidOutInPieces) {
-    LogCapture log;
+    ReportLog log;
     Font font = LayoutFont();
     StringLayout layout;
     std::string text(250, 'A');
@@ -64,16 +66,17 @@ TEST(StringLayout, ALongStringFillsTheBufferAndIsLaidOutInPieces) {
     EXPECT_EQ(layout.GlyphCount(), StringLayout::kCapacity);
     EXPECT_EQ(layout.TotalGlyphs(), 250);
     EXPECT_EQ(layout.StringWidth(), 250 * 11) << "the width covers the whole string";
-    EXPECT_EQ(log.Count("Ошибка FillStringBuffer:Недопустимое количество символов!"), 1);
+    EXPECT_EQ(Mentions(log, "Ошибка FillStringBuffer:Недопустимое количество символов!"), 1);
 
     layout.Fill(font, text, 0xFFFFFFFF, 200);
     EXPECT_EQ(layout.GlyphCount(), 50);
     EXPECT_FLOAT_EQ(layout.Glyph(0).left, 200 * 11 - 2.0f) << "piece three starts where glyph 201 stands";
-    EXPECT_EQ(log.Count("Ошибка FillStringBuffer:Недопустимое количество символов!"), 1) << "reported once a string";
+    EXPECT_EQ(Mentions(log, "Ошибка FillStringBuffer:Недопустимое количество символов!"), 1)
+        << "reported once a string";
 }
 
 TEST(StringLayout, NinetyNineCharactersAreNotReported) {
-    LogCapture log;
+    ReportLog log;
     Font font = LayoutFont();
     StringLayout layout;
     // 99 letters of two bytes each: the count is of characters, not bytes.
@@ -81,9 +84,9 @@ TEST(StringLayout, NinetyNineCharactersAreNotReported) {
     for (int i = 0; i < 99; ++i) text += "\xD0\x96";
     layout.Fill(font, text, 0xFFFFFFFF);
     EXPECT_EQ(layout.GlyphCount(), 99);
-    EXPECT_EQ(log.Count("Ошибка FillStringBuffer:Недопустимое количество символов!"), 0);
+    EXPECT_EQ(Mentions(log, "Ошибка FillStringBuffer:Недопустимое количество символов!"), 0);
     layout.Fill(font, text + "A", 0xFFFFFFFF);
-    EXPECT_EQ(log.Count("Ошибка FillStringBuffer:Недопустимое количество символов!"), 1);
+    EXPECT_EQ(Mentions(log, "Ошибка FillStringBuffer:Недопустимое количество символов!"), 1);
 }
 
 }  // namespace

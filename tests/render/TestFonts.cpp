@@ -1,7 +1,6 @@
 #include "TestFonts.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <climits>
@@ -28,8 +27,8 @@ Font Make(int height, int xOffset, float track, int spaceSize, const std::vector
 void WriteBlockFont(const std::string& folder, const std::string& name, int height, int xOffset,
                     const std::vector<GlyphSpec>& glyphs) {
     std::string metrics = "ascent = " + std::to_string(height) + "\ndescent = 0\nheight = " + std::to_string(height) +
-                          "\nxOffset = " + std::to_string(xOffset) + "\nyOffset = 0\nnumChars = " +
-                          std::to_string(glyphs.size()) + "\n";
+                          "\nxOffset = " + std::to_string(xOffset) +
+                          "\nyOffset = 0\nnumChars = " + std::to_string(glyphs.size()) + "\n";
     int pageWidth = 4, pageHeight = 4, used = 0;
     for (const GlyphSpec& g : glyphs) used += g.B + 2 * xOffset;
     while (pageWidth < used) pageWidth *= 2;
@@ -53,6 +52,15 @@ void WriteBlockFont(const std::string& folder, const std::string& name, int heig
     picture_files::WritePng(folder + "/" + name + ".png", page, picture_files::PngKind::Rgba);
 }
 
+std::string GameFontDir() {
+#ifdef ORVANDEL_GAME_DIR
+    return std::string(ORVANDEL_GAME_DIR) + "/font/";
+#else
+    // The build makes the game folder beside the test output folder.
+    return testing_support::OutputDir() + "/../game/font/";
+#endif
+}
+
 ScopedWorkingDir::ScopedWorkingDir(const std::string& folder) {
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd)) _old = cwd;
@@ -63,14 +71,10 @@ ScopedWorkingDir::~ScopedWorkingDir() {
     if (!_old.empty() && ::chdir(_old.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << _old;
 }
 
-LogCapture::LogCapture() { Log::Init(_dir / "log.htm", true); }
-
-LogCapture::~LogCapture() { Log::Init(""); }
-
-int LogCapture::Count(const std::string& needle) const {
-    std::string text = testing_support::ReadFile(_dir / "log.htm");
+int Mentions(const ReportLog& log, const std::string& text) {
+    const std::string all = log.Text(), needle = Log::EscapeHtml(text);
     int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++n;
+    for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + needle.size())) ++n;
     return n;
 }
 

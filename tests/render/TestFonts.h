@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportLog.h"
 #include "TestSupport.h"
 #include "render/Font.h"
 
@@ -21,6 +22,9 @@ Font Make(int height, int xOffset, float track, int spaceSize, const std::vector
 void WriteBlockFont(const std::string& folder, const std::string& name, int height, int xOffset,
                     const std::vector<GlyphSpec>& glyphs);
 
+// The "font" folder the build makes in the game folder, with a trailing "/".
+std::string GameFontDir();
+
 // Makes folder the working folder for the object's lifetime.
 class ScopedWorkingDir {
 public:
@@ -33,15 +37,7 @@ private:
     std::string _old;
 };
 
-// Sends the log to a fresh file for its lifetime; Count finds entries in it.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    int Count(const std::string& needle) const;
-
-private:
-    testing_support::TempDir _dir;
-};
+// How often a text (as the log writes it) appears in the log.
+int Mentions(const ReportLog& log, const std::string& text);
 
 }  // namespace test_fonts

@@ -36,13 +36,13 @@ struct MarkupCase {
 class Markup : public ::testing::TestWithParam<MarkupCase> {};
 
 TEST_P(Markup, Words) {
-    test_fonts::LogCapture log;
+    ReportLog log;
     TagState tags;
     EXPECT_EQ(Describe(ParseMarkup(GetParam().text, tags)), GetParam().words);
     if (GetParam().report.empty())
-        EXPECT_EQ(log.Count("Assertion failed"), 0);
+        EXPECT_EQ(log.Total(), 0);
     else
-        EXPECT_EQ(log.Count("Assertion failed: " + GetParam().report), 1);
+        EXPECT_EQ(log.Count(GetParam().report), 1);
 }
 
 const MarkupCase kMarkupCases[] = {

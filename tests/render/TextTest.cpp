@@ -11,7 +11,7 @@
 namespace {
 
 using test_fonts::GlyphSpec;
-using test_fonts::LogCapture;
+using test_fonts::Mentions;
 
 // "F": every letter, digit and mark 10 wide, a space 10, lines 20 high. "G": letters 20 wide, space 5, lines 30.
 Font EvenFont(int height, int glyphWidth, int spaceSize) {
@@ -21,7 +21,7 @@ Font EvenFont(int height, int glyphWidth, int spaceSize) {
 }
 
 struct TextFixture : ::testing::Test {
-    LogCapture log;
+    ReportLog log;
     std::map<std::string, std::string> properties;
 
     void SetUp() override {
@@ -101,10 +101,10 @@ TEST_F(TextFixture, AWordInItsOwnFontSetsTheLineHeight) {
 }
 
 TEST_F(TextFixture, PropertyValueBecomesWordsAndFollowsItsChanges) {
-    properties["Score"] = "12  big";
+    properties["Score"] = "12  big\tone";
     Text text("#Score# points", "F", 1000, 1.0f);
-    EXPECT_EQ(text.GetLineText(0), "12 big points");
-    EXPECT_EQ(text.width, 20 + 10 + 30 + 10 + 60);
+    EXPECT_EQ(text.GetLineText(0), "12 big\tone points") << "only spaces part the value";
+    EXPECT_EQ(text.width, 20 + 10 + 60 + 10 + 60) << "the tab is no glyph of the font: it takes no room";
 
     properties["Score"] = "7";
     text.Format(false);
@@ -140,7 +140,7 @@ TEST_F(TextFixture, APropertyNamingAPropertyIsExpandedOnce) {
 TEST_F(TextFixture, AnUnknownPropertyShowsNothingAndIsReported) {
     Text text("left #Nobody# right", "F", 1000, 1.0f);
     EXPECT_EQ(text.GetLineText(0), "left right");
-    EXPECT_EQ(log.Count("_properties-&gt;count(word.str) &gt; 0"), 1);
+    EXPECT_EQ(log.Count("_properties->count(word.str) > 0"), 1);
 }
 
 TEST_F(TextFixture, SetFontMeasuresEveryLineInTheNewFont) {
@@ -202,7 +202,7 @@ TEST_F(TextFixture, ChildElementsInOrder) {
     EXPECT_EQ(plain.font, "G");
     EXPECT_EQ(plain.text, "left #N#");
     EXPECT_EQ(text.Source()[2].text, "") << "a formatedText without text is empty";
-    EXPECT_EQ(log.Count("Assertion failed: false"), 0);
+    EXPECT_EQ(log.Count("false"), 0);
 }
 
 TEST_F(TextFixture, DefaultFontsOfChildElements) {
@@ -214,13 +214,13 @@ TEST_F(TextFixture, DefaultFontsOfChildElements) {
 
 TEST_F(TextFixture, AnUnknownChildIsReported) {
     Text text = Load("<t><string font=\"F\">a</string><picture/></t>");
-    EXPECT_EQ(log.Count("Assertion failed: false"), 1);
+    EXPECT_EQ(log.Count("false"), 1);
     EXPECT_EQ(text.Lines().size(), 1u);
 }
 
 TEST_F(TextFixture, AnEmptyElementIsReportedAsAnEmptyText) {
     Text text = Load("<t/>");
-    EXPECT_EQ(log.Count("_source.size() &gt; 0"), 1);
+    EXPECT_EQ(log.Count("_source.size() > 0"), 1);
     EXPECT_EQ(text.height, 0);
 }
 

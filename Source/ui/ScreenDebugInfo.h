@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Geometry.h"
+
+// The screen's developer overlay as text lines, worked out apart from the
+// drawing so that what it shows can be checked without fonts.
+namespace ScreenDebugInfo {
+
+struct Line {
+    std::string text;
+    int x = 0;
+    int y = 0;
+    std::uint32_t colour = 0xFFFFFFFF;
+};
+
+// A resource group of the picture tables, with the identifiers of its uploaded resources.
+struct Group {
+    std::string name;
+    std::vector<std::string> uploaded;
+};
+
+struct Overlay {
+    std::vector<Line> lines;
+    // The bar behind the group the mouse points at (mode 2).
+    bool bar = false;
+    int barY = 0;
+};
+
+// Mode 1: controllers, layers (top first) with the fade-screen count, the
+// groups with uploaded rectangle textures, running particle effects.
+Overlay Lists(const std::vector<std::string>& controllers, const std::vector<std::string>& layersTopFirst,
+              int fadeScreens, const std::vector<std::string>& uploadedTextureGroups,
+              const std::vector<std::string>& particleEffects);
+
+// Mode 2: every group, sorted by name; the mouse (y counted from the top)
+// left of x 120 opens the group on its row.
+Overlay Resources(const std::vector<Group>& groups, int mouseX, int mouseYFromTop);
+
+}  // namespace ScreenDebugInfo
