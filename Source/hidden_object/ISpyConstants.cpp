@@ -65,3 +65,13 @@ float ISpyConstants::GetFloat(const std::string& name) const {
     std::shared_ptr<Constant> constant = Find(name);
     return constant ? StringToFloat(constant->GetAttribute("value")) : 0.0f;
 }
+
+float ISpyConstants::GetFloat(const std::string& name, float fallback) const {
+    std::shared_ptr<Constant> constant = Find(name);
+    if (!constant) return fallback;
+    if (!constant->HasAttribute("value")) {
+        Log::WriteError("Constant " + name + " has no value");
+        return fallback;
+    }
+    return StringToFloat(constant->GetAttribute("value"));
+}

@@ -41,6 +41,8 @@ public:
     // The "value" attribute as sscanf "%f" reads it: 0 for a text that is no
     // number, and 0 after the report for a missing constant or attribute.
     float GetFloat(const std::string& name) const;
+    // The same, but a missing constant or "value" gives the caller's default (after the report).
+    float GetFloat(const std::string& name, float fallback) const;
 
     size_t Size() const { return _constants.size(); }
 

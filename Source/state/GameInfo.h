@@ -76,6 +76,8 @@ public:
     PlayerInfo& GetPlayer(const std::string& name);
     int getMaxStage();
     bool IsHintShow(const std::string& hint);
+    // The active player's hint mode.
+    bool getHintsEnabled() { return GetPlayer(_activePlayer).hintsEnabled; }
     void ShowHint(const std::string& hint);
 
     // Hi-scores, best first.
@@ -102,3 +104,8 @@ private:
 
 // The game state of the running game.
 extern GameInfo gameInfo;
+
+// The round shown after a country's name: the levels of the stage's slots before the player's slot, plus
+// the player's number in its slot. The levels list is not kept here yet, so only the number counts; that
+// is the whole answer in the first slot.
+int GetRoundNumber(const PlayerInfo& player);

@@ -64,6 +64,17 @@ TEST_F(ISpyConstantsTest, AMissingConstantOrAttributeIsReportedAndReadsZero) {
     EXPECT_EQ(log.Count("iter != _attributes.end()"), 1);
 }
 
+TEST_F(ISpyConstantsTest, ADefaultStandsInForAMissingConstantOrValueButNotForAWord) {
+    ISpyConstants constants(Write(kGameplayConst), "Common");
+    EXPECT_FLOAT_EQ(constants.GetFloat("NoSuchConstant", 0.15f), 0.15f);
+    EXPECT_EQ(log.Count("iter != _constants.end()"), 1) << "the missing constant is still reported";
+    testing_support::WriteFile(dir / "novalue.xml", "<G><Common><Delay x=\"3\"/></Common></G>");
+    ISpyConstants noValue(dir / "novalue.xml", "Common");
+    EXPECT_FLOAT_EQ(noValue.GetFloat("Delay", 0.15f), 0.15f);
+    EXPECT_FLOAT_EQ(constants.GetFloat("Words", 0.15f), 0.0f) << "a value that is no number reads as 0";
+    EXPECT_FLOAT_EQ(constants.GetFloat("TooltipShowDelayDefault", 0.15f), 0.25f);
+}
+
 TEST_F(ISpyConstantsTest, BrokenFilesLeaveAnEmptyTableAndAreReported) {
     struct Case {
         const char* name;

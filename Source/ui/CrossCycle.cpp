@@ -1,0 +1,195 @@
+#include "ui/CrossCycle.h"
+
+#include "core/Interpolation.h"
+#include "core/Math.h"
+#include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
+#include "ui/ControlSupport.h"
+#include "ui/TextureLookup.h"
+
+namespace {
+
+// The background pictures hold the 800 x 600 screen in a 1024 x 1024 texture.
+const float kBackgroundTexels = 1024.0f;
+
+float Clamp01(float value) { return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value; }
+
+// 0 up to from, 1 from to on, linear between: exact at both ends, where
+// (value - from) / (to - from) in floats can fall just short of 1.
+float Ramp(float value, float from, float to) {
+    if (value <= from) return 0.0f;
+    if (value >= to) return 1.0f;
+    return (value - from) / (to - from);
+}
+
+float ReadTime(const Message& message) {
+    float value = 0.0f;
+    ScanFloat(message.getData().c_str(), value);
+    return value;
+}
+
+CrossCycleBase::FrameSize FrameOf(float share) {
+    CrossCycleBase::FrameSize size;
+    if (share >= 1.0f) share = 1.0f;
+    size.d = static_cast<int>(share * 350.0f);
+    size.e = static_cast<int>(share * 250.0f);
+    return size;
+}
+
+// A ring centred on the current origin, dy further up.
+void DrawRing(const RectangleTexture* ring, float dy = 0.0f) {
+    if (!ring) return;
+    Texture::Bind(ring);
+    TheRenderDevice().DrawTexturedQuad(-ring->_imageWidth / 2, -ring->_imageHeight / 2 + static_cast<int>(dy),
+                                       ring->_textureWidth, ring->_textureHeight);
+}
+
+const Vector3 kZAxis(0.0f, 0.0f, 1.0f);
+
+}  // namespace
+
+CrossCycleBase::CrossCycleBase(const std::string& name, const char* background, const char* bigRing,
+                               const char* middleRing)
+    : Widget(name), _background(FindTexture(background)), _bigRing(FindTexture(bigRing)),
+      _middleRing(FindTexture(middleRing)) {
+    for (RectangleTexture* texture : {_background, _bigRing, _middleRing}) {
+        if (texture) texture->_filter = 1;
+    }
+}
+
+bool CrossCycleBase::MouseDown(const Point& /*p*/) { return false; }
+
+void CrossCycleBase::DrawFrame(const RectangleTexture* background, const FrameSize& size) {
+    if (!background) return;
+    const int d = size.d;
+    const int e = size.e;
+    const Rect pieces[8] = {
+        {0, 600 - e, d, e},           {800 - d, 600 - e, d, e},    {0, 0, d, e},
+        {800 - d, 0, d, e},           {d, 600 - e, 800 - 2 * d, e}, {d, 0, 800 - 2 * d, e},
+        {0, e, d, 600 - 2 * e},       {800 - d, e, d, 600 - 2 * e},
+    };
+    Texture::Bind(background);
+    for (const Rect& r : pieces) {
+        TheRenderDevice().DrawTexturedQuadUV(r, r.x / kBackgroundTexels, (r.x + r.width) / kBackgroundTexels,
+                                             r.y / kBackgroundTexels, (r.y + r.height) / kBackgroundTexels);
+    }
+}
+
+CrossCycle::CrossCycle(const std::string& name)
+    : CrossCycleBase(name, "#CrossBackground", "#CrossBigCycle", "#CrossMiddleCycle") {
+    for (RectangleTexture* ring : {_bigRing, _middleRing}) {
+        if (ring) ring->_addressMode = 1;
+    }
+}
+
+void CrossCycle::AcceptMessage(const Message& message) {
+    if (!message.is("SetTime")) return;
+    float value = ReadTime(message);
+    if (value > 1.0f) value = 2.0f - value;
+    _phase = Clamp01(value);
+}
+
+CrossCycle::Pose CrossCycle::PoseAt(float phase) {
+    Pose pose;
+    const float a = ease(phase, 0.1f, 0.1f);
+    const float b = a - 0.5f;
+    if (b > 0.0f) {
+        pose.hasFrame = true;
+        pose.frame = FrameOf(b);
+    }
+    pose.scale = a <= 0.0f ? 15.0f : a >= 1.0f ? 1.0f : 15.0f - 14.0f * a;
+    pose.angle = a <= 0.0f ? 360.0f : a >= 1.0f ? 0.0f : 360.0f - 360.0f * a;
+    pose.innerAlpha = Ramp(a, 0.9f, 1.0f);
+    return pose;
+}
+
+void CrossCycle::Draw() {
+    const Pose pose = PoseAt(_phase);
+    RenderDevice& device = TheRenderDevice();
+    if (pose.hasFrame) DrawFrame(_background, pose.frame);
+    device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
+    device.PushMatrix();
+    device.Translate(400.0f, 300.0f, 0.0f);
+    device.ScaleUniform(pose.scale);
+    device.Rotate(kZAxis, pose.angle);
+    DrawRing(_bigRing);
+    device.PushAlpha(pose.innerAlpha);
+    DrawRing(_middleRing, -5.0f);
+    device.PopAlpha();
+    device.PopMatrix();
+}
+
+StartCrossCycle::StartCrossCycle(const std::string& name)
+    : CrossCycleBase(name, "#StartCrossBackground", "#StartCrossBigCycle", "#StartCrossMiddleCycle") {}
+
+void StartCrossCycle::AcceptMessage(const Message& message) {
+    if (message.is("SetTime")) _phase = ReadTime(message);
+}
+
+StartCrossCycle::Pose StartCrossCycle::PoseAt(float phase) {
+    Pose pose;
+    if (phase < 1.0f) {
+        pose.fadingIn = true;
+        pose.alpha = phase;
+        return pose;
+    }
+    const float b = ease(2.0f - phase, 0.0f, 1.0f);
+    const float c = Ramp(b, 0.8f, 1.0f);
+    if (c > 0.0f) {
+        pose.hasFrame = true;
+        pose.frame = FrameOf(c);
+    }
+    if (b <= 0.0f) {
+        pose.offset = 60.0f;
+        pose.angle = 360.0f;
+        pose.scale = 17.0f;
+    } else if (b < 1.0f) {
+        pose.offset = 60.0f - 60.0f * b;
+        pose.angle = 360.0f - 360.0f * b;
+        pose.scale = 17.0f - 16.0f * b;
+    }
+    pose.innerAlpha = Ramp(b, 0.9f, 1.0f);
+    return pose;
+}
+
+void StartCrossCycle::Draw() {
+    const Pose pose = PoseAt(_phase);
+    RenderDevice& device = TheRenderDevice();
+    device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
+    if (pose.fadingIn) {
+        device.PushAlpha(pose.alpha);
+        DrawTextureAt(_background, 0, 0);
+        device.PushMatrix();
+        device.Translate(402.0f, 240.0f, 0.0f);
+        DrawRing(_bigRing);
+        device.PopMatrix();
+        device.PushMatrix();
+        device.Translate(404.0f, 242.0f, 0.0f);
+        DrawRing(_middleRing);
+        device.PopMatrix();
+        device.PopAlpha();
+        return;
+    }
+    if (pose.hasFrame) DrawFrame(_background, pose.frame);
+    device.PushMatrix();
+    device.Translate(402.0f, 240.0f + pose.offset, 0.0f);
+    device.Rotate(kZAxis, pose.angle);
+    device.ScaleUniform(pose.scale);
+    DrawRing(_bigRing);
+    device.PopMatrix();
+
+    device.PushMatrix();
+    device.Translate(404.0f, 242.0f + pose.offset, 0.0f);
+    if (_middleRing) {
+        const float halfW = _middleRing->_imageWidth / 2.0f;
+        const float halfH = _middleRing->_imageHeight / 2.0f;
+        device.Translate(halfW, halfH, 0.0f);
+        device.Rotate(kZAxis, pose.angle);
+        device.Translate(-halfW, -halfH, 0.0f);
+    }
+    device.ScaleUniform(pose.scale);
+    device.PushAlpha(pose.innerAlpha);
+    DrawRing(_middleRing);
+    device.PopAlpha();
+    device.PopMatrix();
+}

@@ -1,0 +1,320 @@
+// What the transition widgets and controls hand the device, on the recording back end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "../render/RecordingRender.h"
+#include "core/Xml.h"
+#include "render/ImageLoader.h"
+#include "render/RectangleTexture.h"
+#include "render/TexturedVertex.h"
+#include "state/GameInfo.h"
+#include "ui/ControllerManager.h"
+#include "ui/CrossCycle.h"
+#include "ui/GameFrame.h"
+#include "ui/ImageList.h"
+#include "ui/Slider.h"
+#include "ui/SolidRect.h"
+#include "ui/TextList.h"
+#include "ui/TextureLookup.h"
+#include "ui/ToolTip.h"
+#include "ui/WidgetObserver.h"
+
+using platform::gpu::RecordedDraw;
+using platform::gpu::TransformState;
+
+namespace {
+
+struct ControlDrawingTest : RecordingRender {
+    std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
+    TextureLookupFunc saved;
+
+    void SetUp() override {
+        RecordingRender::SetUp();
+        saved = SetTextureLookup([this](const std::string& id) -> RectangleTexture* {
+            auto it = textures.find(id);
+            return it == textures.end() ? nullptr : it->second.get();
+        });
+    }
+    void TearDown() override {
+        // A list's shared controller must not outlive the pictures it was made with.
+        GUI::TextList::ReleaseHintController();
+        Core::controllerManager.FlushPending();
+        Core::controllerManager.Update(0.0f);
+        SetTextureLookup(saved);
+        for (auto& entry : textures) entry.second->Release();
+        RecordingRender::TearDown();
+    }
+
+    RectangleTexture* AddTexture(const std::string& id, int width, int height) {
+        auto texture = std::make_unique<RectangleTexture>();
+        texture->name = id;
+        texture->_imageWidth = width;
+        texture->_imageHeight = height;
+        texture->_textureWidth = texture->_image.width = PowerOfTwoTextureSize(width);
+        texture->_textureHeight = texture->_image.height = PowerOfTwoTextureSize(height);
+        texture->_image.components = 4;
+        texture->Upload();
+        RectangleTexture* raw = texture.get();
+        textures[id] = std::move(texture);
+        return raw;
+    }
+
+    const std::vector<RecordedDraw>& Draws() const { return device->Draws(); }
+    static TexturedVertex Corner(const RecordedDraw& d, int i) { return d.At<TexturedVertex>(i); }
+    static Rect Area(const RecordedDraw& d) {
+        TexturedVertex a = Corner(d, 0), b = Corner(d, 3);
+        return Rect(static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                    static_cast<int>(b.y - a.y));
+    }
+    static const platform::gpu::Matrix& World(const RecordedDraw& d) { return d.state.Get(TransformState::World); }
+
+    // The strip at (100, 100) for an active player at that stage and cycle, the mouse elsewhere.
+    static std::unique_ptr<ImageList> MakeImageList(int stage, int cycle) {
+        gameInfo.AddNewPlayer("Ione");
+        gameInfo.setActivePlayer("Ione");
+        gameInfo.GetPlayer("Ione").stage = stage;
+        gameInfo.GetPlayer("Ione").cycle = cycle;
+        TiXmlDocument doc;
+        doc.Parse("<ImageList name=\"b\"><position x=\"100\" y=\"500\"/></ImageList>");
+        WidgetObserver::ClearLayer();
+        WidgetObserver::MouseMove(Point(0, 0));
+        return std::make_unique<ImageList>("b", doc.RootElement());
+    }
+
+    void AddRings(const std::string& prefix) {
+        AddTexture("#" + prefix + "Background", 800, 600);
+        AddTexture("#" + prefix + "BigCycle", 200, 200);
+        AddTexture("#" + prefix + "MiddleCycle", 100, 100);
+    }
+};
+
+}  // namespace
+
+TEST_F(ControlDrawingTest, SolidRectFillsItsRectangleWithoutATexture) {
+    TiXmlDocument doc;
+    doc.Parse("<SolidRect name=\"shade\"><color r=\"0\" g=\"0\" b=\"0\" a=\"128\"/>"
+              "<rectangle x=\"10\" y=\"20\" width=\"300\" height=\"100\"/></SolidRect>");
+    SolidRect rect("shade", doc.RootElement());
+    rect.Draw();
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Area(Draws()[0]), Rect(10, 20, 300, 100));
+    EXPECT_EQ(Corner(Draws()[0], 0).diffuse, 0x80000000u);
+    EXPECT_EQ(Draws()[0].state.texture, nullptr);
+    EXPECT_EQ(render->GetCurrentColor(), 0xFFFFFFFFu);
+}
+
+TEST_F(ControlDrawingTest, CrossCycleAtItsMiddleFramesTheScreenAroundTheRingsAtRest) {
+    AddRings("Cross");
+    CrossCycle rings("CrossCycle");
+    EXPECT_EQ(textures["#CrossBigCycle"]->_addressMode, 1);
+    EXPECT_EQ(textures["#CrossBackground"]->_addressMode, 0);
+    EXPECT_EQ(textures["#CrossBackground"]->_filter, 1);
+    rings.AcceptMessage(Message("SetTime", "1"));
+    rings.Draw();
+    ASSERT_EQ(Draws().size(), 10u) << "eight frame pieces and two rings";
+    long area = 0;
+    for (int i = 0; i < 8; ++i) {
+        const RecordedDraw& d = Draws()[i];
+        Rect r = Area(d);
+        area += static_cast<long>(r.width) * r.height;
+        for (int k = 0; k < 4; ++k) {
+            TexturedVertex v = Corner(d, k);
+            EXPECT_FLOAT_EQ(v.u, v.x / 1024.0f);
+            EXPECT_FLOAT_EQ(v.v, v.y / 1024.0f);
+        }
+        // Nothing of the frame reaches into the 450 x 350 hole.
+        EXPECT_TRUE(r.x + r.width <= 175 || r.x >= 625 || r.y + r.height <= 125 || r.y >= 475);
+    }
+    EXPECT_EQ(area, 800L * 600 - 450L * 350);
+    const RecordedDraw& big = Draws()[8];
+    EXPECT_FLOAT_EQ(World(big).m[3][0], 400.0f);
+    EXPECT_FLOAT_EQ(World(big).m[3][1], 300.0f);
+    EXPECT_NEAR(World(big).m[0][0], 1.0f, 1e-5);
+    EXPECT_EQ(Area(big), Rect(-100, -100, 256, 256));
+    EXPECT_EQ(Area(Draws()[9]), Rect(-50, -55, 128, 128)) << "the inner ring sits 5 lower";
+    EXPECT_EQ(Corner(Draws()[9], 0).diffuse >> 24, 255u);
+}
+
+TEST_F(ControlDrawingTest, CrossCycleFoldsTheTime) {
+    AddRings("Cross");
+    CrossCycle rings("CrossCycle");
+    struct Case {
+        const char* time;
+        float phase;
+    } cases[] = {{"0.5", 0.5f}, {"1.5", 0.5f}, {"2.5", 0.0f}, {"-1", 0.0f}, {"1", 1.0f}, {"0.25", 0.25f}};
+    for (const Case& c : cases) {
+        rings.AcceptMessage(Message("SetTime", c.time));
+        EXPECT_FLOAT_EQ(rings.Phase(), c.phase) << c.time;
+    }
+    rings.AcceptMessage(Message("SetTime", "1.5"));
+    device->ClearRecord();
+    rings.Draw();
+    // Half way: no frame, the big ring at eight times its size turned half round, the inner one unseen.
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_NEAR(World(Draws()[0]).m[0][0], -8.0f, 1e-3);
+    EXPECT_NEAR(World(Draws()[0]).m[1][1], -8.0f, 1e-3);
+    EXPECT_FALSE(rings.MouseDown(Point(400, 300)));
+}
+
+TEST_F(ControlDrawingTest, CrossCyclePoses) {
+    CrossCycle::Pose start = CrossCycle::PoseAt(0.0f);
+    EXPECT_FALSE(start.hasFrame);
+    EXPECT_FLOAT_EQ(start.scale, 15.0f);
+    EXPECT_FLOAT_EQ(start.angle, 360.0f);
+    EXPECT_FLOAT_EQ(start.innerAlpha, 0.0f);
+    CrossCycle::Pose end = CrossCycle::PoseAt(1.0f);
+    EXPECT_TRUE(end.hasFrame);
+    EXPECT_EQ(end.frame.d, 175);
+    EXPECT_EQ(end.frame.e, 125);
+    EXPECT_FLOAT_EQ(end.innerAlpha, 1.0f);
+}
+
+TEST_F(ControlDrawingTest, StartCrossCycleFadesInAtRestThenOpens) {
+    AddRings("StartCross");
+    StartCrossCycle rings("StartCrossCycle");
+    EXPECT_EQ(textures["#StartCrossBigCycle"]->_addressMode, 0);
+    rings.AcceptMessage(Message("SetTime", "0.5"));
+    rings.Draw();
+    ASSERT_EQ(Draws().size(), 3u);
+    EXPECT_EQ(Area(Draws()[0]), Rect(0, 0, 1024, 1024));
+    for (const RecordedDraw& d : Draws()) EXPECT_NEAR(Corner(d, 0).diffuse >> 24, 127u, 1u);
+    EXPECT_FLOAT_EQ(World(Draws()[1]).m[3][0], 402.0f);
+    EXPECT_FLOAT_EQ(World(Draws()[2]).m[3][1], 242.0f);
+
+    device->ClearRecord();
+    rings.AcceptMessage(Message("SetTime", "1"));
+    rings.Draw();
+    ASSERT_EQ(Draws().size(), 10u);
+    long area = 0;
+    for (int i = 0; i < 8; ++i) {
+        Rect r = Area(Draws()[i]);
+        area += static_cast<long>(r.width) * r.height;
+    }
+    EXPECT_EQ(area, 800L * 600 - 100L * 100) << "all but the 100 x 100 centre";
+    EXPECT_FLOAT_EQ(World(Draws()[8]).m[3][1], 240.0f);
+
+    StartCrossCycle::Pose gone = StartCrossCycle::PoseAt(2.0f);
+    EXPECT_FLOAT_EQ(gone.offset, 60.0f);
+    EXPECT_FLOAT_EQ(gone.scale, 17.0f);
+    EXPECT_FLOAT_EQ(gone.innerAlpha, 0.0f);
+    EXPECT_FALSE(gone.hasFrame);
+}
+
+TEST_F(ControlDrawingTest, TheSlidersFillGrowsWithItsValue) {
+    AddTexture("#Track", 228, 40);
+    AddTexture("#Fill", 214, 28);
+    AddTexture("#Knob", 20, 30);
+    TiXmlDocument doc;
+    doc.Parse("<Slider name=\"volume\" move=\"-3\"><position x=\"100\" y=\"300\"/>"
+              "<manipulatorOffset><point x=\"10\" y=\"5\"/></manipulatorOffset>"
+              "<state inactive=\"#Track\" active=\"#Fill\" manipulator=\"#Knob\"/></Slider>");
+    GUI::Slider slider("volume", doc.RootElement());
+    slider.AcceptMessage(Message("SetPos", "50"));
+    slider.Draw();
+    ASSERT_EQ(Draws().size(), 3u);
+    EXPECT_EQ(Area(Draws()[0]), Rect(100, 300, 256, 64));
+    EXPECT_EQ(Area(Draws()[1]), Rect(107, 306, 107, 32));
+    EXPECT_FLOAT_EQ(Corner(Draws()[1], 3).u, 107.0f / 256);
+    EXPECT_EQ(Area(Draws()[2]), Rect(100 - 3 + 100 + 10, 305, 32, 32));
+}
+
+TEST_F(ControlDrawingTest, TheImageListLocksTheCellsNotReachedAndBrightensTheSwitchedOnes) {
+    AddTexture("#SmallBackgrounds", 293, 40);
+    AddTexture("#SmallBackgroundsActive", 293, 40);
+    AddTexture("#Lock", 293, 40);
+    auto made = MakeImageList(3, 1);
+    ImageList& list = *made;
+    list.AcceptMessage(Message("EnableBackground", 1));
+    list.AcceptMessage(Message("EnableBackground", 5));  // locked: switched on but not shown
+    list.Draw();
+    ASSERT_EQ(Draws().size(), 3u) << "the strip, the lock and one bright cell";
+    EXPECT_EQ(Area(Draws()[0]), Rect(100, 100, 512, 64));
+    EXPECT_EQ(Area(Draws()[1]), Rect(224, 100, 168, 40));
+    EXPECT_FLOAT_EQ(Corner(Draws()[1], 0).u, 124.0f / 512);
+    EXPECT_FLOAT_EQ(Corner(Draws()[1], 3).u, 293.0f / 512);
+    EXPECT_FLOAT_EQ(Corner(Draws()[1], 3).v, 40.0f / 64);
+    EXPECT_EQ(Area(Draws()[2]), Rect(142, 100, 41, 40));
+    EXPECT_FLOAT_EQ(Corner(Draws()[2], 0).u, 42.0f / 512);
+
+    gameInfo.GetPlayer("Ione").cycle = 2;
+    device->ClearRecord();
+    list.Draw();
+    EXPECT_EQ(Draws().size(), 3u) << "no lock; cells 1 and 5 bright";
+    EXPECT_EQ(Area(Draws()[2]), Rect(310, 100, 41, 40));
+}
+
+TEST_F(ControlDrawingTest, TheGameFrameScalesAboutTheScreenCentre) {
+    AddTexture("#RamkaLeft", 20, 570);
+    AddTexture("#RamkaRight", 20, 570);
+    AddTexture("#RamkaDown", 800, 20);
+    AddTexture("#RamkaUp", 800, 20);
+    GameFrame frame("frame");
+    frame.AcceptMessage(Message("setScale", "0.9"));
+    frame.Draw();
+    ASSERT_EQ(Draws().size(), 4u);
+    EXPECT_EQ(Area(Draws()[0]), Rect(-2, 16, 32, 1024));
+    EXPECT_EQ(Area(Draws()[3]), Rect(0, 583, 1024, 32));
+    EXPECT_NEAR(World(Draws()[0]).m[0][0], 0.9f, 1e-6);
+    EXPECT_NEAR(World(Draws()[0]).m[3][0], 40.0f, 1e-3);
+    EXPECT_NEAR(World(Draws()[0]).m[3][1], 30.0f, 1e-3);
+}
+
+TEST_F(ControlDrawingTest, TheImageListsHintSpeaksOfTheCellUnderTheMouse) {
+    AddTexture("#SmallBackgrounds", 293, 40);
+    AddTexture("#HintWindow", 128, 128);
+    auto made = MakeImageList(1, 1);
+    ImageList& list = *made;
+    WidgetObserver::MouseMove(Point(150, 120));  // the second cell
+    list.Draw();
+    EXPECT_TRUE(Reported("Text #CountryLocked2# not found."));
+    ClearLog();
+    WidgetObserver::MouseMove(Point(150, 141));  // above the strip
+    list.Draw();
+    EXPECT_FALSE(Reported("not found"));
+}
+
+TEST_F(ControlDrawingTest, TheListsHintShowsTheHoveredPlayersCountryIcon) {
+    AddTexture("#HintWindow", 128, 128);
+    AddTexture("#HintWindowShade", 128, 128);
+    AddTexture("#CountryIcons", 256, 512);
+    // A hint controller of this test's own, made with this test's pictures.
+    GUI::TextList::ReleaseHintController();
+    gameInfo.AddNewPlayer("Kallias");
+    gameInfo.GetPlayer("Kallias").stage = 3;
+    TiXmlDocument doc;
+    doc.Parse("<ListBox name=\"players\" width=\"200\"><position x=\"400\" y=\"200\"/>"
+              "<items><item>Nobody</item><item>Kallias</item></items></ListBox>");
+    GUI::TextList list("players", doc.RootElement());
+    ListController* hint = GUI::TextList::HintController();
+    ASSERT_NE(hint, nullptr);
+    list.MouseMove(Point(400, 350));  // the second row
+    hint->Update(1.0f);
+    hint->Update(0.0f);
+    ASSERT_EQ(hint->HintAlpha(), 255);
+    device->ClearRecord();
+    list.Draw();
+    const int width = hint->Hint()->_width + hint->Hint()->_extraWidth;
+    const Rect icon(576 + width / 2 - 64, 305 + 137 / 2 - 46, 128, 128);
+    int found = 0;
+    for (const RecordedDraw& d : Draws()) {
+        if (Area(d) != icon) continue;
+        ++found;
+        EXPECT_FLOAT_EQ(Corner(d, 0).u, 0.0f);
+        EXPECT_FLOAT_EQ(Corner(d, 3).u, 0.5f);
+        EXPECT_FLOAT_EQ(Corner(d, 0).v, 0.25f) << "the third country, third from the top";
+        EXPECT_FLOAT_EQ(Corner(d, 3).v, 0.5f);
+        EXPECT_EQ(Corner(d, 0).diffuse, 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_GE(Draws().size(), 10u) << "the window and its shadow came before";
+
+    list.AcceptMessage(Message("SetNeedHideHint", 1));
+    device->ClearRecord();
+    list.Draw();
+    for (const RecordedDraw& d : Draws()) EXPECT_NE(Area(d), icon);
+    list.AcceptMessage(Message("SetNeedHideHint", 0));
+    GUI::TextList::ReleaseHintController();
+}
