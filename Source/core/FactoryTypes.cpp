@@ -1,5 +1,6 @@
 #include "core/FactoryTypes.h"
 
+#include "menus/SplashesWidget.h"
 #include "ui/CheckButton.h"
 #include "ui/CrossCycle.h"
 #include "ui/CrossFade.h"
@@ -18,11 +19,6 @@
 #include "ui/StaticText.h"
 #include "ui/TextList.h"
 #include "ui/Widget.h"
-
-namespace Core {
-XmlObjectFactory widgetFactory;
-ControllerFactory controllerFactory;
-}  // namespace Core
 
 void RegisterFactoryTypes() {
     // The controller types and then the widget types join here, in the order
@@ -51,4 +47,5 @@ void RegisterFactoryTypes() {
     Core::widgetFactory.Register<GUI::StaticText>("Text");
     Core::widgetFactory.Register<GUI::CheckButton>("CheckBox");
     Core::widgetFactory.Register<GUI::SmoothButton>("Button");
+    Core::widgetFactory.Register<SplashesWidget>("SplashesWidget");
 }

@@ -14,6 +14,7 @@ void RegisterLuaApi() {
         LuaApi::EffectClass(),
         LuaApi::ControllerClasses(),
         LuaApi::ModuleFunctions(),
+        LuaApi::ApplicationFunctions(),
         LuaApi::SoundClass(),
         LuaApi::MessageQueueClass(),
         LuaApi::GameStateClasses()

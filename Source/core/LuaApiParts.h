@@ -14,6 +14,7 @@ luabind::scope ScreenClasses();      // "ScreenImpl", "GUIManager", "Layer", "Wi
 luabind::scope EffectClass();        // "Effect"
 luabind::scope ControllerClasses();  // "ControllerManager", "TControllerFactory", "IController"
 luabind::scope ModuleFunctions();    // the free functions of the scripts
+luabind::scope ApplicationFunctions();  // the free functions that reach the application and its window
 luabind::scope SoundClass();         // "SoundSystem"
 luabind::scope MessageQueueClass();  // "MessageManager"
 luabind::scope GameStateClasses();   // "HiScoresElem", "GameInfo"

@@ -36,8 +36,6 @@ void VariableSet::setWidget(const std::string& varName, Widget* value) { Set(var
 
 namespace Core {
 
-MessageManagerImpl messageManager;
-
 void MessageManagerImpl::putMessage(const Message& message) {
     _messages.push_back(message);
     ++_count;

@@ -21,8 +21,6 @@
 
 namespace Core {
 
-ResourceManagerImpl resourceManager;
-
 namespace {
 
 // The own pixel copy is only needed until the device has the picture.

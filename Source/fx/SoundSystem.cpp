@@ -6,8 +6,6 @@
 
 namespace Sound {
 
-SoundSystemImpl soundSystem;
-
 namespace {
 
 unsigned ClampVolume(int volume) { return static_cast<unsigned>(std::clamp(volume, 0, 100)); }

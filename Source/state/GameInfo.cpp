@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-GameInfo gameInfo;
-
 GameInfo::GameInfo() = default;
 GameInfo::~GameInfo() = default;
 

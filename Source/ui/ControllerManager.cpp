@@ -7,8 +7,6 @@
 
 namespace Core {
 
-ControllerManager controllerManager;
-
 void ControllerManager::addController(IController* controller) {
     // A script that asked the factory for an unknown type hands over nil.
     Assert(controller != NULL);

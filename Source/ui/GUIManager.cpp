@@ -11,8 +11,6 @@
 
 namespace Core {
 
-GUIManager guiManager;
-
 namespace {
 
 const GUIManager* g_lookupOwner = nullptr;

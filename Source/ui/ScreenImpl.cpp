@@ -22,8 +22,6 @@
 
 namespace Core {
 
-ScreenImpl mainScreen;
-
 void ScreenImpl::pushLayer(Layer* layer) {
     Assert(layer != NULL);
     // A layer that failed to load is not worth a broken stack.

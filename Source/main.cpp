@@ -1,0 +1,10 @@
+#include <string>
+#include <vector>
+
+#include "core/Program.h"
+
+int main(int argc, char** argv) {
+    ProgramOptions options;
+    options.args.assign(argv, argv + argc);
+    return RunProgram(options);
+}

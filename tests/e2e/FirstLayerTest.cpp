@@ -1,0 +1,138 @@
+// The main road: the program starts, shows its first screen, takes a click and ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "GameDriver.h"
+#include "GamePictures.h"
+#include "core/Log.h"
+#include "state/GameInfo.h"
+
+using namespace testing_support;
+
+namespace {
+
+// The exit button of the first screen: 200 x 56 pixels from (300, 504), window pixels from the top.
+const int kButtonX = 400;
+const int kButtonY = 532;
+
+// Error entries with this title (each also leaves an assertion report that repeats it).
+int Errors(const std::string& log, const std::string& title) {
+    return CountIn(log, "Color = Red Face = Verdana>" + Log::EscapeHtml(title) + " : </B>");
+}
+
+TEST(FirstLayer, ShowsTheScreenWithTheCustomCursorAndItsButtonEndsTheGame) {
+    GameDriver game(BuiltGameFolder());
+    gameInfo.setCustomCursor(true);
+    game.At(2, [&] { game.MoveMouse(120, 150); });
+    game.CaptureAt(30);
+    game.At(40, [&] { game.MoveMouse(kButtonX, kButtonY); });
+    game.CaptureAt(70);
+    game.At(80, [&] { game.Press(kButtonX, kButtonY); });
+    game.At(82, [&] { game.Release(kButtonX, kButtonY); });
+
+    EXPECT_EQ(game.Run(600), 0);
+    EXPECT_FALSE(game.HitFrameLimit()) << "the button did not close the game";
+    EXPECT_LT(game.MainLoopFrames(), 90);
+
+    std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Application start!"), 1);
+    EXPECT_EQ(CountIn(log, "Application shutdown!"), 1);
+    EXPECT_LT(log.find("Application start!"), log.find("Application shutdown!"));
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
+
+    const platform::gpu::FrameImage* frame = game.Captured(30);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->width, 800);
+    ASSERT_EQ(frame->height, 600);
+    platform::gpu::WritePng(*frame, OutputDir() + "/first-layer.png");
+
+    GamePicture background, button, buttonActive, cursor;
+    ASSERT_TRUE(background.Load(BuiltGameFolder() + "/textures/start_background.png"));
+    ASSERT_TRUE(button.Load(BuiltGameFolder() + "/textures/button_normal.png"));
+    ASSERT_TRUE(buttonActive.Load(BuiltGameFolder() + "/textures/button_active.png"));
+    ASSERT_TRUE(cursor.Load(BuiltGameFolder() + "/textures/cur_normal.png"));
+
+    // The background where nothing covers it, one texel to a pixel.
+    for (auto p : {std::make_pair(10, 10), std::make_pair(700, 80), std::make_pair(560, 400), std::make_pair(790, 590)}) {
+        EXPECT_TRUE(SameColour(frame->PixelRgba(p.first, p.second), background.At(p.first, p.second), 2))
+            << p.first << "," << p.second << ": " << ColourText(frame->PixelRgba(p.first, p.second)) << " drawn, "
+            << ColourText(background.At(p.first, p.second)) << " in the picture";
+    }
+    // The button in its normal picture, left of its caption.
+    EXPECT_TRUE(SameColour(frame->PixelRgba(310, 530), button.At(10, 26), 2))
+        << ColourText(frame->PixelRgba(310, 530)) << " vs " << ColourText(button.At(10, 26));
+    // The arrow's body lies below and right of its point, which is on the mouse.
+    EXPECT_TRUE(SameColour(frame->PixelRgba(120 - 1 + 3, 150 - 1 + 8), cursor.At(3, 8), 2))
+        << ColourText(frame->PixelRgba(122, 157)) << " vs " << ColourText(cursor.At(3, 8));
+    EXPECT_FALSE(SameColour(frame->PixelRgba(122, 157), background.At(122, 157), 10));
+
+    // With the mouse over it, the button has faded to its active picture.
+    const platform::gpu::FrameImage* hovered = game.Captured(70);
+    ASSERT_NE(hovered, nullptr);
+    EXPECT_TRUE(SameColour(hovered->PixelRgba(310, 530), buttonActive.At(10, 26), 2))
+        << ColourText(hovered->PixelRgba(310, 530)) << " vs " << ColourText(buttonActive.At(10, 26));
+}
+
+TEST(FirstLayer, ZeroSplashesEndTheSplashLoopAtOnce) {
+    GameDriver game(BuiltGameFolder());
+    game.At(3, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(100), 0);
+    // The frame in which the widget ends the loop, and the one pass that follows.
+    EXPECT_EQ(game.SplashFrames(), 2);
+    EXPECT_GE(game.MainLoopFrames(), 3);
+    EXPECT_EQ(CountIn(game.LogText(), "Splashes.xml"), 0);
+}
+
+struct BrokenGameFolder : ::testing::Test {
+    TempDir copy;
+    std::string folder = CopyGameFolder(copy / "game");
+};
+
+TEST_F(BrokenGameFolder, AStartScriptThatFailsIsLoggedAndTheGameStillEndsCleanly) {
+    std::string script = ReadFile(folder + "/start.lua");
+    WriteFile(folder + "/start.lua", "local broken = nil\nbroken.field = 1\n" + script);
+    GameDriver game(folder);
+    EXPECT_EQ(game.Run(20), 0);
+    EXPECT_TRUE(game.HitFrameLimit());
+    std::string log = game.LogText();
+    EXPECT_EQ(Errors(log, "LUA: Ошибка выполнения"), 1) << log;
+    // The shut-down still asks the script for the current screen, and goes on without it.
+    EXPECT_EQ(Errors(log, "LUA: Ошибка вызова [getCurrentLayer]"), 1) << log;
+    EXPECT_EQ(CountIn(log, "Application shutdown!"), 1);
+}
+
+TEST_F(BrokenGameFolder, WithoutSplashesXmlTheStartGoesOn) {
+    std::remove((folder + "/Splashes.xml").c_str());
+    GameDriver game(folder);
+    game.At(2, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(100), 0);
+    EXPECT_FALSE(game.HitFrameLimit());
+    std::string log = game.LogText();
+    EXPECT_NE(log.find("No layer &quot;Splashes&quot;"), std::string::npos) << log;
+    EXPECT_EQ(CountIn(log, "Application shutdown!"), 1);
+}
+
+TEST_F(BrokenGameFolder, ASplashLayerWithoutItsWidgetIsSkipped) {
+    WriteFile(folder + "/Splashes.xml",
+              "<Layers><Layer name='Splashes'><Handler>none</Handler><Controls/></Layer></Layers>");
+    GameDriver game(folder);
+    game.At(2, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(100), 0);
+    EXPECT_FALSE(game.HitFrameLimit());
+    EXPECT_NE(game.LogText().find("has no splash widget"), std::string::npos);
+}
+
+TEST_F(BrokenGameFolder, ASettingsPathOutOfTheGameFolderIsIgnored) {
+    std::ofstream(folder + "/settings.ini", std::ios::app) << "\npath=../elsewhere\n";
+    GameDriver game(folder);
+    game.At(2, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(100), 0);
+    std::string log = game.LogText();
+    EXPECT_NE(log.find("leads out of the game's folder"), std::string::npos) << log;
+    // Still in the game's folder: the first script ran and its screen was there to close.
+    EXPECT_EQ(CountIn(log, "LUA:"), 0) << log;
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "GameDriver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "core/MainWindow.h"
+#include "core/Program.h"
+#include "platform/window/Window.h"
+#include "render/RenderDevice.h"
+
+using namespace testing_support;
+
+std::string BuiltGameFolder() { return ORVANDEL_GAME_DIR; }
+
+int CountIn(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+std::string CopyGameFolder(const std::string& to) {
+    std::filesystem::copy(BuiltGameFolder(), to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    return to;
+}
+
+GameDriver::GameDriver(const std::string& gameFolder)
+    : _gameFolder(gameFolder),
+      _dataHome("XDG_DATA_HOME", _home / "data"),
+      _configHome("XDG_CONFIG_HOME", _home / "config"),
+      _runtime("XDG_RUNTIME_DIR", _home / "runtime"),
+      _userData(_home / "data/Kestomi Entertainment/Orvandel Quest") {
+    std::filesystem::create_directories(_home / "runtime");
+    ::chmod((_home / "runtime").c_str(), 0700);
+}
+
+GameDriver::~GameDriver() { Application::SetFrameHook(nullptr); }
+
+void GameDriver::At(int frame, std::function<void()> action) { _actions.emplace(frame, std::move(action)); }
+
+void GameDriver::CaptureAt(int frame) { _captureFrames.push_back(frame); }
+
+int GameDriver::Run(int frameLimit) {
+    _frameLimit = frameLimit;
+    Application::SetFrameHook(this);
+    // Every run draws on a device of its own, as every start of the program does.
+    RenderDevice device;
+    SetTheRenderDevice(&device);
+    ProgramOptions options;
+    options.args = {_gameFolder + "/orvandel"};
+    options.programFolder = _gameFolder;
+    options.installCrashHandler = false;
+    _start = std::chrono::steady_clock::now();
+    int code = RunProgram(options);
+    Application::SetFrameHook(nullptr);
+    SetTheRenderDevice(nullptr);
+    return code;
+}
+
+platform::Window* GameDriver::GameWindow() const {
+    if (!application || !application->GetMainWindow()) return nullptr;
+    return &application->GetMainWindow()->Window();
+}
+
+void GameDriver::MoveMouse(int x, int y) {
+    if (platform::Window* w = GameWindow()) w->InjectMouseMove(x, y);
+}
+
+void GameDriver::Press(int x, int y) {
+    if (platform::Window* w = GameWindow()) w->InjectMouseButton(false, true, x, y);
+}
+
+void GameDriver::Release(int x, int y) {
+    if (platform::Window* w = GameWindow()) w->InjectMouseButton(false, false, x, y);
+}
+
+void GameDriver::CloseWindow() {
+    if (platform::Window* w = GameWindow()) w->InjectEvent(platform::WindowEvent::Make(platform::WindowEvent::Close));
+}
+
+void GameDriver::BeforeFrame(bool splash) {
+    if (splash) return;
+    if (_frames >= _frameLimit && !_hitLimit) {
+        _hitLimit = true;
+        CloseWindow();
+        return;
+    }
+    auto range = _actions.equal_range(_frames);
+    for (auto it = range.first; it != range.second; ++it) it->second();
+}
+
+void GameDriver::FrameDrawn(bool splash) {
+    if (splash) {
+        ++_splashFrames;
+        return;
+    }
+    if (_firstFrameSeconds < 0) {
+        _firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+    }
+    if (std::find(_captureFrames.begin(), _captureFrames.end(), _frames) != _captureFrames.end()) {
+        if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->ReadBackBuffer(_captures[_frames]);
+    }
+    ++_frames;
+}
+
+const platform::gpu::FrameImage* GameDriver::Captured(int frame) const {
+    auto it = _captures.find(frame);
+    return it == _captures.end() ? nullptr : &it->second;
+}
+
+std::string GameDriver::LogText() const { return ReadFile(_userData + "/Log/log.htm"); }

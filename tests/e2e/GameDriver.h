@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/Application.h"
+#include "platform/gpu/Device.h"
+
+// Plays the whole game inside the test's own process: the program's entry
+// from a game folder, headless, with user folders of its own, a fixed frame
+// step and actions at chosen frames of the main loop.
+class GameDriver : public FrameHook {
+public:
+    // The folder the program treats as its own: the built game folder, or a copy of it.
+    explicit GameDriver(const std::string& gameFolder);
+    ~GameDriver() override;
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // Before Run: what to do when main-loop frame number `frame` (from 0) is about to run.
+    void At(int frame, std::function<void()> action);
+    // Keep the picture of that frame as it is drawn.
+    void CaptureAt(int frame);
+
+    // Runs the program to its end. A run that is still going after frameLimit
+    // frames is closed as the user would close the window.
+    int Run(int frameLimit = 600);
+
+    // Input through the window, in window pixels, as the system would give it.
+    void MoveMouse(int x, int y);
+    void Press(int x, int y);
+    void Release(int x, int y);
+    void CloseWindow();
+
+    const platform::gpu::FrameImage* Captured(int frame) const;
+    int MainLoopFrames() const { return _frames; }
+    int SplashFrames() const { return _splashFrames; }
+    bool HitFrameLimit() const { return _hitLimit; }
+    // Seconds from the program's entry to the end of drawing its first main-loop frame.
+    double SecondsToFirstFrame() const { return _firstFrameSeconds; }
+
+    std::string LogText() const;
+    const std::string& UserDataFolder() const { return _userData; }
+
+    void BeforeFrame(bool splash) override;
+    void FrameDrawn(bool splash) override;
+    float FixedStep() override { return 1.0f / 60.0f; }
+
+private:
+    platform::Window* GameWindow() const;
+
+    std::string _gameFolder;
+    testing_support::TempDir _home;
+    testing_support::ScopedEnv _dataHome;
+    testing_support::ScopedEnv _configHome;
+    testing_support::ScopedEnv _runtime;
+    std::string _userData;
+    std::multimap<int, std::function<void()>> _actions;
+    std::map<int, platform::gpu::FrameImage> _captures;
+    std::vector<int> _captureFrames;
+    int _frames = 0;
+    int _splashFrames = 0;
+    int _frameLimit = 600;
+    bool _hitLimit = false;
+    std::chrono::steady_clock::time_point _start;
+    double _firstFrameSeconds = -1.0;
+};
+
+// A copy of the built game folder that a test may change.
+std::string CopyGameFolder(const std::string& to);
+
+// The built game folder.
+std::string BuiltGameFolder();
+
+// How often piece stands in text.
+int CountIn(const std::string& text, const std::string& piece);

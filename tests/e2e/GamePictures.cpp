@@ -1,0 +1,41 @@
+#include "GamePictures.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "render/ImageInfo.h"
+#include "render/ImageLoader.h"
+#include "render/PixelBuffers.h"
+
+bool GamePicture::Load(const std::string& path) {
+    ImageInfo info;
+    if (!LoadImageFile(path, info)) return false;
+    width = info.width;
+    height = info.height;
+    rgba.assign(static_cast<size_t>(width) * height, 0);
+    const std::uint8_t* pixels = PixelBuffers::Pixels();
+    // The loader leaves rows bottom-up in the order blue, green, red, alpha.
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<size_t>(height - 1 - y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            rgba[static_cast<size_t>(y) * width + x] =
+                std::uint32_t(p[2]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[0]) << 8 | p[3];
+        }
+    }
+    return true;
+}
+
+bool SameColour(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift = 8; shift <= 24; shift += 8) {
+        int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        if (std::abs(ca - cb) > tolerance) return false;
+    }
+    return true;
+}
+
+std::string ColourText(std::uint32_t rgba) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%08X", rgba);
+    return text;
+}

@@ -1,0 +1,74 @@
+// The built program as the desktop starts it: its exit code, its log, one copy at a time.
+#include <gtest/gtest.h>
+
+#include "ChildGame.h"
+#include "GameDriver.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A game folder whose developer start script runs the real one and then leaves a mark,
+// so that the test knows the game is up, its window open and its first screen pushed.
+struct ProgramProcess : ::testing::Test {
+    TempDir dir;
+    std::string folder = CopyGameFolder(dir / "game");
+    std::string home = dir / "home";
+    std::string marker = dir / "started";
+
+    void SetUp() override {
+        WriteFile(folder + "/start_local.lua",
+                  "dofile(\"start.lua\")\nlocal mark = io.open(\"" + marker + "\", \"w\")\nmark:close()\n");
+    }
+
+    // Started, and up with its first screen.
+    void StartUp(ChildGame& game) {
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.WaitForFile(marker, 120)) << ReadFile(game.LogPath());
+        EXPECT_TRUE(game.Running());
+    }
+    // Asked to quit, it ends with 0, and its log holds one start and one shut-down.
+    void QuitAndCheck(ChildGame& game) {
+        game.Terminate();
+        EXPECT_EQ(game.Wait(120), 0);
+        std::string log = ReadFile(game.LogPath());
+        EXPECT_EQ(CountIn(log, "Application start!"), 1) << log;
+        EXPECT_EQ(CountIn(log, "Application shutdown!"), 1) << log;
+    }
+};
+
+TEST_F(ProgramProcess, RunsUntilAskedToQuitThenEndsWithZeroAndLogsItsStartAndEnd) {
+    ChildGame game(folder + "/orvandel", home);
+    StartUp(game);
+    QuitAndCheck(game);
+}
+
+TEST_F(ProgramProcess, ASecondCopyEndsAtOnceAndTheFirstGoesOn) {
+    ChildGame first(folder + "/orvandel", home);
+    StartUp(first);
+
+    ChildGame second(folder + "/orvandel", home);
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.Wait(120), 0);
+    EXPECT_TRUE(first.Running());
+    // The second copy wrote nothing: one start in the log so far.
+    EXPECT_EQ(CountIn(ReadFile(first.LogPath()), "Application start!"), 1);
+    QuitAndCheck(first);
+}
+
+TEST_F(ProgramProcess, TheConfigureSwitchOnlyTellsWhereToConfigure) {
+    ChildGame game(folder + "/orvandel", home);
+    ASSERT_TRUE(game.Start({"/c"}));
+    EXPECT_EQ(game.Wait(120), 0);
+    EXPECT_FALSE(FileExists(game.LogPath()));
+}
+
+TEST_F(ProgramProcess, TheScreensaverStaysOffUntilTheGameSwitchesItOn) {
+    ChildGame game(folder + "/orvandel", home);
+    ASSERT_TRUE(game.Start({"/s"}));
+    EXPECT_EQ(game.Wait(120), 0);
+    EXPECT_FALSE(FileExists(marker));
+    EXPECT_EQ(CountIn(ReadFile(game.LogPath()), "Application start!"), 0);
+}
+
+}  // namespace
