@@ -50,7 +50,7 @@ void RegisterFactoryTypes() {
     Core::widgetFactory.Register<CrossCycle>("CrossCycle");
     Core::widgetFactory.Register<StartCrossCycle>("StartCrossCycle");
     Core::widgetFactory.Register<GUI::TextList>("ListBox");
+    Core::widgetFactory.Register<GUI::StaticText>("Text");
     Core::widgetFactory.Register<GUI::CheckButton>("CheckBox");
     Core::widgetFactory.Register<GUI::SmoothButton>("Button");
-    Core::widgetFactory.Register<GUI::StaticText>("Text");
 }
