@@ -8,6 +8,7 @@
 #include "ui/Fader.h"
 #include "ui/GameFrame.h"
 #include "ui/IController.h"
+#include "ui/ISpyTrainWindow.h"
 #include "ui/ImageList.h"
 #include "ui/LayerSliders.h"
 #include "ui/LayerTransitions.h"
@@ -41,11 +42,12 @@ void RegisterFactoryTypes() {
     Core::widgetFactory.Register<GUI::Slider>("Slider");
     Core::widgetFactory.Register<ImageList>("ImageList");
     Core::widgetFactory.Register<GameFrame>("GameFrame");
+    Core::widgetFactory.Register<ISpyTrainWindow>("ISpyTrainWindow");
     Core::widgetFactory.Register<CrossCycle>("CrossCycle");
     Core::widgetFactory.Register<StartCrossCycle>("StartCrossCycle");
     Core::widgetFactory.Register<GUI::TextList>("ListBox");
+    Core::widgetFactory.Register<GUI::StaticText>("Text");
     Core::widgetFactory.Register<GUI::CheckButton>("CheckBox");
     Core::widgetFactory.Register<GUI::SmoothButton>("Button");
-    Core::widgetFactory.Register<GUI::StaticText>("Text");
     Core::widgetFactory.Register<SplashesWidget>("SplashesWidget");
 }

@@ -11,6 +11,7 @@ void RegisterLuaApi() {
     luabind::module(L)[
         LuaApi::CoreValueClasses(),
         LuaApi::ScreenClasses(),
+        LuaApi::EffectClass(),
         LuaApi::ControllerClasses(),
         LuaApi::ModuleFunctions(),
         LuaApi::ApplicationFunctions(),

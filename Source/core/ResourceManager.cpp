@@ -9,12 +9,15 @@
 #include "fx/SoundSystem.h"
 #include "menus/LoadingProgress.h"
 #include "platform/paths/DataFile.h"
+#include "render/BigTexture.h"
 #include "render/FontFile.h"
 #include "render/FontSet.h"
+#include "render/FrameAnimation.h"
 #include "render/ImageLoader.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
+#include "render/TextureSequence.h"
 
 namespace Core {
 
@@ -55,6 +58,19 @@ void ReleaseRectangleTexture(RectangleTexture& texture, const std::string&) {
     // A picture that never loaded has no mask to free.
     if (texture._biteMask) texture.ReleaseBiteMask();
 }
+
+void UploadSequence(TextureSequence& sequence, const std::string&) { sequence.Load(); }
+void ReleaseSequence(TextureSequence& sequence, const std::string&) { sequence.Release(); }
+
+// A big texture reads its picture again for every upload.
+void UploadBigTexture(BigTexture& texture, const std::string& path) {
+    if (!texture.Load(path)) {
+        ReportUnreadablePicture(path);
+        return;
+    }
+    texture.Upload();
+}
+void ReleaseBigTexture(BigTexture& texture, const std::string&) { texture.Release(); }
 
 // Keeps the application's timer still for the lifetime of the object.
 class TimerPause {
@@ -160,7 +176,10 @@ void ReadSounds(const Xml::TiXmlElement* root) {
 
 ResourceManagerImpl::ResourceManagerImpl()
     : _textureTable(&UploadTexture, &ReleaseTexture),
-      _texture2DTable(&UploadRectangleTexture, &ReleaseRectangleTexture) {}
+      _texture2DTable(&UploadRectangleTexture, &ReleaseRectangleTexture),
+      _frameAnimationTable(&UploadSequence, &ReleaseSequence),
+      _animationTable(nullptr, nullptr),
+      _bigTextureTable(&UploadBigTexture, &ReleaseBigTexture) {}
 
 ResourceManagerImpl::~ResourceManagerImpl() = default;
 
@@ -168,6 +187,8 @@ template <class F>
 void ResourceManagerImpl::ForEachPictureTable(F&& visit) {
     visit(_textureTable);
     visit(_texture2DTable);
+    visit(_frameAnimationTable);
+    visit(_bigTextureTable);
 }
 
 void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
@@ -197,7 +218,30 @@ void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
             return texture;
         },
         true, false);
+    ReadPictureSection(
+        _bigTextureTable, root, "BigTextures", "bigtexture",
+        [](const Xml::TiXmlElement* elem, const std::string&) { return BigTexture::CreateFromXml(elem).release(); },
+        false, true);
     ReadSounds(root);
+    ReadAnimations(root);
+    ReadPictureSection(
+        _frameAnimationTable, root, "FrameAnimations", "animation",
+        [](const Xml::TiXmlElement* elem, const std::string&) { return TextureSequence::CreateFromXml(elem).release(); },
+        false, true);
+}
+
+// Sprite-sheet animations keep no path or group of their own: their sheets are rectangle textures or
+// pictures they load themselves.
+void ResourceManagerImpl::ReadAnimations(const Xml::TiXmlElement* root) {
+    ForEachItem(root, "Animations", "animation", [this](const Xml::TiXmlElement* elem) {
+        std::string id;
+        if (!ReadXmlStringAttribute(elem, id, "id")) return;
+        std::unique_ptr<FrameAnimation> animation =
+            FrameAnimation::CreateFromXml(elem, [this](const std::string& name) { return GetTexture(name); });
+        if (!animation) return;
+        _animationTable.Insert(id, std::move(animation));
+        LoadingProgressStep();
+    });
 }
 
 template <class T>
@@ -214,6 +258,12 @@ RectangleTexture* ResourceManagerImpl::GetTexture(const std::string& id) {
         return nullptr;
     }
     return FindResource(_texture2DTable, id.substr(1));
+}
+
+FrameAnimation* ResourceManagerImpl::FindAnimation(const std::string& id) { return FindResource(_animationTable, id); }
+
+TextureSequence* ResourceManagerImpl::FindFrameAnimation(const std::string& id) {
+    return FindResource(_frameAnimationTable, id);
 }
 
 RectangleTexture* ResourceManagerImpl::GetTextureMarked(const std::string& id) {
@@ -265,6 +315,7 @@ void ResourceManagerImpl::Release() {
     for (FontFile* file : _fontFiles) delete file;
     _fontFiles.clear();
     ForEachPictureTable([](auto& table) { table.Clear(); });
+    _animationTable.Clear();
 }
 
 std::vector<std::string> ResourceManagerImpl::UploadedTextureGroups() const {

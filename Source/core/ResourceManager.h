@@ -8,8 +8,12 @@
 
 class Texture;
 class RectangleTexture;
+class BigTexture;
+class FrameAnimation;
+class TextureSequence;
 class FontFile;
 class Timer;
+class TiXmlElement;
 
 namespace Core {
 
@@ -30,6 +34,10 @@ public:
     RectangleTexture* GetTexture(const std::string& id);
     // The same with linear filtering and clamped addressing switched on.
     RectangleTexture* GetTextureMarked(const std::string& id);
+    // Bare identifiers; null (logged) when there is none.
+    FrameAnimation* FindAnimation(const std::string& id);
+    TextureSequence* FindFrameAnimation(const std::string& id);
+
     void UploadGroup(const std::string& name);
     void ReleaseGroup(const std::string& name);
     void UploadResource(const std::string& id);
@@ -52,9 +60,13 @@ public:
 
     const Table<Texture>& Textures() const { return _textureTable; }
     const Table<RectangleTexture>& Textures2D() const { return _texture2DTable; }
+    const Table<TextureSequence>& FrameAnimations() const { return _frameAnimationTable; }
+    const Table<FrameAnimation>& Animations() const { return _animationTable; }
+    const Table<BigTexture>& BigTextures() const { return _bigTextureTable; }
     const std::list<FontFile*>& FontFiles() const { return _fontFiles; }
 
 private:
+    void ReadAnimations(const TiXmlElement* root);
     template <class T>
     T* FindResource(const Table<T>& table, const std::string& id);
     // The tables that groups and identifiers upload and release, in the order they are walked.
@@ -63,6 +75,9 @@ private:
 
     Table<Texture> _textureTable;
     Table<RectangleTexture> _texture2DTable;
+    Table<TextureSequence> _frameAnimationTable;
+    Table<FrameAnimation> _animationTable;  // never uploaded or released by name or group
+    Table<BigTexture> _bigTextureTable;
     std::list<FontFile*> _fontFiles;
     Timer* _timer = nullptr;
 };

@@ -1,10 +1,18 @@
 #include <luabind/luabind.hpp>
 
 #include "core/LuaApiParts.h"
+#include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
 #include "platform/window/Window.h"
 
 namespace LuaApi {
+
+luabind::scope EffectClass() {
+    return luabind::class_<ParticleEffect>("Effect")
+        .def_readwrite("posX", &ParticleEffect::posX)
+        .def_readwrite("posY", &ParticleEffect::posY)
+        .def("Reset", &ParticleEffect::Reset);
+}
 
 luabind::scope SoundClass() {
     using Sound::SoundSystemImpl;

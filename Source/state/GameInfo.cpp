@@ -40,3 +40,5 @@ HiScoresElem GameInfo::getHiScoresLine(int line) const {
     if (line < 1 || line > static_cast<int>(_hiScores.size())) return HiScoresElem();
     return _hiScores[line - 1];
 }
+
+int GetRoundNumber(const PlayerInfo& player) { return player.number; }

@@ -104,3 +104,8 @@ private:
 
 // The game state of the running game.
 extern GameInfo gameInfo;
+
+// The round shown after a country's name: the levels of the stage's slots before the player's slot, plus
+// the player's number in its slot. The levels list is not kept here yet, so only the number counts; that
+// is the whole answer in the first slot.
+int GetRoundNumber(const PlayerInfo& player);

@@ -10,6 +10,7 @@
 #include "ui/ControlSupport.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
+#include "ui/ToolTip.h"
 #include "ui/WidgetObserver.h"
 
 namespace {
@@ -35,11 +36,20 @@ ImageList::ImageList(const std::string& name, const TiXmlElement* elem)
     : Widget(name),
       _lock(LinearTexture("#Lock")),
       _strip(LinearTexture("#SmallBackgrounds")),
-      _brightStrip(LinearTexture("#SmallBackgroundsActive")) {
+      _brightStrip(LinearTexture("#SmallBackgroundsActive")),
+      _toolTip(new ToolTip("", "#HintWindow", Point(0, 0), Point(0, 0), Point(0, 0), 90, false)) {
+    _toolTip->_alpha = 0.0f;
+    _toolTip->SetFont("Hint");
+    // Not the 5 units lower of the first design: with no text of its own the
+    // window would then be lower than its frame, which the tool-tip refuses.
+    _toolTip->_extraHeight = 0;
+    _toolTip->_silent = true;
     _freeze = true;
     if (_strip) SetControlSize(*this, _strip->_imageWidth, _strip->_imageHeight);
     if (const TiXmlElement* position = elem->FirstChildElement("position")) ReadControlPosition(*this, position);
 }
+
+ImageList::~ImageList() = default;
 
 int ImageList::OpenCells() const {
     int n = gameInfo.getMaxStage();
@@ -131,7 +141,13 @@ void ImageList::Draw() {
     const Point mouse = WidgetObserver::LastMousePoint();
     if (const int k = HoveredCell(mouse)) {
         if (const Text* text = GetTextResource(HintTextId(k))) {
-            // The hint's window is the tool-tip's; the text stands beside the pointer.
+            ToolTip& tip = *_toolTip;
+            tip._anchor = Point(mouse.x + 10, mouse.y - text->height - 36);
+            tip._centreX = tip._anchor.x + (tip._leftOffset.x + tip._rightOffset.x) / 2;
+            tip._width = tip._indent.left + tip._indent.right + text->width;
+            // The window is never shown the tool-tip's way: it is there while the mouse is.
+            tip._alpha = 1.0f;
+            tip.Draw();
             device.DrawText(Point(mouse.x + 36 + text->width / 2, mouse.y - 26), *text, 0, 2);
         }
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/Widget.h"
 
 class RectangleTexture;
 class TiXmlElement;
+class ToolTip;
 
 // A row of seven small country pictures that the player switches on and off
 // one by one: the choice of screensaver backgrounds ("ImageList" in layer
@@ -18,6 +20,7 @@ public:
     static const int kCells = 7;
 
     ImageList(const std::string& name, const TiXmlElement* elem);
+    ~ImageList() override;
 
     bool MouseDown(const Point& p) override;
     void Update(float dt) override;
@@ -45,5 +48,6 @@ private:
     RectangleTexture* _brightStrip = nullptr;
     bool _enabled[kCells] = {};
     float _imagesAlpha[kCells] = {};
+    std::unique_ptr<ToolTip> _toolTip;
     int _cellWidth = 41;
 };

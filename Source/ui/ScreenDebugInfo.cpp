@@ -60,6 +60,7 @@ Overlay Resources(const std::vector<Group>& groups, int mouseX, int mouseYFromTo
     if (mouseX >= 120 || mouseYFromTop < 0 || row >= static_cast<int>(groups.size())) return overlay;
     overlay.bar = true;
     overlay.barY = 580 - 20 * row;
+    overlay.barAt = overlay.lines.size();
     int x = 120;
     y = 580;
     for (const std::string& id : groups[row].uploaded) {

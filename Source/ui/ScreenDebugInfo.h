@@ -25,9 +25,11 @@ struct Group {
 
 struct Overlay {
     std::vector<Line> lines;
-    // The bar behind the group the mouse points at (mode 2).
+    // The bar over the group the mouse points at (mode 2), drawn after the
+    // first barAt lines.
     bool bar = false;
     int barY = 0;
+    size_t barAt = 0;
 };
 
 // Mode 1: controllers, layers (top first) with the fade-screen count, the

@@ -1,14 +1,22 @@
 #include "ui/ScreenImpl.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/LuaCall.h"
 #include "core/MessageManager.h"
+#include "core/ResourceManager.h"
 #include "core/TimeScale.h"
 #include "render/RenderDevice.h"
+#include "render/Texture.h"
 #include "state/GameInfo.h"
+#include "ui/ControllerManager.h"
+#include "ui/IController.h"
 #include "ui/Layer.h"
+#include "ui/ScreenDebugInfo.h"
 #include "ui/Widget.h"
 #include "ui/WidgetObserver.h"
 
@@ -105,6 +113,69 @@ void ScreenImpl::Draw() {
         device.PopMatrix();
     }
     timeScale.Draw();
+    DrawDebugInfo();
+}
+
+namespace {
+
+Color FromArgb(std::uint32_t argb) {
+    return Color(static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),
+                 static_cast<unsigned char>(argb), static_cast<unsigned char>(argb >> 24));
+}
+
+// Every group of the two picture tables, sorted, with the identifiers uploaded on its behalf.
+std::vector<ScreenDebugInfo::Group> PictureGroups() {
+    std::map<std::string, std::vector<std::string>> groups;
+    auto visit = [&groups](const std::string& id, const auto& entry) {
+        std::vector<std::string>& first = groups[entry.group];
+        if (entry.uploaded) first.push_back(id);
+        if (entry.group2.empty()) return;
+        std::vector<std::string>& second = groups[entry.group2];
+        if (entry.uploaded2) second.push_back(id);
+    };
+    resourceManager.Textures2D().ForEach(visit);
+    resourceManager.Textures().ForEach(visit);
+    std::vector<ScreenDebugInfo::Group> result;
+    for (auto& group : groups) result.push_back({group.first, std::move(group.second)});
+    return result;
+}
+
+}  // namespace
+
+void ScreenImpl::DrawDebugInfo() {
+    const int mode = gameInfo.getDebugScreen();
+    if (mode == 0 || !gameInfo.getScriptsStarted()) return;
+
+    ScreenDebugInfo::Overlay overlay;
+    if (mode == 2) {
+        const Point mouse = WidgetObserver::LastMousePoint();
+        overlay = ScreenDebugInfo::Resources(PictureGroups(), mouse.x, 600 - mouse.y);
+    } else {
+        std::vector<std::string> controllers;
+        for (IController* controller : controllerManager.Controllers()) controllers.push_back(controller->GetName());
+        std::vector<std::string> layers;
+        for (auto it = _layers.rbegin(); it != _layers.rend(); ++it) layers.push_back((*it)->GetName());
+        overlay = ScreenDebugInfo::Lists(controllers, layers, CallLuaIntFunction("GetFadeScreensNumber"),
+                                         resourceManager.UploadedTextureGroups(), {});
+    }
+
+    RenderDevice& device = TheRenderDevice();
+    Texture::Bind(nullptr);
+    device.BindFont("arialSmall");
+    for (size_t i = 0; i <= overlay.lines.size(); ++i) {
+        if (overlay.bar && i == overlay.barAt) {
+            // A plain bar: the font page must not shine through it.
+            Texture::Bind(nullptr);
+            device.SetColor(FromArgb(0x500000FF));
+            device.DrawTexturedQuad(0, overlay.barY, 100, 20);
+            device.BindFont("arialSmall");
+        }
+        if (i == overlay.lines.size()) break;
+        const ScreenDebugInfo::Line& line = overlay.lines[i];
+        device.SetColor(FromArgb(line.colour));
+        device.DrawString(line.x, line.y, line.text, 1.0f, false, 0);
+    }
+    device.ResetColor();
 }
 
 void ScreenImpl::OnLayersChanged() {

@@ -1,5 +1,6 @@
 #include "ui/TextList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Interpolation.h"
@@ -8,12 +9,15 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 #include "ui/ControlSupport.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "ui/TextureLookup.h"
+#include "ui/ToolTip.h"
 #include "ui/TextResources.h"
 
 namespace GUI {
@@ -52,7 +56,8 @@ TextList::TextList(const std::string& name, const TiXmlElement* elem) : Widget(n
 }
 
 void TextList::ReleaseHintController() {
-    delete _hintController;
+    // Deleting it here would leave the manager holding a dangling controller.
+    if (_hintController) _hintController->_killed = true;
     _hintController = nullptr;
 }
 
@@ -237,6 +242,41 @@ void TextList::Draw() {
             device.SetBlendMode(RenderDevice::BLEND_NORMAL);
             device.ResetColor();
         }
+        if (i == _hovered && !_scrolling && _hintController && _hintController->Hint()) {
+            const ToolTip& tip = *_hintController->Hint();
+            const int alpha = TruncateToInt(_color.alpha / 255.0 * _hintController->HintAlpha());
+            DrawHint(Rect(_x - 4 + 180, rowY - 35, tip._width + tip._extraWidth, 137),
+                     Color(255, 255, 255, static_cast<unsigned char>(alpha)));
+        }
+    }
+    device.ResetColor();
+}
+
+void TextList::DrawHint(const Rect& rect, const Color& color) const {
+    if (_hideHint) return;
+    RenderDevice& device = TheRenderDevice();
+    device.SetColor(color);
+    ToolTip& tip = *_hintController->Hint();
+    tip._anchor = Point(rect.x, rect.y);
+    tip._centreX = rect.x + (tip._leftOffset.x + tip._rightOffset.x) / 2;
+    // The window is never shown the tool-tip's way; the colour fades it.
+    tip._alpha = 1.0f;
+    tip.Draw();
+
+    const PlayerInfo& player = gameInfo.GetPlayer(_hoveredPlayer);
+    const PlayerHint hint = HintFor(player, GetRoundNumber(player));
+    const int centreX = rect.x + rect.width / 2;
+    if (RectangleTexture* icons = _hintController->Icons()) {
+        float uLeft, uRight, vBottom, vTop;
+        IconUV(hint.icon, uLeft, uRight, vBottom, vTop);
+        Texture::Bind(icons);
+        device.DrawTexturedQuadUV(Rect(centreX - 64, rect.y + rect.height / 2 - 46, 128, 128), uLeft, uRight,
+                                  vBottom, vTop);
+    }
+    if (hint.hasText) {
+        device.BindFont("bonus");
+        device.DrawString(centreX, rect.y + 25, hint.country, 1.0f, false, 2);
+        device.DrawString(centreX, rect.y + 10, hint.cycle, 1.0f, false, 2);
     }
     device.ResetColor();
 }
@@ -274,7 +314,25 @@ bool TextList::ScrollTextController::IsFinished() {
 
 }  // namespace GUI
 
-ListController::ListController() {}
+ListController::ListController()
+    : _hint(new ToolTip("", "#HintWindow", Point(470, 341), Point(0, 0), Point(0, 0), 174, false)),
+      _icons(FindTexture("#CountryIcons")) {
+    _hint->_alpha = 0.0f;
+    _hint->SetFont("Hint");
+    _hint->_extraHeight = 80;
+    _hint->_extraWidth = 122;
+    _hint->_silent = true;
+    // Wide enough for the longest country line.
+    int widest = 0;
+    for (int n = 1; n <= 7; ++n) {
+        const std::string line =
+            GetStringResource("Country" + ToString(n)) + " - " + ToString(10) + " " + GetStringResource("RoundSmall");
+        widest = std::max(widest, TheRenderDevice().GetStringWidth(line, "Help"));
+    }
+    if (_hint->_width + _hint->_extraWidth < widest + 30) _hint->_extraWidth = widest + 30 - _hint->_width;
+}
+
+ListController::~ListController() = default;
 
 void ListController::Update(float dt) {
     _phase += 1.4f * dt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,11 @@
 #include "ui/Widget.h"
 
 class ListController;
+class RectangleTexture;
 class TiXmlElement;
+class ToolTip;
+struct Color;
+struct Rect;
 struct PlayerInfo;
 
 namespace GUI {
@@ -60,7 +65,8 @@ public:
     static bool HideHint() { return _hideHint; }
     // The controller shared by all lists; null until the first list is made.
     static ListController* HintController() { return _hintController; }
-    // At shut-down: deletes the shared controller.
+    // At shut-down: the shared controller is let go; the controller manager,
+    // which owns it, deletes it at its next update. The next list makes a new one.
     static void ReleaseHintController();
 
     // What the hint says of a player: the country (or the altar) with the
@@ -76,6 +82,8 @@ public:
     static void IconUV(int icon, float& uLeft, float& uRight, float& vBottom, float& vTop);
 
 private:
+    // The hovered player's progress in the shared hint window over rect.
+    void DrawHint(const Rect& rect, const Color& color) const;
     void SelectIndex(int index);
     void SelectItem(const std::string& text);
     void UpdateButtons();
@@ -107,6 +115,7 @@ private:
 class ListController : public IController {
 public:
     ListController();
+    ~ListController() override;
 
     void Update(float dt) override;
     bool IsFinished() override { return false; }
@@ -122,6 +131,10 @@ public:
     int HintAlpha() const { return _hintAlpha; }
     int HintState() const { return _hintState; }
 
+    // The window of the hint and the sheet of country icons, shared by all lists.
+    ToolTip* Hint() const { return _hint.get(); }
+    RectangleTexture* Icons() const { return _icons; }
+
 private:
     int _glow = 0;
     bool _rising = true;
@@ -129,4 +142,6 @@ private:
     int _hintAlpha = 0;
     int _hintState = -1;
     float _hintTimer = 0.0f;
+    std::unique_ptr<ToolTip> _hint;
+    RectangleTexture* _icons = nullptr;
 };

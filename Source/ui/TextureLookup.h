@@ -5,11 +5,11 @@
 
 class RectangleTexture;
 
-// Where layers take their pictures from: a rectangle texture by its "#id" (the resource manager's unless
-// replaced).
+// Where layers and controls take their pictures from: a rectangle texture by
+// its "#id", from the resource manager unless a lookup of its own is set.
 // Null (reported by the lookup) when there is none.
 using TextureLookupFunc = std::function<RectangleTexture*(const std::string& id)>;
 
 RectangleTexture* FindTexture(const std::string& id);
-// Returns the lookup it replaces.
+// Returns the lookup it replaces; an empty one goes back to the resource manager.
 TextureLookupFunc SetTextureLookup(TextureLookupFunc lookup);

@@ -3,6 +3,7 @@
 #include "core/FactoryTypes.h"
 #include "core/LuaApiParts.h"
 #include "core/VariableSet.h"
+#include "fx/ParticleEffect.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/IController.h"
@@ -42,6 +43,7 @@ luabind::scope ScreenClasses() {
            class_<Widget>("Widget")
                .def("AcceptMessage", &AcceptMessage)
                .def("QueryState", &QueryState)
+               .def("AddEffect", &Widget::AddEffect)
                .def("setVisible", &Widget::setVisible)
                .def("setColor", &Widget::setColor)
                .def("ResetPosition", &Widget::ResetPosition)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <luabind/luabind.hpp>
+
 #include "LuaFixture.h"
 #include "fx/SoundSystem.h"
 #include "state/GameInfo.h"
@@ -97,9 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "cycled"}));
 
 TEST_F(LuaGameApiTest, ScreensaverModeFromScripts) {
+    // The switch cannot be turned back: a game state of the test's own stands in for the game's.
+    GameInfo info;
+    luabind::globals(GetLuaState())["gameInfo"] = &info;
     Run("before = gameInfo:isScreensaver() gameInfo:setScreensaver() after = gameInfo:isScreensaver()");
+    EXPECT_EQ(Global("before"), "false");
     EXPECT_EQ(Global("after"), "true");
-    EXPECT_TRUE(gameInfo.isScreensaver());
+    EXPECT_TRUE(info.isScreensaver());
+    EXPECT_FALSE(gameInfo.isScreensaver());
 }
 
 TEST_F(LuaGameApiTest, DebugScreenToggledFromScripts) {

@@ -14,10 +14,13 @@
 #include "core/Timer.h"
 #include "fx/SoundSystem.h"
 #include "menus/LoadingProgress.h"
+#include "render/BigTexture.h"
 #include "render/FontFile.h"
 #include "render/FontSet.h"
+#include "render/FrameAnimation.h"
 #include "render/RectangleTexture.h"
 #include "render/Texture.h"
+#include "render/TextureSequence.h"
 
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -312,6 +315,83 @@ TEST_F(ResourceManagerTest, TheFrameTimerStandsStillWhileGroupsLoad) {
     manager.SetTimer(nullptr);
     // Start at 10, pause at 20, resume at 30, stop at 40: the 10 paused ticks are not in the step.
     EXPECT_FLOAT_EQ(step, 20.0f);
+}
+
+TEST_F(ResourceManagerTest, AnimationsUseTheirSheetAndAreNeverUploadedByGroup) {
+    Load("<Textures2D>" + Texture2D("Sheet", "sky", "upload=\"false\"") +
+         "</Textures2D><Animations><animation id=\"Walk\" texture=\"#Sheet\"><frames width=\"16\" height=\"16\" "
+         "count=\"4\"/><playback fps=\"10\" loop=\"true\"/></animation><animation id=\"Broken\" "
+         "texture=\"#Sheet\"/><animation texture=\"#Sheet\"><frames width=\"16\" height=\"16\" count=\"4\"/>"
+         "<playback fps=\"10\"/></animation></Animations>");
+    FrameAnimation* walk = manager.FindAnimation("Walk");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->Texture(), manager.GetTexture("#Sheet"));
+    EXPECT_EQ(manager.Animations().Size(), 1u) << "one without frames and one without identifier are skipped";
+    const auto* entry = manager.Animations().FindEntry("Walk");
+    EXPECT_EQ(entry->path, "None");
+    EXPECT_EQ(entry->group, "Common");
+    manager.UploadGroup("Common");
+    EXPECT_FALSE(entry->uploaded);
+    EXPECT_TRUE(OnDevice("Sheet")) << "the sheet follows its own group";
+
+    ClearLog();
+    EXPECT_EQ(manager.FindAnimation("Run"), nullptr);
+    EXPECT_TRUE(Reported("Ресурс Run не найден!"));
+    EXPECT_EQ(manager.FindFrameAnimation("Walk"), nullptr) << "the other kind's table";
+}
+
+TEST_F(ResourceManagerTest, TextureSequencesLoadWithTheirGroup) {
+    for (const char* name : {"fire08", "fire09", "fire10"}) WritePicture(pictures / (std::string(name) + ".tga"), 8, 8);
+    int steps = LoadingProgressStepsCounted();
+    Load("<FrameAnimations><animation id=\"Fire\" path=\"" + pictures.Path() +
+         "/\" prefix=\"fire\" format=\"tga\" keys=\"3\" start=\"8\" upload=\"false\" group=\"Camp\"/>"
+         "<animation id=\"Incomplete\" path=\"x\"/></FrameAnimations>");
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps + 1) << "a step for the created one, uploaded or not";
+    TextureSequence* fire = manager.FindFrameAnimation("Fire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(manager.FrameAnimations().Size(), 1u);
+    manager.UploadGroup("Camp");
+    ASSERT_NE(fire->Frame(2), nullptr);
+    EXPECT_NE(fire->Frame(2)->_texture, nullptr);
+    EXPECT_EQ(device->LiveTextures(), 3);
+    manager.ReleaseGroup("Camp");
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_EQ(manager.FindFrameAnimation("Fire"), fire);
+    manager.UploadResource("Fire");
+    EXPECT_EQ(device->LiveTextures(), 3) << "made again after the release";
+}
+
+TEST_F(ResourceManagerTest, BigTexturesKeepTheirChunksAcrossReleases) {
+    WritePicture(pictures / "map.tga", 150, 70);
+    int steps = LoadingProgressStepsCounted();
+    Load("<BigTextures><bigtexture id=\"Map\" path=\"" + Picture("map") +
+         "\" chunkWidth=\"64\" chunkHeight=\"64\" upload=\"false\"/><bigtexture id=\"NoPath\"/></BigTextures>");
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps + 1) << "a step for the created one, uploaded or not";
+    ASSERT_EQ(manager.BigTextures().Size(), 1u);
+    const BigTexture* map = manager.BigTextures().Find("Map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->Chunks().size(), 6u) << "3 columns and 2 rows of 64";
+    EXPECT_EQ(device->LiveTextures(), 0);
+    manager.UploadGroup("Common");
+    EXPECT_EQ(device->LiveTextures(), 6);
+    manager.ReleaseResource("Map");
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_EQ(map->Chunks().size(), 6u);
+}
+
+TEST_F(ResourceManagerTest, ReleaseFreesEveryKind) {
+    for (const char* name : {"fire00", "fire01"}) WritePicture(pictures / (std::string(name) + ".tga"), 8, 8);
+    Load("<Textures2D>" + Texture2D("Sheet", "sky") + "</Textures2D><Animations><animation id=\"Own\" texture=\"" +
+         Picture("moon") + "\"><frames width=\"16\" height=\"16\" count=\"2\"/><playback fps=\"5\"/></animation>"
+         "</Animations><FrameAnimations><animation id=\"Fire\" path=\"" + pictures.Path() +
+         "/\" prefix=\"fire\" format=\"tga\" keys=\"2\"/></FrameAnimations><BigTextures><bigtexture id=\"Map\" "
+         "path=\"" + Picture("sun") + "\"/></BigTextures>");
+    EXPECT_GT(device->LiveTextures(), 3);
+    manager.Release();
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_EQ(manager.Animations().Size(), 0u);
+    EXPECT_EQ(manager.FrameAnimations().Size(), 0u);
+    EXPECT_EQ(manager.BigTextures().Size(), 0u);
 }
 
 // Fonts are read from the "font" folder of the working folder.

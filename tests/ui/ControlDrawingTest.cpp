@@ -11,12 +11,16 @@
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
 #include "state/GameInfo.h"
+#include "ui/ControllerManager.h"
 #include "ui/CrossCycle.h"
 #include "ui/GameFrame.h"
 #include "ui/ImageList.h"
 #include "ui/Slider.h"
 #include "ui/SolidRect.h"
+#include "ui/TextList.h"
 #include "ui/TextureLookup.h"
+#include "ui/ToolTip.h"
+#include "ui/WidgetObserver.h"
 
 using platform::gpu::RecordedDraw;
 using platform::gpu::TransformState;
@@ -35,6 +39,10 @@ struct ControlDrawingTest : RecordingRender {
         });
     }
     void TearDown() override {
+        // A list's shared controller must not outlive the pictures it was made with.
+        GUI::TextList::ReleaseHintController();
+        Core::controllerManager.FlushPending();
+        Core::controllerManager.Update(0.0f);
         SetTextureLookup(saved);
         for (auto& entry : textures) entry.second->Release();
         RecordingRender::TearDown();
@@ -62,6 +70,19 @@ struct ControlDrawingTest : RecordingRender {
                     static_cast<int>(b.y - a.y));
     }
     static const platform::gpu::Matrix& World(const RecordedDraw& d) { return d.state.Get(TransformState::World); }
+
+    // The strip at (100, 100) for an active player at that stage and cycle, the mouse elsewhere.
+    static std::unique_ptr<ImageList> MakeImageList(int stage, int cycle) {
+        gameInfo.AddNewPlayer("Ione");
+        gameInfo.setActivePlayer("Ione");
+        gameInfo.GetPlayer("Ione").stage = stage;
+        gameInfo.GetPlayer("Ione").cycle = cycle;
+        TiXmlDocument doc;
+        doc.Parse("<ImageList name=\"b\"><position x=\"100\" y=\"500\"/></ImageList>");
+        WidgetObserver::ClearLayer();
+        WidgetObserver::MouseMove(Point(0, 0));
+        return std::make_unique<ImageList>("b", doc.RootElement());
+    }
 
     void AddRings(const std::string& prefix) {
         AddTexture("#" + prefix + "Background", 800, 600);
@@ -204,13 +225,8 @@ TEST_F(ControlDrawingTest, TheImageListLocksTheCellsNotReachedAndBrightensTheSwi
     AddTexture("#SmallBackgrounds", 293, 40);
     AddTexture("#SmallBackgroundsActive", 293, 40);
     AddTexture("#Lock", 293, 40);
-    gameInfo.AddNewPlayer("Ione");
-    gameInfo.setActivePlayer("Ione");
-    gameInfo.GetPlayer("Ione").stage = 3;
-    gameInfo.GetPlayer("Ione").cycle = 1;
-    TiXmlDocument doc;
-    doc.Parse("<ImageList name=\"b\"><position x=\"100\" y=\"500\"/></ImageList>");
-    ImageList list("b", doc.RootElement());
+    auto made = MakeImageList(3, 1);
+    ImageList& list = *made;
     list.AcceptMessage(Message("EnableBackground", 1));
     list.AcceptMessage(Message("EnableBackground", 5));  // locked: switched on but not shown
     list.Draw();
@@ -244,4 +260,61 @@ TEST_F(ControlDrawingTest, TheGameFrameScalesAboutTheScreenCentre) {
     EXPECT_NEAR(World(Draws()[0]).m[0][0], 0.9f, 1e-6);
     EXPECT_NEAR(World(Draws()[0]).m[3][0], 40.0f, 1e-3);
     EXPECT_NEAR(World(Draws()[0]).m[3][1], 30.0f, 1e-3);
+}
+
+TEST_F(ControlDrawingTest, TheImageListsHintSpeaksOfTheCellUnderTheMouse) {
+    AddTexture("#SmallBackgrounds", 293, 40);
+    AddTexture("#HintWindow", 128, 128);
+    auto made = MakeImageList(1, 1);
+    ImageList& list = *made;
+    WidgetObserver::MouseMove(Point(150, 120));  // the second cell
+    list.Draw();
+    EXPECT_TRUE(Reported("Text #CountryLocked2# not found."));
+    ClearLog();
+    WidgetObserver::MouseMove(Point(150, 141));  // above the strip
+    list.Draw();
+    EXPECT_FALSE(Reported("not found"));
+}
+
+TEST_F(ControlDrawingTest, TheListsHintShowsTheHoveredPlayersCountryIcon) {
+    AddTexture("#HintWindow", 128, 128);
+    AddTexture("#HintWindowShade", 128, 128);
+    AddTexture("#CountryIcons", 256, 512);
+    // A hint controller of this test's own, made with this test's pictures.
+    GUI::TextList::ReleaseHintController();
+    gameInfo.AddNewPlayer("Kallias");
+    gameInfo.GetPlayer("Kallias").stage = 3;
+    TiXmlDocument doc;
+    doc.Parse("<ListBox name=\"players\" width=\"200\"><position x=\"400\" y=\"200\"/>"
+              "<items><item>Nobody</item><item>Kallias</item></items></ListBox>");
+    GUI::TextList list("players", doc.RootElement());
+    ListController* hint = GUI::TextList::HintController();
+    ASSERT_NE(hint, nullptr);
+    list.MouseMove(Point(400, 350));  // the second row
+    hint->Update(1.0f);
+    hint->Update(0.0f);
+    ASSERT_EQ(hint->HintAlpha(), 255);
+    device->ClearRecord();
+    list.Draw();
+    const int width = hint->Hint()->_width + hint->Hint()->_extraWidth;
+    const Rect icon(576 + width / 2 - 64, 305 + 137 / 2 - 46, 128, 128);
+    int found = 0;
+    for (const RecordedDraw& d : Draws()) {
+        if (Area(d) != icon) continue;
+        ++found;
+        EXPECT_FLOAT_EQ(Corner(d, 0).u, 0.0f);
+        EXPECT_FLOAT_EQ(Corner(d, 3).u, 0.5f);
+        EXPECT_FLOAT_EQ(Corner(d, 0).v, 0.25f) << "the third country, third from the top";
+        EXPECT_FLOAT_EQ(Corner(d, 3).v, 0.5f);
+        EXPECT_EQ(Corner(d, 0).diffuse, 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_GE(Draws().size(), 10u) << "the window and its shadow came before";
+
+    list.AcceptMessage(Message("SetNeedHideHint", 1));
+    device->ClearRecord();
+    list.Draw();
+    for (const RecordedDraw& d : Draws()) EXPECT_NE(Area(d), icon);
+    list.AcceptMessage(Message("SetNeedHideHint", 0));
+    GUI::TextList::ReleaseHintController();
 }

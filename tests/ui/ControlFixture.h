@@ -14,6 +14,8 @@
 #include "core/Xml.h"
 #include "render/ImageLoader.h"
 #include "render/RectangleTexture.h"
+#include "ui/ControllerManager.h"
+#include "ui/TextList.h"
 #include "ui/TextureLookup.h"
 
 namespace ui_test {
@@ -46,6 +48,10 @@ struct ControlFixture : UiFixture {
         });
     }
     void TearDown() override {
+        // A list made by the test leaves its shared controller with the game's manager.
+        GUI::TextList::ReleaseHintController();
+        Core::controllerManager.FlushPending();
+        Core::controllerManager.Update(0.0f);
         SetTextureLookup(savedLookup);
         cursorSet = savedCursors;
         UiFixture::TearDown();

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "core/LuaCall.h"
+#include "core/ResourceManager.h"
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
+#include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 #include "ui/TextureLookup.h"
+#include "ui/WidgetObserver.h"
 
 namespace gpu = platform::gpu;
 
@@ -99,4 +103,67 @@ TEST_F(DrawFixture, BackgroundWithMissingTextureIsNotDrawn) {
     EXPECT_EQ(layer->_background, nullptr);
     layer->Draw();
     EXPECT_TRUE(device->Draws().empty());
+}
+
+namespace {
+
+// Sets the game state's debug-screen mode and scripts-started flag, and puts them back.
+class DebugScreen {
+public:
+    DebugScreen(int mode, bool scriptsStarted) : _started(gameInfo.getScriptsStarted()) {
+        while (gameInfo.getDebugScreen() != mode) gameInfo.ToggleDebugScreen();
+        gameInfo.setScriptsStarted(scriptsStarted);
+    }
+    ~DebugScreen() {
+        while (gameInfo.getDebugScreen() != 0) gameInfo.ToggleDebugScreen();
+        gameInfo.setScriptsStarted(_started);
+    }
+
+private:
+    bool _started;
+};
+
+}  // namespace
+
+TEST_F(DrawFixture, DeveloperOverlayOnlyWithItsModeAndAfterTheFirstScript) {
+    struct Case {
+        int mode;
+        bool started;
+        bool drawn;
+    } cases[] = {{0, true, false}, {1, false, false}, {1, true, true}, {2, true, true}};
+    for (const Case& c : cases) {
+        Log::Init(logPath, true);
+        DebugScreen debug(c.mode, c.started);
+        screen.Draw();
+        // No font is loaded here: asking for the overlay's font is what shows it was drawn.
+        EXPECT_EQ(Logged("Не загружен шрифт arialSmall!"), c.drawn) << c.mode << " " << c.started;
+        EXPECT_EQ(Logged(LuaCallErrorTitle("GetFadeScreensNumber")), c.drawn && c.mode == 1)
+            << "the lists ask the scripts for the fade-screen count";
+    }
+}
+
+TEST_F(DrawFixture, ResourceViewBarsTheGroupUnderTheMouse) {
+    const std::string resources = dir / "resources.xml";
+    testing_support::WriteFile(resources, "<Resources><Textures2D><texture2D id=\"DrawTestPicture\" path=\"" +
+                                              dir / "none.png" +
+                                              "\" upload=\"false\" group=\"AAA_DrawTest\"/></Textures2D></Resources>");
+    Core::resourceManager.LoadResourceFile(resources);
+    DebugScreen debug(2, true);
+    WidgetObserver::MouseMove({50, 600 - 5});  // first row from the top
+    screen.Draw();
+    bool bar = false;
+    for (const gpu::RecordedDraw& draw : device->Draws()) {
+        if (draw.VertexCount() != 4) continue;
+        TexturedVertex bl = draw.At<TexturedVertex>(0), tr = draw.At<TexturedVertex>(3);
+        if (bl.x == 0.0f && bl.y == 580.0f && tr.x == 100.0f && tr.y == 600.0f) {
+            bar = true;
+            EXPECT_EQ(bl.diffuse, 0x500000FFu);
+            EXPECT_EQ(draw.state.texture, nullptr) << "a plain bar";
+        }
+    }
+    EXPECT_TRUE(bar);
+    WidgetObserver::MouseMove({500, 300});
+    device->ClearRecord();
+    screen.Draw();
+    EXPECT_TRUE(device->Draws().empty()) << "no bar with the mouse right of the list";
 }

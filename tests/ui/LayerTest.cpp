@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "core/MessageFunc.h"
+#include "core/ResourceManager.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/TextureLookup.h"
@@ -254,4 +255,21 @@ TEST_F(LayerFixture, RotateCenterAndResetPositions) {
     EXPECT_EQ(w->_x, 100);
     EXPECT_EQ(w->_y, 300);
     EXPECT_EQ(w->_hitRect, Rect(100, 300, 50, 20));
+}
+
+TEST_F(LayerFixture, BackgroundComesFromTheResourceManagerByDefault) {
+    const std::string resources = dir / "resources.xml";
+    testing_support::WriteFile(resources,
+                               "<Resources><Textures2D>"
+                               "<texture2D id=\"LayerTestSky\" path=\"" + dir / "sky.png" + "\" upload=\"false\"/>"
+                               "</Textures2D></Resources>");
+    Core::resourceManager.LoadResourceFile(resources);
+    RectangleTexture* sky = Core::resourceManager.GetTexture("#LayerTestSky");
+    ASSERT_NE(sky, nullptr);
+    Layer* layer = Load("<Background><texture name=\"#LayerTestSky\"/></Background>", "Sky");
+    Layer* missing = Load("<Background><texture name=\"#LayerTestNothing\"/></Background>", "Missing");
+    ASSERT_TRUE(layer && missing);
+    EXPECT_EQ(layer->_background, sky);
+    EXPECT_EQ(missing->_background, nullptr);
+    EXPECT_TRUE(Logged("Ресурс LayerTestNothing не найден!"));
 }

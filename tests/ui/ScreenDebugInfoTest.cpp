@@ -67,6 +67,7 @@ TEST(ScreenDebugInfoTest, ResourceViewMarksGroupsWithUploadsAndOpensTheOneUnderT
     Overlay open = ScreenDebugInfo::Resources(groups, 50, 5);
     EXPECT_TRUE(open.bar);
     EXPECT_EQ(open.barY, 580);
+    EXPECT_EQ(open.barAt, 3u) << "over the group names, under the opened list";
     ExpectLine(open, "Sky", 120, 580, 0xFF00FF00);
     ExpectLine(open, "Sea", 120, 568, 0xFF00FF00);
 

@@ -35,11 +35,7 @@ struct ScreenLuaFixture : LuaFixture {
     void SetUp() override {
         LuaFixture::SetUp();
         ui_test::StartUiTest();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            Core::widgetFactory.Register<GlobalReader>("GlobalReader");
-        }
+        ui_test::EnsureWidgetType<GlobalReader>("GlobalReader");
         Run("fade = 0; calls = ''\n"
             "function GetFadeScreensNumber() calls = calls .. 'G'; return fade end\n"
             "function SetFadeScreensNumber(n) calls = calls .. 'S' .. n; fade = n end\n"

@@ -326,3 +326,16 @@ TEST(TextListIcons, TwoColumnsOfFourFromTheTop) {
         EXPECT_FLOAT_EQ(vTop, c.vBottom + 0.25f) << c.icon;
     }
 }
+
+TEST_F(TextListTest, TheSharedControllerIsLetGoAtShutDownAndTheManagerDeletesIt) {
+    ListController* hint = GUI::TextList::HintController();
+    ASSERT_NE(hint, nullptr);
+    Run(0.0f);
+    const size_t running = Core::controllerManager.Controllers().size();
+    GUI::TextList::ReleaseHintController();
+    EXPECT_EQ(GUI::TextList::HintController(), nullptr);
+    Run(0.0f);
+    EXPECT_EQ(Core::controllerManager.Controllers().size(), running - 1);
+    Load("<item>A</item>");
+    EXPECT_NE(GUI::TextList::HintController(), nullptr) << "the next list makes a new one";
+}

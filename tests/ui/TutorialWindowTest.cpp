@@ -22,8 +22,10 @@ struct TutorialWindowTest : window_test::WindowFixture {
         texts["HintWide"] = window_test::SizedText(900, 20, "Wide");
     }
 
-    // A player of its own for each test: the game state is one for the whole program.
-    void ActivePlayer(const std::string& name, bool hintsOn) {
+    // A new player each time: the game state is one for the whole program, repeated runs included.
+    void ActivePlayer(const std::string& base, bool hintsOn) {
+        static int made = 0;
+        const std::string name = base + "-" + std::to_string(++made);
         gameInfo.AddNewPlayer(name);
         gameInfo.setActivePlayer(name);
         gameInfo.GetPlayer(name).hintsEnabled = hintsOn;

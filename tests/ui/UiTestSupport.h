@@ -14,6 +14,7 @@
 #include "platform/gpu/recording/RecordingBackend.h"
 #include "render/RenderDevice.h"
 #include "ui/Widget.h"
+#include "ui/WidgetObserver.h"
 
 namespace ui_test {
 
@@ -83,13 +84,19 @@ public:
     explicit NameOnly(const std::string& name) : Widget(name) {}
 };
 
-// The test types join the game's widget factory once per test program.
+// A test's own types join the game's factories once per test program.
+template <class T>
+void EnsureWidgetType(const std::string& name) {
+    if (!Core::widgetFactory.IsRegistered(name)) Core::widgetFactory.Register<T>(name);
+}
+template <class T>
+void EnsureControllerType(const std::string& name) {
+    if (!Core::controllerFactory.IsRegistered(name)) Core::controllerFactory.Register<T>(name);
+}
+
 inline void RegisterTestWidgets() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Core::widgetFactory.Register<Probe>("Probe");
-    Core::widgetFactory.Register<NameOnly>("NameOnly");
+    EnsureWidgetType<Probe>("Probe");
+    EnsureWidgetType<NameOnly>("NameOnly");
 }
 
 // A widget element of the test type, declared at (x, y) from the top.
@@ -116,11 +123,13 @@ inline int CountInLog(const std::string& logPath, const std::string& text) {
     return n;
 }
 
-// The test widgets registered, the journal and the message queue empty.
+// The test widgets registered, the journal and the message queue empty, and
+// no input layer left over from an earlier test.
 inline void StartUiTest() {
     RegisterTestWidgets();
     Journal().clear();
     Core::messageManager.Clear();
+    WidgetObserver::ClearLayer();
 }
 
 // A render device over the recording back end, the program's one while the
@@ -158,6 +167,7 @@ struct UiFixture : ::testing::Test {
         StartUiTest();
     }
     void TearDown() override {
+        WidgetObserver::ClearLayer();
         Core::messageManager.Clear();
         Log::Init("");
     }
