@@ -101,11 +101,7 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     _customCursorShown = _customCursorOption;
     LoadCursors();
     UpdateCursorVisibility();
-    _wideBorder.Load("textures\\wide_left.png");
-    _wideBorder.Upload();
-    _wideBorder._filter = 1;
-    _splashBorder.Load("textures\\widep_left.jpg");
-    _splashBorder.Upload();
+    LoadBorders();
 
     _splashState = 2;
     bool splashes = false;

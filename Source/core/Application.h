@@ -47,6 +47,7 @@ public:
 
     // The cursor and the borders beside a 4:3 picture on a wide screen.
     void LoadCursors();
+    void LoadBorders();
     void UpdateCursorVisibility();
     void DrawCursor(const Point& p);
     void DrawSideBorders();

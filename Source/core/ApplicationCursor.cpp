@@ -14,9 +14,10 @@
 
 namespace {
 
-void LoadCursorPicture(RectangleTexture& texture, const char* fileName) {
+// A picture that cannot be read stays without device data: it is never drawn.
+void LoadPicture(RectangleTexture& texture, const char* fileName, bool linear) {
     if (texture.Load(fileName)) texture.Upload();
-    texture._filter = 1;
+    if (linear) texture._filter = 1;
 }
 
 void ShowSystemCursor(Application& app, bool show) {
@@ -29,11 +30,16 @@ void ShowSystemCursor(Application& app, bool show) {
 }  // namespace
 
 void Application::LoadCursors() {
-    LoadCursorPicture(cursorPictures.normal, "textures\\cur_normal.png");
-    LoadCursorPicture(cursorPictures.active, "textures\\cur_active.png");
-    LoadCursorPicture(cursorPictures.press, "textures\\cur_press.png");
+    LoadPicture(cursorPictures.normal, "textures\\cur_normal.png", true);
+    LoadPicture(cursorPictures.active, "textures\\cur_active.png", true);
+    LoadPicture(cursorPictures.press, "textures\\cur_press.png", true);
     cursorState.Reset();
     cursorSet = &cursorState;
+}
+
+void Application::LoadBorders() {
+    LoadPicture(_wideBorder, "textures\\wide_left.png", true);
+    LoadPicture(_splashBorder, "textures\\widep_left.jpg", false);
 }
 
 void Application::UpdateCursorVisibility() {

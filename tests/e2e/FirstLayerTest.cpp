@@ -135,4 +135,27 @@ TEST_F(BrokenGameFolder, ASettingsPathOutOfTheGameFolderIsIgnored) {
     EXPECT_EQ(CountIn(log, "LUA:"), 0) << log;
 }
 
+TEST_F(BrokenGameFolder, WithoutCursorAndBorderPicturesTheGameRunsWithoutThem) {
+    for (const char* name : {"cur_normal.png", "cur_active.png", "cur_press.png", "wide_left.png", "widep_left.jpg"}) {
+        std::remove((folder + "/textures/" + name).c_str());
+    }
+    bool customCursor = gameInfo.getCustomCursor();
+    gameInfo.setCustomCursor(true);
+    GameDriver game(folder);
+    game.At(2, [&] { game.MoveMouse(120, 150); });
+    game.CaptureAt(10);
+    EXPECT_EQ(game.Run(20), 0);
+    gameInfo.setCustomCursor(customCursor);
+    std::string log = game.LogText();
+    // Each missing picture is told once, not again in every frame that would have drawn it.
+    EXPECT_LE(CountIn(log, "cur_normal.png"), 2) << log;
+    EXPECT_EQ(CountIn(log, Log::EscapeHtml("Не вызван Upload")), 0) << log;
+    EXPECT_EQ(CountIn(log, "Application shutdown!"), 1);
+    const platform::gpu::FrameImage* frame = game.Captured(10);
+    ASSERT_NE(frame, nullptr);
+    GamePicture background;
+    ASSERT_TRUE(background.Load(folder + "/textures/start_background.png"));
+    EXPECT_TRUE(SameColour(frame->PixelRgba(122, 157), background.At(122, 157), 2));
+}
+
 }  // namespace
