@@ -48,9 +48,13 @@ int RunProgram(const ProgramOptions& options) {
     // The lock lives as long as this run; the preview runs beside the game and never takes it.
     platform::InstanceLock instanceLock;
     platform::RaiseRequestListener raiseListener;
-    if (command.mode != CommandLine::Preview) {
-        std::string fallback = platform::DataHome() + "/Kestomi Entertainment/Orvandel Quest";
-        if (instanceLock.AnotherInstanceRunning(kInstanceName, fallback)) {
+    // Without a runtime folder the lock lives beside the saves; without a home folder there is no place for it.
+    std::string lockFolder = platform::RuntimeFolder();
+    if (lockFolder.empty() && !platform::DataHome().empty()) {
+        lockFolder = platform::DataHome() + "/Kestomi Entertainment/Orvandel Quest";
+    }
+    if (command.mode != CommandLine::Preview && !lockFolder.empty()) {
+        if (instanceLock.AnotherInstanceRunning(kInstanceName, lockFolder)) {
             platform::SendRaiseRequest(platform::RaiseSocketPath(instanceLock.FilePath()));
             return 0;
         }
