@@ -1,5 +1,6 @@
 #include "ui/ControllerManager.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/Log.h"
@@ -11,6 +12,11 @@ void ControllerManager::addController(IController* controller) {
     // A script that asked the factory for an unknown type hands over nil.
     Assert(controller != NULL);
     if (!controller) return;
+    // A script may hand the same controller over twice; owning it twice would delete it twice.
+    bool known = std::find(_pending.begin(), _pending.end(), controller) != _pending.end() ||
+                 std::find(_controllers.begin(), _controllers.end(), controller) != _controllers.end();
+    Assert(!known);
+    if (known) return;
     _pending.push_back(controller);
     _hasPending = true;
 }

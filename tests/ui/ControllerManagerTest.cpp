@@ -175,3 +175,21 @@ TEST(ControllerManagerTest, NullControllerIsReportedAndIgnored) {
     manager.Update(0.1f);
     EXPECT_TRUE(manager.Controllers().empty());
 }
+
+TEST(ControllerManagerTest, SameControllerHandedOverTwiceIsOwnedOnce) {
+    Journal journal;
+    Core::ControllerManager manager;
+    auto* c = new ScriptedController(journal, "c", 1);
+    manager.addController(c);
+    manager.addController(c);
+    manager.FlushPending();
+    manager.addController(c);
+    EXPECT_EQ(manager.Controllers().size(), 1u);
+    manager.FlushPending();
+    manager.Update(0.1f);
+    manager.Update(0.1f);
+    EXPECT_TRUE(manager.Controllers().empty());
+    int deletes = 0;
+    for (const std::string& call : journal.calls) deletes += call == "c.delete";
+    EXPECT_EQ(deletes, 1);
+}
