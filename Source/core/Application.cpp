@@ -24,8 +24,11 @@
 #include "state/GameInfo.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
+#include "ui/ISpyTrainWindow.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
+#include "ui/TextList.h"
+#include "ui/ToolTip.h"
 #include "ui/Widget.h"
 #include "ui/WidgetObserver.h"
 
@@ -331,6 +334,9 @@ void Application::Shutdown() {
     Log::Write("Application shutdown!", "DarkBlue");
     if (gameInfo.getDevOption()) GfxFileInfo::Save();
     if (_mainWindow) _mainWindow->Window().ShowSystemCursor(true);
+    GUI::TextList::ReleaseHintController();
+    ToolTip::ReleaseConstants();
+    ISpyTrainWindow::ReleaseConstants();
     CloseLuaState();
     // The layers are about to go: nothing may keep pointing at them.
     while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
