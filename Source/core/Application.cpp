@@ -18,10 +18,12 @@
 #include "platform/clock/Clock.h"
 #include "platform/instance/RaiseRequest.h"
 #include "platform/paths/DataFile.h"
+#include "platform/window/Window.h"
 #include "render/GfxFileInfo.h"
 #include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
+#include "ui/EditBox.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/ISpyTrainWindow.h"
@@ -78,6 +80,7 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
 
     Log::Write("Application start!", "Green");
     RegisterFactoryTypes();
+    GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
     OpenLuaState();
     PixelBuffers::Allocate();
     GfxFileInfo::Load();

@@ -345,6 +345,8 @@ bool Window::HasPendingEvent() {
 
 void Window::InjectEvent(const WindowEvent& event) { _pending.push_back(event); }
 
+bool Window::IsShiftDown() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
 bool Window::InjectKey(const std::string& keyName, bool down, int modifiers, bool repeat) {
     SDL_Scancode scan = SDL_GetScancodeFromName(keyName.c_str());
     if (scan == SDL_SCANCODE_UNKNOWN) return false;

@@ -62,6 +62,8 @@ public:
     static bool GetWorkArea(Rect& area);
     // Desktop pixels per 96 logical ones.
     static float GetDpiScale();
+    // Whether a Shift key is held at this moment (typed letters ask it).
+    static bool IsShiftDown();
 
     // The next message, or false when none is waiting.
     bool PollEvent(WindowEvent& event);
