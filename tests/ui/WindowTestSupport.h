@@ -33,7 +33,9 @@ public:
         EXPECT_EQ(chdir(path.c_str()), 0);
     }
     ~ScopedWorkingDir() {
-        if (_old[0]) EXPECT_EQ(chdir(_old), 0);
+        if (_old[0]) {
+            EXPECT_EQ(chdir(_old), 0);
+        }
     }
 
 private:
