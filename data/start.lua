@@ -21,13 +21,70 @@ end
 function BonusCrossFade()
 end
 
+-- Starts a transition; settings is a table of names and strings.
+local function Transition(kind, settings)
+    local variables = VariableSet()
+    for name, value in pairs(settings) do
+        variables:setString(name, value)
+    end
+    kernel:addController(controlFactory:Create(kind, variables))
+end
+
 function FirstLayerHandler(message)
     if message:is("ExitButton", "press") then
         CloseApplication()
+    elseif message:is("GalleryButton", "press") then
+        Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
+    end
+end
+
+local function GalleryWidget(name)
+    return GUI:getLayer("Gallery"):getWidget(name)
+end
+
+local function ShowVolume(percent)
+    GalleryWidget("VolumeValue"):AcceptMessage(Message("SetString", tostring(percent)))
+end
+
+function GalleryOpened()
+    GalleryWidget("PlayersList"):AcceptMessage(Message("UpdateButtons"))
+end
+
+function GalleryHandler(message)
+    if message:is("BackButton", "press") then
+        Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
+    elseif message:is("DemoButton", "press") then
+        Transition("FadePushSlider", { Layer = "Demo", EndHandler = "DemoOpened" })
+    elseif message:is("ListUp", "press") then
+        GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
+    elseif message:is("ListDown", "press") then
+        GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollDown"))
+    elseif message:is("VolumeSlider") then
+        ShowVolume(message:getIntegerParam())
+    end
+end
+
+function DemoOpened()
+    GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("ShowTraining"))
+end
+
+function DemoHandler(message)
+    if message:is("DemoBack", "press") then
+        Transition("FadePopSlider", {})
+    end
+end
+
+function DemoTrainHandler(message)
+    if message:is("Train-OK", "press") then
+        GUI:getLayer("DemoTrainLayer"):getWidget("TrainWindow"):AcceptMessage(Message("Hide"))
+    elseif message:is("KillMe") then
+        Screen:popLayer()
     end
 end
 
 LoadResource("Resources.xml")
 GUI:LoadText("Texts.xml")
+GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
+GUI:LoadLayers("Gallery.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
