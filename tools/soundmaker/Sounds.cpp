@@ -1,0 +1,139 @@
+#include "Sounds.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Every sound but the hover tick stands at -6 dBFS; the tick, heard on every
+// pass of the mouse, is kept well under the clicks.
+constexpr float kPeak = -6.0f;
+constexpr float kHoverPeak = -14.0f;
+
+Curve Sweep(float fromHz, float toHz) {
+    return [=](float t) { return fromHz * std::pow(toHz / fromHz, t); };
+}
+
+Wave Finished(Wave wave, float fadeIn, float fadeOut, float peak = kPeak) {
+    FadeEdges(wave, fadeIn, fadeOut);
+    SetPeak(wave, peak);
+    return wave;
+}
+
+// A soft wooden knock: a low body with two quickly dying overtones and a
+// breath of noise for the contact.
+Wave ButtonClick() {
+    Wave wave = Silence(0.080f);
+    Noise noise(0x0B177001u);
+    AddStrike(wave, 0.0f, 820.0f, 1.0f, 0.012f);
+    AddStrike(wave, 0.0f, 1930.0f, 0.45f, 0.006f);
+    AddStrike(wave, 0.0f, 3100.0f, 0.2f, 0.003f);
+    AddWhoosh(wave, noise, 0.0f, 0.006f, [](float) { return 2500.0f; }, Hump(0.2f), 0.8f);
+    return Finished(wave, 0.0005f, 0.020f);
+}
+
+Wave MouseOverButton() {
+    Wave wave = Silence(0.060f);
+    AddChime(wave, 0.0f, 2637.0f, 1.0f, 0.010f);
+    return Finished(wave, 0.001f, 0.015f, kHoverPeak);
+}
+
+Wave CheckboxClick() {
+    Wave wave = Silence(0.060f);
+    Noise noise(0x0C4EC801u);
+    AddStrike(wave, 0.0f, 1250.0f, 1.0f, 0.008f);
+    AddStrike(wave, 0.0f, 2600.0f, 0.4f, 0.004f);
+    AddWhoosh(wave, noise, 0.0f, 0.004f, [](float) { return 3200.0f; }, Hump(0.2f), 0.8f);
+    return Finished(wave, 0.0005f, 0.015f);
+}
+
+Wave SliderClick() {
+    Wave wave = Silence(0.040f);
+    AddStrike(wave, 0.0f, 1800.0f, 1.0f, 0.005f);
+    AddStrike(wave, 0.0f, 3600.0f, 0.3f, 0.0025f);
+    return Finished(wave, 0.0005f, 0.010f);
+}
+
+// Air moving past: two bands of noise that climb and settle back while the
+// sound rises and falls.
+Wave FlyWindow() {
+    Wave wave = Silence(0.400f);
+    Noise noise(0xF1E0A001u);
+    const Curve centre = [](float t) { return 700.0f + 1100.0f * std::sin(3.14159265f * t); };
+    AddWhoosh(wave, noise, 0.0f, 0.400f, centre, Hump(0.4f), 0.9f);
+    const Curve above = Hump(0.45f);
+    AddWhoosh(wave, noise, 0.0f, 0.400f, [&](float t) { return 2.2f * centre(t); },
+              [&](float t) { return 0.5f * above(t); }, 1.2f);
+    return Finished(wave, 0.005f, 0.030f);
+}
+
+Wave PushCrossSlide() {
+    Wave wave = Silence(0.700f);
+    Noise noise(0x9054C001u);
+    AddWhoosh(wave, noise, 0.0f, 0.700f, Sweep(350.0f, 2500.0f), Hump(0.65f), 1.2f);
+    // The faint chime as the new screen settles.
+    AddChime(wave, 0.42f, 1568.0f, 0.06f, 0.080f);
+    AddChime(wave, 0.50f, 2093.0f, 0.04f, 0.070f);
+    return Finished(wave, 0.005f, 0.040f);
+}
+
+Wave PopCrossSlide() {
+    Wave wave = Silence(0.700f);
+    Noise noise(0x90BC5001u);
+    AddWhoosh(wave, noise, 0.0f, 0.700f, Sweep(2500.0f, 350.0f), Hump(0.35f), 1.2f);
+    return Finished(wave, 0.005f, 0.040f);
+}
+
+// A quiet major chord that swells and ebbs, with a little air over it.
+Wave WindowFade() {
+    Wave wave = Silence(0.300f);
+    Noise noise(0xFADE0001u);
+    const Curve swell = Hump(0.55f);
+    AddSwell(wave, 0.0f, 0.300f, 523.25f, [&](float t) { return 0.5f * swell(t); });
+    AddSwell(wave, 0.0f, 0.300f, 659.25f, [&](float t) { return 0.35f * swell(t); });
+    AddSwell(wave, 0.0f, 0.300f, 783.99f, [&](float t) { return 0.25f * swell(t); });
+    AddWhoosh(wave, noise, 0.0f, 0.300f, [](float) { return 1200.0f; }, [&](float t) { return 0.4f * swell(t); },
+              0.7f);
+    return Finished(wave, 0.005f, 0.030f);
+}
+
+Wave ShowTooltip() {
+    Wave wave = Silence(0.200f);
+    AddChime(wave, 0.0f, 1318.5f, 1.0f, 0.045f);
+    AddChime(wave, 0.07f, 1760.0f, 0.8f, 0.045f);
+    return Finished(wave, 0.001f, 0.030f);
+}
+
+// Parchment unrolling: bright noise that crackles in small grains, over a
+// duller band for the body of the sheet, then a chime as it lies open.
+Wave TipWindow() {
+    Wave wave = Silence(0.500f);
+    Noise noise(0x71B00001u);
+    Noise grains(0x71B00002u);
+    float grain = 0.0f;
+    const Curve unroll = Hump(0.3f);
+    const Curve crackle = [&](float t) {
+        grain += 0.02f * (std::fabs(grains.Next()) - grain);  // a few milliseconds of smoothing
+        return unroll(t) * (0.3f + 1.4f * grain);
+    };
+    AddWhoosh(wave, noise, 0.0f, 0.350f, Sweep(2600.0f, 4200.0f), crackle, 1.5f);
+    AddWhoosh(wave, noise, 0.0f, 0.350f, [](float) { return 900.0f; },
+              [&](float t) { return 0.5f * unroll(t); }, 0.8f);
+    AddChime(wave, 0.30f, 1046.5f, 0.35f, 0.060f);
+    AddChime(wave, 0.34f, 1568.0f, 0.25f, 0.050f);
+    return Finished(wave, 0.005f, 0.030f);
+}
+
+}  // namespace
+
+Wave MakeSound(const std::string& name) {
+    static const std::map<std::string, Wave (*)()> makers = {
+        {"button_click.wav", ButtonClick},   {"mouse_over_button.wav", MouseOverButton},
+        {"checkbox_click.wav", CheckboxClick}, {"slider_click.wav", SliderClick},
+        {"fly_window.wav", FlyWindow},       {"push_cross_slide.wav", PushCrossSlide},
+        {"pop_cross_slide.wav", PopCrossSlide}, {"window_fade.wav", WindowFade},
+        {"show_tooltip.wav", ShowTooltip},   {"tip_window.wav", TipWindow},
+    };
+    auto found = makers.find(name);
+    return found == makers.end() ? Wave() : found->second();
+}
