@@ -48,8 +48,10 @@ ScreenObjectsDemo::ScreenObjectsDemo(const std::string& name, const TiXmlElement
     if (const TiXmlElement* position = elem ? elem->FirstChildElement("position") : nullptr)
         ReadControlPosition(*this, position);
 
-    _hand = new HandButtonSimple(kHandName, this, FindTexture("#OkNormal"), FindTexture("#OkActive"),
-                                 FindTexture("#OkPressed"), kHandPlace.x, kHandPlace.y);
+    RectangleTexture* normal = FindTexture("#OkNormal");
+    if (normal) _handHalfSize = Point(normal->_imageWidth / 2, normal->_imageHeight / 2);
+    _hand = new HandButtonSimple(kHandName, this, normal, FindTexture("#OkActive"), FindTexture("#OkPressed"),
+                                 kHandPlace.x, kHandPlace.y);
     _buttons->Add(_hand);
     _hand->SetText(Point(0, 0), GetStringResource("DemoHandText"), "ButtonNormal");
     _buttons->SetBlinking(kHandName, kBlinkSpeed, kBlinkPause);
@@ -83,8 +85,7 @@ void ScreenObjectsDemo::ShowTutorial() {
     if (!seenBefore) gameInfo.GetPlayer(gameInfo.getName()).Hints.erase(kTutorialId);
 
     const Point hand = HandCentre();
-    const RectangleTexture* picture = FindTexture("#OkNormal");
-    const int tip = hand.x + (picture ? picture->_imageWidth / 2 : 0) + kArrowGap;
+    const int tip = hand.x + _handHalfSize.x + kArrowGap;
     _tutorial->SetArrow(Point(tip, hand.y), kArrowPointsLeft);
     _tutorial->PlaceRightOf(static_cast<float>(tip + kArrowLength + kWindowGap), static_cast<float>(hand.y));
 }
@@ -114,9 +115,8 @@ void ScreenObjectsDemo::MouseUp(const Point& p) {
 void ScreenObjectsDemo::MouseMove(const Point& p) {
     _buttons->MouseMove(p);
     if (_hand->IsMouseOver()) {
-        const RectangleTexture* picture = FindTexture("#OkNormal");
         const Point hand = HandCentre();
-        _toolTip->ShowAt(Point(hand.x, hand.y + (picture ? picture->_imageHeight / 2 : 0)));
+        _toolTip->ShowAt(Point(hand.x, hand.y + _handHalfSize.y));
     } else {
         _toolTip->Hide();
     }

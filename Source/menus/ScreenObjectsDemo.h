@@ -50,6 +50,7 @@ private:
 
     std::unique_ptr<HandButtonContainer> _buttons;
     HandButtonSimple* _hand = nullptr;  // kept by _buttons
+    Point _handHalfSize;
     std::unique_ptr<ToolTip> _toolTip;
     std::unique_ptr<TutorialWindow> _tutorial;
     std::unique_ptr<Scroll> _scroll;
