@@ -1,5 +1,6 @@
 #include "core/FactoryTypes.h"
 
+#include "menus/ScreenObjectsDemo.h"
 #include "menus/SplashesWidget.h"
 #include "ui/CheckButton.h"
 #include "ui/CrossCycle.h"
@@ -50,4 +51,5 @@ void RegisterFactoryTypes() {
     Core::widgetFactory.Register<GUI::CheckButton>("CheckBox");
     Core::widgetFactory.Register<GUI::SmoothButton>("Button");
     Core::widgetFactory.Register<SplashesWidget>("SplashesWidget");
+    Core::widgetFactory.Register<ScreenObjectsDemo>("ScreenObjectsDemo");
 }
