@@ -4,8 +4,13 @@
 #include <functional>
 #include <map>
 
+#include "ControlPictures.h"
+#include "CountryPictures.h"
 #include "Materials.h"
+#include "ScrollPictures.h"
 #include "Shapes.h"
+#include "TransitionPictures.h"
+#include "WindowPictures.h"
 
 namespace {
 
@@ -118,6 +123,41 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"button_active.png", [] { return Button(Hex(0xE8B45A), Hex(0x9A6424), Hex(0x4A2C0A), Hex(0xFFF0B0, 0.7f)); }},
         {"button_press.png", [] { return Button(Hex(0x6A4218), Hex(0xA87236), Hex(0x2A1604), Hex(0xC89858, 0.4f)); }},
         {"button_deactive.png", [] { return Button(Hex(0x9A9A9A), Hex(0x5A5A5A), Hex(0x2A2A2A), Hex(0xD0D0D0, 0.4f)); }},
+        {"cross_background.png", CrossBackground},
+        {"cross_big_cycle.png", CrossBigRing},
+        {"cross_middle_cycle.png", CrossMiddleDisc},
+        {"start_cross_background.png", StartCrossBackground},
+        {"start_cross_big_cycle.png", StartCrossBigRing},
+        {"start_cross_middle_cycle.png", StartCrossMiddleDisc},
+        {"checkbox_on.png", CheckBoxOn},
+        {"checkbox_off.png", CheckBoxOff},
+        {"slider_inactive.png", SliderTrack},
+        {"slider_active.png", SliderFill},
+        {"slider_handle.png", SliderHandle},
+        {"panel.png", GalleryPanel},
+        {"ramka_left.png", [] { return FramePiece(FrameSide::Left); }},
+        {"ramka_right.png", [] { return FramePiece(FrameSide::Right); }},
+        {"ramka_up.png", [] { return FramePiece(FrameSide::Up); }},
+        {"ramka_down.png", [] { return FramePiece(FrameSide::Down); }},
+        {"country_icons.png", CountryIcons},
+        {"lock.png", LockStrip},
+        {"small_backgrounds.png", [] { return SmallBackgrounds(false); }},
+        {"small_backgrounds_active.png", [] { return SmallBackgrounds(true); }},
+        {"hint_window.png", HintWindow},
+        {"hint_window_shade.png", HintWindowShade},
+        {"artefact_tooltip.png", ArtefactTooltip},
+        {"arrow.png", TipArrow},
+        {"arrow_small.png", TrailArrow},
+        {"ok_normal.png", [] { return OkPlate(PlateState::Normal); }},
+        {"ok_active.png", [] { return OkPlate(PlateState::Active); }},
+        {"ok_pressed.png", [] { return OkPlate(PlateState::Pressed); }},
+        {"map_top_papper.png", [] { return ScrollRoll(RollEnd::Top); }},
+        {"map_bottom_papper.png", [] { return ScrollRoll(RollEnd::Bottom); }},
+        {"map_papper.png", ScrollPaper},
+        {"map_papper_small.png", ScrollPaperEdge},
+        {"roll_shade_top.png", [] { return RollShade(RollEnd::Top); }},
+        {"roll_shade_bottom.png", [] { return RollShade(RollEnd::Bottom); }},
+        {"scroll_picture.png", ScrollPicture},
     };
     return painters;
 }
