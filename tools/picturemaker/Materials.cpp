@@ -41,10 +41,6 @@ Canvas::Paint Vertical(float top, float bottom, Rgba from, Rgba to) {
     return [=](float, float y) { return Mix(from, to, (y - top) / (bottom - top)); };
 }
 
-Canvas::Paint Horizontal(float left, float right, Rgba from, Rgba to) {
-    return [=](float x, float) { return Mix(from, to, (x - left) / (right - left)); };
-}
-
 Canvas::Paint Radial(float cx, float cy, float radius, Rgba inner, Rgba outer) {
     return [=](float x, float y) { return Mix(inner, outer, std::hypot(x - cx, y - cy) / radius); };
 }

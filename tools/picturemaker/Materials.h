@@ -20,9 +20,8 @@ float Noise(float x, float y, int seed);
 // Noise of several octaves, each half as strong and twice as fine; 0..1.
 float Fractal(float x, float y, int seed, int octaves);
 
-// A colour that runs from `from` at `top` to `to` at `bottom` (rows), or along columns.
+// A colour that runs from `from` at row `top` to `to` at row `bottom`.
 Canvas::Paint Vertical(float top, float bottom, Rgba from, Rgba to);
-Canvas::Paint Horizontal(float left, float right, Rgba from, Rgba to);
 // From `inner` at the centre to `outer` at the radius and beyond.
 Canvas::Paint Radial(float cx, float cy, float radius, Rgba inner, Rgba outer);
 

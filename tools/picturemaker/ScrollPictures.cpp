@@ -33,11 +33,11 @@ std::unique_ptr<Canvas> ScrollPaper() {
     const float w = 206, h = 256;
     auto c = std::make_unique<Canvas>(int(w), int(h));
     // The sides wander a little, as torn paper does.
+    const Canvas::Paint paper = AgedPaper(113, w);
     c->Fill(Everywhere(), [=](float x, float y) {
         const float wander = 1.5f * Fractal(y / 14.0f, 0.5f, 3, 2);
         const float toEdge = std::min(x, w - x) - wander;
-        Rgba p = AgedPaper(113, w)(x, y);
-        return WithAlpha(p, std::clamp(toEdge, 0.0f, 1.0f));
+        return WithAlpha(paper(x, y), std::clamp(toEdge, 0.0f, 1.0f));
     });
     return c;
 }
@@ -63,14 +63,15 @@ std::unique_ptr<Canvas> ScrollRoll(RollEnd end) {
     // The paper wound round the rod: round shading, lit from above, and the edge of the last turn.
     const Shape wound = RoundRect(8, from, kRollWidth - 16, to - from, 3);
     c->Fill(Grown(wound, 1), Hex(0x1A120A));
+    const Canvas::Paint paper = AgedPaper(131, kRollWidth);
     c->Fill(wound, [=](float x, float y) {
         const float t = std::clamp((y - middle) / radius, -1.0f, 1.0f);
         const float light = 0.55f + 0.45f * std::sqrt(std::max(0.0f, 1 - t * t)) - 0.25f * std::max(t, 0.0f);
-        return Scaled(AgedPaper(131, kRollWidth)(x, y), 0.55f + 0.6f * light);
+        return Scaled(paper(x, y), 0.55f + 0.6f * light);
     });
     const float seam = end == RollEnd::Top ? to - 6 : from + 6;
     c->Fill(Rectangle(10, seam, kRollWidth - 20, 1), Hex(0x5A3B22, 0.55f));
-    // The rod's ends: turned wood with gilded caps.
+    // Gilded caps on the rod's ends.
     for (float x : {0.0f, float(kRollWidth - 12)}) {
         const Shape knob = RoundRect(x + 0.5f, from - 4, 11, to - from + 8, 4);
         c->Fill(Grown(knob, 0.8f), Hex(0x1A120A));

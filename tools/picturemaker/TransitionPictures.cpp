@@ -101,7 +101,7 @@ std::unique_ptr<Canvas> CrossBackground() {
     auto c = std::make_unique<Canvas>(800, 600);
     c->Fill(Everywhere(), Masonry(21, 100, 50));
     Vignette(*c, 0.45f);
-    // The edge the frame closes to: a carved step lit from above, a gilded bead
+    // The edge the frame closes to: a shadowed step, a gilded bead
     // and studs, so that the closing frame reads as a door of stone round the rings.
     const Shape hole = Rectangle(175, 125, 450, 350);
     c->Fill(Grown(hole, 14), Hex(0x000000, 0.5f), 14.0f);
@@ -134,7 +134,7 @@ std::unique_ptr<Canvas> CrossBigRing() {
     const float cx = 320, cy = 320, outer = 315, inner = 150;
     const Shape band = Ring(Circle(cx, cy, outer), Circle(cx, cy, inner));
     c->Fill(band, CircularWood(cx, cy, 31, 1.0f));
-    // Bevels: light on the inner side of each rim, shadow on the outer.
+    // Darker towards both rims, so that the band looks sunk between them.
     c->Fill(band, [=](float x, float y) {
         const float r = std::hypot(x - cx, y - cy);
         const float nearOuter = std::clamp((r - 270) / 30, 0.0f, 1.0f);

@@ -85,7 +85,7 @@ std::unique_ptr<Canvas> HintWindow() {
 
 std::unique_ptr<Canvas> HintWindowShade() {
     auto c = std::make_unique<Canvas>(kWindowWidth, kWindowHeight);
-    // Soft to 14 pixels in from each side, even beyond.
+    // It fades in between 2 and 12 pixels from each side and is even further in.
     c->Fill(RoundRect(7, 7, kWindowWidth - 14, kWindowHeight - 14, 6), Hex(0x000000, 0.5f), 10.0f);
     return c;
 }
