@@ -4,20 +4,21 @@
 #include <functional>
 #include <map>
 
+#include "ControlPictures.h"
+#include "CountryPictures.h"
+#include "Materials.h"
+#include "ScrollPictures.h"
+#include "Shapes.h"
+#include "TransitionPictures.h"
+#include "WindowPictures.h"
+
 namespace {
 
-Canvas::Inside Grown(float x, float y, float w, float h, float r, float by) {
-    return RoundRect(x - by, y - by, w + 2 * by, h + 2 * by, r + by);
-}
-
-// Vertical gradient painter.
-Canvas::Paint Vertical(float top, float bottom, Rgba from, Rgba to) {
-    return [=](float, float y) { return Mix(from, to, (y - top) / (bottom - top)); };
-}
+using Picture = std::unique_ptr<Canvas>;
 
 // The arrow, its point in the top-left corner at (1, 1).
-Canvas* NormalCursor() {
-    auto* c = new Canvas(32, 32);
+Picture NormalCursor() {
+    auto c = std::make_unique<Canvas>(32, 32);
     c->Fill(Polygon({0.2f, 0.2f, 0.2f, 24.5f, 6.2f, 19.0f, 10.2f, 28.0f, 14.6f, 26.2f, 10.6f, 17.4f, 18.4f, 17.4f}),
             Hex(0x2A1606));
     c->Fill(Polygon({1.6f, 3.4f, 1.6f, 21.2f, 6.6f, 16.6f, 11.0f, 26.0f, 12.8f, 25.2f, 8.6f, 16.0f, 15.2f, 16.0f}),
@@ -26,8 +27,8 @@ Canvas* NormalCursor() {
 }
 
 // A pointing hand whose finger tip is at (tipX, tipY); pressed, the finger bends a little.
-Canvas* HandCursor(float tipX, float tipY, bool pressed) {
-    auto* c = new Canvas(32, 32);
+Picture HandCursor(float tipX, float tipY, bool pressed) {
+    auto c = std::make_unique<Canvas>(32, 32);
     float fingerLeft = tipX - 2.5f, fingerTop = tipY, fingerHeight = pressed ? 13.0f : 15.0f;
     float palmTop = tipY + (pressed ? 10.0f : 12.0f);
     struct Part {
@@ -41,16 +42,16 @@ Canvas* HandCursor(float tipX, float tipY, bool pressed) {
         {tipX - 7.0f, palmTop + 3.0f, 7.0f, 4.0f, 2.0f},            // thumb
         {tipX - 3.5f, palmTop, 17.0f, 31.0f - palmTop, 4.0f},       // palm
     };
-    for (const Part& p : parts) c->Fill(Grown(p.x, p.y, p.w, p.h, p.r, 1.2f), Hex(0x2A1606));
+    for (const Part& p : parts) c->Fill(Grown(RoundRect(p.x, p.y, p.w, p.h, p.r), 1.2f), Hex(0x2A1606));
     for (const Part& p : parts) {
         c->Fill(RoundRect(p.x, p.y, p.w, p.h, p.r), Vertical(0, 31, Hex(0xFFF8E0), Hex(0xE8C890)));
     }
     return c;
 }
 
-Canvas* Button(Rgba top, Rgba bottom, Rgba rim, Rgba shine) {
+Picture Button(Rgba top, Rgba bottom, Rgba rim, Rgba shine) {
     const float w = 200, h = 56, r = 14;
-    auto* c = new Canvas(int(w), int(h));
+    auto c = std::make_unique<Canvas>(int(w), int(h));
     c->Fill(RoundRect(0, 0, w, h, r), rim);
     c->Fill(RoundRect(3, 3, w - 6, h - 6, r - 3), Vertical(3, h - 3, top, bottom));
     c->Fill(Ring(RoundRect(5, 5, w - 10, h - 10, r - 5), RoundRect(6.5f, 6.5f, w - 13, h - 13, r - 6.5f)), shine);
@@ -58,8 +59,8 @@ Canvas* Button(Rgba top, Rgba bottom, Rgba rim, Rgba shine) {
 }
 
 // A fluted bronze column: the border beside a 4:3 picture on a wide screen.
-Canvas* WideBorder() {
-    auto* c = new Canvas(128, 600, Hex(0x1E120A));
+Picture WideBorder() {
+    auto c = std::make_unique<Canvas>(128, 600, Hex(0x1E120A));
     c->Fill(Polygon({16, 0, 112, 0, 112, 600, 16, 600}), [](float x, float) {
         float flute = 0.5f + 0.5f * std::cos((x - 16) / 96.0f * 6.2831853f * 6);
         return Mix(Hex(0x5A3A1C), Hex(0xC8924A), 0.35f + 0.5f * flute);
@@ -71,8 +72,8 @@ Canvas* WideBorder() {
 }
 
 // The darker border shown while the splash pictures run.
-Canvas* SplashBorder() {
-    auto* c = new Canvas(128, 600);
+Picture SplashBorder() {
+    auto c = std::make_unique<Canvas>(128, 600);
     c->Fill(Everywhere(), [](float x, float y) {
         float grain = 0.04f * std::sin(x * 0.7f + y * 0.13f);
         return Mix(Hex(0x0C0A08), Hex(0x2A2218), 0.3f + grain + 0.4f * (x / 128.0f));
@@ -81,8 +82,8 @@ Canvas* SplashBorder() {
 }
 
 // Dusk over a temple: the first screen's background.
-Canvas* StartBackground() {
-    auto* c = new Canvas(800, 600);
+Picture StartBackground() {
+    auto c = std::make_unique<Canvas>(800, 600);
     c->Fill(Everywhere(), [](float, float y) {
         if (y < 300) return Mix(Hex(0x101C3C), Hex(0x5A4A7A), y / 300.0f);
         return Mix(Hex(0x5A4A7A), Hex(0xF0A050), (y - 300) / 170.0f);
@@ -110,8 +111,8 @@ Canvas* StartBackground() {
     return c;
 }
 
-const std::map<std::string, std::function<Canvas*()>>& Painters() {
-    static const std::map<std::string, std::function<Canvas*()>> painters = {
+const std::map<std::string, std::function<Picture()>>& Painters() {
+    static const std::map<std::string, std::function<Picture()>> painters = {
         {"cur_normal.png", NormalCursor},
         {"cur_active.png", [] { return HandCursor(12, 0, false); }},
         {"cur_press.png", [] { return HandCursor(13, 1, true); }},
@@ -122,6 +123,41 @@ const std::map<std::string, std::function<Canvas*()>>& Painters() {
         {"button_active.png", [] { return Button(Hex(0xE8B45A), Hex(0x9A6424), Hex(0x4A2C0A), Hex(0xFFF0B0, 0.7f)); }},
         {"button_press.png", [] { return Button(Hex(0x6A4218), Hex(0xA87236), Hex(0x2A1604), Hex(0xC89858, 0.4f)); }},
         {"button_deactive.png", [] { return Button(Hex(0x9A9A9A), Hex(0x5A5A5A), Hex(0x2A2A2A), Hex(0xD0D0D0, 0.4f)); }},
+        {"cross_background.png", CrossBackground},
+        {"cross_big_cycle.png", CrossBigRing},
+        {"cross_middle_cycle.png", CrossMiddleDisc},
+        {"start_cross_background.png", StartCrossBackground},
+        {"start_cross_big_cycle.png", StartCrossBigRing},
+        {"start_cross_middle_cycle.png", StartCrossMiddleDisc},
+        {"checkbox_on.png", CheckBoxOn},
+        {"checkbox_off.png", CheckBoxOff},
+        {"slider_inactive.png", SliderTrack},
+        {"slider_active.png", SliderFill},
+        {"slider_handle.png", SliderHandle},
+        {"panel.png", GalleryPanel},
+        {"ramka_left.png", [] { return FramePiece(FrameSide::Left); }},
+        {"ramka_right.png", [] { return FramePiece(FrameSide::Right); }},
+        {"ramka_up.png", [] { return FramePiece(FrameSide::Up); }},
+        {"ramka_down.png", [] { return FramePiece(FrameSide::Down); }},
+        {"country_icons.png", CountryIcons},
+        {"lock.png", LockStrip},
+        {"small_backgrounds.png", [] { return SmallBackgrounds(false); }},
+        {"small_backgrounds_active.png", [] { return SmallBackgrounds(true); }},
+        {"hint_window.png", HintWindow},
+        {"hint_window_shade.png", HintWindowShade},
+        {"artefact_tooltip.png", ArtefactTooltip},
+        {"arrow.png", TipArrow},
+        {"arrow_small.png", TrailArrow},
+        {"ok_normal.png", [] { return OkPlate(PlateState::Normal); }},
+        {"ok_active.png", [] { return OkPlate(PlateState::Active); }},
+        {"ok_pressed.png", [] { return OkPlate(PlateState::Pressed); }},
+        {"map_top_papper.png", [] { return ScrollRoll(RollEnd::Top); }},
+        {"map_bottom_papper.png", [] { return ScrollRoll(RollEnd::Bottom); }},
+        {"map_papper.png", ScrollPaper},
+        {"map_papper_small.png", ScrollPaperEdge},
+        {"roll_shade_top.png", [] { return RollShade(RollEnd::Top); }},
+        {"roll_shade_bottom.png", [] { return RollShade(RollEnd::Bottom); }},
+        {"scroll_picture.png", ScrollPicture},
     };
     return painters;
 }
@@ -131,5 +167,5 @@ const std::map<std::string, std::function<Canvas*()>>& Painters() {
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     auto it = Painters().find(name);
     if (it == Painters().end()) return nullptr;
-    return std::unique_ptr<Canvas>(it->second());
+    return it->second();
 }

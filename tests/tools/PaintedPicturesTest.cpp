@@ -1,0 +1,386 @@
+// The pictures the build paints for the game folder, checked against the way
+// the game draws them: sizes the drawing code relies on, frames that must hide
+// the screen, nine-patch windows whose corners must fit their borders, strips
+// cut into cells.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/ImageInfo.h"
+#include "render/ImageLoader.h"
+#include "render/PixelBuffers.h"
+
+namespace {
+
+#ifdef ORVANDEL_GAME_DIR
+const std::string kTextures = std::string(ORVANDEL_GAME_DIR) + "/textures/";
+#else
+const std::string kTextures = "textures/";
+#endif
+
+// A painted picture as the game loads it, turned to rows top first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    explicit Picture(const std::string& name) {
+        ImageInfo info;
+        if (!LoadImageFile(kTextures + name, info)) return;
+        width = info.width;
+        height = info.height;
+        rgba.resize(size_t(width) * height * 4);
+        const std::uint8_t* pixels = PixelBuffers::Pixels();
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = pixels + size_t(height - 1 - y) * width * 4;  // bottom-up, BGRA
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* out = &rgba[(size_t(y) * width + x) * 4];
+                out[0] = row[x * 4 + 2];
+                out[1] = row[x * 4 + 1];
+                out[2] = row[x * 4 + 0];
+                out[3] = row[x * 4 + 3];
+            }
+        }
+    }
+
+    bool Loaded() const { return width > 0 && height > 0; }
+    // (x, y) from the top-left; 0 outside.
+    int Channel(int x, int y, int channel) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        return rgba[(size_t(y) * width + x) * 4 + channel];
+    }
+    int Alpha(int x, int y) const { return Channel(x, y, 3); }
+    // The alpha at a screen pixel (game space, y up) of the picture drawn with its
+    // lower-left corner at (left, bottom).
+    float AlphaOnScreen(float left, float bottom, int x, int y) const {
+        return Alpha(int(std::floor(x + 0.5f - left)), height - 1 - int(std::floor(y + 0.5f - bottom))) / 255.0f;
+    }
+    // Same colour and alpha within the tolerance.
+    bool Same(int x0, int y0, int x1, int y1, int tolerance) const {
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(Channel(x0, y0, c) - Channel(x1, y1, c)) > tolerance) return false;
+        return true;
+    }
+};
+
+struct Borders {
+    int left, right, bottom, top;
+};
+
+// ---- Sizes the drawing code takes for granted ----
+
+struct SizeCase {
+    const char* name;
+    int width;
+    int height;
+    const char* why;
+};
+
+const SizeCase kSizes[] = {
+    {"cross_background.png", 800, 600, "mapped with u = x / 1024, v = y / 1024: an 800 x 600 picture padded to 1024"},
+    {"start_cross_background.png", 800, 600, "the same mapping as the cross background"},
+    {"country_icons.png", 256, 512, "cut at fixed quarters and halves of the texture, 128 x 128 a cell"},
+    {"arrow.png", 128, 64, "two 64 x 64 halves drawn with u 0..0.5 and 0.5..1 over the whole height"},
+    {"arrow_small.png", 64, 64, "its 40 x 40 cell is cut with u 0..0.625, v 0.375..1 of the texture"},
+    {"small_backgrounds.png", 292, 40, "cells at a 42-unit pitch to 292, the lock cut with the strip's width"},
+    {"small_backgrounds_active.png", 292, 40, "the same cells as the dim strip"},
+    {"lock.png", 292, 40, "cut with the dim strip's width and texture size"},
+    {"map_papper.png", 206, 256, "drawn from 103 left and 128 below the paper's middle"},
+};
+
+TEST(PaintedPictures, SizesTheDrawingCodeReliesOn) {
+    for (const SizeCase& c : kSizes) {
+        SCOPED_TRACE(c.name);
+        Picture picture(c.name);
+        ASSERT_TRUE(picture.Loaded());
+        EXPECT_EQ(picture.width, c.width) << c.why;
+        EXPECT_EQ(picture.height, c.height) << c.why;
+    }
+}
+
+TEST(PaintedPictures, PicturesDrawnWithAnotherOnesGeometryHaveItsSize) {
+    // The shadow is cut with the window texture's borders and sizes; rolls and
+    // their shades sway together; the three strips share their cells.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"hint_window_shade.png", "hint_window.png"},          {"hint_window_shade.png", "artefact_tooltip.png"},
+        {"roll_shade_top.png", "map_top_papper.png"},          {"roll_shade_bottom.png", "map_bottom_papper.png"},
+        {"ok_active.png", "ok_normal.png"},                    {"ok_pressed.png", "ok_normal.png"},
+        {"small_backgrounds_active.png", "small_backgrounds.png"}, {"lock.png", "small_backgrounds.png"},
+    };
+    for (const auto& [name, model] : pairs) {
+        SCOPED_TRACE(std::string(name) + " like " + model);
+        Picture a(name), b(model);
+        ASSERT_TRUE(a.Loaded() && b.Loaded());
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+    }
+}
+
+// ---- The transitions: frame and rings hide the whole screen when the layers change ----
+
+struct CrossingCase {
+    const char* background;
+    const char* bigRing;
+    const char* middleRing;
+    int frameWidth, frameHeight;       // the frame's depth at the crossing
+    float bigX, bigY, middleX, middleY;  // ring centres on the screen
+};
+
+const CrossingCase kCrossings[] = {
+    {"cross_background.png", "cross_big_cycle.png", "cross_middle_cycle.png", 175, 125, 400, 300, 400, 295},
+    {"start_cross_background.png", "start_cross_big_cycle.png", "start_cross_middle_cycle.png", 350, 250, 402, 240,
+     404, 242},
+};
+
+TEST(PaintedPictures, FrameAndRingsHideTheScreenAtTheCrossing) {
+    for (const CrossingCase& c : kCrossings) {
+        SCOPED_TRACE(c.background);
+        Picture background(c.background), big(c.bigRing), middle(c.middleRing);
+        ASSERT_TRUE(background.Loaded() && big.Loaded() && middle.Loaded());
+        int open = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const bool inHole = x >= c.frameWidth && x < 800 - c.frameWidth && y >= c.frameHeight &&
+                                    y < 600 - c.frameHeight;
+                const float frame = inHole ? 0.0f : background.AlphaOnScreen(0, 0, x, y);
+                const float ring = big.AlphaOnScreen(c.bigX - big.width / 2, c.bigY - big.height / 2, x, y);
+                const float disc =
+                    middle.AlphaOnScreen(c.middleX - middle.width / 2, c.middleY - middle.height / 2, x, y);
+                const float shown = 1 - (1 - frame) * (1 - ring) * (1 - disc);
+                if (shown < 0.98f && open++ < 5) ADD_FAILURE() << "the screen shows through at " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(open, 0);
+    }
+}
+
+TEST(PaintedPictures, TransitionBackgroundsAreOpaque) {
+    for (const char* name : {"cross_background.png", "start_cross_background.png"}) {
+        SCOPED_TRACE(name);
+        Picture picture(name);
+        ASSERT_TRUE(picture.Loaded());
+        int clear = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) clear += picture.Alpha(x, y) < 255;
+        EXPECT_EQ(clear, 0);
+    }
+}
+
+// ---- Nine-patch windows ----
+
+// Between its corners each border band must look the same all along, and the
+// middle the same everywhere, or stretching would smear the corners' ornaments.
+void ExpectStretchable(const Picture& p, const Borders& b) {
+    const int tolerance = 3;
+    int smeared = 0;
+    auto check = [&](bool same, int x, int y) {
+        if (!same && smeared++ < 5) ADD_FAILURE() << "pixel " << x << ", " << y << " differs along the band";
+    };
+    const int top = b.top, bottom = p.height - b.bottom, left = b.left, right = p.width - b.right;
+    for (int x = 0; x < p.width; ++x)  // the side bands and the middle, down the rows
+        for (int y = top + 1; y < bottom; ++y) check(p.Same(x, y, x, top, tolerance), x, y);
+    for (int y = 0; y < p.height; ++y)  // the top and bottom bands and the middle, along the columns
+        for (int x = left + 1; x < right; ++x) check(p.Same(x, y, left, y, tolerance), x, y);
+    EXPECT_EQ(smeared, 0);
+}
+
+struct NinePatchCase {
+    const char* picture;
+    const char* user;
+    Borders fixed;
+};
+
+const NinePatchCase kNinePatches[] = {
+    {"hint_window.png", "tool-tip", {26, 25, 25, 18}},
+    {"hint_window.png", "tutorial window", {26, 25, 20, 20}},
+    {"hint_window.png", "training window", {30, 30, 30, 30}},
+    {"hint_window_shade.png", "tool-tip", {26, 25, 25, 18}},
+    {"hint_window_shade.png", "tutorial window", {26, 25, 20, 20}},
+    {"hint_window_shade.png", "training window", {30, 30, 30, 30}},
+    {"hint_window_shade.png", "artefact tool-tip", {50, 25, 46, 17}},
+    {"artefact_tooltip.png", "artefact tool-tip", {50, 25, 46, 17}},
+};
+
+TEST(PaintedPictures, WindowCornersFitEveryBorderTheyAreCutWith) {
+    for (const NinePatchCase& c : kNinePatches) {
+        SCOPED_TRACE(std::string(c.picture) + " in the " + c.user);
+        Picture picture(c.picture);
+        ASSERT_TRUE(picture.Loaded());
+        // The windows refuse pictures their borders do not fit into.
+        ASSERT_LT(c.fixed.left + c.fixed.right, picture.width);
+        ASSERT_LT(c.fixed.bottom + c.fixed.top, picture.height);
+        ExpectStretchable(picture, c.fixed);
+    }
+}
+
+TEST(PaintedPictures, WindowMiddlesAreSolidWhereTheTextGoes) {
+    for (const char* name : {"hint_window.png", "artefact_tooltip.png"}) {
+        SCOPED_TRACE(name);
+        Picture picture(name);
+        ASSERT_TRUE(picture.Loaded());
+        EXPECT_EQ(picture.Alpha(picture.width / 2, picture.height / 2), 255);
+        EXPECT_EQ(picture.Alpha(0, 0), 0) << "rounded corners leave the very corner clear";
+    }
+    Picture shade("hint_window_shade.png");
+    ASSERT_TRUE(shade.Loaded());
+    const int middle = shade.Alpha(shade.width / 2, shade.height / 2);
+    EXPECT_GT(middle, 60);
+    EXPECT_LT(middle, 200) << "a shadow lets the picture below show";
+    EXPECT_EQ(shade.Channel(shade.width / 2, shade.height / 2, 0), 0);
+}
+
+// ---- Pictures drawn over others at fixed offsets ----
+
+struct OverlayCase {
+    const char* over;
+    const char* under;
+    int dx, dy;          // the over picture's lower-left corner from the under picture's
+    bool onSolidGround;  // only over solid pixels (else anywhere within the picture below)
+};
+
+const OverlayCase kOverlays[] = {
+    {"checkbox_on.png", "checkbox_off.png", 7, 8, false},
+    {"slider_active.png", "slider_inactive.png", 7, 6, true},
+};
+
+TEST(PaintedPictures, OverlaysStayOnThePictureBelow) {
+    for (const OverlayCase& c : kOverlays) {
+        SCOPED_TRACE(c.over);
+        Picture over(c.over), under(c.under);
+        ASSERT_TRUE(over.Loaded() && under.Loaded());
+        int outside = 0, painted = 0;
+        for (int y = 0; y < over.height; ++y) {
+            for (int x = 0; x < over.width; ++x) {
+                if (over.Alpha(x, y) < 128) continue;
+                ++painted;
+                // In the under picture's rows (top first): the over picture's bottom row lies dy above its bottom.
+                const int ux = x + c.dx, uy = under.height - c.dy - over.height + y;
+                const bool within = ux >= 0 && uy >= 0 && ux < under.width && uy < under.height;
+                if (!within || (c.onSolidGround && under.Alpha(ux, uy) < 255)) ++outside;
+            }
+        }
+        EXPECT_GT(painted, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST(PaintedPictures, SliderFillEndsWhereTheGrooveEnds) {
+    Picture track("slider_inactive.png"), fill("slider_active.png");
+    ASSERT_TRUE(track.Loaded() && fill.Loaded());
+    // Drawn 7 in from the track's left, the full fill must end 7 in from its right.
+    EXPECT_EQ(fill.width, track.width - 14);
+    EXPECT_GT(track.width - 28, 0) << "the handle's range";
+}
+
+// ---- Strips and grids cut into cells ----
+
+TEST(PaintedPictures, CountryIconsFillTheirOwnCellsOnly) {
+    Picture icons("country_icons.png");
+    ASSERT_TRUE(icons.Loaded());
+    std::vector<long> sums;
+    for (int index = 0; index < 8; ++index) {
+        SCOPED_TRACE(index);
+        const int left = (index / 4) * 128, top = (index % 4) * 128;
+        EXPECT_EQ(icons.Alpha(left + 64, top + 54), 255) << "the medallion's middle";
+        // Clear edges keep filtering from blending a neighbour into the cell.
+        for (int i = 0; i < 128; ++i) {
+            ASSERT_EQ(icons.Alpha(left + i, top), 0);
+            ASSERT_EQ(icons.Alpha(left + i, top + 127), 0);
+            ASSERT_EQ(icons.Alpha(left, top + i), 0);
+            ASSERT_EQ(icons.Alpha(left + 127, top + i), 0);
+        }
+        long sum = 0;
+        for (int y = top; y < top + 128; ++y)
+            for (int x = left; x < left + 128; ++x) sum += icons.Channel(x, y, 0) * 3 + icons.Channel(x, y, 1) * 5;
+        sums.push_back(sum);
+    }
+    for (size_t a = 0; a < sums.size(); ++a)
+        for (size_t b = a + 1; b < sums.size(); ++b) EXPECT_NE(sums[a], sums[b]) << "cells " << a << " and " << b;
+}
+
+TEST(PaintedPictures, LocksCoverLockedCellsAndNothingBeforeThem) {
+    Picture lock("lock.png"), strip("small_backgrounds.png");
+    ASSERT_TRUE(lock.Loaded() && strip.Loaded());
+    for (int open = 0; open <= 7; ++open) {
+        SCOPED_TRACE(open);
+        // The lock is drawn from 2 before the first locked cell.
+        const int from = 42 * open - 2;
+        for (int x = std::max(from, 0); x < 42 * open; ++x)
+            for (int y = 0; y < lock.height; ++y) ASSERT_EQ(lock.Alpha(x, y), 0) << x << ", " << y;
+        for (int cell = open; cell < 7; ++cell) {
+            const int middle = cell == 0 ? 21 : 42 * cell + 21;
+            EXPECT_GT(lock.Alpha(middle, 5), 128) << "cell " << cell << " veiled";
+            EXPECT_EQ(strip.Alpha(middle, lock.height / 2), 255) << "cell " << cell << " pictured";
+        }
+    }
+}
+
+TEST(PaintedPictures, ArrowsStayInTheCellsTheirDrawingCuts) {
+    Picture arrow("arrow.png"), small("arrow_small.png");
+    ASSERT_TRUE(arrow.Loaded() && small.Loaded());
+    // Each half keeps clear of the split, so filtering does not mix arrow and shadow.
+    for (int y = 0; y < arrow.height; ++y) {
+        for (int x : {0, 62, 63, 64, 65, 127}) ASSERT_EQ(arrow.Alpha(x, y), 0) << x << ", " << y;
+    }
+    // The tip: the lowest painted row, in the middle of the left half, 6 above the bottom.
+    int lowest = -1, tipX = 0;
+    for (int y = 0; y < arrow.height; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (arrow.Alpha(x, y) > 128) lowest = y, tipX = x;
+    EXPECT_NEAR(lowest, arrow.height - 1 - 6, 2);
+    EXPECT_NEAR(tipX, 32, 2);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) (x < 40 && y < 40 ? inside : outside) += small.Alpha(x, y) > 0;
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+// ---- The screen frame and the scroll ----
+
+TEST(PaintedPictures, ScreenFramePiecesJoinRoundTheEdge) {
+    struct Piece {
+        const char* name;
+        int left, bottom;
+    };
+    const Piece pieces[] = {{"ramka_left.png", -2, 16}, {"ramka_right.png", 783, 16}, {"ramka_down.png", 0, 0},
+                            {"ramka_up.png", 0, 583}};
+    std::vector<Picture> pictures;
+    for (const Piece& p : pieces) {
+        pictures.emplace_back(p.name);
+        ASSERT_TRUE(pictures.back().Loaded()) << p.name;
+    }
+    int gaps = 0, spills = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            float cover = 0;
+            for (size_t i = 0; i < pictures.size(); ++i)
+                cover = std::max(cover, pictures[i].AlphaOnScreen(pieces[i].left, pieces[i].bottom, x, y));
+            const int edge = std::min(std::min(x, 799 - x), std::min(y, 599 - y));
+            if (edge < 12 && cover < 1.0f) ++gaps;
+            if (edge > 17 && cover > 0.0f) ++spills;
+        }
+    }
+    EXPECT_EQ(gaps, 0) << "the band along the screen edge is closed";
+    EXPECT_EQ(spills, 0) << "the frame keeps off the picture it frames";
+}
+
+TEST(PaintedPictures, ScrollEdgeStripRollsRoundWithoutASeam) {
+    Picture edge("map_papper_small.png");
+    ASSERT_TRUE(edge.Loaded());
+    // It slides along its height: a power of two fills the texture, and the last
+    // row leads back into the first.
+    EXPECT_EQ(edge.height & (edge.height - 1), 0);
+    int seams = 0;
+    for (int x = 0; x < edge.width; ++x) seams += !edge.Same(x, 0, x, edge.height - 1, 24);
+    EXPECT_EQ(seams, 0);
+    Picture paper("map_papper.png");
+    ASSERT_TRUE(paper.Loaded());
+    for (int y = 0; y < paper.height; y += 16) EXPECT_EQ(paper.Alpha(paper.width / 2, y), 255) << y;
+}
+
+}  // namespace
