@@ -54,6 +54,7 @@ function GalleryHandler(message)
     if message:is("BackButton", "press") then
         Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
     elseif message:is("DemoButton", "press") then
+        GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo", EndHandler = "DemoOpened" })
     elseif message:is("ListUp", "press") then
         GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))

@@ -23,6 +23,11 @@
 #include "ui/Widget.h"
 
 void RegisterFactoryTypes() {
+    // The factories live as long as the process; a game started again in the
+    // same process finds its types already there.
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     // The controller types and then the widget types join here, in the order
     // the game registers them, as their classes are written.
     Core::controllerFactory.Register<Fader>("Fader");

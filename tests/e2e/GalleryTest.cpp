@@ -44,9 +44,9 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     std::vector<std::string> duringTransition, inGallery, afterBack;
 
     Click(game, 5, kGalleryButtonX, kGalleryButtonY);
-    // About half a second in: the rings are closing over the first screen.
-    game.CaptureAt(30);
-    game.At(30, [&] { duringTransition = LayerNames(); });
+    // Just before the change of screens: the frame and the rings close over the first screen.
+    game.CaptureAt(36);
+    game.At(36, [&] { duringTransition = LayerNames(); });
     game.CaptureAt(130);
     game.At(130, [&] { inGallery = LayerNames(); });
     Click(game, 140, kBackButtonX, kBackButtonY);
@@ -62,29 +62,36 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     EXPECT_EQ(inGallery, (std::vector<std::string>{"Gallery"}));
     EXPECT_EQ(afterBack, (std::vector<std::string>{"FirstLayer"}));
 
-    const platform::gpu::FrameImage* middle = game.Captured(30);
+    const platform::gpu::FrameImage* middle = game.Captured(36);
     const platform::gpu::FrameImage* gallery = game.Captured(130);
     ASSERT_NE(middle, nullptr);
     ASSERT_NE(gallery, nullptr);
     platform::gpu::WritePng(*middle, OutputDir() + "/transition-to-gallery.png");
     platform::gpu::WritePng(*gallery, OutputDir() + "/gallery.png");
 
-    GamePicture background, panel, checkOn;
+    GamePicture background, panel, box;
     ASSERT_TRUE(background.Load(BuiltGameFolder() + "/textures/start_background.png"));
     ASSERT_TRUE(panel.Load(BuiltGameFolder() + "/textures/panel.png"));
-    ASSERT_TRUE(checkOn.Load(BuiltGameFolder() + "/textures/checkbox_on.png"));
+    ASSERT_TRUE(box.Load(BuiltGameFolder() + "/textures/checkbox_off.png"));
 
-    // Mid-way the rings cover much of the first screen.
+    // Mid-way the closing frame and the rings cover much of the first screen.
     EXPECT_GT(DifferentPixels(*middle, background, 20), 200);
 
-    // The gallery's panel and its ticked check box, each where the layer puts it.
+    // The gallery's panel where the layer puts it.
     const int panelTop = 350 - panel.height;
     EXPECT_TRUE(SameColour(gallery->PixelRgba(40 + panel.width / 2, panelTop + 4), panel.At(panel.width / 2, 4), 3))
         << ColourText(gallery->PixelRgba(40 + panel.width / 2, panelTop + 4)) << " vs "
         << ColourText(panel.At(panel.width / 2, 4));
-    const int boxTop = 172 - checkOn.height;
-    EXPECT_TRUE(SameColour(gallery->PixelRgba(70 + checkOn.width / 2, boxTop + checkOn.height / 2),
-                           checkOn.At(checkOn.width / 2, checkOn.height / 2), 3));
+    // The check box starts ticked: its rim as painted, its inside partly covered by the tick.
+    const int boxLeft = 70, boxTop = 172 - box.height;
+    EXPECT_TRUE(SameColour(gallery->PixelRgba(boxLeft + 2, boxTop + box.height / 2), box.At(2, box.height / 2), 3));
+    int ticked = 0;
+    for (int y = 6; y < box.height - 6; ++y) {
+        for (int x = 6; x < box.width - 6; ++x) {
+            if (!SameColour(gallery->PixelRgba(boxLeft + x, boxTop + y), box.At(x, y), 12)) ++ticked;
+        }
+    }
+    EXPECT_GT(ticked, 40);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ Picture HandCursor(float tipX, float tipY, bool pressed) {
     return c;
 }
 
-Picture Button(Rgba top, Rgba bottom, Rgba rim, Rgba shine) {
-    const float w = 200, h = 56, r = 14;
+// A plate button; the game writes its caption over it.
+Picture Button(Rgba top, Rgba bottom, Rgba rim, Rgba shine, float w = 200, float h = 56) {
+    const float r = h / 4;
     auto c = std::make_unique<Canvas>(int(w), int(h));
     c->Fill(RoundRect(0, 0, w, h, r), rim);
     c->Fill(RoundRect(3, 3, w - 6, h - 6, r - 3), Vertical(3, h - 3, top, bottom));
@@ -123,6 +124,14 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"button_active.png", [] { return Button(Hex(0xE8B45A), Hex(0x9A6424), Hex(0x4A2C0A), Hex(0xFFF0B0, 0.7f)); }},
         {"button_press.png", [] { return Button(Hex(0x6A4218), Hex(0xA87236), Hex(0x2A1604), Hex(0xC89858, 0.4f)); }},
         {"button_deactive.png", [] { return Button(Hex(0x9A9A9A), Hex(0x5A5A5A), Hex(0x2A2A2A), Hex(0xD0D0D0, 0.4f)); }},
+        {"small_button_normal.png",
+         [] { return Button(Hex(0xB07A3A), Hex(0x6A4218), Hex(0x3A2208), Hex(0xF0C880, 0.5f), 120, 40); }},
+        {"small_button_active.png",
+         [] { return Button(Hex(0xE8B45A), Hex(0x9A6424), Hex(0x4A2C0A), Hex(0xFFF0B0, 0.7f), 120, 40); }},
+        {"small_button_press.png",
+         [] { return Button(Hex(0x6A4218), Hex(0xA87236), Hex(0x2A1604), Hex(0xC89858, 0.4f), 120, 40); }},
+        {"small_button_deactive.png",
+         [] { return Button(Hex(0x9A9A9A), Hex(0x5A5A5A), Hex(0x2A2A2A), Hex(0xD0D0D0, 0.4f), 120, 40); }},
         {"cross_background.png", CrossBackground},
         {"cross_big_cycle.png", CrossBigRing},
         {"cross_middle_cycle.png", CrossMiddleDisc},
