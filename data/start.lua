@@ -55,7 +55,7 @@ function GalleryHandler(message)
         Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
-        Transition("FadePushSlider", { Layer = "Demo", EndHandler = "DemoOpened" })
+        Transition("FadePushSlider", { Layer = "Demo" })
     elseif message:is("ListUp", "press") then
         GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
     elseif message:is("ListDown", "press") then
@@ -63,10 +63,6 @@ function GalleryHandler(message)
     elseif message:is("VolumeSlider") then
         ShowVolume(message:getIntegerParam())
     end
-end
-
-function DemoOpened()
-    GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("ShowTraining"))
 end
 
 function DemoHandler(message)

@@ -48,10 +48,10 @@ ScreenObjectsDemo::ScreenObjectsDemo(const std::string& name, const TiXmlElement
     if (const TiXmlElement* position = elem ? elem->FirstChildElement("position") : nullptr)
         ReadControlPosition(*this, position);
 
-    RectangleTexture* normal = FindTexture("#OkNormal");
+    RectangleTexture* normal = FindTexture("#SmallButtonNormal");
     if (normal) _handHalfSize = Point(normal->_imageWidth / 2, normal->_imageHeight / 2);
-    _hand = new HandButtonSimple(kHandName, this, normal, FindTexture("#OkActive"), FindTexture("#OkPressed"),
-                                 kHandPlace.x, kHandPlace.y);
+    _hand = new HandButtonSimple(kHandName, this, normal, FindTexture("#SmallButtonActive"),
+                                 FindTexture("#SmallButtonPress"), kHandPlace.x, kHandPlace.y);
     _buttons->Add(_hand);
     _hand->SetText(Point(0, 0), GetStringResource("DemoHandText"), "ButtonNormal");
     _buttons->SetBlinking(kHandName, kBlinkSpeed, kBlinkPause);

@@ -6,8 +6,6 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
-#include "ui/Layer.h"
-#include "ui/ScreenImpl.h"
 
 using namespace testing_support;
 
@@ -16,18 +14,6 @@ namespace {
 // Buttons by their centres, window pixels from the top-left.
 const int kGalleryButtonX = 400, kGalleryButtonY = 452;
 const int kBackButtonX = 190, kBackButtonY = 520;
-
-std::vector<std::string> LayerNames() {
-    std::vector<std::string> names;
-    for (Layer* layer : Core::mainScreen.Layers()) names.push_back(layer->GetName());
-    return names;
-}
-
-void Click(GameDriver& game, int frame, int x, int y) {
-    game.At(frame, [&game, x, y] { game.MoveMouse(x, y); });
-    game.At(frame + 1, [&game, x, y] { game.Press(x, y); });
-    game.At(frame + 3, [&game, x, y] { game.Release(x, y); });
-}
 
 int DifferentPixels(const platform::gpu::FrameImage& frame, const GamePicture& picture, int step) {
     int different = 0;
@@ -43,14 +29,14 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     GameDriver game(BuiltGameFolder());
     std::vector<std::string> duringTransition, inGallery, afterBack;
 
-    Click(game, 5, kGalleryButtonX, kGalleryButtonY);
+    game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
     // Just before the change of screens: the frame and the rings close over the first screen.
     game.CaptureAt(36);
-    game.At(36, [&] { duringTransition = LayerNames(); });
+    game.At(36, [&] { duringTransition = ScreenLayerNames(); });
     game.CaptureAt(130);
-    game.At(130, [&] { inGallery = LayerNames(); });
-    Click(game, 140, kBackButtonX, kBackButtonY);
-    game.At(260, [&] { afterBack = LayerNames(); });
+    game.At(130, [&] { inGallery = ScreenLayerNames(); });
+    game.ClickAt(140, kBackButtonX, kBackButtonY);
+    game.At(260, [&] { afterBack = ScreenLayerNames(); });
     game.At(262, [&] { game.CloseWindow(); });
 
     EXPECT_EQ(game.Run(400), 0);

@@ -8,6 +8,8 @@
 #include "core/Program.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
+#include "ui/Layer.h"
+#include "ui/ScreenImpl.h"
 
 using namespace testing_support;
 
@@ -38,6 +40,12 @@ GameDriver::GameDriver(const std::string& gameFolder)
 GameDriver::~GameDriver() { Application::SetFrameHook(nullptr); }
 
 void GameDriver::At(int frame, std::function<void()> action) { _actions.emplace(frame, std::move(action)); }
+
+void GameDriver::ClickAt(int frame, int x, int y) {
+    At(frame, [this, x, y] { MoveMouse(x, y); });
+    At(frame + 1, [this, x, y] { Press(x, y); });
+    At(frame + 3, [this, x, y] { Release(x, y); });
+}
 
 void GameDriver::CaptureAt(int frame) { _captureFrames.push_back(frame); }
 
@@ -75,6 +83,13 @@ void GameDriver::Release(int x, int y) {
     if (platform::Window* w = GameWindow()) w->InjectMouseButton(false, false, x, y);
 }
 
+void GameDriver::TapKey(const std::string& name, int modifiers) {
+    if (platform::Window* w = GameWindow()) {
+        w->InjectKey(name, true, modifiers);
+        w->InjectKey(name, false, modifiers);
+    }
+}
+
 void GameDriver::CloseWindow() {
     if (platform::Window* w = GameWindow()) w->InjectEvent(platform::WindowEvent::Make(platform::WindowEvent::Close));
 }
@@ -110,3 +125,9 @@ const platform::gpu::FrameImage* GameDriver::Captured(int frame) const {
 }
 
 std::string GameDriver::LogText() const { return ReadFile(_userData + "/Log/log.htm"); }
+
+std::vector<std::string> ScreenLayerNames() {
+    std::vector<std::string> names;
+    for (Layer* layer : Core::mainScreen.Layers()) names.push_back(layer->GetName());
+    return names;
+}

@@ -23,6 +23,8 @@ public:
 
     // Before Run: what to do when main-loop frame number `frame` (from 0) is about to run.
     void At(int frame, std::function<void()> action);
+    // A click there, the mouse arriving at `frame`, pressed a frame later and let go two after.
+    void ClickAt(int frame, int x, int y);
     // Keep the picture of that frame as it is drawn.
     void CaptureAt(int frame);
 
@@ -34,6 +36,8 @@ public:
     void MoveMouse(int x, int y);
     void Press(int x, int y);
     void Release(int x, int y);
+    // A key pressed and let go, by its name in the window layer ("Return", "K" ...).
+    void TapKey(const std::string& name, int modifiers = 0);
     void CloseWindow();
 
     const platform::gpu::FrameImage* Captured(int frame) const;
@@ -72,6 +76,9 @@ private:
 
 // A copy of the built game folder that a test may change.
 std::string CopyGameFolder(const std::string& to);
+
+// The names of the layers on the screen, bottom first.
+std::vector<std::string> ScreenLayerNames();
 
 // The built game folder.
 std::string BuiltGameFolder();

@@ -13,17 +13,6 @@ using namespace testing_support;
 
 namespace {
 
-platform::Window* GameWindow() {
-    return application && application->GetMainWindow() ? &application->GetMainWindow()->Window() : nullptr;
-}
-
-void Key(const std::string& name, int modifiers = 0) {
-    if (platform::Window* w = GameWindow()) {
-        w->InjectKey(name, true, modifiers);
-        w->InjectKey(name, false, modifiers);
-    }
-}
-
 // The game state outlives a run; what a test changes there it puts back.
 struct GameStateFlags {
     bool fullscreen = gameInfo.getFullscreen();
@@ -45,9 +34,9 @@ TEST(WindowInput, AltEnterSwitchesToFullScreenAndBackAndTheOptionFollows) {
         seen.push_back(application->GetMainWindow()->WindowMode() == 0);
     };
     game.At(3, look);
-    game.At(4, [] { Key("Return", platform::Window::ModAlt); });
+    game.At(4, [&] { game.TapKey("Return", platform::Window::ModAlt); });
     game.At(10, look);
-    game.At(11, [] { Key("Return", platform::Window::ModAlt); });
+    game.At(11, [&] { game.TapKey("Return", platform::Window::ModAlt); });
     game.At(20, look);
     game.At(22, [&] { game.CloseWindow(); });
     EXPECT_EQ(game.Run(100), 0);
@@ -64,10 +53,10 @@ TEST(WindowInput, DeveloperKeysRunTheirScriptsOnlyWithTheDevOption) {
     gameInfo.setDevOption(false);
     GameDriver game(folder);
     int ran = -1;
-    game.At(3, [] { Key("K"); });
-    game.At(8, [] {
+    game.At(3, [&] { game.TapKey("K"); });
+    game.At(8, [&] {
         gameInfo.setDevOption(true);
-        Key("K");
+        game.TapKey("K");
     });
     game.At(14, [&] {
         lua_State* L = GetLuaState();

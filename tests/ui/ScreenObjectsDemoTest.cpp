@@ -38,7 +38,9 @@ struct ScreenObjectsDemoTest : window_test::WindowFixture {
     }
 
     void LoadEverything() {
-        for (const char* id : {"#OkNormal", "#OkActive", "#OkPressed"}) AddPicture(id, 80, 30, 128, 32);
+        for (const char* id : {"#SmallButtonNormal", "#SmallButtonActive", "#SmallButtonPress", "#OkNormal", "#OkActive",
+                               "#OkPressed"})
+            AddPicture(id, 80, 30, 128, 32);
         for (const char* id : {"#HintWindow", "#HintWindowShade"}) AddPicture(id, 128, 128);
         AddPicture("#ARROW", 128, 64);
         AddPicture("#ARROW_SMALL", 64, 64);
@@ -169,7 +171,7 @@ TEST_F(ScreenObjectsDemoTest, AClickOnTheHandOrShowTrainingOpensTheTrainingLayer
             // Asked again while it is open (the window passes presses down): no second window.
             demo->AcceptMessage(Message("ShowTraining"));
             EXPECT_EQ(Core::mainScreen.Layers().size(), 2u);
-            EXPECT_EQ(reports->Total(), 0);
+            EXPECT_EQ(reports->Total(), 0) << reports->Text();
         }
         while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
         Core::guiManager.Release();

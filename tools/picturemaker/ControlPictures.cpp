@@ -142,6 +142,16 @@ std::unique_ptr<Canvas> OkPlate(PlateState state) {
                                                                       Hex(0xFFD27A, 0.0f)));
     }
     if (!pressed) c->Fill(Ellipse(w / 2 - 1, 14 + shift, w / 2 - 18, 5), Hex(0xFFFFFF, 0.16f), 3.0f);
+    // The training window gives its button no caption, so the plate carries its word.
+    const float y0 = 15 + shift, y1 = 31 + shift;
+    const Shape o = Ring(Ellipse(38, 23 + shift, 7.5f, 9), Ellipse(38, 23 + shift, 4, 5.5f));
+    const Shape k = Union(Stroke({53, y0, 53, y1}, 1.8f, 1.8f),
+                          Union(Stroke({63, y0, 54.5f, 23 + shift}, 1.7f, 1.7f),
+                                Stroke({56.5f, 21.5f + shift, 63, y1}, 1.7f, 1.7f)));
+    const Shape word = Union(o, k);
+    c->Fill(Grown(word, 1.2f), Hex(0x1A120A, 0.85f));
+    const Rgba ink = state == PlateState::Active ? Hex(0xFFF2C0) : pressed ? Hex(0xC89858) : Hex(0xF0D48A);
+    c->Fill(word, ink);
     return c;
 }
 

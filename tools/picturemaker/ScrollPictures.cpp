@@ -98,7 +98,9 @@ std::unique_ptr<Canvas> RollShade(RollEnd end) {
 }
 
 std::unique_ptr<Canvas> ScrollPicture() {
-    auto c = std::make_unique<Canvas>(96, 96);
+    // The scroll starts its text a little above the picture's lower edge, so
+    // the emblem stands on a clear band.
+    auto c = std::make_unique<Canvas>(96, 128);
     const float cx = 48, cy = 48, r = 44;
     c->Fill(Circle(cx, cy, r), Hex(0x1A120A));
     const Shape view = Circle(cx, cy, r - 5);

@@ -1,0 +1,98 @@
+// The demo of the windows a screen owns, opened from the gallery: the hand button with its
+// tool-tip, the tutorial hint and the parchment scroll, then the training window the hand opens.
+// A tool-tip never shows over a training window, so the two pictures share the rest.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameDriver.h"
+#include "menus/ScreenObjectsDemo.h"
+#include "render/Text.h"
+#include "ui/GUIManager.h"
+#include "ui/HandButtonSimple.h"
+#include "ui/ISpyTrainWindow.h"
+#include "ui/Layer.h"
+#include "ui/ScreenImpl.h"
+#include "ui/Scroll.h"
+#include "ui/ToolTip.h"
+#include "ui/TutorialWindow.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Seen {
+    std::vector<std::string> layers;
+    bool toolTipShown = false;
+    float trainAlpha = 0.0f;
+    int tutorialState = -1;
+    const Text* scrollText = nullptr;
+    bool blinking = false;
+};
+
+Seen Look() {
+    Seen seen;
+    seen.layers = ScreenLayerNames();
+    auto* demo = dynamic_cast<ScreenObjectsDemo*>(Core::guiManager.getLayer("Demo")->getWidget("Objects"));
+    auto* train = dynamic_cast<ISpyTrainWindow*>(Core::guiManager.getLayer("DemoTrainLayer")->getWidget("TrainWindow"));
+    if (demo) {
+        seen.toolTipShown = demo->HandTip().IsShown() && demo->HandTip()._alpha > 0.9f;
+        seen.tutorialState = demo->Tutorial().GetState();
+        seen.scrollText = demo->Parchment().ShownText();
+        seen.blinking = demo->Hand().IsBlinking();
+    }
+    if (train) seen.trainAlpha = train->Alpha();
+    return seen;
+}
+
+TEST(ScreenWindows, TheDemoShowsEveryWindowAndItsScrollChangesContent) {
+    GameDriver game(BuiltGameFolder());
+    Seen hovered, training, closed;
+    // The hand button: (150, 430) in the game's space, y upwards.
+    const int handX = 150, handY = 600 - 430;
+
+    game.ClickAt(5, 400, 452);    // first screen: Gallery
+    game.ClickAt(100, 610, 520);  // gallery: Windows
+    game.At(200, [&] { game.MoveMouse(handX, handY); });
+    game.CaptureAt(260);
+    game.At(260, [&] { hovered = Look(); });
+    game.ClickAt(300, handX, handY);
+    // The scroll's content changes four seconds after the demo opened, and has settled here.
+    game.CaptureAt(480);
+    game.At(480, [&] { training = Look(); });
+    // Enter answers the training window; it fades and its layer goes.
+    game.At(490, [&] { game.TapKey("Return"); });
+    game.At(560, [&] { closed = Look(); });
+    game.At(562, [&] { game.CloseWindow(); });
+
+    EXPECT_EQ(game.Run(700), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
+
+    const std::vector<std::string> demo{"Gallery", "Cross4", "Demo"};
+    EXPECT_EQ(hovered.layers, demo);
+    EXPECT_TRUE(hovered.toolTipShown);
+    EXPECT_EQ(hovered.tutorialState, TutorialWindow::SHOWN);
+    EXPECT_TRUE(hovered.blinking);
+    ASSERT_NE(hovered.scrollText, nullptr);
+
+    EXPECT_EQ(training.layers, (std::vector<std::string>{"Gallery", "Cross4", "Demo", "DemoTrainLayer"}));
+    EXPECT_GT(training.trainAlpha, 0.9f);
+    EXPECT_FALSE(training.toolTipShown);
+    EXPECT_EQ(training.tutorialState, TutorialWindow::SHOWN) << "a press on the hand is not a tap elsewhere";
+    EXPECT_NE(training.scrollText, nullptr);
+    EXPECT_NE(training.scrollText, hovered.scrollText) << "the scroll kept its first content";
+
+    EXPECT_EQ(closed.layers, demo);
+
+    const platform::gpu::FrameImage* first = game.Captured(260);
+    const platform::gpu::FrameImage* second = game.Captured(480);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    platform::gpu::WritePng(*first, OutputDir() + "/screen-windows.png");
+    platform::gpu::WritePng(*second, OutputDir() + "/screen-windows-training.png");
+}
+
+}  // namespace
