@@ -6,6 +6,11 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "core/Message.h"
+#include "platform/window/Window.h"
+#include "ui/GUIManager.h"
+#include "ui/Layer.h"
+#include "ui/Widget.h"
 
 using namespace testing_support;
 
@@ -28,13 +33,23 @@ int DifferentPixels(const platform::gpu::FrameImage& frame, const GamePicture& p
 TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     GameDriver game(BuiltGameFolder());
     std::vector<std::string> duringTransition, inGallery, afterBack;
+    std::string volumeShown, typed;
 
     game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
     // Just before the change of screens: the frame and the rings close over the first screen.
     game.CaptureAt(36);
     game.At(36, [&] { duringTransition = ScreenLayerNames(); });
+    // The middle of the volume slider's track, then two letters into the name box.
+    game.ClickAt(95, 176, 238);
+    game.At(105, [&] { game.TapKey("A", platform::Window::ModShift); });
+    game.At(107, [&] { game.TapKey("B"); });
     game.CaptureAt(130);
-    game.At(130, [&] { inGallery = ScreenLayerNames(); });
+    game.At(130, [&] {
+        inGallery = ScreenLayerNames();
+        Layer* layer = Core::guiManager.getLayer("Gallery");
+        volumeShown = layer->getWidget("VolumeValue")->_text;
+        typed = layer->getWidget("NameEdit")->QueryState(Message("Text")).getData();
+    });
     game.ClickAt(140, kBackButtonX, kBackButtonY);
     game.At(260, [&] { afterBack = ScreenLayerNames(); });
     game.At(262, [&] { game.CloseWindow(); });
@@ -47,6 +62,8 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     EXPECT_EQ(duringTransition, (std::vector<std::string>{"FirstLayer", "CrossCycle"}));
     EXPECT_EQ(inGallery, (std::vector<std::string>{"Gallery"}));
     EXPECT_EQ(afterBack, (std::vector<std::string>{"FirstLayer"}));
+    EXPECT_EQ(volumeShown, "50") << "the script shows what the slider reports";
+    EXPECT_EQ(typed, "Ab");
 
     const platform::gpu::FrameImage* middle = game.Captured(36);
     const platform::gpu::FrameImage* gallery = game.Captured(130);

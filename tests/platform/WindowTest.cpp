@@ -73,6 +73,18 @@ TEST_F(WindowTest, KeysArriveAsVirtualKeysWithTheControlCharactersWindowsTypes) 
     }
 }
 
+TEST_F(WindowTest, ShiftIsHeldWhileTheKeyItCameWithIsHandled) {
+    ASSERT_TRUE(window.InjectKey("A", true, Window::ModShift));
+    ASSERT_TRUE(window.InjectKey("B", true));
+    WindowEvent event;
+    ASSERT_TRUE(window.PollEvent(event));
+    EXPECT_EQ(event.key, 'A');
+    EXPECT_TRUE(Window::IsShiftDown());
+    ASSERT_TRUE(window.PollEvent(event));
+    EXPECT_EQ(event.key, 'B');
+    EXPECT_FALSE(Window::IsShiftDown());
+}
+
 TEST_F(WindowTest, HeldKeyRepeatsAndReleaseIsKeyUp) {
     window.InjectKey("Escape", true, 0, true);
     window.InjectKey("Escape", false);

@@ -303,6 +303,14 @@ float Window::GetDpiScale() {
     return hdpi / 96.0f;
 }
 
+namespace {
+
+// The Shift of the key event being handled: the key's own record, which also
+// holds for keys that did not come from the keyboard.
+bool eventShift = false;
+
+}  // namespace
+
 bool Window::PollEvent(WindowEvent& event) {
     while (_pending.empty()) {
         SDL_Event e;
@@ -311,6 +319,7 @@ bool Window::PollEvent(WindowEvent& event) {
     }
     event = _pending.front();
     _pending.pop_front();
+    eventShift = event.shift;
     return true;
 }
 
@@ -331,6 +340,7 @@ bool Window::WaitEvent(WindowEvent& event, int timeoutMs) {
     }
     event = _pending.front();
     _pending.pop_front();
+    eventShift = event.shift;
     return true;
 }
 
@@ -345,7 +355,7 @@ bool Window::HasPendingEvent() {
 
 void Window::InjectEvent(const WindowEvent& event) { _pending.push_back(event); }
 
-bool Window::IsShiftDown() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+bool Window::IsShiftDown() { return eventShift || (SDL_GetModState() & KMOD_SHIFT) != 0; }
 
 bool Window::InjectKey(const std::string& keyName, bool down, int modifiers, bool repeat) {
     SDL_Scancode scan = SDL_GetScancodeFromName(keyName.c_str());
@@ -517,7 +527,9 @@ void Window::TranslateKey(const void* sdlEvent, bool down) {
     const bool alt = (mod & KMOD_ALT) != 0;
     // Alt with Ctrl is AltGr on many layouts: an ordinary key, as Windows treats it.
     const bool system = (alt && !ctrl) || vk == VK_MENU || vk == VK_F10;
-    _pending.push_back(WindowEvent::Make(system ? WindowEvent::SysKeyDown : WindowEvent::KeyDown, vk));
+    WindowEvent keyDown = WindowEvent::Make(system ? WindowEvent::SysKeyDown : WindowEvent::KeyDown, vk);
+    keyDown.shift = (mod & KMOD_SHIFT) != 0;
+    _pending.push_back(keyDown);
     if (!ctrl && !alt) {
         int c = ControlCharacterOf(k.keysym.scancode);
         if (c) _pending.push_back(WindowEvent::Make(WindowEvent::Char, c));

@@ -28,6 +28,7 @@ struct WindowEvent {
     int x = 0;
     int y = 0;
     bool minimized = false;
+    bool shift = false;  // key events: a Shift key was held when the key went down
 
     static WindowEvent Make(Type type, int key = 0, int x = 0, int y = 0) {
         WindowEvent e;
