@@ -64,9 +64,13 @@ TEST(ScreenWindows, TheDemoShowsEveryWindowAndItsScrollChangesContent) {
     // Enter answers the training window; it fades and its layer goes.
     game.At(490, [&] { game.TapKey("Return"); });
     game.At(560, [&] { closed = Look(); });
-    game.At(562, [&] { game.CloseWindow(); });
+    // Back slides the demo out and lifts the veil from the gallery.
+    game.ClickAt(565, 400, 542);
+    std::vector<std::string> back;
+    game.At(640, [&] { back = ScreenLayerNames(); });
+    game.At(642, [&] { game.CloseWindow(); });
 
-    EXPECT_EQ(game.Run(700), 0);
+    EXPECT_EQ(game.Run(800), 0);
     const std::string log = game.LogText();
     EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
     EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
@@ -86,6 +90,7 @@ TEST(ScreenWindows, TheDemoShowsEveryWindowAndItsScrollChangesContent) {
     EXPECT_NE(training.scrollText, hovered.scrollText) << "the scroll kept its first content";
 
     EXPECT_EQ(closed.layers, demo);
+    EXPECT_EQ(back, (std::vector<std::string>{"Gallery"}));
 
     const platform::gpu::FrameImage* first = game.Captured(260);
     const platform::gpu::FrameImage* second = game.Captured(480);
