@@ -56,10 +56,11 @@ function GalleryHandler(message)
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
+    -- The buttons move the names: "Up" brings the later names up into view.
     elseif message:is("ListUp", "press") then
-        GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
-    elseif message:is("ListDown", "press") then
         GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollDown"))
+    elseif message:is("ListDown", "press") then
+        GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
     elseif message:is("VolumeSlider") then
         ShowVolume(message:getIntegerParam())
     end

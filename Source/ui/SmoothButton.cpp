@@ -154,7 +154,8 @@ void SmoothButton::MouseMove(const Point& p) {
 }
 
 void SmoothButton::MouseUp(const Point& p) {
-    if (_changer && _mouseOver && _dragging) {
+    // An inactive button ignores the press, its release included.
+    if (_changer && _isActive && _mouseOver && _dragging) {
         Core::messageManager.putMessage(Message(_name, "press", 0));
         ChangeTo(_texNormal, _fontActive, 1.0f);
     }

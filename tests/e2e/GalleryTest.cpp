@@ -33,22 +33,25 @@ int DifferentPixels(const platform::gpu::FrameImage& frame, const GamePicture& p
 TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     GameDriver game(BuiltGameFolder());
     std::vector<std::string> duringTransition, inGallery, afterBack;
-    std::string volumeShown, typed;
+    std::string volumeShown, typed, listed;
 
     game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
     // Just before the change of screens: the frame and the rings close over the first screen.
     game.CaptureAt(36);
     game.At(36, [&] { duringTransition = ScreenLayerNames(); });
     // The middle of the volume slider's track, then two letters into the name box.
-    game.ClickAt(95, 176, 238);
+    game.ClickAt(95, 556, 238);
     game.At(105, [&] { game.TapKey("A", platform::Window::ModShift); });
     game.At(107, [&] { game.TapKey("B"); });
+    // "Up" brings the later names up: the first row now holds the second name.
+    game.ClickAt(110, 130, 300);
     game.CaptureAt(130);
     game.At(130, [&] {
         inGallery = ScreenLayerNames();
         Layer* layer = Core::guiManager.getLayer("Gallery");
         volumeShown = layer->getWidget("VolumeValue")->_text;
         typed = layer->getWidget("NameEdit")->QueryState(Message("Text")).getData();
+        listed = layer->getWidget("PlayersList")->QueryState(Message("CurrentItem")).getData();
     });
     game.ClickAt(140, kBackButtonX, kBackButtonY);
     game.At(260, [&] { afterBack = ScreenLayerNames(); });
@@ -64,6 +67,7 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     EXPECT_EQ(afterBack, (std::vector<std::string>{"FirstLayer"}));
     EXPECT_EQ(volumeShown, "50") << "the script shows what the slider reports";
     EXPECT_EQ(typed, "Ab");
+    EXPECT_EQ(listed, "Bertram");
 
     const platform::gpu::FrameImage* middle = game.Captured(36);
     const platform::gpu::FrameImage* gallery = game.Captured(130);
@@ -82,11 +86,11 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
 
     // The gallery's panel where the layer puts it.
     const int panelTop = 350 - panel.height;
-    EXPECT_TRUE(SameColour(gallery->PixelRgba(40 + panel.width / 2, panelTop + 4), panel.At(panel.width / 2, 4), 3))
-        << ColourText(gallery->PixelRgba(40 + panel.width / 2, panelTop + 4)) << " vs "
+    EXPECT_TRUE(SameColour(gallery->PixelRgba(420 + panel.width / 2, panelTop + 4), panel.At(panel.width / 2, 4), 3))
+        << ColourText(gallery->PixelRgba(420 + panel.width / 2, panelTop + 4)) << " vs "
         << ColourText(panel.At(panel.width / 2, 4));
     // The check box starts ticked: its rim as painted, its inside partly covered by the tick.
-    const int boxLeft = 70, boxTop = 172 - box.height;
+    const int boxLeft = 450, boxTop = 172 - box.height;
     EXPECT_TRUE(SameColour(gallery->PixelRgba(boxLeft + 2, boxTop + box.height / 2), box.At(2, box.height / 2), 3));
     int ticked = 0;
     for (int y = 6; y < box.height - 6; ++y) {

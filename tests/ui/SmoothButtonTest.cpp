@@ -184,6 +184,7 @@ TEST_F(ButtonFixture, AnInactiveButtonIgnoresPressesAndShowsItsInactivePictureAt
     EXPECT_EQ(cursor.Current(), CursorSet::Normal);
     EXPECT_FALSE(cursor.Pressed());
     b->MouseUp(Point(250, 120));
+    EXPECT_TRUE(Queued().empty()) << "the release of an ignored press is no press either";
     b->AcceptMessage(Message("Active", 2));
     EXPECT_TRUE(b->_isActive);
     b->MouseMove(Point(251, 120));
