@@ -54,6 +54,7 @@ void Texture::Upload() {
     if (!device) return;
     // Uploading again replaces the old device texture instead of losing it.
     Release();
+    _reportedBinds = 0;
     _texture = device->CreateTexture(_image.width, _image.height,
                                      _image.alphaChannel ? gpu::Format::A8R8G8B8 : gpu::Format::X8R8G8B8);
     if (!_texture) {
@@ -81,13 +82,16 @@ void Texture::Release() {
 namespace {
 
 // What both binds begin with: the texture on stage 0, or the report that it was never uploaded.
-gpu::Device* BindStage(const Texture* texture, const char* title) {
+gpu::Device* BindStage(const Texture* texture, const char* title, unsigned bindBit) {
     RenderDevice& render = TheRenderDevice();
     if (!texture) {
         render.SetCurrentTexture(nullptr);
         return nullptr;
     }
-    if (!texture->_texture) Log::WriteError(title, "Не вызван Upload текстуры #" + texture->name);
+    if (!texture->_texture && !(texture->_reportedBinds & bindBit)) {
+        texture->_reportedBinds |= bindBit;
+        Log::WriteError(title, "Не вызван Upload текстуры #" + texture->name);
+    }
     render.SetCurrentTexture(texture->_texture);
     return render.GetDevice();
 }
@@ -95,7 +99,7 @@ gpu::Device* BindStage(const Texture* texture, const char* title) {
 }  // namespace
 
 void Texture::Bind(const Texture* texture) {
-    gpu::Device* device = BindStage(texture, "Ошибка Bind");
+    gpu::Device* device = BindStage(texture, "Ошибка Bind", 1u);
     if (!device) return;
     switch (texture->_addressMode) {
     case 1:
@@ -131,7 +135,7 @@ void Texture::Bind(const Texture* texture) {
 }
 
 void Texture::BindAlpha(const Texture* texture) {
-    gpu::Device* device = BindStage(texture, "Ошибка BindAlpha");
+    gpu::Device* device = BindStage(texture, "Ошибка BindAlpha", 2u);
     if (!device) return;
     const std::uint32_t filter = texture->_filter == 0 ? gpu::FilterPoint : gpu::FilterLinear;
     device->SetTextureStageState(0, gpu::TextureStageState::MagFilter, filter);

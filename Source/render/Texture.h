@@ -42,4 +42,7 @@ public:
     int _addressMode = 0;
     int _colorMode = 1;
     ImageInfo _image;
+    // Which binds have told that this texture was never uploaded: each tells
+    // once, not in every frame that draws it, until the next upload.
+    mutable unsigned _reportedBinds = 0;
 };

@@ -94,6 +94,12 @@ TEST_F(TextureTest, BindingATextureNeverUploadedIsLoggedAndDrawsUntextured) {
     ClearLog();
     ::Texture::BindAlpha(&t);
     EXPECT_TRUE(Reported("Ошибка BindAlpha"));
+    // Drawn frame after frame, the missing picture is told once, not in every frame.
+    ClearLog();
+    ::Texture::Bind(&t);
+    ::Texture::BindAlpha(&t);
+    EXPECT_FALSE(Reported("Не вызван Upload текстуры #Sky"));
+    EXPECT_EQ(render->GetCurrentTexture(), nullptr);
     first.Release();
 }
 
