@@ -311,16 +311,20 @@ bool eventShift = false;
 
 }  // namespace
 
+bool Window::TakePending(WindowEvent& event) {
+    event = _pending.front();
+    _pending.pop_front();
+    eventShift = event.shift;
+    return true;
+}
+
 bool Window::PollEvent(WindowEvent& event) {
     while (_pending.empty()) {
         SDL_Event e;
         if (!SDL_PollEvent(&e)) return false;
         Translate(&e);
     }
-    event = _pending.front();
-    _pending.pop_front();
-    eventShift = event.shift;
-    return true;
+    return TakePending(event);
 }
 
 bool Window::WaitEvent(WindowEvent& event, int timeoutMs) {
@@ -338,10 +342,7 @@ bool Window::WaitEvent(WindowEvent& event, int timeoutMs) {
         if (!got) return false;
         Translate(&e);
     }
-    event = _pending.front();
-    _pending.pop_front();
-    eventShift = event.shift;
-    return true;
+    return TakePending(event);
 }
 
 bool Window::HasPendingEvent() {

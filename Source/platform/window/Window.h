@@ -93,6 +93,8 @@ public:
     void* NativeHandle() const { return _window; }
 
 private:
+    // Hands out the oldest translated event; its Shift holds while it is handled.
+    bool TakePending(WindowEvent& event);
     void Translate(const void* sdlEvent);
     void TranslateKey(const void* sdlEvent, bool down);
     void TranslateMouseButton(const void* sdlEvent, bool down);
