@@ -4,6 +4,9 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -102,6 +105,22 @@ void Error(const std::string& title, const std::string& text) {
 }
 
 void Error(const std::string& text) { Error("Ошибка!", text); }
+
+bool FirstReport(const std::string& kind, const std::string& name) {
+    static std::mutex guard;
+    static std::set<std::pair<std::string, std::string>> reported;
+    std::lock_guard<std::mutex> lock(guard);
+    return reported.emplace(kind, name).second;
+}
+
+void ErrorOnce(const std::string& kind, const std::string& name, const std::string& title, const std::string& text) {
+    if (FirstReport(kind, name)) Error(title, text);
+}
+
+void WriteErrorOnce(const std::string& kind, const std::string& name, const std::string& title,
+                    const std::string& text) {
+    if (FirstReport(kind, name)) WriteError(title, text);
+}
 
 }  // namespace Log
 

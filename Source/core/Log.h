@@ -21,6 +21,15 @@ void WriteLine(const std::string& text);
 void Error(const std::string& title, const std::string& text);
 void Error(const std::string& text);
 
+// Errors a frame can repeat (a missing font, picture, widget, sound) are reported once per cause: true the
+// first time this kind and name are asked for in the run, false ever after.
+bool FirstReport(const std::string& kind, const std::string& name);
+// Error(title, text) the first time the cause (kind + name) comes up; nothing afterwards.
+void ErrorOnce(const std::string& kind, const std::string& name, const std::string& title, const std::string& text);
+// WriteError(title, text) the first time the cause comes up; nothing afterwards.
+void WriteErrorOnce(const std::string& kind, const std::string& name, const std::string& title,
+                    const std::string& text);
+
 // What every text goes through before it reaches the file: names and file
 // names come from outside and must not become markup.
 std::string EscapeHtml(const std::string& text);

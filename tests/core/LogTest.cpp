@@ -138,3 +138,24 @@ TEST(LogShowcase, WritesEntriesInTheirColours) {
     EXPECT_NE(text.find("Player &quot;&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;&quot; selected"), std::string::npos);
     EXPECT_EQ(text.find("<b>Tom"), std::string::npos);
 }
+
+TEST_F(LogFixture, AnErrorRepeatedEveryFrameIsWrittenOncePerCause) {
+    Log::Init(path);
+    for (int frame = 0; frame < 500; ++frame) {
+        Log::ErrorOnce("font", "NoSuchFont", "Font", "Font 'NoSuchFont' not found");
+        Log::WriteErrorOnce("sample", "NoSuchSample", "Sound", "Sample 'NoSuchSample' not found");
+        Log::WriteErrorOnce("sample", "OtherSample", "Sound", "Sample 'OtherSample' not found");
+    }
+    std::string text = ReadFile(path);
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Font 'NoSuchFont' not found"), 2u) << "its red entry and the assertion report, once";
+    EXPECT_EQ(count("Sample 'NoSuchSample' not found"), 1u);
+    EXPECT_EQ(count("Sample 'OtherSample' not found"), 1u);
+    EXPECT_LT(text.size(), 2000u);
+    EXPECT_FALSE(Log::FirstReport("font", "NoSuchFont"));
+    EXPECT_TRUE(Log::FirstReport("texture", "NoSuchFont")) << "the same name under another kind is its own cause";
+}
