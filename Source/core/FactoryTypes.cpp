@@ -1,5 +1,6 @@
 #include "core/FactoryTypes.h"
 
+#include "fx/FxModule.h"
 #include "menus/ScreenObjectsDemo.h"
 #include "menus/SplashesWidget.h"
 #include "ui/CheckButton.h"
@@ -28,6 +29,7 @@ void RegisterFactoryTypes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    Fx::RegisterTypes();
     // The controller types and then the widget types join here, in the order
     // the game registers them, as their classes are written.
     Core::controllerFactory.Register<Fader>("Fader");

@@ -4,10 +4,22 @@
 #include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
 #include "platform/window/Window.h"
+#include "ui/UiLua.h"
+#include "ui/Widget.h"
+
+namespace {
+
+luabind::object AddWidgetEffect(lua_State* L, Widget& widget, const std::string& name) {
+    ParticleEffect* effect = widget.AddEffect(name);
+    return effect ? luabind::object(L, effect) : luabind::object();
+}
+
+}  // namespace
 
 namespace LuaApi {
 
 luabind::scope EffectClass() {
+    Ui::SetEffectBinder(&AddWidgetEffect);
     return luabind::class_<ParticleEffect>("Effect")
         .def_readwrite("posX", &ParticleEffect::posX)
         .def_readwrite("posY", &ParticleEffect::posY)

@@ -3,12 +3,12 @@
 #include "core/FactoryTypes.h"
 #include "core/LuaApiParts.h"
 #include "core/VariableSet.h"
-#include "fx/ParticleEffect.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/IController.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
+#include "ui/UiLua.h"
 #include "ui/Widget.h"
 
 namespace {
@@ -17,7 +17,19 @@ namespace {
 void AcceptMessage(Widget& widget, const Message& message) { widget.AcceptMessage(message); }
 Message QueryState(Widget& widget, const Message& message) { return widget.QueryState(message); }
 
+Ui::EffectBinder g_effectBinder = nullptr;
+
+luabind::object AddEffect(Widget& widget, const std::string& name, lua_State* L) {
+    if (g_effectBinder) return g_effectBinder(L, widget, name);
+    widget.AddEffect(name);  // reports the name nobody can start
+    return luabind::object();
+}
+
 }  // namespace
+
+namespace Ui {
+void SetEffectBinder(EffectBinder binder) { g_effectBinder = binder; }
+}  // namespace Ui
 
 namespace LuaApi {
 
@@ -43,7 +55,7 @@ luabind::scope ScreenClasses() {
            class_<Widget>("Widget")
                .def("AcceptMessage", &AcceptMessage)
                .def("QueryState", &QueryState)
-               .def("AddEffect", &Widget::AddEffect)
+               .def("AddEffect", &AddEffect)
                .def("setVisible", &Widget::setVisible)
                .def("setColor", &Widget::setColor)
                .def("ResetPosition", &Widget::ResetPosition)
