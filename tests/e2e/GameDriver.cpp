@@ -126,6 +126,10 @@ const platform::gpu::FrameImage* GameDriver::Captured(int frame) const {
 
 std::string GameDriver::LogText() const { return ReadFile(_userData + "/Log/log.htm"); }
 
+std::vector<testing_support::LogEntry> GameDriver::LogEntries() const {
+    return testing_support::ReadLogEntries(_userData + "/Log/log.htm");
+}
+
 std::vector<std::string> ScreenLayerNames() {
     std::vector<std::string> names;
     for (Layer* layer : Core::mainScreen.Layers()) names.push_back(layer->GetName());

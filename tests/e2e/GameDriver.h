@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LogEntries.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "platform/gpu/Device.h"
@@ -48,6 +49,7 @@ public:
     double SecondsToFirstFrame() const { return _firstFrameSeconds; }
 
     std::string LogText() const;
+    std::vector<testing_support::LogEntry> LogEntries() const;
     const std::string& UserDataFolder() const { return _userData; }
 
     void BeforeFrame(bool splash) override;
