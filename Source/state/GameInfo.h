@@ -256,7 +256,6 @@ public:
     std::string SaveGameStateToText();
     const std::string& GetVersion() const { return _version; }
     int GetExpectedLoadingSteps() const { return _expectedLoadingSteps; }
-    void CountLoadingStep() { ++_countedLoadingSteps; }
     bool IsLoadingScreenActive() const { return _loadingScreenActive; }
     void SetLoadingScreenActive(bool on) { _loadingScreenActive = on; }
 
@@ -337,7 +336,6 @@ private:
     std::vector<HiScoresElem> _hiScores;
     PlayerInfo _defaultPlayer;
     int _expectedLoadingSteps = 0;
-    int _countedLoadingSteps = 0;
     float _countryDriftFactor = 1.0f;
     bool _fullscreen = false;
     bool _relaxedMode = false;

@@ -1,8 +1,10 @@
 // "GameInfo.xml": the players, options, hi-scores and screensaver settings kept between runs.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "core/Bool.h"
+#include "core/LoadingProgress.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Xml.h"
@@ -452,9 +454,10 @@ std::string GameInfo::SaveGameStateToText() {
         SetInt(elem, "round", entry.round);
     }
 
-    // The loading screen is not shown in screensaver mode: what it expects stays as it was.
-    int& calls = _screensaver ? _expectedLoadingSteps : _countedLoadingSteps;
-    if (calls == 0) calls = 1;
+    // The load screen is not shown in screensaver mode: what it expects stays as it was. Otherwise the
+    // next run expects the steps this one counted.
+    if (_screensaver && _expectedLoadingSteps == 0) _expectedLoadingSteps = 1;
+    const int calls = _screensaver ? _expectedLoadingSteps : std::max(1, LoadingProgressStepsCounted());
     SetInt(AddChild(root, "LoadScreenData"), "callsNumber", calls);
 
     TiXmlElement* ss = AddChild(root, "ScreensaverOptions");

@@ -5,7 +5,7 @@
 #include "core/Math.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
-#include "core/ResourceManager.h"
+#include "render/ResourceManager.h"
 #include "platform/registry/RegistryKey.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"

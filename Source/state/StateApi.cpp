@@ -5,12 +5,8 @@
 
 namespace {
 
-namespace {
-
 // Lua takes the value; the reference stays the game's.
 bool HintsEnabledValue(GameInfo& info) { return info.HintsEnabled(); }
-
-}  // namespace
 
 luabind::scope GameStateClasses() {
     using luabind::class_;

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "StateFixture.h"
+#include "core/LoadingProgress.h"
 #include "core/Xml.h"
 #include "platform/paths/AtomicFile.h"
 
@@ -99,6 +100,14 @@ struct GameStateFileTest : StateFixture {
         ss.environmentVolume = 30;
         ss.timeMode = ScreensaverOptions::FastTime;
         ss.rainMode = ScreensaverOptions::Always;
+    }
+
+    // This run's load screen has counted that many steps (the count lives as long as the program does).
+    static void LoadScreenCounted(int steps) {
+        ASSERT_LE(LoadingProgressStepsCounted(), steps);
+        SetLoadingProgressEnabled(true);
+        while (LoadingProgressStepsCounted() < steps) LoadingProgressStep();
+        SetLoadingProgressEnabled(false);
     }
 
     GameInfo& Reloaded(GameInfo& other) {
@@ -225,7 +234,7 @@ TEST_F(GameStateFileTest, TheWrittenFileHasTheGamesLayout) {
     FillOptions();
     info.setSaveStat(false);
     info.HiScores() = {{"Abe", 900, 4, 3, 2, 4242}};
-    for (int i = 0; i < 37; ++i) info.CountLoadingStep();
+    LoadScreenCounted(37);
     const std::string written = info.SaveGameStateToText();
     const std::string goldenPath = ORVANDEL_SOURCE_DIR "/tests/state/golden/GameInfo.xml";
     if (std::getenv("ORVANDEL_WRITE_GOLDEN")) WriteFile(goldenPath, written);
@@ -372,17 +381,21 @@ TEST_F(GameStateFileTest, StrictSwitchesReportWhatTheyCannotRead) {
 
 TEST_F(GameStateFileTest, TheLoadingCountWrittenBack) {
     info.Load();
-    for (int i = 0; i < 37; ++i) info.CountLoadingStep();
+    LoadScreenCounted(37);
     info.Save();
-    EXPECT_NE(ReadFile(stateFile).find("<LoadScreenData callsNumber=\"37\" />"), std::string::npos);
+    std::string text = ReadFile(stateFile);
+    const std::string written = "<LoadScreenData callsNumber=\"37\" />";
+    ASSERT_NE(text.find(written), std::string::npos) << text;
 
+    // The screensaver shows no load screen: what the game expects stays.
+    text.replace(text.find(written), written.size(), "<LoadScreenData callsNumber=\"50\" />");
+    WriteFile(stateFile, text);
     GameInfo screensaver;
     screensaver.setScreensaver();
     Reloaded(screensaver);
-    EXPECT_EQ(screensaver.GetExpectedLoadingSteps(), 37);
-    screensaver.CountLoadingStep();
+    EXPECT_EQ(screensaver.GetExpectedLoadingSteps(), 50);
     screensaver.Save();
-    EXPECT_NE(ReadFile(stateFile).find("<LoadScreenData callsNumber=\"37\" />"), std::string::npos);
+    EXPECT_NE(ReadFile(stateFile).find("<LoadScreenData callsNumber=\"50\" />"), std::string::npos);
 }
 
 TEST_F(GameStateFileTest, AnExistingNameIsNotAddedAgain) {
