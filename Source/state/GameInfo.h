@@ -54,6 +54,7 @@ public:
     std::string UserFile(const std::string& name) const;
     std::string GameFile(const std::string& name) const;
     void SetHooks(const GameInfoHooks& hooks) { _hooks = hooks; }
+    GameInfoHooks& Hooks() { return _hooks; }
 
     // --- Program-wide flags set by the start-up.
     bool isScreensaver() const { return _screensaver; }

@@ -42,6 +42,12 @@ void GameInfo::SaveLevelMap() {
 }
 
 void GameInfo::LoadMusicInfo() {
+    // Without the file the stages have no music of their own; a file that is there must be whole.
+    if (!platform::DataFileExists(GameFile(kMusicFile))) {
+        _stageMusic.clear();
+        Log::Write(std::string("No stage music: ") + kMusicFile + " is missing");
+        return;
+    }
     std::string text;
     platform::ReadDataFile(GameFile(kMusicFile), text);
     LoadMusicInfoFromText(text);

@@ -131,6 +131,21 @@ TEST_F(DataTablesTest, StageMusicByEntry) {
     EXPECT_EQ(info.getStageStartMusicName(0), "");
 }
 
+TEST_F(DataTablesTest, WithoutTheMusicFileTheStagesHaveNoMusicOfTheirOwn) {
+    ASSERT_TRUE(info.LoadMusicInfoFromText(R"(<R><MusicInfo><Stage startMusic="S" mainMusicDelay="1" startFadeSpeed="1" mainFadeSpeed="1"/></MusicInfo></R>)"));
+    info.LoadMusicInfo();
+    EXPECT_EQ(info.getStageStartMusicName(0), "");
+    EXPECT_EQ(log.Total(), 0);
+    EXPECT_NE(log.Text().find("No stage music: Music.xml is missing"), std::string::npos);
+    testing_support::WriteFile(game / "Music.xml", "<R><MusicInfo><Stage startMusic=\"T\" mainMusicDelay=\"1\" "
+                                                   "startFadeSpeed=\"1\" mainFadeSpeed=\"1\"/></MusicInfo></R>");
+    info.LoadMusicInfo();
+    EXPECT_EQ(info.getStageStartMusicName(0), "T");
+    testing_support::WriteFile(game / "Music.xml", "<R><MusicInfo>");
+    info.LoadMusicInfo();
+    EXPECT_EQ(log.Count("isLoaded"), 1) << "a file that is there must be whole";
+}
+
 TEST_F(DataTablesTest, GameplayConstantsAndTheirDefaults) {
     ASSERT_TRUE(info.LoadGameplayConstFromText(R"(<C><TimeBonus value="2.5"/><LifeBonusScores scores="5000"/>
         <MaxTrashOnField count="3"/><AddMaxTrashOnCycle count="2"/><TimeShowHint time="6"/><TimeButtonBlock time="1.5"/>
