@@ -81,6 +81,16 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     Core::guiManager.SetProperty("ActivePlayer", gameInfo.getName());
 
     Log::Write("Application start!", "Green");
+    // The time a save takes is not play: the frame timer stops around it, unless something else already has.
+    auto pausedForSave = std::make_shared<bool>(false);
+    gameInfo.Hooks().pauseTimer = [this, pausedForSave] {
+        *pausedForSave = _timer.IsStarted() && !_timer.IsPaused();
+        if (*pausedForSave) _timer.Pause();
+    };
+    gameInfo.Hooks().resumeTimer = [this, pausedForSave] {
+        if (*pausedForSave) _timer.Resume();
+        *pausedForSave = false;
+    };
     RegisterFactoryTypes();
     GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
     SetLuaApiRegistration(&RegisterLuaApi);
@@ -147,6 +157,8 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
 }
 
 Application::~Application() {
+    gameInfo.Hooks().pauseTimer = nullptr;
+    gameInfo.Hooks().resumeTimer = nullptr;
     if (GetSplashHost() == this) SetSplashHost(nullptr);
     if (application == this) application = nullptr;
 }
@@ -346,6 +358,7 @@ void Application::Shutdown() {
     Core::resourceManager.Release();
     Log::Write("Application shutdown!", "DarkBlue");
     if (gameInfo.getDevOption()) GfxFileInfo::Save();
+    if (!gameInfo.isScreensaver()) gameInfo.Save();
     if (_mainWindow) _mainWindow->Window().ShowSystemCursor(true);
     GUI::TextList::ReleaseHintController();
     HiddenObject::ReleaseCommonConstants();

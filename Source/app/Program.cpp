@@ -18,6 +18,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "render/ImageLoader.h"
 #include "state/GameInfo.h"
+#include "state/UsersGameExp.h"
 
 namespace {
 
@@ -83,10 +84,16 @@ int RunProgram(const ProgramOptions& options) {
     SetNumOfSplashes(settings.numOfSplashes);
     ImageLoader::SetUseCompressedData(settings.useCompressedData);
 
+    usersGameExp.Load();
     std::string userData = FilePath::GetUserDataPath();
     FilePath::CreateDirectories(userData + "/Log");
     Log::Init(userData + "/Log/log.htm", settings.reCreateLog);
     if (!folderProblem.empty()) Log::WriteError("settings.ini", folderProblem);
+
+    gameInfo.Load();
+    gameInfo.LoadLevelsList();
+    gameInfo.LoadAllMatch3Stats();
+    gameInfo.LoadAllButtonClickStats();
 
     gameInfo.setVerticalSync(settings.verticalSync);
     gameInfo.setDeveloper(settings.developer);
