@@ -53,7 +53,9 @@ void FlushPendingControllers() {
     if (Core::controllerManager.HasPending()) Core::controllerManager.FlushPending();
 }
 
-void SetAlphaBlending() {
+}  // namespace
+
+void Application::UseFrameBlending() {
     platform::gpu::Device* device = TheRenderDevice().GetDevice();
     if (!device) return;
     using platform::gpu::RenderState;
@@ -61,6 +63,8 @@ void SetAlphaBlending() {
     device->SetRenderState(RenderState::SrcBlend, platform::gpu::BlendSrcAlpha);
     device->SetRenderState(RenderState::DestBlend, platform::gpu::BlendInvSrcAlpha);
 }
+
+namespace {
 
 // The loops deliver queued messages only to a layer that is there to take them.
 void ProcessScreenMessages() {
@@ -289,7 +293,7 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
     eventScheduler.Update(dt);
     FlushPendingControllers();
 
-    SetAlphaBlending();
+    UseFrameBlending();
     device.BeginFrame();
     device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
     device.Begin2D();
@@ -322,7 +326,7 @@ void Application::DrawOverlay(int frameRate, bool withMouse) {
 
 void Application::DrawCursorAndSystemCursor() {
     if (cursorSet && Input::Record().pressed && cursorSet->OverActive()) cursorSet->ShowPress();
-    SetAlphaBlending();
+    UseFrameBlending();
     UpdateCursorVisibility();
     if (_customCursorShown && !gameInfo.isScreensaver()) {
         DrawCursor(Input::GamePoint());

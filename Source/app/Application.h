@@ -92,6 +92,9 @@ public:
     void SetWindowedMode(bool windowed);
     void SetWindowDestroyed(bool on) { _windowDestroyed = on; }
 
+    // Every picture is laid over what is drawn by its alpha, in the frames and in the repaints alike.
+    static void UseFrameBlending();
+
     static void SetFrameHook(FrameHook* hook);
     static FrameHook* GetFrameHook();
 

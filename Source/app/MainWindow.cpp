@@ -125,6 +125,8 @@ void WindowProc(MainWindow& window, const platform::WindowEvent& event) {
         device.RestoreLostDevice();
         break;
     case WindowEvent::Paint:
+        // Since the window went inactive the device was reset to its first states.
+        Application::UseFrameBlending();
         device.BeginFrame();
         device.ResetViewport();
         device.Begin2D();

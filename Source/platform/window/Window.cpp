@@ -176,8 +176,14 @@ bool Window::FinishCreate(const char* what) {
 
 void Window::StopVideo() {
     if (!_videoStarted) return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    x11::Settle();
+    x11::Forget();
     _videoStarted = false;
+    // SDL keeps a second connection to the display of its own; closing it would knock on a server that is
+    // gone through a connection that has not noticed yet, and Xlib ends the process there. The process is
+    // ending anyway: the connections stay as they are.
+    if (x11::DisplayLost()) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::Create(const std::string& title, int width, int height, bool fullscreen, bool visible) {
@@ -200,6 +206,10 @@ bool Window::CreateInside(unsigned long hostWindow) {
     // The host's window was not made for OpenGL: SDL is told to draw on it all the same.
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
     _window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(hostWindow)));
+    if (_window) {
+        x11::WatchConnection(_window);
+        x11::Settle();
+    }
     if (_window && x11::HostWindowGone()) {
         platform::ReportError("Window", "There is no window " + std::to_string(hostWindow) + " to draw in");
         SDL_DestroyWindow(_window);

@@ -34,6 +34,8 @@ bool HostWindowGone() { return g_hostGone; }
 
 namespace {
 
+Display* g_watched = nullptr;
+
 // Runs inside Xlib: no requests to the server from here.
 int OnProtocolError(Display*, XErrorEvent* error) {
     const unsigned long host = g_hostWindow;
@@ -75,12 +77,23 @@ void WatchConnection(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
     XSetIOErrorExitHandler(info.info.x11.display, KeepRunning, nullptr);
+    g_watched = info.info.x11.display;
 }
+
+void Settle() {
+    // Errors of requests still on their way are handled here, by these handlers, and not later by
+    // whatever handler is in place when SDL closes the connection.
+    if (g_watched && !g_displayLost) XSync(g_watched, False);
+}
+
+void Forget() { g_watched = nullptr; }
 
 #else
 
 void WatchRequests(unsigned long) {}
 void WatchConnection(SDL_Window*) {}
+void Settle() {}
+void Forget() {}
 
 #endif
 

@@ -14,6 +14,10 @@ namespace x11 {
 void WatchRequests(unsigned long hostWindow = 0);
 // Once the window is made: its connection's loss no longer ends the process.
 void WatchConnection(SDL_Window* window);
+// Waits until the display has answered every request sent so far (and its errors are handled).
+void Settle();
+// The window that was watched is gone.
+void Forget();
 bool DisplayLost();
 bool HostWindowGone();
 // The SDL video driver draws through X11.
