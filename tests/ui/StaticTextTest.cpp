@@ -129,12 +129,13 @@ TEST_F(StaticTextFixture, EveryRunOfATextResourceTakesTheWidgetsColour) {
     ASSERT_NE(::getcwd(old, sizeof old), nullptr);
     ASSERT_EQ(::chdir(ORVANDEL_GAME_DIR), 0);
     FontFile font;
-    bool loaded = font.Load("Title", false, 1.0f);
+    // A font no other test of this program binds: the fonts stay known to the device between tests.
+    bool loaded = font.Load("LevelComplete", false, 1.0f);
     ASSERT_EQ(::chdir(old), 0);
     ASSERT_TRUE(loaded);
     render.Render().AddFont(font);
     // A run in a colour of its own, then a plain one.
-    Texts()["Coloured"] = Text("{A color='255,0,0,255'}Red{/A} plain", "Title", 600, 1.0f);
+    Texts()["Coloured"] = Text("{A color='255,0,0,255'}Red{/A} plain", "LevelComplete", 600, 1.0f);
 
     auto t = Make("<position x='400' y='300'/><text>@Coloured</text>");
     ASSERT_TRUE(t->_resourceMode);
