@@ -57,6 +57,7 @@ int GameDriver::Run(int frameLimit) {
     SetTheRenderDevice(&device);
     ProgramOptions options;
     options.args = {_gameFolder + "/orvandel"};
+    options.args.insert(options.args.end(), _arguments.begin(), _arguments.end());
     options.programFolder = _gameFolder;
     options.installCrashHandler = false;
     _start = std::chrono::steady_clock::now();
@@ -117,6 +118,13 @@ void GameDriver::FrameDrawn(bool splash) {
         if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->ReadBackBuffer(_captures[_frames]);
     }
     ++_frames;
+}
+
+void GameDriver::Repainted() {
+    platform::gpu::Device* device = TheRenderDevice().GetDevice();
+    if (!device) return;
+    _repaints.emplace_back();
+    device->ReadBackBuffer(_repaints.back());
 }
 
 const platform::gpu::FrameImage* GameDriver::Captured(int frame) const {
