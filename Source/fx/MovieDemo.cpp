@@ -36,7 +36,7 @@ void MovieDemo::Update(float dt) {
 }
 
 void MovieDemo::Draw() {
-    // The movie's pictures frame the video and pass over it.
-    _player->DrawVideo();
+    // The movie is the video's setting: its frame lies around the picture that comes over it.
     _player->Draw(0, 1.0f);
+    _player->DrawVideo();
 }

@@ -9,7 +9,7 @@ class MoviePlayerControl;
 class TiXmlElement;
 
 // The gallery's cut-scene screen: a movie file ("movie", default "video\Intro.xml") with one of its videos
-// ("video", from the "Videos" child's "VideoPlayer" entries) playing under it. "Play" starts both from the
+// ("video", from the "Videos" child's "VideoPlayer" entries) playing over it. "Play" starts both from the
 // beginning, "Stop" ends both; when the movie has run out the widget queues "MovieEnded" under its name.
 class MovieDemo : public Widget {
 public:

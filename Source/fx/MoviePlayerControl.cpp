@@ -243,7 +243,9 @@ void MoviePlayerControl::AdvanceTime(float dt) {
 void MoviePlayerControl::Draw(int yOffset, float scale) {
     if (!_loaded || _width <= 0 || _height <= 0) return;
     RenderDevice& render = TheRenderDevice();
-    render.Begin2DViewport(_xPos, _yPos, _width, _height);
+    // The rectangle is in game space, y up, like the tracks that place the objects in it; the viewport
+    // counts from the top.
+    render.Begin2DViewport(_xPos, render.LogicalHeight() - (_yPos + _height), _width, _height);
     if (scale != 1.0f) {
         render.PushMatrix();
         render.Translate(static_cast<float>(_width / 2), static_cast<float>(_height / 2), 0.0f);

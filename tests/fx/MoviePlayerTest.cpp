@@ -374,6 +374,18 @@ TEST_F(MoviePlayer, ObjectsAreDrawnWithTheirTracksInTheMoviesRectangle) {
     ASSERT_EQ(device->Draws().size(), 1u);
     EXPECT_EQ(device->Draws()[0].state.viewport.width, 800);
     EXPECT_EQ(device->Draws()[0].state.viewport.height, 600);
+
+    // The rectangle's y is game space, upwards, like the tracks: a movie low on the screen is drawn there.
+    ASSERT_TRUE(player().LoadFromText("<movie duration=\"1\" x=\"10\" y=\"20\" width=\"200\" height=\"100\" "
+                                      "frameCount=\"11\"><Resources><texture id=\"pic\" path=\"pic.png\"/>"
+                                      "</Resources><objects><picture id=\"p\" resId=\"pic\"><triggers/>" +
+                                      Tracks({{"x", "10"}, {"y", "20"}}) + "</picture></objects></movie>"));
+    device->ClearRecord();
+    player().Draw(0, 1.0f);
+    ASSERT_EQ(device->Draws().size(), 1u);
+    EXPECT_EQ(device->Draws()[0].state.viewport.y, 600 - 120) << "the viewport counts from the top";
+    EXPECT_FLOAT_EQ(device->Draws()[0].state.Get(TransformState::World).m[3][1], 0.0f)
+        << "an object at the rectangle's corner sits at the viewport's";
 }
 
 TEST_F(MoviePlayer, TheResourceTableKeepsItsTextsAcrossMovies) {

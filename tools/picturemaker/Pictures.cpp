@@ -7,6 +7,7 @@
 #include "ControlPictures.h"
 #include "CountryPictures.h"
 #include "Materials.h"
+#include "MoviePictures.h"
 #include "ScrollPictures.h"
 #include "Shapes.h"
 #include "TransitionPictures.h"
@@ -167,6 +168,11 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"roll_shade_top.png", [] { return RollShade(RollEnd::Top); }},
         {"roll_shade_bottom.png", [] { return RollShade(RollEnd::Bottom); }},
         {"scroll_picture.png", ScrollPicture},
+        {"movie_sky.png", MovieSky},
+        {"movie_sun.png", MovieSun},
+        {"movie_frame.png", MovieFrame},
+        {"movie_gulls.png", MovieGulls},
+        {"movie_sparkle.png", MovieSparkle},
     };
     return painters;
 }

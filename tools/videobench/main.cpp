@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     std::printf("Encoding an %d x %d clip of %d pictures...\n", spec.width, spec.height, pictures);
-    if (!EncodeClip(spec, [&](int n, std::vector<std::uint8_t>& rgb) { PaintGameClip(n % 75, 800, 600, rgb); },
+    if (!EncodeClip(spec, [&](int n, std::vector<std::uint8_t>& rgb) { PaintGameClip(n, pictures, 800, 600, rgb); },
                     nullptr, bytes, error)) {
         std::fprintf(stderr, "videobench: %s\n", error.c_str());
         return 1;

@@ -214,14 +214,14 @@ ClipSpec GameClipSpec() {
     spec.width = 320;
     spec.height = 240;
     spec.fpsNumerator = 25;
-    spec.frames = 75;
+    spec.frames = 150;
     spec.quality = 40;
     return spec;
 }
 
 // Sunrise over the sea: the sky warms, the sun climbs, the waves roll and a sail crosses.
-void PaintGameClip(int number, int width, int height, std::vector<std::uint8_t>& rgb) {
-    const double t = number / 74.0;
+void PaintGameClip(int number, int frames, int width, int height, std::vector<std::uint8_t>& rgb) {
+    const double t = frames > 1 ? double(number) / (frames - 1) : 0.0;
     const double horizon = height * 0.62;
     const double sunX = width * 0.62, sunY = horizon + 20 - t * (horizon - 50), sunR = height * 0.09;
     const double sailX = -30 + t * (width + 60), sailY = horizon + 14;

@@ -31,4 +31,5 @@ bool EncodeClip(const ClipSpec& spec, const PicturePainter& paint, const SoundPa
 
 // The picture, the sound and the settings of the game's own clip.
 ClipSpec GameClipSpec();
-void PaintGameClip(int number, int width, int height, std::vector<std::uint8_t>& rgb);
+// Picture number of a clip of `frames` pictures.
+void PaintGameClip(int number, int frames, int width, int height, std::vector<std::uint8_t>& rgb);

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         const ClipSpec spec = GameClipSpec();
         std::vector<std::uint8_t> bytes;
         std::string error;
-        auto paint = [&spec](int n, std::vector<std::uint8_t>& rgb) { PaintGameClip(n, spec.width, spec.height, rgb); };
+        auto paint = [&spec](int n, std::vector<std::uint8_t>& rgb) { PaintGameClip(n, spec.frames, spec.width, spec.height, rgb); };
         if (!EncodeClip(spec, paint, nullptr, bytes, error)) {
             std::fprintf(stderr, "videomaker: %s: %s\n", name.c_str(), error.c_str());
             return 1;
