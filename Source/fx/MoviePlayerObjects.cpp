@@ -138,8 +138,18 @@ Color MoviePlayerObject::GetColor() const {
     return Color(channel(_interpolator->Red()), channel(_interpolator->Green()), channel(_interpolator->Blue()), 255);
 }
 
+bool MoviePlayerObject::InPointRange(float x, float y, float dx, float dy) {
+    auto inside = [](float v) { return -INT_FLOAT_RANGE <= v && v <= INT_FLOAT_RANGE; };
+    if (inside(x) && inside(y) && inside(dx) && inside(dy) && inside(x + dx) && inside(y + dy)) return true;
+    if (!_rangeReported) {
+        _rangeReported = true;
+        MoviePlayerFloatPoint(x, y) + MoviePlayerFloatPoint(dx, dy);
+    }
+    return false;
+}
+
 void MoviePlayerObject::DrawAt(int originX, int originY) {
-    if (!_visible) return;
+    if (!_visible || !InPointRange(_interpolator->X(), _interpolator->Y(), float(originX), float(originY))) return;
     RenderDevice& render = TheRenderDevice();
     render.PushColor(GetColor());
     const float alpha = Clamped(_interpolator->Alpha(), 0.0f, 1.0f);
@@ -290,6 +300,7 @@ void MoviePlayerEffect::Draw() {}
 void MoviePlayerEffect::UpdateFrame(float dt) {
     _effect.Update(dt);
     EffectInterpolator& tracks = Tracks();
+    if (!InPointRange(tracks.EmitterPosX(), tracks.EmitterPosY(), -tracks.X(), -tracks.Y())) return;
     const MoviePlayerFloatPoint d =
         MoviePlayerFloatPoint(tracks.EmitterPosX(), tracks.EmitterPosY()) - MoviePlayerFloatPoint(tracks.X(), tracks.Y());
     const float a = tracks.Angle() / 180.0f * 3.1415925f;

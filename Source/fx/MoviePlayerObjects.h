@@ -132,7 +132,13 @@ public:
     const MoviePlayerLuaObject& LuaObject() const { return _luaObject; }
 
 protected:
+    // Whether points of these coordinates stay where a float holds every unit. The first pair that does not
+    // is reported through the point's own checks; the object then shows nothing while it stays out there,
+    // without a report in every frame.
+    bool InPointRange(float x, float y, float dx = 0.0f, float dy = 0.0f);
+
     std::unique_ptr<ObjectInterpolator> _interpolator;
+    bool _rangeReported = false;
     bool _visible = true;
     bool _luaFailed = false;
     std::string _id;

@@ -388,6 +388,43 @@ TEST_F(MoviePlayer, ObjectsAreDrawnWithTheirTracksInTheMoviesRectangle) {
         << "an object at the rectangle's corner sits at the viewport's";
 }
 
+TEST_F(MoviePlayer, AnObjectBeyondWhereAFloatHoldsEveryUnitIsReportedOnceAndNotDrawn) {
+    ASSERT_TRUE(player().LoadFromText(Movie(1.0f, 11, "<texture id=\"pic\" path=\"pic.png\"/>",
+                                            "<picture id=\"far\" resId=\"pic\"><triggers/>" +
+                                                Tracks({{"x", "1e9"}}) + "</picture>")));
+    device->ClearRecord();
+    player().Draw(0, 1.0f);
+    const int reported = reports->Total();
+    EXPECT_GT(CountReports("-INT_FLOAT_RANGE <= x && x <= INT_FLOAT_RANGE"), 0);
+    for (int i = 0; i < 3; ++i) player().Draw(0, 1.0f);
+    EXPECT_EQ(reports->Total(), reported) << "not again in every frame";
+    EXPECT_TRUE(device->Draws().empty());
+}
+
+TEST_F(MoviePlayer, AnEffectsEmitterIsCarriedIntoTheObjectsTurnedAndZoomedSpace) {
+    const std::string tracks =
+        Tracks({{"x", "100"}, {"y", "50"}, {"angle", "90"}, {"xZoom", "2"}, {"yZoom", "2"}, {"centerX", "5"},
+                {"centerY", "5"}}) +
+        "<emitterPosX>" + Key(0, 130) + "</emitterPosX><emitterPosY>" + Key(0, 90) + "</emitterPosY>";
+    ASSERT_TRUE(player().LoadFromText(Movie(
+        1.0f, 11, "<Effect id=\"glow\"/>",
+        "<effect id=\"e\" resId=\"glow\"><triggers><trigger t=\"2\" command=\"stop\"/>"
+        "<trigger t=\"4\" command=\"start\"/></triggers>" + tracks + "</effect>")));
+    auto* effect = dynamic_cast<MoviePlayerEffect*>(player().Objects()[0]);
+    ASSERT_NE(effect, nullptr);
+    // (130, 90) less the position is (30, 40); turned back by 90 degrees, halved and moved by the centre.
+    EXPECT_NEAR(effect->Effect().posX, 40.0f / 2 + 5, 1e-3f);
+    EXPECT_NEAR(effect->Effect().posY, -30.0f / 2 + 5, 1e-3f);
+    EXPECT_FALSE(effect->Effect().IsFinished());
+    player()._paused = false;
+    player().Update(0.25f);
+    EXPECT_TRUE(effect->Effect().IsFinished()) << "\"stop\" ends the effect";
+    player().Update(0.2f);
+    EXPECT_FALSE(effect->Effect().IsFinished()) << "\"start\" runs it from the beginning";
+    EXPECT_LT(effect->Effect().Time(), 0.2f);
+    EXPECT_EQ(reports->Total(), 0) << reports->Text();
+}
+
 TEST_F(MoviePlayer, TheResourceTableKeepsItsTextsAcrossMovies) {
     Write("video/texts.xml", "<texts><text id=\"a\"><text font=\"F\" text=\"A\"/></text>"
                              "<text id=\"a\"><text font=\"F\" text=\"AA\"/></text><text><text font=\"F\"/></text>"

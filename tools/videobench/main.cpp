@@ -1,9 +1,10 @@
 // Decoding benchmark (not a test): pictures per second that the video layer decodes from an 800 x 600 clip,
-// with the whole process held on one processor core. videobench [pictures]
+// with the whole process held on one processor core. videobench [pictures, 150 when not given]
 #include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Processor time, which other programs on a busy machine do not inflate as they do the wall clock.
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
 
 // The decoding thread inherits the mask, so main thread and decoder share the one core.
 int HoldOnOneCore() {
@@ -36,7 +44,8 @@ int HoldOnOneCore() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int pictures = argc > 1 ? std::max(10, std::atoi(argv[1])) : 250;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int pictures = argc > 1 ? std::max(10, std::atoi(argv[1])) : 150;
     ClipSpec spec;
     spec.width = 800;
     spec.height = 600;
@@ -62,7 +71,7 @@ int main(int argc, char** argv) {
     // Through the layer: the manager's thread decodes ahead, the main thread takes each picture as soon as it
     // is queued and moves the clock on by one picture, so that none is ever late.
     int taken = 0;
-    double layerSeconds = 0.0;
+    double layerSeconds = 0.0, layerCpu = 0.0;
     {
         platform::video::VideoManager manager;
         platform::video::VideoClip* clip = manager.CreateClip(path, &error);
@@ -72,30 +81,38 @@ int main(int argc, char** argv) {
         }
         const float step = 1.0f / clip->GetFps();
         const Clock::time_point start = Clock::now();
+        const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         clip->GetTimer().Play();
         while (!clip->IsDone()) {
             if (clip->GetNextFrame()) {
                 clip->PopFrame();
                 ++taken;
                 clip->Update(step);
+            } else if (clip->QueuedFrames() > 0) {
+                // Steps added up in float can fall a hair short of the next picture's time.
+                clip->Update(step / 1000.0f);
             } else {
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
         }
         layerSeconds = Seconds(start);
+        layerCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         if (clip->DroppedFrames() != 0) std::printf("(%d pictures dropped)\n", clip->DroppedFrames());
     }
     std::remove(path.c_str());
 
     // The decoder alone, on this thread.
     const Clock::time_point start = Clock::now();
+    const double cpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     int decoded = 0;
     platform::video::DecodeClipFromBytes(bytes.data(), bytes.size(), &decoded);
-    const double directSeconds = Seconds(start);
+    const double directSeconds = Seconds(start), directCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
 
-    std::printf("Video layer: %d pictures in %.3f s = %.1f pictures/s (decoding thread and main thread on one core)\n",
-                taken, layerSeconds, taken / layerSeconds);
-    std::printf("Decoder alone: %d pictures in %.3f s = %.1f pictures/s (decoding and conversion to BGRA)\n", decoded,
-                directSeconds, decoded / directSeconds);
+    std::printf("Video layer: %d pictures in %.3f s = %.1f pictures/s wall clock, %.1f per second of processor time\n"
+                "  (decoding thread and main thread held on one core)\n",
+                taken, layerSeconds, taken / layerSeconds, taken / layerCpu);
+    std::printf("Decoder alone: %d pictures in %.3f s = %.1f pictures/s wall clock, %.1f per second of processor time\n"
+                "  (decoding and conversion to BGRA on the calling thread)\n",
+                decoded, directSeconds, decoded / directSeconds, decoded / directCpu);
     return taken == pictures && decoded == pictures ? 0 : 1;
 }
