@@ -82,6 +82,9 @@ end
 function GalleryHandler(message)
     if message:is("BackButton", "press") then
         Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
+    elseif message:is("MovieButton", "press") then
+        GUI:getLayer("MovieLayer"):getWidget("Intro"):AcceptMessage(Message("Play"))
+        Transition("FadePushSlider", { Layer = "MovieLayer" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -100,6 +103,17 @@ end
 function DemoHandler(message)
     if message:is("DemoBack", "press") then
         Transition("FadePopSlider", {})
+    end
+end
+
+function MovieHandler(message)
+    local intro = GUI:getLayer("MovieLayer"):getWidget("Intro")
+    if message:is("MovieBack", "press") then
+        intro:AcceptMessage(Message("Stop"))
+        Transition("FadePopSlider", {})
+    elseif message:is("Intro", "MovieEnded") then
+        -- The cut-scene plays again from the start while the screen stays.
+        intro:AcceptMessage(Message("Play"))
     end
 end
 
