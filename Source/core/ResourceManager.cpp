@@ -4,11 +4,10 @@
 
 #include "core/Log.h"
 #include "core/Timer.h"
-#include "core/Xml.h"
+#include "core/XmlDocument.h"
 #include "core/XmlAttributes.h"
 #include "fx/SoundSystem.h"
 #include "menus/LoadingProgress.h"
-#include "platform/paths/DataFile.h"
 #include "render/BigTexture.h"
 #include "render/FontFile.h"
 #include "render/FontSet.h"
@@ -193,13 +192,7 @@ void ResourceManagerImpl::ForEachPictureTable(F&& visit) {
 
 void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
     Xml::TiXmlDocument doc;
-    std::string text;
-    bool loaded = platform::ReadDataFile(fileName, text);
-    if (loaded) {
-        doc.Parse(text.c_str());
-        loaded = !doc.Error();
-    }
-    if (!loaded) {
+    if (!LoadXmlDocument(fileName, doc)) {
         Assert(false);
         return;
     }
