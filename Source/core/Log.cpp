@@ -106,11 +106,19 @@ void Error(const std::string& title, const std::string& text) {
 
 void Error(const std::string& text) { Error("Ошибка!", text); }
 
+namespace {
+std::mutex g_reportedGuard;
+std::set<std::pair<std::string, std::string>> g_reported;
+}  // namespace
+
 bool FirstReport(const std::string& kind, const std::string& name) {
-    static std::mutex guard;
-    static std::set<std::pair<std::string, std::string>> reported;
-    std::lock_guard<std::mutex> lock(guard);
-    return reported.emplace(kind, name).second;
+    std::lock_guard<std::mutex> lock(g_reportedGuard);
+    return g_reported.emplace(kind, name).second;
+}
+
+void ForgetReportedCauses() {
+    std::lock_guard<std::mutex> lock(g_reportedGuard);
+    g_reported.clear();
 }
 
 void ErrorOnce(const std::string& kind, const std::string& name, const std::string& title, const std::string& text) {

@@ -24,6 +24,8 @@ void Error(const std::string& text);
 // Errors a frame can repeat (a missing font, picture, widget, sound) are reported once per cause: true the
 // first time this kind and name are asked for in the run, false ever after.
 bool FirstReport(const std::string& kind, const std::string& name);
+// Every cause may be reported again (a test that reads the first report of a cause it shares with another).
+void ForgetReportedCauses();
 // Error(title, text) the first time the cause (kind + name) comes up; nothing afterwards.
 void ErrorOnce(const std::string& kind, const std::string& name, const std::string& title, const std::string& text);
 // WriteError(title, text) the first time the cause comes up; nothing afterwards.
