@@ -1,6 +1,6 @@
 #include <luabind/luabind.hpp>
 
-#include "core/LuaApiParts.h"
+#include "fx/FxModule.h"
 #include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
 #include "platform/window/Window.h"
@@ -14,12 +14,7 @@ luabind::object AddWidgetEffect(lua_State* L, Widget& widget, const std::string&
     return effect ? luabind::object(L, effect) : luabind::object();
 }
 
-}  // namespace
-
-namespace LuaApi {
-
 luabind::scope EffectClass() {
-    Ui::SetEffectBinder(&AddWidgetEffect);
     return luabind::class_<ParticleEffect>("Effect")
         .def_readwrite("posX", &ParticleEffect::posX)
         .def_readwrite("posY", &ParticleEffect::posY)
@@ -46,6 +41,14 @@ luabind::scope SoundClass() {
         .def("RestoreState", &SoundSystemImpl::RestoreState);
 }
 
-void SoundGlobals(lua_State* L) { luabind::globals(L)["Sound"] = &Sound::soundSystem; }
+}  // namespace
 
-}  // namespace LuaApi
+namespace Fx {
+
+void RegisterLua(lua_State* L) {
+    Ui::SetEffectBinder(&AddWidgetEffect);
+    luabind::module(L)[EffectClass(), SoundClass()];
+    luabind::globals(L)["Sound"] = &Sound::soundSystem;
+}
+
+}  // namespace Fx

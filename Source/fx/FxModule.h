@@ -1,9 +1,13 @@
 #pragma once
 
+struct lua_State;
+
 namespace Fx {
 
-// What the effects floor gives the floors below it (the effects attached to widgets); once, before the
-// first layer file is read.
+// What the effects and sound floor gives the floors below it: the effects attached to widgets, the sound
+// of the controls and the samples and tracks of resource files. Once, before the first layer file is read.
 void RegisterTypes();
+// "Effect", "SoundSystem" and the global "Sound".
+void RegisterLua(lua_State* L);
 
 }  // namespace Fx

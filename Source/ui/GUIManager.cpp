@@ -1,9 +1,9 @@
 #include "ui/GUIManager.h"
 
+#include "core/LoadingProgress.h"
 #include "core/Log.h"
 #include "core/LuaState.h"
 #include "core/XmlDocument.h"
-#include "menus/LoadingProgress.h"
 #include "render/TextProperties.h"
 #include "ui/Layer.h"
 #include "ui/TextResources.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "UiTestSupport.h"
-#include "core/FactoryTypes.h"
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 #include "render/Text.h"
@@ -31,7 +30,6 @@ struct HostileLayerFiles : ui_test::UiFixture {
         // Each file here shows its own first report of a cause the others share.
         Log::ForgetReportedCauses();
         ASSERT_TRUE(render.Ready());
-        if (!Core::widgetFactory.IsRegistered("ListBox")) RegisterFactoryTypes();
     }
     void TearDown() override {
         Core::mainScreen.Clear();
@@ -166,6 +164,19 @@ TEST_F(HostileLayerFiles, NonFiniteScalesOfTextResourcesReadAsTheDefault) {
         for (const TextLine& line : tip.Lines()) EXPECT_EQ(line.scale, 1.0f);
         EXPECT_TRUE(Logged("Attribute \"scale\" of <formatedText> is not a finite number"));
         render.Render().DrawText(Point(400, 300), tip, 1, 2);
+    }
+}
+
+// Documents that end inside a UTF-8 character are broken layer and text files, read within their buffer.
+TEST_F(HostileLayerFiles, DocumentsEndingInsideACharacterAreBrokenLayerAndTextFiles) {
+    for (const char* fixture : {"tinyxml-overread-min.xml", "tinyxml-overread-decl.xml", "tinyxml-overread-gfxinfo.xml"}) {
+        SCOPED_TRACE(fixture);
+        Log::Init(logPath, true);
+        gui.LoadLayers(FixturePath(std::string("hostile/") + fixture));
+        EXPECT_TRUE(Logged("Assertion failed: isLoaded"));
+        gui.LoadText(FixturePath(std::string("hostile/") + fixture));
+        EXPECT_TRUE(gui.Texts().empty());
+        EXPECT_TRUE(gui.Strings().empty());
     }
 }
 
