@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "core/FactoryTypes.h"
+#include "app/Registration.h"
 #include "core/Log.h"
 #include "core/MessageManager.h"
-#include "core/ResourceManager.h"
 #include "platform/gpu/recording/RecordingBackend.h"
+#include "render/FontSet.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "ui/ControllerManager.h"
+#include "ui/GUIManager.h"
 #include "ui/ScreenImpl.h"
+#include "ui/TextList.h"
 #include "ui/WidgetObserver.h"
 
 namespace fuzz {
@@ -25,7 +28,19 @@ std::string g_scratch;
 RenderDevice* g_render = nullptr;
 platform::gpu::RecordingDevice* g_device = nullptr;
 
-void RemoveScratch() {
+// At exit, before the game's managers go: what they hold is let go as the program's shut-down
+// does, so that the leak check at the end sees only real leaks.
+void Stop() {
+    Core::mainScreen.Clear();
+    Core::guiManager.Release();
+    GUI::TextList::ReleaseHintController();
+    Core::controllerManager.FlushPending();
+    Core::controllerManager.Update(0.0f);
+    Core::resourceManager.Release();
+    FontSet::Instance().Clear();
+    SetTheRenderDevice(nullptr);
+    delete g_render;
+    g_render = nullptr;
     std::error_code ignored;
     if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ignored);
 }
@@ -53,7 +68,9 @@ void Start() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orvandel-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
     g_scratch = pattern;
-    std::atexit(RemoveScratch);
+    // Made before Stop is registered, so that it is destroyed after Stop has run.
+    FontSet::Instance();
+    std::atexit(Stop);
     // Whatever a loader writes for the user stays in the scratch folder.
     ::setenv("XDG_DATA_HOME", (g_scratch + "/data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (g_scratch + "/config").c_str(), 1);

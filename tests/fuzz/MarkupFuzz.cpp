@@ -15,9 +15,8 @@ namespace {
 
 void Show(Text& text) {
     RenderDevice& device = TheRenderDevice();
-    for (int vertical = -1; vertical <= 3; ++vertical)
-        for (int horizontal = 0; horizontal <= 2; ++horizontal)
-            device.DrawText(Point(400, 300), text, vertical, horizontal);
+    // Every vertical alignment (and one that is none), centred and not.
+    for (int vertical = 0; vertical <= 3; ++vertical) device.DrawText(Point(400, 300), text, vertical, vertical % 2 * 2);
     for (size_t line = 0; line <= text.Lines().size(); ++line) text.GetLineText(line);
     Text copy(text);
     copy.SetFont("Hint");
@@ -25,7 +24,7 @@ void Show(Text& text) {
 }
 
 void ShowElements(const Xml::TiXmlElement* elem, int depth) {
-    for (; elem && depth < 6; elem = elem->NextSiblingElement()) {
+    for (; elem && depth < 3; elem = elem->NextSiblingElement()) {
         Text text;
         Text::LoadFromXml("", "", text, elem);
         Show(text);

@@ -2,7 +2,7 @@
 // its "path" may lead to.
 // Seeds: settings.ini
 #include "FuzzSupport.h"
-#include "core/Settings.h"
+#include "app/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
