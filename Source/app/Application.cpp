@@ -204,7 +204,10 @@ bool Application::FetchMessage(platform::WindowEvent& event) {
 float Application::FrameStep() {
     float dt = _timer.Stop();
     _timer.Start();
-    if (g_frameHook && g_frameHook->FixedStep() > 0) dt = g_frameHook->FixedStep();
+    const bool fixedStep = g_frameHook && g_frameHook->FixedStep() > 0;
+    if (fixedStep) dt = g_frameHook->FixedStep();
+    // A driver that fixes the step wants its frames at once, not at the display's pace.
+    if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->SetFramePacing(!fixedStep);
     if (dt > 0.1f) dt = 0.1f;
     return dt * timeScale.GetScale();
 }

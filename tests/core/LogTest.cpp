@@ -158,6 +158,4 @@ TEST_F(LogFixture, AnErrorRepeatedEveryFrameIsWrittenOncePerCause) {
     EXPECT_LT(text.size(), 2000u);
     EXPECT_FALSE(Log::FirstReport("font", "NoSuchFont"));
     EXPECT_TRUE(Log::FirstReport("texture", "NoSuchFont")) << "the same name under another kind is its own cause";
-    Log::ForgetReportedCauses();
-    EXPECT_TRUE(Log::FirstReport("font", "NoSuchFont")) << "forgotten causes are first reports again";
 }

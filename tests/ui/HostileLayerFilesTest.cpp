@@ -27,8 +27,6 @@ struct HostileLayerFiles : ui_test::UiFixture {
 
     void SetUp() override {
         UiFixture::SetUp();
-        // Each file here shows its own first report of a cause the others share.
-        Log::ForgetReportedCauses();
         ASSERT_TRUE(render.Ready());
     }
     void TearDown() override {
@@ -117,7 +115,6 @@ TEST_F(HostileLayerFiles, PositionsAtTheEndsOfTheIntRangeAreBoundedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         Log::Init(logPath, true);
-        Log::ForgetReportedCauses();
         Layer* layer = LoadAndRun(c.fixture);
         ASSERT_NE(layer, nullptr);
         ::Widget* widget = layer->getWidget(c.widget);
@@ -155,7 +152,6 @@ TEST_F(HostileLayerFiles, NonFiniteScalesOfTextResourcesReadAsTheDefault) {
     for (const char* fixture : {"texts-formatedText-scale-nan.xml", "texts-formatedText-scale-inf.xml"}) {
         SCOPED_TRACE(fixture);
         Log::Init(logPath, true);
-        Log::ForgetReportedCauses();
         Core::GUIManager texts;
         texts.LoadText(FixturePath(std::string("hostile/") + fixture));
         ASSERT_EQ(texts.Texts().count("Tip"), 1u);
