@@ -20,6 +20,8 @@ public:
     bool IsEmpty() const override { return _count == 0; }
     // At the current transform; the owner has moved to its own position.
     void Draw() override;
+    // Every effect finishes and the container empties.
+    void Clear() { _count = 0; }
 
 private:
     int _count = 0;

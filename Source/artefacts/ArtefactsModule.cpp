@@ -1,0 +1,3 @@
+#include "artefacts/ArtefactsModule.h"
+
+void Artefacts::RegisterTypes() {}
