@@ -26,8 +26,7 @@ bool ReadStrictCoordinate(const TiXmlElement* elem, const char* name, int& value
 // A required coordinate whose absence is reported; it then stays 0.
 int RequiredStrictCoordinate(const TiXmlElement* elem, const char* name) {
     int value = 0;
-    const bool present = ReadStrictCoordinate(elem, name, value);
-    Assert(present);
+    if (!ReadStrictCoordinate(elem, name, value)) Assert(false);
     return value;
 }
 
