@@ -126,6 +126,7 @@ function DemoTrainHandler(message)
 end
 
 LoadResource("Resources.xml")
+LoadResource("LevelResources.xml")
 GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
