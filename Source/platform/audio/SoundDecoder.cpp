@@ -1,0 +1,255 @@
+#include "platform/audio/SoundDecoder.h"
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace audio {
+
+namespace {
+
+bool Fail(std::string* why, const std::string& text) {
+    if (why) *why = text;
+    return false;
+}
+
+bool IsOgg(const std::string& bytes) { return bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0; }
+
+bool IsWav(const std::string& bytes) {
+    return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
+}
+
+bool ShapeAllowed(int rate, int channels, std::string* why) {
+    if (channels < 1 || channels > 2) return Fail(why, "only mono and stereo sound is played");
+    if (rate < kMinRate || rate > kMaxRate) return Fail(why, "sample rate out of range");
+    return true;
+}
+
+// --- Ogg Vorbis, read from the bytes in memory ---
+
+struct MemoryFile {
+    std::string bytes;
+    std::size_t at = 0;
+};
+
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
+    MemoryFile& file = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    std::size_t left = file.bytes.size() - file.at;
+    std::size_t items = std::min(count, left / size);
+    std::memcpy(out, file.bytes.data() + file.at, items * size);
+    file.at += items * size;
+    return items;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    MemoryFile& file = *static_cast<MemoryFile*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(file.at);
+    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(file.bytes.size());
+    else if (whence != SEEK_SET) return -1;
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(file.bytes.size())) return -1;
+    file.at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->at); }
+
+class VorbisStream : public StreamDecoder {
+public:
+    explicit VorbisStream(std::string bytes) { _file.bytes = std::move(bytes); }
+    ~VorbisStream() override {
+        if (_open) ov_clear(&_vorbis);
+    }
+
+    bool Open(std::string* why) {
+        ov_callbacks callbacks = {&ReadMemory, &SeekMemory, nullptr, &TellMemory};
+        if (ov_open_callbacks(&_file, &_vorbis, nullptr, 0, callbacks) != 0) return Fail(why, "not an Ogg Vorbis file");
+        _open = true;
+        const vorbis_info* info = ov_info(&_vorbis, -1);
+        if (!info) return Fail(why, "Ogg Vorbis file without its header");
+        if (!ShapeAllowed(static_cast<int>(info->rate), info->channels, why)) return false;
+        _rate = static_cast<int>(info->rate);
+        _channels = info->channels;
+        return true;
+    }
+
+    std::size_t Read(float* out, std::size_t frames) override {
+        std::size_t done = 0;
+        int holes = 0;
+        while (done < frames && !_ended) {
+            float** pcm = nullptr;
+            int link = 0;
+            long want = static_cast<long>(std::min<std::size_t>(frames - done, 4096));
+            long got = ov_read_float(&_vorbis, &pcm, static_cast<int>(want), &link);
+            if (got == OV_HOLE && ++holes < 16) continue;
+            if (got <= 0) {
+                _ended = true;
+                break;
+            }
+            // A chained file that changes its shape midway is played up to the change.
+            const vorbis_info* info = ov_info(&_vorbis, link);
+            if (!info || info->channels != _channels || info->rate != _rate) {
+                _ended = true;
+                break;
+            }
+            for (long i = 0; i < got; ++i)
+                for (int c = 0; c < _channels; ++c) {
+                    float s = pcm[c][i];
+                    out[(done + static_cast<std::size_t>(i)) * _channels + c] =
+                        std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+                }
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    bool Rewind() override {
+        if (ov_pcm_seek(&_vorbis, 0) != 0) return false;
+        _ended = false;
+        return true;
+    }
+
+private:
+    MemoryFile _file;
+    OggVorbis_File _vorbis{};
+    bool _open = false;
+    bool _ended = false;
+};
+
+// --- PCM WAV, through SDL's reader ---
+
+float SampleAt(const Uint8* data, SDL_AudioFormat format, std::size_t index) {
+    switch (format) {
+    case AUDIO_U8:
+        return (static_cast<int>(data[index]) - 128) / 128.0f;
+    case AUDIO_S16LSB: {
+        const Uint8* p = data + index * 2;
+        return static_cast<std::int16_t>(p[0] | (p[1] << 8)) / 32768.0f;
+    }
+    case AUDIO_S32LSB: {
+        const Uint8* p = data + index * 4;
+        std::uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+        return static_cast<float>(static_cast<std::int32_t>(v) / 2147483648.0);
+    }
+    case AUDIO_F32LSB: {
+        const Uint8* p = data + index * 4;
+        std::uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+        float f;
+        std::memcpy(&f, &v, sizeof f);
+        return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
+    }
+    default:
+        return 0.0f;
+    }
+}
+
+bool DecodeWav(const std::string& bytes, Pcm& out, std::string* why) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return Fail(why, "out of memory");
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return Fail(why, std::string("broken WAV file: ") + SDL_GetError());
+    struct Freed {
+        Uint8* data;
+        ~Freed() { SDL_FreeWAV(data); }
+    } freed{data};
+    std::size_t bytesPerSample = SDL_AUDIO_BITSIZE(spec.format) / 8;
+    bool known = spec.format == AUDIO_U8 || spec.format == AUDIO_S16LSB || spec.format == AUDIO_S32LSB ||
+                 spec.format == AUDIO_F32LSB;
+    if (!known || bytesPerSample == 0) return Fail(why, "WAV sample format not played");
+    if (!ShapeAllowed(spec.freq, spec.channels, why)) return false;
+    std::size_t values = length / bytesPerSample;
+    std::size_t frames = values / spec.channels;
+    if (frames > kMaxSampleFrames) return Fail(why, "sound too long");
+    out.rate = spec.freq;
+    out.channels = spec.channels;
+    out.samples.resize(frames * spec.channels);
+    for (std::size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = SampleAt(data, spec.format, i);
+    return true;
+}
+
+class PcmStream : public StreamDecoder {
+public:
+    explicit PcmStream(Pcm pcm) : _pcm(std::move(pcm)) {
+        _rate = _pcm.rate;
+        _channels = _pcm.channels;
+    }
+    std::size_t Read(float* out, std::size_t frames) override {
+        std::size_t n = std::min(frames, _pcm.Frames() - _at);
+        std::copy_n(_pcm.samples.data() + _at * _channels, n * _channels, out);
+        _at += n;
+        return n;
+    }
+    bool Rewind() override {
+        _at = 0;
+        return true;
+    }
+
+private:
+    Pcm _pcm;
+    std::size_t _at = 0;
+};
+
+}  // namespace
+
+bool DecodeSound(const std::string& bytes, Pcm& out, std::string* why) {
+    out = Pcm();
+    if (bytes.size() > kMaxSoundFileBytes) return Fail(why, "sound file too big");
+    bool decoded = false;
+    if (IsWav(bytes)) {
+        decoded = DecodeWav(bytes, out, why);
+    } else if (IsOgg(bytes)) {
+        VorbisStream stream(bytes);
+        if (stream.Open(why)) {
+            out.rate = stream.Rate();
+            out.channels = stream.Channels();
+            const std::size_t chunk = 4096;
+            for (;;) {
+                std::size_t have = out.Frames();
+                if (have > kMaxSampleFrames) {
+                    decoded = Fail(why, "sound too long");
+                    break;
+                }
+                out.samples.resize((have + chunk) * out.channels);
+                std::size_t got = stream.Read(out.samples.data() + have * out.channels, chunk);
+                out.samples.resize((have + got) * out.channels);
+                if (got == 0) {
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+    } else {
+        Fail(why, "neither Ogg Vorbis nor WAV");
+    }
+    if (!decoded) out = Pcm();
+    return decoded;
+}
+
+std::unique_ptr<StreamDecoder> OpenStreamDecoder(std::string bytes, std::string* why) {
+    if (bytes.size() > kMaxSoundFileBytes) {
+        Fail(why, "sound file too big");
+        return nullptr;
+    }
+    if (IsOgg(bytes)) {
+        auto stream = std::make_unique<VorbisStream>(std::move(bytes));
+        if (!stream->Open(why)) return nullptr;
+        return stream;
+    }
+    Pcm pcm;
+    if (!DecodeSound(bytes, pcm, why)) return nullptr;
+    return PcmStreamDecoder(std::move(pcm));
+}
+
+std::unique_ptr<StreamDecoder> PcmStreamDecoder(Pcm pcm) { return std::make_unique<PcmStream>(std::move(pcm)); }
+
+}  // namespace audio
+}  // namespace platform
