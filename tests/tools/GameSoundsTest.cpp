@@ -56,7 +56,7 @@ TEST_P(GameSound, ComesOutTheSameEveryTime) {
 
 TEST_P(GameSound, IsInTheGameFolderAsTheToolMakesIt) {
 #ifdef ORVANDEL_GAME_DIR
-    const std::string path = std::string(ORVANDEL_GAME_DIR) + "/sounds/" + GetParam().name;
+    const std::string path = std::string(ORVANDEL_GAME_DIR) + "/sound/" + GetParam().name;
     ASSERT_TRUE(testing_support::FileExists(path)) << path << ": build the target game_sounds";
     const std::vector<std::uint8_t> made = EncodeWav(MakeSound(GetParam().name), kSampleRate);
     EXPECT_EQ(testing_support::ReadFile(path), std::string(made.begin(), made.end()));
