@@ -3,7 +3,6 @@
 #include "core/LuaApiParts.h"
 #include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
-#include "platform/window/Window.h"
 
 namespace LuaApi {
 
@@ -13,6 +12,14 @@ luabind::scope EffectClass() {
         .def_readwrite("posY", &ParticleEffect::posY)
         .def("Reset", &ParticleEffect::Reset);
 }
+
+namespace {
+
+// A script has no window to give: the device opens on the window the program gave last.
+void InitFromScript(Sound::SoundSystemImpl& sound) { sound.Init(sound.GetWindow()); }
+void InitFromScriptWithHandle(Sound::SoundSystemImpl& sound, const luabind::object&) { InitFromScript(sound); }
+
+}  // namespace
 
 luabind::scope SoundClass() {
     using Sound::SoundSystemImpl;
@@ -27,7 +34,8 @@ luabind::scope SoundClass() {
         .def("SetMusicVolume", &SoundSystemImpl::SetMusicVolume)
         .def("SetEnvironmentVolume", &SoundSystemImpl::SetEnvironmentVolume)
         .def("Release", &SoundSystemImpl::Release)
-        .def("Init", &SoundSystemImpl::Init)
+        .def("Init", &InitFromScript)
+        .def("Init", &InitFromScriptWithHandle)
         .def("Reload", &SoundSystemImpl::Reload)
         .def("ReleaseAndInit", &SoundSystemImpl::ReleaseAndInit)
         .def("SaveState", &SoundSystemImpl::SaveState)

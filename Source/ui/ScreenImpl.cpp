@@ -114,6 +114,7 @@ void ScreenImpl::Draw() {
     }
     timeScale.Draw();
     DrawDebugInfo();
+    ScreenDebugInfo::DrawLastOverlay();
 }
 
 namespace {

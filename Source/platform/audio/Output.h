@@ -66,6 +66,10 @@ public:
     virtual bool SetAttributes(Handle channel, int rate, int volume, int pan) = 0;
     virtual bool StopChannel(Handle channel) = 0;
     virtual bool IsPlaying(Handle channel) = 0;
+
+    // The output's clock: frames the mixer has given the device since it opened (none while the
+    // output is held). A sound started when this reads n is heard from frame n on.
+    virtual std::uint64_t MixedFrames() const { return 0; }
 };
 
 // The back end this machine can run: SDL's audio when it finds a device, otherwise the silent

@@ -100,6 +100,7 @@ bool SdlOutput::Open(int rate, OpenError& error) {
         error = OpenError::Driver;
         return false;
     }
+    _mixedFrames = 0;
     error = OpenError::None;
     return true;
 }
@@ -107,7 +108,9 @@ bool SdlOutput::Open(int rate, OpenError& error) {
 void SdlOutput::Fill(void* self, std::uint8_t* stream, int bytes) {
     // SDL holds the device lock around this call.
     auto* output = static_cast<SdlOutput*>(self);
-    output->_mixer->Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / 4;
+    output->_mixer->Mix(reinterpret_cast<std::int16_t*>(stream), frames);
+    output->_mixedFrames += frames;
 }
 
 void SdlOutput::Close() {

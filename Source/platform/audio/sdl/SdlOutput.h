@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -43,6 +44,7 @@ public:
     bool SetAttributes(Handle channel, int rate, int volume, int pan) override;
     bool StopChannel(Handle channel) override;
     bool IsPlaying(Handle channel) override;
+    std::uint64_t MixedFrames() const override { return _mixedFrames.load(); }
 
 private:
     class Locked;
@@ -52,6 +54,7 @@ private:
     std::uint32_t _device = 0;
     std::unique_ptr<Mixer> _mixer;
     std::string _failure;
+    std::atomic<std::uint64_t> _mixedFrames{0};
 };
 
 }  // namespace audio
