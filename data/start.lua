@@ -30,20 +30,37 @@ local function Transition(kind, settings)
     kernel:addController(controlFactory:Create(kind, variables))
 end
 
-function FirstLayerHandler(message)
-    if message:is("ExitButton", "press") then
-        CloseApplication()
-    elseif message:is("GalleryButton", "press") then
-        Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
-    end
-end
-
 local function GalleryWidget(name)
     return GUI:getLayer("Gallery"):getWidget(name)
 end
 
+-- The volumes the gallery's controls set; the sound system starts with these.
+local musicVolume = 75
+local soundVolume = 75
+
 local function ShowVolume(percent)
     GalleryWidget("VolumeValue"):AcceptMessage(Message("SetString", tostring(percent)))
+end
+
+-- Each screen has its music: the first screen's picks up where it was left.
+local function MusicFor(leaving, coming, continue)
+    Sound:FadeOutTrack(leaving, 1)
+    if continue then
+        Sound:FadeInTrackContinue(coming, 1, true)
+    else
+        Sound:FadeInTrack(coming, 1, true)
+    end
+end
+
+function FirstLayerHandler(message)
+    if message:is("ExitButton", "press") then
+        CloseApplication()
+    elseif message:is("GalleryButton", "press") then
+        GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(musicVolume)))
+        ShowVolume(musicVolume)
+        MusicFor("MainMenu", "Match3_1", false)
+        Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
+    end
 end
 
 function GalleryOpened()
@@ -52,6 +69,7 @@ end
 
 function GalleryHandler(message)
     if message:is("BackButton", "press") then
+        MusicFor("Match3_1", "MainMenu", true)
         Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
@@ -62,7 +80,12 @@ function GalleryHandler(message)
     elseif message:is("ListDown", "press") then
         GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
     elseif message:is("VolumeSlider") then
-        ShowVolume(message:getIntegerParam())
+        musicVolume = message:getIntegerParam()
+        Sound:SetMusicVolume(musicVolume)
+        ShowVolume(musicVolume)
+    elseif message:is("SoundCheck", "Change") then
+        local on = GalleryWidget("SoundCheck"):QueryState(Message("GetState")):getData() == "1"
+        Sound:SetSoundVolume(on and soundVolume or 0)
     end
 end
 
@@ -81,8 +104,13 @@ function DemoTrainHandler(message)
 end
 
 LoadResource("Resources.xml")
+-- The sound lists: effects, music, bonus effects and ambience.
+Sound:Reload()
+Sound:SetSoundVolume(soundVolume)
+Sound:SetMusicVolume(musicVolume)
 GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
 GUI:LoadLayers("Gallery.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
+Sound:FadeInTrack("MainMenu", 1.5, true)
