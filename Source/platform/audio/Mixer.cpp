@@ -33,7 +33,8 @@ struct Mixer::Voice {
     int channels = 1;
     int sourceRate = 44100;
     int rate = 44100;
-    double pos = 0.0;
+    // Where the voice is in its frames, in 32.32 fixed point: whole frames above, the fraction below.
+    std::uint64_t pos = 0;
     float volume = 1.0f;
     float pan = 0.0f;
     float gainL = 1.0f;  // as the last buffer ended
@@ -54,33 +55,46 @@ struct Mixer::Voice {
 
 namespace {
 
+constexpr int kFractionBits = 32;
+constexpr std::uint64_t kFraction = std::uint64_t(1) << kFractionBits;
+constexpr float kFractionScale = 1.0f / static_cast<float>(kFraction);
+
+std::size_t Whole(std::uint64_t pos) { return static_cast<std::size_t>(pos >> kFractionBits); }
+float Fraction(std::uint64_t pos) { return static_cast<float>(pos & (kFraction - 1)) * kFractionScale; }
+
+// The gains of a buffer, gliding from where the last buffer left them to the voice's target.
 struct Ramp {
     float left, right, stepLeft, stepRight;
 };
 
-// Adds frames of data (interpolating between neighbours) to out from out frame `at` on, while
-// the frame after pos is in data; returns how many it wrote.
+// Adds frames of data (interpolating between neighbours) to out from out frame `at` on, as many as
+// have the frame after them in data; returns how many it wrote.
 template <int Channels>
-std::size_t Kernel(const float* data, std::size_t available, double& pos, double step, float* out, std::size_t at,
-                   std::size_t frames, const Ramp& ramp) {
-    std::size_t k = at;
-    for (; k < frames; ++k) {
-        std::size_t i = static_cast<std::size_t>(pos);
-        if (i + 1 >= available) break;
-        float t = static_cast<float>(pos - static_cast<double>(i));
-        const float* a = data + i * Channels;
-        float left = a[0] + (a[Channels] - a[0]) * t;
-        float right = Channels == 2 ? a[1] + (a[Channels + 1] - a[1]) * t : left;
-        float n = static_cast<float>(k);
-        out[2 * k] += left * (ramp.left + ramp.stepLeft * n);
-        out[2 * k + 1] += right * (ramp.right + ramp.stepRight * n);
+std::size_t Kernel(const float* data, std::size_t available, std::uint64_t& pos, std::uint64_t step, float* out,
+                   std::size_t at, std::size_t frames, const Ramp& ramp) {
+    if (available < 2) return 0;
+    const std::uint64_t limit = static_cast<std::uint64_t>(available - 1) << kFractionBits;
+    if (pos >= limit) return 0;
+    const std::size_t n = std::min<std::size_t>(frames - at, static_cast<std::size_t>((limit - pos + step - 1) / step));
+    float gainLeft = ramp.left + ramp.stepLeft * static_cast<float>(at);
+    float gainRight = ramp.right + ramp.stepRight * static_cast<float>(at);
+    float* o = out + 2 * at;
+    for (std::size_t k = 0; k < n; ++k) {
+        const float* a = data + Whole(pos) * Channels;
+        const float t = Fraction(pos);
+        const float left = a[0] + (a[Channels] - a[0]) * t;
+        const float right = Channels == 2 ? a[1] + (a[Channels + 1] - a[1]) * t : left;
+        o[2 * k] += left * gainLeft;
+        o[2 * k + 1] += right * gainRight;
+        gainLeft += ramp.stepLeft;
+        gainRight += ramp.stepRight;
         pos += step;
     }
-    return k - at;
+    return n;
 }
 
-std::size_t MixRange(int channels, const float* data, std::size_t available, double& pos, double step, float* out,
-                     std::size_t at, std::size_t frames, const Ramp& ramp) {
+std::size_t MixRange(int channels, const float* data, std::size_t available, std::uint64_t& pos, std::uint64_t step,
+                     float* out, std::size_t at, std::size_t frames, const Ramp& ramp) {
     return channels == 2 ? Kernel<2>(data, available, pos, step, out, at, frames, ramp)
                          : Kernel<1>(data, available, pos, step, out, at, frames, ramp);
 }
@@ -171,7 +185,7 @@ bool Mixer::PlayStream(Handle stream, bool restart, bool loop) {
     if (restart || (voice->sourceEnded && !voice->playing)) {
         if (!voice->decoder->Rewind()) return false;
         voice->chunkFrames = 0;
-        voice->pos = 0.0;
+        voice->pos = 0;
         voice->sourceEnded = false;
     }
     voice->loop = loop;
@@ -243,7 +257,7 @@ void Mixer::EndVoice(Voice& voice) {
 bool Mixer::Refill(Voice& voice) {
     if (voice.sourceEnded) return false;
     const int ch = voice.channels;
-    std::size_t first = static_cast<std::size_t>(voice.pos);
+    std::size_t first = Whole(voice.pos);
     std::size_t kept = 0;
     std::size_t skip = 0;
     if (first < voice.chunkFrames) {
@@ -252,7 +266,7 @@ bool Mixer::Refill(Voice& voice) {
     } else {
         skip = first - voice.chunkFrames;  // a fast rate may step over a few frames past the chunk
     }
-    voice.pos -= static_cast<double>(first);
+    voice.pos -= static_cast<std::uint64_t>(first) << kFractionBits;
     voice.chunkFrames = kept;
 
     float* free = voice.chunk.data() + kept * ch;
@@ -296,7 +310,7 @@ bool Mixer::MixVoice(Voice& voice, float* stereo, std::size_t frames) {
     Ramp ramp{voice.gainL, voice.gainR, (targetLeft - voice.gainL) / n, (targetRight - voice.gainR) / n};
     voice.gainL = targetLeft;
     voice.gainR = targetRight;
-    const double step = static_cast<double>(voice.rate) / _outputRate;
+    const std::uint64_t step = (static_cast<std::uint64_t>(voice.rate) << kFractionBits) / _outputRate;
 
     std::size_t done = 0;
     if (voice.IsStream()) {
@@ -314,9 +328,9 @@ bool Mixer::MixVoice(Voice& voice, float* stereo, std::size_t frames) {
         done += MixRange(voice.channels, pcm.samples.data(), available, voice.pos, step, stereo, done, frames, ramp);
         if (done == frames) break;
         // The last frame of the sample fades into silence.
-        std::size_t i = static_cast<std::size_t>(voice.pos);
+        std::size_t i = Whole(voice.pos);
         if (i >= available) return false;
-        float keep = 1.0f - static_cast<float>(voice.pos - static_cast<double>(i));
+        float keep = 1.0f - Fraction(voice.pos);
         const float* a = pcm.samples.data() + i * voice.channels;
         float left = a[0] * keep;
         float right = voice.channels == 2 ? a[1] * keep : left;
@@ -326,7 +340,7 @@ bool Mixer::MixVoice(Voice& voice, float* stereo, std::size_t frames) {
         voice.pos += step;
         ++done;
     }
-    return static_cast<std::size_t>(voice.pos) < available;
+    return Whole(voice.pos) < available;
 }
 
 void Mixer::Mix(float* stereo, std::size_t frames) {
