@@ -1,10 +1,17 @@
 #include <luabind/luabind.hpp>
 
-#include "core/LuaApiParts.h"
+#include "fx/FxModule.h"
 #include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
+#include "ui/UiLua.h"
+#include "ui/Widget.h"
 
-namespace LuaApi {
+namespace {
+
+luabind::object AddWidgetEffect(lua_State* L, Widget& widget, const std::string& name) {
+    ParticleEffect* effect = widget.AddEffect(name);
+    return effect ? luabind::object(L, effect) : luabind::object();
+}
 
 luabind::scope EffectClass() {
     return luabind::class_<ParticleEffect>("Effect")
@@ -13,13 +20,9 @@ luabind::scope EffectClass() {
         .def("Reset", &ParticleEffect::Reset);
 }
 
-namespace {
-
 // A script has no window to give: the device opens on the window the program gave last.
 void InitFromScript(Sound::SoundSystemImpl& sound) { sound.Init(sound.GetWindow()); }
 void InitFromScriptWithHandle(Sound::SoundSystemImpl& sound, const luabind::object&) { InitFromScript(sound); }
-
-}  // namespace
 
 luabind::scope SoundClass() {
     using Sound::SoundSystemImpl;
@@ -42,6 +45,14 @@ luabind::scope SoundClass() {
         .def("RestoreState", &SoundSystemImpl::RestoreState);
 }
 
-void SoundGlobals(lua_State* L) { luabind::globals(L)["Sound"] = &Sound::soundSystem; }
+}  // namespace
 
-}  // namespace LuaApi
+namespace Fx {
+
+void RegisterLua(lua_State* L) {
+    Ui::SetEffectBinder(&AddWidgetEffect);
+    luabind::module(L)[EffectClass(), SoundClass()];
+    luabind::globals(L)["Sound"] = &Sound::soundSystem;
+}
+
+}  // namespace Fx

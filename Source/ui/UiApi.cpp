@@ -1,14 +1,14 @@
 #include <luabind/luabind.hpp>
 
-#include "core/FactoryTypes.h"
-#include "core/LuaApiParts.h"
-#include "core/VariableSet.h"
-#include "fx/ParticleEffect.h"
+#include "ui/Factories.h"
+#include "ui/UiModule.h"
+#include "core/CoreLua.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/IController.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
+#include "ui/UiLua.h"
 #include "ui/Widget.h"
 
 namespace {
@@ -17,9 +17,20 @@ namespace {
 void AcceptMessage(Widget& widget, const Message& message) { widget.AcceptMessage(message); }
 Message QueryState(Widget& widget, const Message& message) { return widget.QueryState(message); }
 
-}  // namespace
+Ui::EffectBinder g_effectBinder = nullptr;
 
-namespace LuaApi {
+luabind::object AddEffect(Widget& widget, const std::string& name, lua_State* L) {
+    if (g_effectBinder) return g_effectBinder(L, widget, name);
+    widget.AddEffect(name);  // reports the name nobody can start
+    return luabind::object();
+}
+
+luabind::object WidgetToLua(lua_State* L, Widget* widget) { return luabind::object(L, widget); }
+
+// Anything but a widget or nil is the script's error, as for any call with an argument of the wrong kind.
+Widget* WidgetFromLua(const luabind::object& value) {
+    return luabind::type(value) == LUA_TNIL ? nullptr : luabind::object_cast<Widget*>(value);
+}
 
 luabind::scope ScreenClasses() {
     using luabind::class_;
@@ -43,7 +54,7 @@ luabind::scope ScreenClasses() {
            class_<Widget>("Widget")
                .def("AcceptMessage", &AcceptMessage)
                .def("QueryState", &QueryState)
-               .def("AddEffect", &Widget::AddEffect)
+               .def("AddEffect", &AddEffect)
                .def("setVisible", &Widget::setVisible)
                .def("setColor", &Widget::setColor)
                .def("ResetPosition", &Widget::ResetPosition)
@@ -61,11 +72,19 @@ luabind::scope ControllerClasses() {
            class_<IController>("IController");
 }
 
-void ScreenGlobals(lua_State* L) {
+}  // namespace
+
+namespace Ui {
+
+void SetEffectBinder(EffectBinder binder) { g_effectBinder = binder; }
+
+void RegisterLua(lua_State* L) {
+    Core::SetWidgetConversions(&WidgetToLua, &WidgetFromLua);
+    luabind::module(L)[ScreenClasses(), ControllerClasses()];
     luabind::globals(L)["GUI"] = &Core::guiManager;
     luabind::globals(L)["Screen"] = &Core::mainScreen;
     luabind::globals(L)["controlFactory"] = &Core::controllerFactory;
     luabind::globals(L)["kernel"] = &Core::controllerManager;
 }
 
-}  // namespace LuaApi
+}  // namespace Ui

@@ -2,7 +2,6 @@
 
 #include "core/CursorSet.h"
 #include "core/Log.h"
-#include "fx/EffectsContainer.h"
 #include "render/ImageInfo.h"
 #include "render/RenderDevice.h"
 #include "ui/TextResources.h"
@@ -12,9 +11,9 @@ const int kScreenWidth = 800;
 const int kScreenHeight = 600;
 }  // namespace
 
-Widget::Widget(const std::string& name) : _effects(new EffectsContainer), _name(name) {}
+Widget::Widget(const std::string& name) : _name(name) {}
 
-Widget::~Widget() { delete _effects; }
+Widget::~Widget() = default;
 
 bool Widget::MouseDown(const Point& p) {
     for (Widget* child : _children) {
@@ -161,9 +160,16 @@ void Widget::SetCenterPosition(const Point& p) {
 
 Point Widget::GetCenterPosition() const { return Point(_x + _width / 2, _y + _height / 2); }
 
-ParticleEffect* Widget::AddEffect(const std::string& name) { return _effects->AddEffect(name); }
+ParticleEffect* Widget::AddEffect(const std::string& name) {
+    if (!_effects) _effects = Ui::MakeWidgetEffects();
+    if (!_effects) {
+        Log::ErrorOnce("effect", name, "Effect", "Effect " + name + " not found!");
+        return nullptr;
+    }
+    return _effects->AddEffect(name);
+}
 
-bool Widget::HasEffects() const { return !_effects->IsEmpty(); }
+bool Widget::HasEffects() const { return _effects && !_effects->IsEmpty(); }
 
 void Widget::MoveTo(int x, int y) {
     _x = x;

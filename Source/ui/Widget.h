@@ -1,13 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Color.h"
 #include "core/Geometry.h"
 #include "core/Message.h"
+#include "ui/WidgetEffects.h"
 
-class EffectsContainer;
 class ParticleEffect;
 struct ImageInfo;
 
@@ -78,7 +79,7 @@ public:
     ImageInfo* _inputMask = nullptr;
     int _maskThreshold = 200;
     int _hitMargin = 0;
-    EffectsContainer* _effects;
+    std::unique_ptr<Ui::WidgetEffects> _effects;  // made on the first AddEffect
     std::string _name;
     std::string _parentName;
     std::string _layerName;

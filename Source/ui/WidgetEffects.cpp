@@ -1,0 +1,13 @@
+#include "ui/WidgetEffects.h"
+
+namespace Ui {
+
+namespace {
+WidgetEffectsMaker g_maker = nullptr;
+}
+
+void SetWidgetEffectsMaker(WidgetEffectsMaker maker) { g_maker = maker; }
+
+std::unique_ptr<WidgetEffects> MakeWidgetEffects() { return g_maker ? g_maker() : nullptr; }
+
+}  // namespace Ui
