@@ -109,15 +109,17 @@ TEST(Sound, TheTrainingWindowsChimeDipsTheGallerysMusicAndTheOverlayShowsIt) {
     game.ClickAt(5, kGalleryX, kGalleryY);
     game.ClickAt(100, 610, 520);  // the gallery's "Windows"
     game.At(200, [&] { game.MoveMouse(handX, handY); });
-    game.CaptureAt(240);
     game.At(240, [&] { requestedBefore = !MusicVolumeController::Requests().empty(); });
     game.ClickAt(250, handX, handY);
-    game.CaptureAt(290);
-    game.At(290, [&] {
+    game.CaptureAt(289);
+    game.At(289, [&] {
         const auto& requests = MusicVolumeController::Requests();
         auto it = requests.find("Match3_1");
         if (it != requests.end()) dipped = it->second;
     });
+    // The next frame without the developer option, to tell the overlay from the scene under it.
+    game.At(290, [&] { gameInfo.setDevOption(false); });
+    game.CaptureAt(290);
     game.At(300, [&] { game.CloseWindow(); });
     EXPECT_EQ(game.Run(400), 0);
     gameInfo.setDevOption(false);
@@ -127,16 +129,20 @@ TEST(Sound, TheTrainingWindowsChimeDipsTheGallerysMusicAndTheOverlayShowsIt) {
     EXPECT_GT(dipped, 0.2f);
     EXPECT_LT(dipped, 0.6f) << "the gallery's music is down while the window comes in";
 
-    const platform::gpu::FrameImage* before = game.Captured(240);
-    const platform::gpu::FrameImage* during = game.Captured(290);
-    ASSERT_NE(before, nullptr);
-    ASSERT_NE(during, nullptr);
-    platform::gpu::WritePng(*during, OutputDir() + "/music-dip-overlay.png");
-    // The overlay's line "Match3_1: ..." from x 755 at height 400 (y up).
+    const platform::gpu::FrameImage* overlay = game.Captured(289);
+    const platform::gpu::FrameImage* plain = game.Captured(290);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(plain, nullptr);
+    platform::gpu::WritePng(*overlay, OutputDir() + "/music-dip-overlay.png");
+    // The overlay's line "Match3_1: ..." from x 755 at height 400 (y up) runs off the right edge.
     int changed = 0;
     for (int y = 600 - 400 - 14; y < 600 - 400 + 2; ++y)
-        for (int x = 756; x < 800; ++x) changed += !SameColour(before->PixelRgba(x, y), during->PixelRgba(x, y), 40);
+        for (int x = 756; x < 800; ++x) changed += !SameColour(overlay->PixelRgba(x, y), plain->PixelRgba(x, y), 40);
     EXPECT_GT(changed, 40) << "no overlay line where the requests are listed";
+    int elsewhere = 0;
+    for (int y = 300; y < 420; ++y)
+        for (int x = 600; x < 800; ++x) elsewhere += !SameColour(overlay->PixelRgba(x, y), plain->PixelRgba(x, y), 40);
+    EXPECT_LT(elsewhere, 20) << "the scene itself is the same in the two frames";
 }
 
 }  // namespace

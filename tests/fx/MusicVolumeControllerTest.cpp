@@ -177,6 +177,7 @@ TEST(MusicDipHeard, TheTrackDipsAndComesBackThroughTheMixer) {
     Core::ControllerManager manager;
     manager.addController(new MusicVolumeController("Theme", 1.0f, 0.3f, 1.0f));
     manager.addController(new MusicVolumeController("Theme", 1.0f, 0.6f, 1.0f));
+    manager.Update(0.0f);  // the game's frames are running already
     manager.FlushPending();
     const std::uint64_t start = audio.Now();
     audio.Play(1.3, [&](float dt) { manager.Update(dt); });

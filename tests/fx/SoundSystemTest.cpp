@@ -12,6 +12,7 @@
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/Random.h"
+#include "fx/FxModule.h"
 
 namespace {
 
@@ -480,7 +481,8 @@ TEST(SoundDevice, AReloadReopensTheDeviceAndReadsTheFourLists) {
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
 
-    // The resource reader registers with the game's one sound system.
+    // The resource reader registers with the game's one sound system, once the sound floor has installed it.
+    Fx::RegisterTypes();
     ReportLog log;
     SoundSystemImpl& sound = Sound::soundSystem;
     RecordingOutput* out = nullptr;
