@@ -34,12 +34,36 @@ local function GalleryWidget(name)
     return GUI:getLayer("Gallery"):getWidget(name)
 end
 
--- The volumes the gallery's controls set; the sound system starts with these.
-local musicVolume = 75
-local soundVolume = 75
-
 local function ShowVolume(percent)
     GalleryWidget("VolumeValue"):AcceptMessage(Message("SetString", tostring(percent)))
+end
+
+-- The players of the saved game join the list's sample names, the active one chosen.
+local listedPlayers = {}
+
+local function ListPlayers()
+    local list = GalleryWidget("PlayersList")
+    for i = 0, gameInfo:getNumberOfPlayers() - 1 do
+        local name = gameInfo:getPlayerName(i)
+        if not listedPlayers[name] then
+            listedPlayers[name] = true
+            list:AcceptMessage(Message("Add", name))
+        end
+    end
+    if gameInfo:isPlayerExist(gameInfo:getName()) then
+        list:AcceptMessage(Message("Set", gameInfo:getName()))
+    end
+end
+
+-- A name typed into the box and confirmed with Enter becomes a new player, kept in the saved game.
+local function AddTypedPlayer()
+    local edit = GalleryWidget("NameEdit")
+    local name = edit:QueryState(Message("Text")):getData()
+    if name ~= "" and gameInfo:AddNewPlayer(name) then
+        gameInfo:Save()
+        ListPlayers()
+    end
+    edit:AcceptMessage(Message("Clear"))
 end
 
 -- Each screen has its music: the first screen's picks up where it was left.
@@ -56,14 +80,15 @@ function FirstLayerHandler(message)
     if message:is("ExitButton", "press") then
         CloseApplication()
     elseif message:is("GalleryButton", "press") then
-        GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(musicVolume)))
-        ShowVolume(musicVolume)
+        GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
+        ShowVolume(gameInfo:getMusicVolume())
         MusicFor("MainMenu", "Match3_1", false)
         Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
     end
 end
 
 function GalleryOpened()
+    ListPlayers()
     GalleryWidget("PlayersList"):AcceptMessage(Message("UpdateButtons"))
 end
 
@@ -80,12 +105,14 @@ function GalleryHandler(message)
     elseif message:is("ListDown", "press") then
         GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
     elseif message:is("VolumeSlider") then
-        musicVolume = message:getIntegerParam()
-        Sound:SetMusicVolume(musicVolume)
-        ShowVolume(musicVolume)
+        gameInfo:setMusicVolume(message:getIntegerParam())
+        Sound:SetMusicVolume(gameInfo:getMusicVolume())
+        ShowVolume(gameInfo:getMusicVolume())
     elseif message:is("SoundCheck", "Change") then
         local on = GalleryWidget("SoundCheck"):QueryState(Message("GetState")):getData() == "1"
-        Sound:SetSoundVolume(on and soundVolume or 0)
+        Sound:SetSoundVolume(on and gameInfo:getSoundVolume() or 0)
+    elseif message:is("EnterPressed") then
+        AddTypedPlayer()
     end
 end
 
@@ -106,8 +133,8 @@ end
 LoadResource("Resources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
-Sound:SetSoundVolume(soundVolume)
-Sound:SetMusicVolume(musicVolume)
+Sound:SetSoundVolume(gameInfo:getSoundVolume())
+Sound:SetMusicVolume(gameInfo:getMusicVolume())
 GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
