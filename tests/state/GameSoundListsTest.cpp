@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "RecordingOutput.h"
+#include "../fx/RecordingOutput.h"
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "fx/FxModule.h"
