@@ -96,6 +96,9 @@ function GalleryHandler(message)
     if message:is("BackButton", "press") then
         MusicFor("Match3_1", "MainMenu", true)
         Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
+    elseif message:is("MovieButton", "press") then
+        GUI:getLayer("MovieLayer"):getWidget("Intro"):AcceptMessage(Message("Play"))
+        Transition("FadePushSlider", { Layer = "MovieLayer" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -119,6 +122,17 @@ end
 function DemoHandler(message)
     if message:is("DemoBack", "press") then
         Transition("FadePopSlider", {})
+    end
+end
+
+function MovieHandler(message)
+    local intro = GUI:getLayer("MovieLayer"):getWidget("Intro")
+    if message:is("MovieBack", "press") then
+        intro:AcceptMessage(Message("Stop"))
+        Transition("FadePopSlider", {})
+    elseif message:is("Intro", "MovieEnded") then
+        -- The cut-scene plays again from the start while the screen stays.
+        intro:AcceptMessage(Message("Play"))
     end
 end
 

@@ -1,9 +1,12 @@
 #include "fx/FxModule.h"
 
 #include "fx/EffectsContainer.h"
+#include "fx/MovieDemo.h"
+#include "fx/MovieTestWidget.h"
 #include "fx/MusicVolumeController.h"
 #include "fx/SoundSystem.h"
 #include "render/ResourceManager.h"
+#include "ui/Factories.h"
 #include "ui/UiHooks.h"
 
 namespace Fx {
@@ -35,6 +38,8 @@ void RegisterTypes() {
     Ui::SetWidgetEffectsMaker(&MakeEffectsContainer);
     Ui::SetSamplePlayer(&PlayControlSample);
     Core::SetSoundResourceSink(&g_soundResources);
+    Core::widgetFactory.Register<Test>("Test");
+    Core::widgetFactory.Register<MovieDemo>("MovieDemo");
     MusicVolumeController::InstallHooks();
 }
 

@@ -130,6 +130,9 @@ public:
 
     // The record of a registered identifier, reported (once) when there is none.
     const Track* GetTrack(const std::string& id);
+    // Every record, in the order of registration.
+    const std::vector<Sample>& Samples() const { return _sample; }
+    const std::vector<Track>& Tracks() const { return _track; }
     // Null when nothing is registered under the identifier; no report.
     const Sample* FindSample(const std::string& id) const;
     const Track* FindTrack(const std::string& id) const;

@@ -1,6 +1,5 @@
 #include "platform/audio/SoundDecoder.h"
 
-#include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -123,56 +122,79 @@ private:
     bool _ended = false;
 };
 
-// --- PCM WAV, through SDL's reader ---
+// --- PCM WAV ---
+// Read here rather than by SDL's loader, which sizes its buffers from what the header claims: a hostile
+// header would have it allocate gigabytes. Only what the file holds is ever read.
 
-float SampleAt(const Uint8* data, SDL_AudioFormat format, std::size_t index) {
-    switch (format) {
-    case AUDIO_U8:
-        return (static_cast<int>(data[index]) - 128) / 128.0f;
-    case AUDIO_S16LSB: {
-        const Uint8* p = data + index * 2;
-        return static_cast<std::int16_t>(p[0] | (p[1] << 8)) / 32768.0f;
-    }
-    case AUDIO_S32LSB: {
-        const Uint8* p = data + index * 4;
-        std::uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-        return static_cast<float>(static_cast<std::int32_t>(v) / 2147483648.0);
-    }
-    case AUDIO_F32LSB: {
-        const Uint8* p = data + index * 4;
-        std::uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+std::uint32_t Le(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+constexpr std::uint16_t kPcm = 1;
+constexpr std::uint16_t kFloat = 3;
+constexpr std::uint16_t kExtensible = 0xFFFE;
+
+float WavSample(const std::string& bytes, std::size_t at, std::uint16_t format, int bits) {
+    if (format == kFloat) {
+        std::uint32_t v = Le(bytes, at, 4);
         float f;
         std::memcpy(&f, &v, sizeof f);
         return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
     }
+    switch (bits) {
+    case 8:
+        return (static_cast<int>(static_cast<std::uint8_t>(bytes[at])) - 128) / 128.0f;
+    case 16:
+        return static_cast<std::int16_t>(Le(bytes, at, 2)) / 32768.0f;
+    case 24:
+        return static_cast<float>(static_cast<std::int32_t>(Le(bytes, at, 3) << 8) / 2147483648.0);
     default:
-        return 0.0f;
+        return static_cast<float>(static_cast<std::int32_t>(Le(bytes, at, 4)) / 2147483648.0);
     }
 }
 
 bool DecodeWav(const std::string& bytes, Pcm& out, std::string* why) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return Fail(why, "out of memory");
-    SDL_AudioSpec spec;
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return Fail(why, std::string("broken WAV file: ") + SDL_GetError());
-    struct Freed {
-        Uint8* data;
-        ~Freed() { SDL_FreeWAV(data); }
-    } freed{data};
-    std::size_t bytesPerSample = SDL_AUDIO_BITSIZE(spec.format) / 8;
-    bool known = spec.format == AUDIO_U8 || spec.format == AUDIO_S16LSB || spec.format == AUDIO_S32LSB ||
-                 spec.format == AUDIO_F32LSB;
-    if (!known || bytesPerSample == 0) return Fail(why, "WAV sample format not played");
-    if (!ShapeAllowed(spec.freq, spec.channels, why)) return false;
-    std::size_t values = length / bytesPerSample;
-    std::size_t frames = values / spec.channels;
+    std::uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
+    std::uint32_t rate = 0;
+    bool haveFormat = false, haveData = false;
+    std::size_t dataAt = 0, dataSize = 0;
+    // Chunks from after "RIFF", its size and "WAVE"; each padded to an even length.
+    for (std::size_t at = 12; at + 8 <= bytes.size() && !(haveFormat && haveData);) {
+        const std::string id = bytes.substr(at, 4);
+        const std::size_t body = at + 8;
+        const std::size_t size = std::min<std::size_t>(Le(bytes, at + 4, 4), bytes.size() - body);
+        if (id == "fmt ") {
+            if (size < 16) return Fail(why, "WAV format chunk too short");
+            format = static_cast<std::uint16_t>(Le(bytes, body, 2));
+            channels = static_cast<std::uint16_t>(Le(bytes, body + 2, 2));
+            rate = Le(bytes, body + 4, 4);
+            blockAlign = static_cast<std::uint16_t>(Le(bytes, body + 12, 2));
+            bits = static_cast<std::uint16_t>(Le(bytes, body + 14, 2));
+            if (format == kExtensible && size >= 26) format = static_cast<std::uint16_t>(Le(bytes, body + 24, 2));
+            haveFormat = true;
+        } else if (id == "data") {
+            dataAt = body;
+            dataSize = size;  // a data chunk that claims more than the file holds keeps what is there
+            haveData = true;
+        }
+        at = body + size + (size & 1);
+    }
+    if (!haveFormat || !haveData) return Fail(why, "WAV file without its format or its data");
+    const bool pcm = format == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool floats = format == kFloat && bits == 32;
+    if (!pcm && !floats) return Fail(why, "WAV sample format not played");
+    if (!ShapeAllowed(static_cast<int>(std::min<std::uint32_t>(rate, kMaxRate + 1)), channels, why)) return false;
+    const std::size_t bytesPerSample = bits / 8;
+    if (blockAlign != channels * bytesPerSample) return Fail(why, "WAV block size does not match its samples");
+    const std::size_t frames = dataSize / blockAlign;
     if (frames > kMaxSampleFrames) return Fail(why, "sound too long");
-    out.rate = spec.freq;
-    out.channels = spec.channels;
-    out.samples.resize(frames * spec.channels);
-    for (std::size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = SampleAt(data, spec.format, i);
+    out.rate = static_cast<int>(rate);
+    out.channels = channels;
+    out.samples.resize(frames * channels);
+    for (std::size_t i = 0; i < out.samples.size(); ++i)
+        out.samples[i] = WavSample(bytes, dataAt + i * bytesPerSample, format, bits);
     return true;
 }
 
