@@ -30,7 +30,8 @@ TEST_P(WavFormats, DecodeToTheirValues) {
     for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(pcm.samples[i], samples[i], GetParam().tolerance) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, WavFormats, ::testing::Values(Format{8, 0.01f}, Format{16, 1e-4f}, Format{32, 1e-6f}));
+INSTANTIATE_TEST_SUITE_P(Bits, WavFormats,
+                         ::testing::Values(Format{8, 0.01f}, Format{16, 1e-4f}, Format{24, 1e-6f}, Format{32, 1e-6f}));
 
 std::string WithField(std::string bytes, std::size_t at, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -55,6 +56,9 @@ std::vector<BadFile> BadFiles() {
         {"RateZero", WithField(good, 24, 0, 4)},
         {"RateHuge", WithField(good, 24, 5000000, 4)},
         {"UnknownEncoding", WithField(good, 20, 0x55, 2)},
+        // Compressed sound whose header promises a vast decoded size: refused before anything is sized by it.
+        {"AdpcmPromisingGigabytes", WithField(WithField(good, 20, 2, 2), 28, 0xFFFFFFF0u, 4)},
+        {"BlockSizeOfAnotherShape", WithField(good, 32, 3, 2)},
         {"OggMagicThenJunk", junkOgg},
         {"TooBig", std::string(platform::audio::kMaxSoundFileBytes + 1, '\0')},
     };

@@ -26,7 +26,10 @@ std::string WavBytes(const std::vector<float>& samples, int channels, int rate, 
         float c = std::clamp(s, -1.0f, 1.0f);
         if (bits == 8) data.push_back(static_cast<char>(std::lround(c * 127.0f) + 128));
         else if (bits == 16) Put16(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
-        else Put32(data, static_cast<std::uint32_t>(static_cast<std::int32_t>(std::llround(c * 2147483647.0))));
+        else if (bits == 24) {
+            const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(c * 8388607.0f)));
+            for (int i = 0; i < 3; ++i) data.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        } else Put32(data, static_cast<std::uint32_t>(static_cast<std::int32_t>(std::llround(c * 2147483647.0))));
     }
     std::string out = "RIFF";
     Put32(out, static_cast<std::uint32_t>(36 + data.size()));

@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-// A PCM WAV file of the interleaved samples (-1..1) at 8, 16 or 32 bits.
+// A PCM WAV file of the interleaved samples (-1..1) at 8, 16, 24 or 32 bits.
 std::string WavBytes(const std::vector<float>& samples, int channels, int rate, int bits = 16);
 // A mono sine of the length at the amplitude, with no fades.
 std::vector<float> Tone(float seconds, float hz, float amplitude, int rate = 44100);
