@@ -30,14 +30,6 @@ local function Transition(kind, settings)
     kernel:addController(controlFactory:Create(kind, variables))
 end
 
-function FirstLayerHandler(message)
-    if message:is("ExitButton", "press") then
-        CloseApplication()
-    elseif message:is("GalleryButton", "press") then
-        Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
-    end
-end
-
 local function GalleryWidget(name)
     return GUI:getLayer("Gallery"):getWidget(name)
 end
@@ -74,6 +66,27 @@ local function AddTypedPlayer()
     edit:AcceptMessage(Message("Clear"))
 end
 
+-- Each screen has its music: the first screen's picks up where it was left.
+local function MusicFor(leaving, coming, continue)
+    Sound:FadeOutTrack(leaving, 1)
+    if continue then
+        Sound:FadeInTrackContinue(coming, 1, true)
+    else
+        Sound:FadeInTrack(coming, 1, true)
+    end
+end
+
+function FirstLayerHandler(message)
+    if message:is("ExitButton", "press") then
+        CloseApplication()
+    elseif message:is("GalleryButton", "press") then
+        GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
+        ShowVolume(gameInfo:getMusicVolume())
+        MusicFor("MainMenu", "Match3_1", false)
+        Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
+    end
+end
+
 function GalleryOpened()
     ListPlayers()
     GalleryWidget("PlayersList"):AcceptMessage(Message("UpdateButtons"))
@@ -81,6 +94,7 @@ end
 
 function GalleryHandler(message)
     if message:is("BackButton", "press") then
+        MusicFor("Match3_1", "MainMenu", true)
         Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
     elseif message:is("MovieButton", "press") then
         GUI:getLayer("MovieLayer"):getWidget("Intro"):AcceptMessage(Message("Play"))
@@ -94,7 +108,12 @@ function GalleryHandler(message)
     elseif message:is("ListDown", "press") then
         GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
     elseif message:is("VolumeSlider") then
-        ShowVolume(message:getIntegerParam())
+        gameInfo:setMusicVolume(message:getIntegerParam())
+        Sound:SetMusicVolume(gameInfo:getMusicVolume())
+        ShowVolume(gameInfo:getMusicVolume())
+    elseif message:is("SoundCheck", "Change") then
+        local on = GalleryWidget("SoundCheck"):QueryState(Message("GetState")):getData() == "1"
+        Sound:SetSoundVolume(on and gameInfo:getSoundVolume() or 0)
     elseif message:is("EnterPressed") then
         AddTypedPlayer()
     end
@@ -126,8 +145,13 @@ function DemoTrainHandler(message)
 end
 
 LoadResource("Resources.xml")
+-- The sound lists: effects, music, bonus effects and ambience.
+Sound:Reload()
+Sound:SetSoundVolume(gameInfo:getSoundVolume())
+Sound:SetMusicVolume(gameInfo:getMusicVolume())
 GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
 GUI:LoadLayers("Gallery.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
+Sound:FadeInTrack("MainMenu", 1.5, true)

@@ -1,4 +1,7 @@
 #include "app/Application.h"
+
+#include <algorithm>
+
 #include "hidden_object/HiddenObjectModule.h"
 
 #include "app/CursorPictures.h"
@@ -14,6 +17,7 @@
 #include "core/Random.h"
 #include "render/ResourceManager.h"
 #include "core/TimeScale.h"
+#include "fx/MusicVolumeController.h"
 #include "fx/SoundSystem.h"
 #include "core/LoadingProgress.h"
 #include "menus/SplashesWidget.h"
@@ -99,6 +103,15 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     };
     RegisterFactoryTypes();
     GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
+    // The sound reads the player's options and the screensaver's volumes from the game state.
+    MusicVolumeController::SetOptionQueries([] { return gameInfo.getMusicVolume(); },
+                                            [] { return gameInfo.getDevOption(); });
+    Sound::soundSystem.SetPreviewVolumes([](unsigned& music, unsigned& environment) {
+        if (!gameInfo.isScreensaverPreview()) return false;
+        music = static_cast<unsigned>(std::max(0, gameInfo.SSOptions().musicVolume));
+        environment = static_cast<unsigned>(std::max(0, gameInfo.SSOptions().environmentVolume));
+        return true;
+    });
     SetLuaApiRegistration(&RegisterLuaApi);
     OpenLuaState();
     PixelBuffers::Allocate();

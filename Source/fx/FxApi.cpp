@@ -7,7 +7,6 @@
 #include "fx/MovieScript.h"
 #include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
-#include "platform/window/Window.h"
 #include "ui/UiLua.h"
 #include "ui/Widget.h"
 
@@ -25,6 +24,10 @@ luabind::scope EffectClass() {
         .def("Reset", &ParticleEffect::Reset);
 }
 
+// A script has no window to give: the device opens on the window the program gave last.
+void InitFromScript(Sound::SoundSystemImpl& sound) { sound.Init(sound.GetWindow()); }
+void InitFromScriptWithHandle(Sound::SoundSystemImpl& sound, const luabind::object&) { InitFromScript(sound); }
+
 luabind::scope SoundClass() {
     using Sound::SoundSystemImpl;
     return luabind::class_<SoundSystemImpl>("SoundSystem")
@@ -38,7 +41,8 @@ luabind::scope SoundClass() {
         .def("SetMusicVolume", &SoundSystemImpl::SetMusicVolume)
         .def("SetEnvironmentVolume", &SoundSystemImpl::SetEnvironmentVolume)
         .def("Release", &SoundSystemImpl::Release)
-        .def("Init", &SoundSystemImpl::Init)
+        .def("Init", &InitFromScript)
+        .def("Init", &InitFromScriptWithHandle)
         .def("Reload", &SoundSystemImpl::Reload)
         .def("ReleaseAndInit", &SoundSystemImpl::ReleaseAndInit)
         .def("SaveState", &SoundSystemImpl::SaveState)

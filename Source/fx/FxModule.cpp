@@ -3,6 +3,7 @@
 #include "fx/EffectsContainer.h"
 #include "fx/MovieDemo.h"
 #include "fx/MovieTestWidget.h"
+#include "fx/MusicVolumeController.h"
 #include "fx/SoundSystem.h"
 #include "render/ResourceManager.h"
 #include "ui/Factories.h"
@@ -39,6 +40,7 @@ void RegisterTypes() {
     Core::SetSoundResourceSink(&g_soundResources);
     Core::widgetFactory.Register<Test>("Test");
     Core::widgetFactory.Register<MovieDemo>("MovieDemo");
+    MusicVolumeController::InstallHooks();
 }
 
 }  // namespace Fx

@@ -19,7 +19,15 @@ void Column(Overlay& overlay, const std::string& title, int x, const std::vector
     }
 }
 
+void (*g_lastOverlay)() = nullptr;
+
 }  // namespace
+
+void SetLastOverlay(void (*draw)()) { g_lastOverlay = draw; }
+
+void DrawLastOverlay() {
+    if (g_lastOverlay) g_lastOverlay();
+}
 
 Overlay Lists(const std::vector<std::string>& controllers, const std::vector<std::string>& layersTopFirst,
               int fadeScreens, const std::vector<std::string>& uploadedTextureGroups,

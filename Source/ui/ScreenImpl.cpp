@@ -117,6 +117,7 @@ void ScreenImpl::Draw() {
     if (Ui::GamePaused()) DrawPauseVeil();
     timeScale.Draw();
     DrawDebugInfo();
+    ScreenDebugInfo::DrawLastOverlay();
 }
 
 namespace {

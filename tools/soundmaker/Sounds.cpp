@@ -1,6 +1,7 @@
 #include "Sounds.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -22,15 +23,29 @@ Wave Finished(Wave wave, float fadeIn, float fadeOut, float peak = kPeak) {
 
 // A soft wooden knock: a low body with two quickly dying overtones and a
 // breath of noise for the contact.
-Wave ButtonClick() {
+struct Knock {
+    std::uint32_t seed;
+    float bodyHz, bodyDecay;
+    float secondHz, secondLevel;
+    float thirdHz, thirdLevel;
+    float breathHz;
+};
+
+Wave Knocked(const Knock& knock) {
     Wave wave = Silence(0.080f);
-    Noise noise(0x0B177001u);
-    AddStrike(wave, 0.0f, 820.0f, 1.0f, 0.012f);
-    AddStrike(wave, 0.0f, 1930.0f, 0.45f, 0.006f);
-    AddStrike(wave, 0.0f, 3100.0f, 0.2f, 0.003f);
-    AddWhoosh(wave, noise, 0.0f, 0.006f, [](float) { return 2500.0f; }, Hump(0.2f), 0.8f);
+    Noise noise(knock.seed);
+    AddStrike(wave, 0.0f, knock.bodyHz, 1.0f, knock.bodyDecay);
+    AddStrike(wave, 0.0f, knock.secondHz, knock.secondLevel, 0.006f);
+    AddStrike(wave, 0.0f, knock.thirdHz, knock.thirdLevel, 0.003f);
+    const float breath = knock.breathHz;
+    AddWhoosh(wave, noise, 0.0f, 0.006f, [breath](float) { return breath; }, Hump(0.2f), 0.8f);
     return Finished(wave, 0.0005f, 0.020f);
 }
+
+Wave ButtonClick() { return Knocked({0x0B177001u, 820.0f, 0.012f, 1930.0f, 0.45f, 3100.0f, 0.2f, 2500.0f}); }
+
+// The same knock on another spot of the board, so that quick clicks do not all sound alike.
+Wave ButtonClickOther() { return Knocked({0x0B177002u, 740.0f, 0.013f, 1760.0f, 0.5f, 2950.0f, 0.18f, 2300.0f}); }
 
 Wave MouseOverButton() {
     Wave wave = Silence(0.060f);
@@ -128,7 +143,8 @@ Wave TipWindow() {
 
 Wave MakeSound(const std::string& name) {
     static const std::map<std::string, Wave (*)()> makers = {
-        {"button_click.wav", ButtonClick},   {"mouse_over_button.wav", MouseOverButton},
+        {"button_click.wav", ButtonClick},   {"button_click2.wav", ButtonClickOther},
+        {"mouse_over_button.wav", MouseOverButton},
         {"checkbox_click.wav", CheckboxClick}, {"slider_click.wav", SliderClick},
         {"fly_window.wav", FlyWindow},       {"push_cross_slide.wav", PushCrossSlide},
         {"pop_cross_slide.wav", PopCrossSlide}, {"window_fade.wav", WindowFade},
