@@ -11,7 +11,7 @@ namespace LuaApi {
 // In the order the module registers them.
 luabind::scope CoreValueClasses();   // "Spline", "Point", "Color", "Message", "VariableSet"
 luabind::scope ScreenClasses();      // "ScreenImpl", "GUIManager", "Layer", "Widget"
-luabind::scope EffectClass();        // "Effect"
+luabind::scope EffectClass();        // "Effect", "EnablePlaneRain", "InitPlaneRain", "LoadEffects", "LoadParticles"
 luabind::scope ControllerClasses();  // "ControllerManager", "TControllerFactory", "IController"
 luabind::scope ModuleFunctions();    // the free functions of the scripts
 luabind::scope ApplicationFunctions();  // the free functions that reach the application and its window

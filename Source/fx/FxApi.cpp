@@ -1,7 +1,10 @@
 #include <luabind/luabind.hpp>
 
 #include "core/LuaApiParts.h"
+#include "fx/EffectObserver.h"
 #include "fx/ParticleEffect.h"
+#include "fx/ParticleSystem.h"
+#include "fx/PlaneRain.h"
 #include "fx/SoundSystem.h"
 #include "platform/window/Window.h"
 #include "ui/UiLua.h"
@@ -9,21 +12,49 @@
 
 namespace {
 
+// Scripts hold a running effect by its number: once the observer has deleted it, every call on it
+// does nothing and answers 0 or false.
+float GetPosX(const EffectHandle& h) {
+    ParticleEffect* e = h.Get();
+    return e ? e->posX : 0.0f;
+}
+float GetPosY(const EffectHandle& h) {
+    ParticleEffect* e = h.Get();
+    return e ? e->posY : 0.0f;
+}
+void SetPosX(EffectHandle& h, float x) {
+    if (ParticleEffect* e = h.Get()) e->posX = x;
+}
+void SetPosY(EffectHandle& h, float y) {
+    if (ParticleEffect* e = h.Get()) e->posY = y;
+}
+bool ResetEffect(EffectHandle& h) {
+    ParticleEffect* e = h.Get();
+    if (e) e->Reset();
+    return e != nullptr;
+}
+
 luabind::object AddWidgetEffect(lua_State* L, Widget& widget, const std::string& name) {
     ParticleEffect* effect = widget.AddEffect(name);
-    return effect ? luabind::object(L, effect) : luabind::object();
+    return effect ? luabind::object(L, EffectHandle{effect->Id()}) : luabind::object();
 }
+
+void InitPlaneRain() { ThePlaneRain().Init(); }
+void EnablePlaneRain() { ThePlaneRain().ToggleForced(); }
 
 }  // namespace
 
 namespace LuaApi {
 
 luabind::scope EffectClass() {
+    using luabind::def;
     Ui::SetEffectBinder(&AddWidgetEffect);
-    return luabind::class_<ParticleEffect>("Effect")
-        .def_readwrite("posX", &ParticleEffect::posX)
-        .def_readwrite("posY", &ParticleEffect::posY)
-        .def("Reset", &ParticleEffect::Reset);
+    return luabind::class_<EffectHandle>("Effect")
+               .property("posX", &GetPosX, &SetPosX)
+               .property("posY", &GetPosY, &SetPosY)
+               .def("Reset", &ResetEffect),
+           def("EnablePlaneRain", &EnablePlaneRain), def("InitPlaneRain", &InitPlaneRain),
+           def("LoadEffects", &LoadEffectFile), def("LoadParticles", &LoadParticleSystemFile);
 }
 
 luabind::scope SoundClass() {

@@ -3,27 +3,18 @@
 #include <luabind/luabind.hpp>
 
 #include "LuaFixture.h"
-#include "fx/ParticleEffect.h"
 #include "ui/Widget.h"
+#include "ui/WidgetEffects.h"
 
 namespace {
 
 using LuaEffectApiTest = LuaFixture;
 
-TEST_F(LuaEffectApiTest, ScriptsMoveAndRestartAnEffect) {
-    ParticleEffect effect;
-    effect.Update(2.0f);
-    effect.Finish();
-    luabind::globals(GetLuaState())["flame"] = &effect;
-    Run("flame.posX = flame.posX + 12.5 flame.posY = 300 flame:Reset() result = flame.posX .. ',' .. flame.posY");
-    EXPECT_EQ(Global("result"), "12.5,300");
-    EXPECT_FLOAT_EQ(effect.posX, 12.5f);
-    EXPECT_FLOAT_EQ(effect.posY, 300.0f);
-    EXPECT_FLOAT_EQ(effect.Time(), 0.0f);
-    EXPECT_FALSE(effect.IsFinished());
-}
+// Scripts moving and restarting a running effect: tests/fx/EffectLuaTest.cpp, with the effects floor installed.
 
+// Without the effects floor installed a widget has no effects: the script gets nil.
 TEST_F(LuaEffectApiTest, AnEffectNoDescriptionNamesIsNil) {
+    Ui::SetWidgetEffectsMaker(nullptr);
     Widget widget("torch");
     luabind::globals(GetLuaState())["torch"] = &widget;
     Run("result = tostring(torch:AddEffect('NoSuchEffect') == nil)");
