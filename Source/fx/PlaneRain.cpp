@@ -50,8 +50,14 @@ PlaneRain& ThePlaneRain() {
     return *rain;
 }
 
-PlaneRain::PlaneRain()
-    : _playThunder([](const std::string& id, float) { Sound::soundSystem.PlaySample(id); }) {}
+PlaneRain::PlaneRain() { SetThunderPlayer(nullptr); }
+
+PlaneRain::~PlaneRain() { Release(); }
+
+void PlaneRain::SetThunderPlayer(ThunderPlayer player) {
+    if (!player) player = [](const std::string& id, float) { Sound::soundSystem.PlaySample(id); };
+    _playThunder = std::move(player);
+}
 
 bool LoadRainSettingsFromText(const std::string& text, RainSettings& s) {
     Xml::TiXmlDocument doc;
@@ -325,7 +331,7 @@ void PlaneRain::Lightning(float dt) {
     // Stage 6 keeps its thunder pending for good: the sky there only flashes.
     if (_thunderPending && _thunderTimer >= _thunderDelay && ThunderStage() != 6) {
         _thunderPending = false;
-        if (!menu && _playThunder) _playThunder("Thunder" + std::to_string(RandomInt(1, 6)), 1.0f);
+        if (!menu) _playThunder("Thunder" + std::to_string(RandomInt(1, 6)), 1.0f);
     }
     if (_lightningActive && _lightningTimer >= _flashDuration) {
         _lightningActive = false;

@@ -45,6 +45,7 @@ public:
     static constexpr int STAGES = 7;
 
     PlaneRain();
+    ~PlaneRain();
     PlaneRain(const PlaneRain&) = delete;
     PlaneRain& operator=(const PlaneRain&) = delete;
 
@@ -67,9 +68,9 @@ public:
     void Release();
 
     // How a thunder sample is played: identifier and volume factor. The sound system's own
-    // environment samples unless a test listens in.
+    // environment samples unless a test listens in; null goes back to them.
     using ThunderPlayer = std::function<void(const std::string& id, float factor)>;
-    void SetThunderPlayer(ThunderPlayer player) { _playThunder = std::move(player); }
+    void SetThunderPlayer(ThunderPlayer player);
 
     const RainSettings& Settings() const { return _settings; }
     const std::vector<RainDrop>& Drops() const { return _drops; }
