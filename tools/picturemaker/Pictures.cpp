@@ -6,6 +6,7 @@
 
 #include "ControlPictures.h"
 #include "CountryPictures.h"
+#include "EffectPictures.h"
 #include "Materials.h"
 #include "ScrollPictures.h"
 #include "Shapes.h"
@@ -175,6 +176,6 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     auto it = Painters().find(name);
-    if (it == Painters().end()) return nullptr;
+    if (it == Painters().end()) return PaintEffectPicture(name);
     return it->second();
 }
