@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "app/Program.h"
 
 int main(int argc, char** argv) {
     ProgramOptions options;

@@ -8,13 +8,12 @@
 #include "core/Geometry.h"
 #include "core/Interpolation.h"
 #include "core/Lerp.h"
-#include "core/LuaApiParts.h"
+#include "core/CoreLua.h"
+#include "core/CoreModule.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
-#include "core/ResourceManager.h"
 #include "core/Spline.h"
 #include "core/VariableSet.h"
-#include "ui/Widget.h"
 
 namespace {
 
@@ -34,20 +33,25 @@ float GetPeriod(float a, float b) {
 
 void CurrentTimeLogWrite(const std::string&) {}
 
-void ReleaseResource(const std::string& id) { Core::resourceManager.ReleaseResource(id); }
-void ReleaseResourceGroup(const std::string& group) { Core::resourceManager.ReleaseGroup(group); }
-void UploadResource(const std::string& id) { Core::resourceManager.UploadResource(id); }
-void UploadResourceGroup(const std::string& group) { Core::resourceManager.UploadGroup(group); }
-void LoadResource(const std::string& fileName) { Core::resourceManager.LoadResourceFile(fileName); }
-void ResourceWriteInfo() { Core::resourceManager.WriteInfo(); }
-
 void CalculateSplineGradient(SplinePath<float>& spline, bool closed) { spline.CalculateGradient(closed); }
+
+Core::WidgetToLua g_widgetToLua = nullptr;
+Core::WidgetFromLua g_widgetFromLua = nullptr;
+
+luabind::object GetWidget(const VariableSet& set, const std::string& name, lua_State* L) {
+    Widget* widget = set.getWidget(name);
+    return widget && g_widgetToLua ? g_widgetToLua(L, widget) : luabind::object();
+}
+
+void SetWidget(VariableSet& set, const std::string& name, const luabind::object& value) {
+    set.setWidget(name, g_widgetFromLua ? g_widgetFromLua(value) : nullptr);
+}
 
 }  // namespace
 
-namespace LuaApi {
+namespace {
 
-luabind::scope CoreValueClasses() {
+luabind::scope ValueClasses() {
     using luabind::class_;
     using luabind::constructor;
     using Spline = SplinePath<float>;
@@ -85,14 +89,14 @@ luabind::scope CoreValueClasses() {
                .def("getString", &VariableSet::getString)
                .def("getColor", &VariableSet::getColor)
                .def("getPoint", &VariableSet::getPoint)
-               .def("getWidget", &VariableSet::getWidget)
+               .def("getWidget", &GetWidget)
                .def("setBool", &VariableSet::setBool)
                .def("setInt", &VariableSet::setInt)
                .def("setFloat", &VariableSet::setFloat)
                .def("setString", &VariableSet::setString)
                .def("setColor", &VariableSet::setColor)
                .def("setPoint", &VariableSet::setPoint)
-               .def("setWidget", &VariableSet::setWidget);
+               .def("setWidget", &SetWidget);
 }
 
 luabind::scope ModuleFunctions() {
@@ -102,12 +106,6 @@ luabind::scope ModuleFunctions() {
            def("getPeriod", &GetPeriod),
            def("ease", &ease),
            def("lerp", &lerp<float>),
-           def("ReleaseResource", &ReleaseResource),
-           def("ReleaseResourceGroup", &ReleaseResourceGroup),
-           def("UploadResource", &UploadResource),
-           def("UploadResourceGroup", &UploadResourceGroup),
-           def("LoadResource", &LoadResource),
-           def("ResourceWriteInfo", &ResourceWriteInfo),
            def("CurrentTimeLogWrite", &CurrentTimeLogWrite);
 }
 
@@ -116,6 +114,18 @@ luabind::scope MessageQueueClass() {
         .def("putMessage", &Core::MessageManagerImpl::putMessage);
 }
 
-void CoreGlobals(lua_State* L) { luabind::globals(L)["MessageManager"] = &Core::messageManager; }
+}  // namespace
 
-}  // namespace LuaApi
+namespace Core {
+
+void SetWidgetConversions(WidgetToLua toLua, WidgetFromLua fromLua) {
+    g_widgetToLua = toLua;
+    g_widgetFromLua = fromLua;
+}
+
+void RegisterLua(lua_State* L) {
+    luabind::module(L)[ValueClasses(), ModuleFunctions(), MessageQueueClass()];
+    luabind::globals(L)["MessageManager"] = &Core::messageManager;
+}
+
+}  // namespace Core

@@ -1,5 +1,7 @@
 #include "core/Log.h"
 
+#include "platform/report/Report.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -48,6 +50,14 @@ std::string Font(const std::string& colour, const std::string& text) {
     return "<Font Size = 1 Color = " + colour + " Face = Verdana>" + text + "</Font>";
 }
 
+void FromPlatform(const std::string& title, const std::string& text, bool error) {
+    if (error) {
+        Log::WriteError(title, text);
+    } else {
+        Log::Write(text);
+    }
+}
+
 }  // namespace
 
 namespace Log {
@@ -69,6 +79,7 @@ std::string EscapeHtml(const std::string& text) {
 
 void Init(const std::string& path, bool reCreateLog) {
     g_path = path;
+    platform::SetReportSink(&FromPlatform);
     if (FILE* probe = std::fopen(path.c_str(), "rb")) {
         std::fclose(probe);
     } else {

@@ -4,16 +4,18 @@
 #include <luabind/open.hpp>
 
 #include "core/Log.h"
-#include "core/LuaApi.h"
 #include "platform/paths/DataFile.h"
 
 namespace {
 
 lua_State* g_state = nullptr;
+LuaApiRegistration g_registration = nullptr;
 
 }  // namespace
 
 lua_State* GetLuaState() { return g_state; }
+
+void SetLuaApiRegistration(LuaApiRegistration registration) { g_registration = registration; }
 
 void OpenLuaState() {
     Assert(g_state == nullptr);
@@ -25,7 +27,7 @@ void OpenLuaState() {
     }
     luaL_openlibs(g_state);
     luabind::open(g_state);
-    RegisterLuaApi();
+    if (g_registration) g_registration(g_state);
 }
 
 void CloseLuaState() {

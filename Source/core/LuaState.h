@@ -8,6 +8,11 @@ struct lua_State;
 // Null before OpenLuaState and after CloseLuaState.
 lua_State* GetLuaState();
 
+// What OpenLuaState registers in a new state: the program's assembly installs the whole game's API; a
+// program that installs none gets the bare language and the binding library.
+using LuaApiRegistration = void (*)(lua_State* L);
+void SetLuaApiRegistration(LuaApiRegistration registration);
+
 // Creates the state, opens Lua's standard libraries and the binding library, and registers the game's API.
 void OpenLuaState();
 void CloseLuaState();

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include <boost/variant.hpp>
+#include <variant>
 
 #include "core/Color.h"
 #include "core/Geometry.h"
@@ -17,7 +17,7 @@ class Widget;
 class VariableSet {
 public:
     // The order of the kinds is part of the set's meaning: bool, int, float, string, Color, Point, Widget*.
-    typedef boost::variant<bool, int, float, std::string, Color, Point, Widget*> Value;
+    using Value = std::variant<bool, int, float, std::string, Color, Point, Widget*>;
 
     bool findName(const std::string& varName) const;
 

@@ -6,7 +6,7 @@
 #include "core/Color.h"
 #include "core/Interpolation.h"
 #include "core/Random.h"
-#include "core/ResourceManager.h"
+#include "render/ResourceManager.h"
 #include "fx/GameView.h"
 #include "fx/ParticleEffect.h"
 #include "render/CodePage1251.h"

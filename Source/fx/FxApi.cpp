@@ -1,7 +1,7 @@
 #include <luabind/luabind.hpp>
 
-#include "core/LuaApiParts.h"
 #include "fx/EffectObserver.h"
+#include "fx/FxModule.h"
 #include "fx/ParticleEffect.h"
 #include "fx/ParticleSystem.h"
 #include "fx/PlaneRain.h"
@@ -42,18 +42,16 @@ luabind::object AddWidgetEffect(lua_State* L, Widget& widget, const std::string&
 void InitPlaneRain() { ThePlaneRain().Init(); }
 void EnablePlaneRain() { ThePlaneRain().ToggleForced(); }
 
-}  // namespace
-
-namespace LuaApi {
-
 luabind::scope EffectClass() {
-    using luabind::def;
-    Ui::SetEffectBinder(&AddWidgetEffect);
     return luabind::class_<EffectHandle>("Effect")
-               .property("posX", &GetPosX, &SetPosX)
-               .property("posY", &GetPosY, &SetPosY)
-               .def("Reset", &ResetEffect),
-           def("EnablePlaneRain", &EnablePlaneRain), def("InitPlaneRain", &InitPlaneRain),
+        .property("posX", &GetPosX, &SetPosX)
+        .property("posY", &GetPosY, &SetPosY)
+        .def("Reset", &ResetEffect);
+}
+
+luabind::scope EffectFunctions() {
+    using luabind::def;
+    return def("EnablePlaneRain", &EnablePlaneRain), def("InitPlaneRain", &InitPlaneRain),
            def("LoadEffects", &LoadEffectFile), def("LoadParticles", &LoadParticleSystemFile);
 }
 
@@ -77,6 +75,14 @@ luabind::scope SoundClass() {
         .def("RestoreState", &SoundSystemImpl::RestoreState);
 }
 
-void SoundGlobals(lua_State* L) { luabind::globals(L)["Sound"] = &Sound::soundSystem; }
+}  // namespace
 
-}  // namespace LuaApi
+namespace Fx {
+
+void RegisterLua(lua_State* L) {
+    Ui::SetEffectBinder(&AddWidgetEffect);
+    luabind::module(L)[EffectClass(), EffectFunctions(), SoundClass()];
+    luabind::globals(L)["Sound"] = &Sound::soundSystem;
+}
+
+}  // namespace Fx

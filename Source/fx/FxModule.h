@@ -1,10 +1,19 @@
 #pragma once
 
+struct lua_State;
+
 namespace Fx {
 
-// What the effects floor gives the floors below it (the effects attached to widgets, the running
-// effects the developer overlay lists) and its widget types; once, before the first layer file is read.
+// What the effects and sound floor gives the floors below it: the effects attached to widgets, the
+// running effects the developer overlay lists, the sound of the controls and the samples and tracks
+// of resource files; and its widget types. Once, before the first layer file is read.
 void RegisterTypes();
+// "Effect", "SoundSystem", the global "Sound" and the free functions "EnablePlaneRain",
+// "InitPlaneRain", "LoadEffects" and "LoadParticles".
+void RegisterLua(lua_State* L);
+
+// The program hands the effect observer to the controller manager once, before its main loop.
+void StartEffectObserver();
 
 // Once a frame, after the step is known: the rain's audible level falls by dt and sets the volume of
 // the "Rain" track (environment volume x level).

@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
-#include "core/ResourceManager.h"
+#include "render/ResourceManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "fx/GameView.h"

@@ -1,9 +1,16 @@
 #include "menus/SplashesWidget.h"
 
-#include "core/Application.h"
-#include "core/Settings.h"
+#include "menus/SplashHost.h"
 
-SplashesWidget::SplashesWidget(const std::string& name) : Widget(name), _numOfSplashes(GetNumOfSplashes()) {}
+namespace {
+SplashHost* g_host = nullptr;
+}  // namespace
+
+void SetSplashHost(SplashHost* host) { g_host = host; }
+SplashHost* GetSplashHost() { return g_host; }
+
+SplashesWidget::SplashesWidget(const std::string& name)
+    : Widget(name), _numOfSplashes(g_host ? g_host->NumOfSplashes() : 0) {}
 
 void SplashesWidget::Update(float dt) {
     Widget::Update(dt);
@@ -11,7 +18,7 @@ void SplashesWidget::Update(float dt) {
     // Without pictures the first picture starts, is the last and ends at once.
     _done = true;
     _fadeAlpha = 0;
-    if (!application) return;
-    application->SetSplashState(3);
-    application->EndSplashLoop();
+    if (!g_host) return;
+    g_host->SetSplashState(3);
+    g_host->EndSplashLoop();
 }

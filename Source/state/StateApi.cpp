@@ -1,9 +1,9 @@
 #include <luabind/luabind.hpp>
 
-#include "core/LuaApiParts.h"
+#include "state/StateModule.h"
 #include "state/GameInfo.h"
 
-namespace LuaApi {
+namespace {
 
 luabind::scope GameStateClasses() {
     using luabind::class_;
@@ -35,6 +35,13 @@ luabind::scope GameStateClasses() {
                .def("setScreensaver", &GameInfo::setScreensaver);
 }
 
-void GameStateGlobals(lua_State* L) { luabind::globals(L)["gameInfo"] = &gameInfo; }
+}  // namespace
 
-}  // namespace LuaApi
+namespace State {
+
+void RegisterLua(lua_State* L) {
+    luabind::module(L)[GameStateClasses()];
+    luabind::globals(L)["gameInfo"] = &gameInfo;
+}
+
+}  // namespace State

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "core/LuaState.h"
 #include "core/Xml.h"
-#include "menus/LoadingProgress.h"
+#include "core/LoadingProgress.h"
 #include "platform/paths/DataFile.h"
 #include "render/TextProperties.h"
 #include "ui/Layer.h"

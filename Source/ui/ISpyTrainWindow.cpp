@@ -8,8 +8,7 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
-#include "fx/SoundSystem.h"
-#include "hidden_object/ISpyConstants.h"
+#include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/Text.h"
@@ -20,7 +19,6 @@
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
 
-std::unique_ptr<ISpyConstants> ISpyTrainWindow::_constants;
 
 namespace {
 
@@ -60,8 +58,7 @@ ISpyTrainWindow::ISpyTrainWindow(const std::string& name, const TiXmlElement* el
     const char* textId = elem ? elem->Attribute("textId") : nullptr;
     Assert(textId != NULL);
 
-    if (!_constants) _constants.reset(new ISpyConstants("GameplayConst.xml", "Common"));
-    _notKillTime = _constants->GetFloat("TutorialNotKillTime", kDefaultNotKillTime);
+    _notKillTime = Ui::CommonConstant("TutorialNotKillTime", kDefaultNotKillTime);
     CheckNinePatchGeometry(_windowTex, _fixed, _indent);
 
     if (_hasOkButton) {
@@ -80,7 +77,6 @@ ISpyTrainWindow::ISpyTrainWindow(const std::string& name, const TiXmlElement* el
 
 ISpyTrainWindow::~ISpyTrainWindow() = default;
 
-void ISpyTrainWindow::ReleaseConstants() { _constants.reset(); }
 
 void ISpyTrainWindow::ReadArrows(const TiXmlElement* elem) {
     if (!elem) return;
@@ -154,7 +150,7 @@ void ISpyTrainWindow::AcceptMessage(const Message& message) {
         _hideStart = -1.0f;
         _scale = 1.0f;
         _alpha = 0.0f;
-        Sound::soundSystem.PlaySample("TipWindow");
+        Ui::PlaySample("TipWindow");
         if (_text) Layout();
     } else if (message.is("SetTextId")) {
         _text = GetTextResource(message.getData());

@@ -10,7 +10,6 @@
 
 class HandButtonSimple;
 class Layer;
-class ISpyConstants;
 class RectangleTexture;
 class Text;
 
@@ -33,9 +32,6 @@ public:
     void Update(float dt) override;
     // "Init", "SetTextId" (data: the text id), "Hide" and "KeyPress".
     void AcceptMessage(const Message& message) override;
-
-    // The shared constants are read again by the next window made.
-    static void ReleaseConstants();
 
     // The window's rectangle from the last layout: lower-left corner, width, height.
     Rect WindowRect() const { return Rect(_x, _y, _width, _height); }
@@ -99,7 +95,6 @@ private:
     float _notKillTime = 0.0f;
     bool _continueWithoutButton = false;
 
-    static std::unique_ptr<ISpyConstants> _constants;
 };
 
 // Opens a training window: tells the game screen on top that a window comes

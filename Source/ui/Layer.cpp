@@ -4,16 +4,16 @@
 #include <string>
 
 #include "core/Bool.h"
-#include "core/FactoryTypes.h"
+#include "ui/Factories.h"
 #include "core/Log.h"
 #include "core/LuaHandlerFunc.h"
 #include "core/MessageFunc.h"
 #include "core/MessageManager.h"
 #include "core/Xml.h"
-#include "menus/LoadingProgress.h"
+#include "core/LoadingProgress.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "state/GameInfo.h"
+#include "ui/GameStateView.h"
 #include "ui/TextureLookup.h"
 #include "ui/Widget.h"
 
@@ -72,7 +72,7 @@ void Layer::LoadControls(const TiXmlElement* controls, const std::string& parent
         // A widget marked "dev" exists only in developer mode, one marked
         // otherwise only outside it.
         if (const char* dev = elem->Attribute("dev")) {
-            if (ParseBool(dev) != gameInfo.getDevOption()) {
+            if (ParseBool(dev) != Ui::GameState().DevOption()) {
                 LoadingProgressStep();
                 continue;
             }

@@ -8,11 +8,11 @@
 #include "core/Log.h"
 #include "core/LuaCall.h"
 #include "core/MessageManager.h"
-#include "core/ResourceManager.h"
+#include "render/ResourceManager.h"
 #include "core/TimeScale.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
-#include "state/GameInfo.h"
+#include "ui/GameStateView.h"
 #include "ui/ControllerManager.h"
 #include "ui/IController.h"
 #include "ui/Layer.h"
@@ -95,7 +95,7 @@ void ScreenImpl::Update(float dt) {
     for (Layer* layer : layers) {
         for (size_t i = 0; i < layer->_widgets.size(); ++i) layer->_widgets[i]->Update(dt);
     }
-    gameInfo.GetPlayer(gameInfo.getName()).totalTime += dt;
+    Ui::GameState().AddPlayTime(dt);
 }
 
 void ScreenImpl::Draw() {
@@ -143,8 +143,8 @@ std::vector<ScreenDebugInfo::Group> PictureGroups() {
 }  // namespace
 
 void ScreenImpl::DrawDebugInfo() {
-    const int mode = gameInfo.getDebugScreen();
-    if (mode == 0 || !gameInfo.getScriptsStarted()) return;
+    const int mode = Ui::GameState().DebugScreen();
+    if (mode == 0 || !Ui::GameState().ScriptsStarted()) return;
 
     ScreenDebugInfo::Overlay overlay;
     if (mode == 2) {

@@ -5,7 +5,7 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
-#include "fx/SoundSystem.h"
+#include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/ControlSupport.h"
@@ -76,7 +76,7 @@ bool Slider::MouseDown(const Point& p) {
         }
     }
     if (cursorSet) cursorSet->ShowPress();
-    Sound::soundSystem.PlaySample("SliderClick");
+    Ui::PlaySample("SliderClick");
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/TextureLookup.h"
 
-#include "core/ResourceManager.h"
+#include "render/ResourceManager.h"
 
 namespace {
 TextureLookupFunc g_lookup;

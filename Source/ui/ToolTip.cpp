@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "core/Log.h"
-#include "fx/SoundSystem.h"
-#include "hidden_object/ISpyConstants.h"
+#include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 #include "ui/TextureLookup.h"
 
-std::unique_ptr<ISpyConstants> ToolTip::_constants;
 ToolTip* ToolTip::_current = nullptr;
 
 namespace {
@@ -39,8 +37,7 @@ ToolTip::ToolTip(const std::string& text, const std::string& windowTextureId, co
       _wrapWidth(width) {
     _centreX = _anchor.x + (_leftOffset.x + _rightOffset.x) / 2;
     if (_shadeTex) _shadeTex->_addressMode = 1;
-    if (!_constants) _constants.reset(new ISpyConstants("GameplayConst.xml", "Common"));
-    _showDelay = _constants->GetFloat("TooltipShowDelayDefault", kDefaultShowDelay);
+    _showDelay = Ui::CommonConstant("TooltipShowDelayDefault", kDefaultShowDelay);
     if (windowTextureId == "#HintWindow") {
         _fixed = Borders{26, 25, 25, 18};
         _indent = Borders{21, 21, 20, 18};
@@ -68,7 +65,6 @@ ToolTip::~ToolTip() {
     if (_current == this) _current = nullptr;
 }
 
-void ToolTip::ReleaseConstants() { _constants.reset(); }
 
 void ToolTip::Format(const std::string& text) {
     _text.SetText(text, _font, _wrapWidth - _indent.left - _indent.right, 1.0f);
@@ -150,7 +146,7 @@ void ToolTip::Update(float dt) {
         _delayClock += dt;
         if (_delayClock > _delayLimit) {
             // The fade keeps its direction: a hide that waited fades out, silently.
-            if (_shown && !_silent) Sound::soundSystem.PlaySample("ShowTooltip");
+            if (_shown && !_silent) Ui::PlaySample("ShowTooltip");
             _delaying = false;
             _delayClock = 0.0f;
         }

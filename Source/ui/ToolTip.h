@@ -8,7 +8,6 @@
 #include "render/Text.h"
 #include "ui/NinePatch.h"
 
-class ISpyConstants;
 class RectangleTexture;
 
 // The small framed text that comes up next to a point of interest after a
@@ -39,8 +38,6 @@ public:
     // False until the window was first drawn.
     bool IsInTargetRect(const Point& p) const;
 
-    // The shared constants are read again by the next tool-tip made.
-    static void ReleaseConstants();
     // The exclusive tool-tip on screen, or null.
     static const ToolTip* CurrentExclusive() { return _current; }
 
@@ -94,6 +91,5 @@ private:
     float _delayLimit = 0.0f;
     int _wrapWidth = 0;
 
-    static std::unique_ptr<ISpyConstants> _constants;
     static ToolTip* _current;
 };

@@ -7,7 +7,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/Text.h"
-#include "state/GameInfo.h"
+#include "ui/GameStateView.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
 
@@ -36,10 +36,10 @@ TutorialWindow::TutorialWindow()
 }
 
 bool TutorialWindow::IsHintDone(const std::string& textId) const {
-    return !(gameInfo.getHintsEnabled() && !gameInfo.IsHintShow(textId));
+    return !(Ui::GameState().HintsEnabled() && !Ui::GameState().IsHintShown(textId));
 }
 
-void TutorialWindow::MarkHintShown(const std::string& textId) { gameInfo.ShowHint(textId); }
+void TutorialWindow::MarkHintShown(const std::string& textId) { Ui::GameState().MarkHintShown(textId); }
 
 void TutorialWindow::Show(const std::string& textId) {
     MarkHintShown(textId);

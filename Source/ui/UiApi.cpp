@@ -1,8 +1,8 @@
 #include <luabind/luabind.hpp>
 
-#include "core/FactoryTypes.h"
-#include "core/LuaApiParts.h"
-#include "core/VariableSet.h"
+#include "ui/Factories.h"
+#include "ui/UiModule.h"
+#include "core/CoreLua.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/IController.h"
@@ -25,13 +25,12 @@ luabind::object AddEffect(Widget& widget, const std::string& name, lua_State* L)
     return luabind::object();
 }
 
-}  // namespace
+luabind::object WidgetToLua(lua_State* L, Widget* widget) { return luabind::object(L, widget); }
 
-namespace Ui {
-void SetEffectBinder(EffectBinder binder) { g_effectBinder = binder; }
-}  // namespace Ui
-
-namespace LuaApi {
+// Anything but a widget or nil is the script's error, as for any call with an argument of the wrong kind.
+Widget* WidgetFromLua(const luabind::object& value) {
+    return luabind::type(value) == LUA_TNIL ? nullptr : luabind::object_cast<Widget*>(value);
+}
 
 luabind::scope ScreenClasses() {
     using luabind::class_;
@@ -73,11 +72,19 @@ luabind::scope ControllerClasses() {
            class_<IController>("IController");
 }
 
-void ScreenGlobals(lua_State* L) {
+}  // namespace
+
+namespace Ui {
+
+void SetEffectBinder(EffectBinder binder) { g_effectBinder = binder; }
+
+void RegisterLua(lua_State* L) {
+    Core::SetWidgetConversions(&WidgetToLua, &WidgetFromLua);
+    luabind::module(L)[ScreenClasses(), ControllerClasses()];
     luabind::globals(L)["GUI"] = &Core::guiManager;
     luabind::globals(L)["Screen"] = &Core::mainScreen;
     luabind::globals(L)["controlFactory"] = &Core::controllerFactory;
     luabind::globals(L)["kernel"] = &Core::controllerManager;
 }
 
-}  // namespace LuaApi
+}  // namespace Ui

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/variant/get.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,7 +87,7 @@ TEST(VariableSet, GetterOfMissingNameReportsAndGivesEmptyValue) {
         EXPECT_EQ(log.Count("findName(varName)"), ++asked);
     }
     EXPECT_EQ(log.Total(), asked);
-    EXPECT_NE(log.Text().find("MessageManager"), std::string::npos);
+    EXPECT_NE(log.Text().find("Source/core/VariableSet.cpp"), std::string::npos);
 }
 
 TEST(VariableSet, SetterReplacesValueOfAnyKind) {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "core/MainWindow.h"
-#include "core/Program.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
 #include "ui/Layer.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "core/Application.h"
+#include "app/Application.h"
 #include "platform/gpu/Device.h"
 
 // Plays the whole game inside the test's own process: the program's entry

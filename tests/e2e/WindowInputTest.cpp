@@ -5,7 +5,7 @@
 
 #include "GameDriver.h"
 #include "core/LuaState.h"
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "platform/window/Window.h"
 #include "state/GameInfo.h"
 

@@ -1,4 +1,4 @@
-#include "menus/LoadingProgress.h"
+#include "core/LoadingProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 #include "platform/paths/AtomicFile.h"
 
 #include <algorithm>
+#include <memory>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
-#include "core/Log.h"
+#include "ReportCapture.h"
 
 using namespace testing_support;
 using platform::ReadSource;
@@ -15,12 +16,12 @@ namespace {
 
 struct AtomicFileFixture : ::testing::Test {
     TempDir dir;
-    TempDir logDir;
+    std::unique_ptr<ReportCapture> reports;
     std::string file = dir / "GameInfo.xml";
     std::string backup = dir / "GameInfo.xml.bak";
-    void SetUp() override { Log::Init(logDir / "log.htm", true); }
-    void TearDown() override { Log::Init(""); }
-    std::string LogText() { return ReadFile(logDir / "log.htm"); }
+    void SetUp() override { reports.reset(new ReportCapture); }
+    void TearDown() override { reports.reset(); }
+    std::string LogText() { return ReportCapture::Text(); }
 
     std::vector<std::string> Names() {
         std::vector<std::string> names;
@@ -78,7 +79,7 @@ TEST_F(AtomicFileFixture, FailedWritesAreLoggedAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Log::Init(logDir / "log.htm", true);
+        ReportCapture::Text().clear();
         EXPECT_FALSE(platform::WriteFileAtomically(c.path, "new"));
         EXPECT_NE(LogText().find("Can't write " + c.path), std::string::npos) << LogText();
     }
@@ -115,7 +116,7 @@ TEST_F(AtomicFileFixture, ReadFallsBackToBackup) {
         std::string path = place / "GameInfo.xml";
         c.makeMain(path);
         WriteFile(platform::BackupPath(path), "<?xml old");
-        Log::Init(logDir / "log.htm", true);
+        ReportCapture::Text().clear();
         std::string out = "stale";
         EXPECT_EQ(platform::ReadFileOrBackup(path, out, StartsWithXml), ReadSource::Backup);
         EXPECT_EQ(out, "<?xml old");

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "core/Log.h"
+#include "ReportCapture.h"
 
 using namespace testing_support;
 using platform::InstanceLock;
@@ -151,12 +151,10 @@ TEST_F(InstanceFixture, WithoutRuntimeFolderTheFallbackFolderIsUsed) {
 
 TEST_F(InstanceFixture, NoLockPossibleLetsTheGameRunAndIsLogged) {
     ScopedEnv noRuntime("XDG_RUNTIME_DIR", "", true);
-    TempDir logDir;
-    Log::Init(logDir / "log.htm", true);
+    ReportCapture reports;
     WriteFile(data / "file", "x");
     InstanceLock lock;
     EXPECT_FALSE(lock.AnotherInstanceRunning(kName, data / "file/sub"));
     EXPECT_FALSE(lock.Held());
-    EXPECT_NE(ReadFile(logDir / "log.htm").find("Can't open the lock file"), std::string::npos);
-    Log::Init("");
+    EXPECT_NE(ReportCapture::Text().find("Can't open the lock file"), std::string::npos);
 }

@@ -1,10 +1,11 @@
 #include "platform/registry/RegistryKey.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
-#include "core/Log.h"
+#include "ReportCapture.h"
 #include "platform/paths/AtomicFile.h"
 
 using namespace testing_support;
@@ -14,16 +15,16 @@ namespace {
 
 struct RegistryFixture : ::testing::Test {
     TempDir home;
-    TempDir logDir;
+    std::unique_ptr<ReportCapture> reports;
     ScopedEnv config{"XDG_CONFIG_HOME", home / "config"};
     std::string file = home / "config/Kestomi Entertainment/Orvandel";
     mode_t oldUmask = ::umask(0);
-    void SetUp() override { Log::Init(logDir / "log.htm", true); }
+    void SetUp() override { reports.reset(new ReportCapture); }
     void TearDown() override {
-        Log::Init("");
+        reports.reset();
         ::umask(oldUmask);
     }
-    std::string LogText() { return ReadFile(logDir / "log.htm"); }
+    std::string LogText() { return ReportCapture::Text(); }
 };
 
 mode_t ModeOf(const std::string& path) {
@@ -134,7 +135,7 @@ TEST_F(RegistryFixture, BrokenFileReadsAsEmptyAndIsLogged) {
         TempDir place;
         RegistryKey key(place / "Orvandel");
         WriteFile(key.FilePath(), c.content);
-        Log::Init(logDir / "log.htm", true);
+        ReportCapture::Text().clear();
         uint32_t number = 9;
         EXPECT_FALSE(key.ReadNumber(platform::kScreenSaverValue, number));
         EXPECT_EQ(number, 9u);

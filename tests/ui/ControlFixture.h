@@ -9,7 +9,7 @@
 
 #include "UiTestSupport.h"
 #include "core/CursorSet.h"
-#include "core/FactoryTypes.h"
+#include "ui/Factories.h"
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "render/ImageLoader.h"
@@ -17,6 +17,7 @@
 #include "ui/ControllerManager.h"
 #include "ui/TextList.h"
 #include "ui/TextureLookup.h"
+#include "app/Registration.h"
 
 namespace ui_test {
 

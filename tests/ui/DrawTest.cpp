@@ -3,7 +3,7 @@
 
 #include "UiTestSupport.h"
 #include "core/LuaCall.h"
-#include "core/ResourceManager.h"
+#include "render/ResourceManager.h"
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
 #include "state/GameInfo.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "menus/LoadingProgress.h"
+#include "core/LoadingProgress.h"
 #include "render/Text.h"
 #include "ui/Layer.h"
 #include "ui/TextResources.h"

@@ -9,7 +9,7 @@
 #include "ReportLog.h"
 #include "core/CursorSet.h"
 #include "core/MessageManager.h"
-#include "fx/SmoothTextureChanger.h"
+#include "render/SmoothTextureChanger.h"
 #include "fx/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "ui/HandButtonContainer.h"

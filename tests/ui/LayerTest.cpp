@@ -4,7 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "core/MessageFunc.h"
-#include "core/ResourceManager.h"
+#include "render/ResourceManager.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/TextureLookup.h"

@@ -1,17 +1,18 @@
 #include "ui/SmoothButton.h"
 
-#include "core/FactoryTypes.h"
+#include "ui/Factories.h"
 #include "ui/StaticText.h"
 
 #include <map>
 
 #include "UiTestSupport.h"
 #include "core/CursorSet.h"
-#include "fx/SmoothTextureChanger.h"
+#include "render/SmoothTextureChanger.h"
 #include "platform/gpu/recording/RecordingBackend.h"
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
 #include "ui/TextureLookup.h"
+#include "app/Registration.h"
 
 using namespace ui_test;
 

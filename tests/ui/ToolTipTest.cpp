@@ -7,6 +7,7 @@
 #include "core/Xml.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
+#include "hidden_object/HiddenObjectModule.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ struct ToolTipTest : window_test::WindowFixture {
         AddPicture("#HintWindowShade", 64, 64);
         AddPicture("#ArtefactTooltip", 100, 80, 128, 128);
         WriteConstants("<TooltipShowDelayDefault value=\"0.25\"/>");
-        ToolTip::ReleaseConstants();
+        HiddenObject::ReleaseCommonConstants();
     }
     void TearDown() override {
-        ToolTip::ReleaseConstants();
+        HiddenObject::ReleaseCommonConstants();
         WindowFixture::TearDown();
     }
 

@@ -4,13 +4,15 @@
 
 #include "UiTestSupport.h"
 #include "WindowTestSupport.h"
-#include "core/FactoryTypes.h"
+#include "ui/Factories.h"
 #include "core/Xml.h"
 #include "ui/GUIManager.h"
 #include "ui/HandButtonSimple.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 #include "ui/ToolTip.h"
+#include "hidden_object/HiddenObjectModule.h"
+#include "app/Registration.h"
 
 namespace {
 
@@ -32,14 +34,12 @@ struct TrainWindowTest : window_test::WindowFixture {
         for (const char* id : {"#OkNormal", "#OkActive", "#OkPressed"}) AddPicture(id, 80, 30, 128, 32);
         texts["Tip"] = window_test::SizedText(200, 60);
         WriteConstants("<TutorialNotKillTime value=\"0.5\"/>");
-        ISpyTrainWindow::ReleaseConstants();
-        ToolTip::ReleaseConstants();
+        HiddenObject::ReleaseCommonConstants();
     }
     void TearDown() override {
         while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
         layers.clear();
-        ISpyTrainWindow::ReleaseConstants();
-        ToolTip::ReleaseConstants();
+        HiddenObject::ReleaseCommonConstants();
         WindowFixture::TearDown();
     }
 

@@ -5,7 +5,7 @@
 
 #include "../core/LuaFixture.h"
 #include "UiTestSupport.h"
-#include "core/FactoryTypes.h"
+#include "ui/Factories.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
 #include "ui/IController.h"

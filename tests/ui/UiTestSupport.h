@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "core/FactoryTypes.h"
+#include "ui/Factories.h"
 #include "core/Log.h"
 #include "core/MessageManager.h"
 #include "core/Xml.h"

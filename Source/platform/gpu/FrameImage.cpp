@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 #include "platform/gpu/Device.h"
 
 namespace platform {
@@ -11,12 +11,12 @@ namespace gpu {
 bool WritePng(const FrameImage& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        Log::WriteError("WritePng", "empty or inconsistent frame for " + path);
+        platform::ReportError("WritePng", "empty or inconsistent frame for " + path);
         return false;
     }
     FILE* fp = std::fopen(path.c_str(), "wb");
     if (!fp) {
-        Log::WriteError("WritePng", "cannot open " + path);
+        platform::ReportError("WritePng", "cannot open " + path);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -24,7 +24,7 @@ bool WritePng(const FrameImage& image, const std::string& path) {
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(fp);
-        Log::WriteError("WritePng", "cannot write " + path);
+        platform::ReportError("WritePng", "cannot write " + path);
         return false;
     }
     png_init_io(png, fp);
@@ -36,7 +36,7 @@ bool WritePng(const FrameImage& image, const std::string& path) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool ok = std::fclose(fp) == 0;
-    if (!ok) Log::WriteError("WritePng", "cannot finish " + path);
+    if (!ok) platform::ReportError("WritePng", "cannot finish " + path);
     return ok;
 }
 

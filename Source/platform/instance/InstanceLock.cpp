@@ -6,7 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 #include "platform/paths/Folders.h"
 
 namespace platform {
@@ -29,7 +29,7 @@ bool InstanceLock::AnotherInstanceRunning(const std::string& name, const std::st
     // Close-on-exec: a browser started from the game must not keep the lock.
     int fd = ::open(_filePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        Log::WriteError("Instance", "Can't open the lock file " + _filePath + ": " + std::strerror(errno));
+        platform::ReportError("Instance", "Can't open the lock file " + _filePath + ": " + std::strerror(errno));
         return false;
     }
     int result;
@@ -43,7 +43,7 @@ bool InstanceLock::AnotherInstanceRunning(const std::string& name, const std::st
     int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK) return true;
-    Log::WriteError("Instance", "Can't lock " + _filePath + ": " + std::strerror(error));
+    platform::ReportError("Instance", "Can't lock " + _filePath + ": " + std::strerror(error));
     return false;
 }
 

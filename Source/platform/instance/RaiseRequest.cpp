@@ -7,7 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 
@@ -34,17 +34,17 @@ RaiseRequestListener::~RaiseRequestListener() {
 bool RaiseRequestListener::Listen(const std::string& socketPath) {
     sockaddr_un address;
     if (!MakeAddress(socketPath, address)) {
-        Log::WriteError("Instance", "The raise socket path is unusable: " + socketPath);
+        platform::ReportError("Instance", "The raise socket path is unusable: " + socketPath);
         return false;
     }
     int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        Log::WriteError("Instance", std::string("Can't make the raise socket: ") + std::strerror(errno));
+        platform::ReportError("Instance", std::string("Can't make the raise socket: ") + std::strerror(errno));
         return false;
     }
     ::unlink(socketPath.c_str());
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        Log::WriteError("Instance", "Can't listen on " + socketPath + ": " + std::strerror(errno));
+        platform::ReportError("Instance", "Can't listen on " + socketPath + ": " + std::strerror(errno));
         ::close(fd);
         return false;
     }

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
 
 void LogWriteFailure(const std::string& path, const char* step, int error) {
-    Log::WriteError("File", "Can't write " + path + " (" + step + "): " + std::strerror(error));
+    platform::ReportError("File", "Can't write " + path + " (" + step + "): " + std::strerror(error));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -128,15 +128,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
 ReadSource ReadFileOrBackup(const std::string& path, std::string& out, const ContentCheck& isUsable) {
     ReadResult main = ReadWhole(path, out);
     if (Usable(main, out, isUsable)) return ReadSource::Main;
-    if (main != ReadResult::Missing) Log::WriteError("File", "Broken or unreadable file " + path);
+    if (main != ReadResult::Missing) platform::ReportError("File", "Broken or unreadable file " + path);
 
     std::string backup = BackupPath(path);
     ReadResult kept = ReadWhole(backup, out);
     if (Usable(kept, out, isUsable)) {
-        Log::Write("Using the backup " + backup);
+        platform::ReportNote("Using the backup " + backup);
         return ReadSource::Backup;
     }
-    if (kept != ReadResult::Missing) Log::WriteError("File", "Broken or unreadable file " + backup);
+    if (kept != ReadResult::Missing) platform::ReportError("File", "Broken or unreadable file " + backup);
     out.clear();
     return ReadSource::None;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 #include "platform/paths/AtomicFile.h"
 #include "platform/paths/Folders.h"
 
@@ -143,11 +143,11 @@ const Value* Find(const Values& values, const std::string& name) {
 
 bool Store(const std::string& path, const std::string& name, const Value& value) {
     if (path.empty()) {
-        Log::WriteError("Registry", "No folder for the value \"" + name + "\"");
+        platform::ReportError("Registry", "No folder for the value \"" + name + "\"");
         return false;
     }
     if (!IsUsableName(name)) {
-        Log::WriteError("Registry", "Unusable value name \"" + name + "\" for " + path);
+        platform::ReportError("Registry", "Unusable value name \"" + name + "\" for " + path);
         return false;
     }
     size_t slash = path.rfind('/');

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 
@@ -141,7 +141,7 @@ Window::~Window() { Destroy(); }
 bool Window::Create(const std::string& title, int width, int height, bool fullscreen, bool visible) {
     if (_window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::WriteError("Window", std::string("SDL video: ") + SDL_GetError());
+        platform::ReportError("Window", std::string("SDL video: ") + SDL_GetError());
         return false;
     }
     _videoStarted = true;
@@ -160,7 +160,7 @@ bool Window::Create(const std::string& title, int width, int height, bool fullsc
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!_window) {
-        Log::WriteError("Window", std::string("SDL_CreateWindow: ") + SDL_GetError());
+        platform::ReportError("Window", std::string("SDL_CreateWindow: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _videoStarted = false;
         return false;
@@ -216,13 +216,13 @@ bool Window::SetFullscreen(bool fullscreen, int width, int height) {
         int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
         if (SDL_GetClosestDisplayMode(display, &wanted, &mode)) SDL_SetWindowDisplayMode(_window, &mode);
         if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN) != 0) {
-            Log::WriteError("Window", std::string("full screen: ") + SDL_GetError());
+            platform::ReportError("Window", std::string("full screen: ") + SDL_GetError());
             return false;
         }
         return true;
     }
     if (SDL_SetWindowFullscreen(_window, 0) != 0) {
-        Log::WriteError("Window", std::string("windowed: ") + SDL_GetError());
+        platform::ReportError("Window", std::string("windowed: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowSize(_window, width, height);

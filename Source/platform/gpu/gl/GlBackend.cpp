@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 #include "platform/gpu/gl/GlContext.h"
 #include "platform/gpu/gl/GlDevice.h"
 #include "platform/window/Window.h"
@@ -29,7 +29,7 @@ DisplayMode FromSdl(const SDL_DisplayMode& m) {
 
 GlBackend::GlBackend() {
     _video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!_video) Log::WriteError("OpenGL", std::string("SDL video: ") + SDL_GetError());
+    if (!_video) platform::ReportError("OpenGL", std::string("SDL video: ") + SDL_GetError());
 }
 
 GlBackend::~GlBackend() {

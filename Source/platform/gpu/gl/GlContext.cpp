@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 #include "platform/window/Window.h"
 
 namespace platform {
@@ -17,7 +17,7 @@ int GlContext::LiveCount() { return liveContexts; }
 
 std::shared_ptr<GlContext> GlContext::Create(Window* window) {
     if (!window || !window->NativeHandle()) {
-        Log::WriteError("OpenGL", "no window to draw on");
+        platform::ReportError("OpenGL", "no window to draw on");
         return nullptr;
     }
     std::shared_ptr<GlContext> ctx(new GlContext());
@@ -25,7 +25,7 @@ std::shared_ptr<GlContext> GlContext::Create(Window* window) {
     ctx->_sdlWindow = static_cast<SDL_Window*>(window->NativeHandle());
     ctx->_context = SDL_GL_CreateContext(ctx->_sdlWindow);
     if (!ctx->_context) {
-        Log::WriteError("OpenGL", std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+        platform::ReportError("OpenGL", std::string("SDL_GL_CreateContext: ") + SDL_GetError());
         return nullptr;
     }
     ++liveContexts;
@@ -34,7 +34,7 @@ std::shared_ptr<GlContext> GlContext::Create(Window* window) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     int major = 0, minor = 0;
     if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21) {
-        Log::WriteError("OpenGL", std::string("version 2.1 needed, got ") + (version ? version : "none"));
+        platform::ReportError("OpenGL", std::string("version 2.1 needed, got ") + (version ? version : "none"));
         return nullptr;
     }
     ctx->GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(SDL_GL_GetProcAddress("glGenBuffers"));
@@ -43,7 +43,7 @@ std::shared_ptr<GlContext> GlContext::Create(Window* window) {
     ctx->BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
     ctx->BufferSubData = reinterpret_cast<PFNGLBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glBufferSubData"));
     if (!ctx->GenBuffers || !ctx->DeleteBuffers || !ctx->BindBuffer || !ctx->BufferData || !ctx->BufferSubData) {
-        Log::WriteError("OpenGL", "buffer objects are missing");
+        platform::ReportError("OpenGL", "buffer objects are missing");
         return nullptr;
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &ctx->_maxTextureSize);

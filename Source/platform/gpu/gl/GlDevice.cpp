@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 #include "platform/gpu/gl/GlResources.h"
 #include "platform/window/Window.h"
 

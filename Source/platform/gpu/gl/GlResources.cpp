@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Log.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 namespace gpu {
@@ -19,11 +19,11 @@ void SwapColourBytes(std::uint8_t* vertices, int count, int stride, std::uint32_
 GlTexture* GlTexture::Create(std::shared_ptr<GlContext> context, int width, int height, gpu::Format format) {
     if (!context || !context->MakeCurrent()) return nullptr;
     if (format != Format::A8R8G8B8 && format != Format::X8R8G8B8) {
-        Log::WriteError("OpenGL", "texture format not supported: " + std::to_string(static_cast<int>(format)));
+        platform::ReportError("OpenGL", "texture format not supported: " + std::to_string(static_cast<int>(format)));
         return nullptr;
     }
     if (width <= 0 || height <= 0 || width > context->MaxTextureSize() || height > context->MaxTextureSize()) {
-        Log::WriteError("OpenGL", "texture size not supported: " + std::to_string(width) + "x" + std::to_string(height));
+        platform::ReportError("OpenGL", "texture size not supported: " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
     }
     GlTexture* t = new GlTexture();
@@ -42,7 +42,7 @@ GlTexture* GlTexture::Create(std::shared_ptr<GlContext> context, int width, int 
     glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, zero.data());
     t->ApplySampling(GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_NEAREST);
     if (glGetError() != GL_NO_ERROR) {
-        Log::WriteError("OpenGL", "texture upload failed");
+        platform::ReportError("OpenGL", "texture upload failed");
         t->Release();
         return nullptr;
     }

@@ -1,0 +1,370 @@
+#include "app/Application.h"
+#include "hidden_object/HiddenObjectModule.h"
+
+#include "app/CursorPictures.h"
+#include "core/CursorSet.h"
+#include "core/EventScheduler.h"
+#include "app/Registration.h"
+#include "app/Settings.h"
+#include "ui/Input.h"
+#include "core/Log.h"
+#include "core/LuaCall.h"
+#include "core/LuaState.h"
+#include "app/MainWindow.h"
+#include "core/Random.h"
+#include "render/ResourceManager.h"
+#include "core/TimeScale.h"
+#include "fx/SoundSystem.h"
+#include "core/LoadingProgress.h"
+#include "menus/SplashesWidget.h"
+#include "platform/clock/Clock.h"
+#include "platform/instance/RaiseRequest.h"
+#include "platform/paths/DataFile.h"
+#include "platform/window/Window.h"
+#include "render/GfxFileInfo.h"
+#include "render/PixelBuffers.h"
+#include "render/RenderDevice.h"
+#include "state/GameInfo.h"
+#include "ui/EditBox.h"
+#include "ui/ControllerManager.h"
+#include "ui/GUIManager.h"
+#include "ui/ISpyTrainWindow.h"
+#include "ui/Layer.h"
+#include "ui/ScreenImpl.h"
+#include "ui/TextList.h"
+#include "ui/ToolTip.h"
+#include "ui/Widget.h"
+#include "ui/WidgetObserver.h"
+
+Application* application = nullptr;
+
+namespace {
+
+FrameHook* g_frameHook = nullptr;
+
+const char* const kDeclaredProperties[] = {"MaxCountry", "CountryName", "LevelName", "BonusCharged", "LivesLeftCount",
+                                           "ActivePlayer"};
+
+// How long an inactive window waits for a message before it looks for a raise request.
+const int kInactiveWaitMs = 200;
+
+void FlushPendingControllers() {
+    if (Core::controllerManager.HasPending()) Core::controllerManager.FlushPending();
+}
+
+void SetAlphaBlending() {
+    platform::gpu::Device* device = TheRenderDevice().GetDevice();
+    if (!device) return;
+    using platform::gpu::RenderState;
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, platform::gpu::BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, platform::gpu::BlendInvSrcAlpha);
+}
+
+// The loops deliver queued messages only to a layer that is there to take them.
+void ProcessScreenMessages() {
+    if (!Core::mainScreen.Layers().empty()) Core::mainScreen.ProcessMessages();
+}
+
+}  // namespace
+
+void Application::SetFrameHook(FrameHook* hook) { g_frameHook = hook; }
+
+Application::Application(bool fullscreen, long hostWindow, platform::RaiseRequestListener* raiseRequests)
+    : _raiseRequests(raiseRequests) {
+    (void)hostWindow;  // the preview never reaches this far
+    _logicalWidth = 800;
+    _logicalHeight = 600;
+    RandomSeed(static_cast<unsigned>(platform::PerformanceCounter()));
+
+    for (const char* name : kDeclaredProperties) Core::guiManager.AddProperty(name);
+    Core::guiManager.SetProperty("ActivePlayer", gameInfo.getName());
+
+    Log::Write("Application start!", "Green");
+    RegisterFactoryTypes();
+    GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
+    SetLuaApiRegistration(&RegisterLuaApi);
+    OpenLuaState();
+    PixelBuffers::Allocate();
+    GfxFileInfo::Load();
+
+    application = this;
+    SetSplashHost(this);
+    _infoOverlay = !gameInfo.isScreensaver();
+    _inactive = false;
+    _debugOverlay = false;
+    _fullscreen = fullscreen;
+    _customCursorOption = gameInfo.getCustomCursor() && !gameInfo.isScreensaverPreview();
+
+    RenderDevice& device = TheRenderDevice();
+    device.SetLogicalSize(_logicalWidth, _logicalHeight);
+    device.SetStartWindowed(!fullscreen);
+    device.SetVerticalSync(gameInfo.getVerticalSync());
+    _mainWindow.reset(new MainWindow());
+    if (!_mainWindow->Create(!fullscreen)) {
+        // Without a window there is nothing to run; the shut-down still saves.
+        _running = false;
+        return;
+    }
+
+    LoadKeyMap();
+    _customCursorShown = _customCursorOption;
+    LoadCursors();
+    UpdateCursorVisibility();
+    LoadBorders();
+
+    _splashState = 2;
+    bool splashes = false;
+    if (!gameInfo.isScreensaver()) {
+        _splashState = 0;
+        SetLoadingProgressEnabled(false);
+        Core::guiManager.LoadLayers("Splashes.xml");
+        SetLoadingProgressEnabled(true);
+        splashes = SplashLayerReady();
+        if (splashes) {
+            Core::mainScreen.pushLayer(Core::guiManager.getLayer("Splashes"));
+        } else {
+            _splashState = 3;
+        }
+    }
+
+    _timer.Start();
+    _running = true;
+    _inSplashLoop = splashes;
+    for (;;) {
+        bool passInLoop = _inSplashLoop;
+        SplashPass();
+        if (!passInLoop || !_running) break;
+    }
+
+    // Emptied as it stands: no transition, nothing asked of the scripts, which have not run yet.
+    while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
+    if (splashes) {
+        Layer* layer = Core::guiManager.getLayer("Splashes");
+        if (Widget* widget = layer ? layer->getWidget("Splashes") : nullptr) widget->AcceptMessage(Message("Release"));
+    }
+    if (_running) RunFirstScript();
+}
+
+Application::~Application() {
+    if (GetSplashHost() == this) SetSplashHost(nullptr);
+    if (application == this) application = nullptr;
+}
+
+int Application::NumOfSplashes() const { return GetNumOfSplashes(); }
+
+bool Application::SplashLayerReady() {
+    // A splash layer that cannot end its own loop would hold the game there for good.
+    Layer* layer = Core::guiManager.getLayer("Splashes");
+    if (!layer) {
+        Log::WriteError("Splashes.xml", "No layer \"Splashes\": the splash pictures are skipped");
+        return false;
+    }
+    if (!layer->IsWidgetExists("Splashes") || !dynamic_cast<SplashesWidget*>(layer->getWidget("Splashes"))) {
+        Log::WriteError("Splashes.xml", "The layer \"Splashes\" has no splash widget \"Splashes\": skipped");
+        return false;
+    }
+    return true;
+}
+
+void Application::RunFirstScript() {
+    std::string script = "start.lua";
+    if (gameInfo.isScreensaver()) {
+        script = "start_ss.lua";
+    } else if (FILE* local = platform::OpenDataFile("start_local.lua", "rb")) {
+        std::fclose(local);
+        script = "start_local.lua";
+    }
+    DoFile(script);
+    gameInfo.setScriptsStarted(true);
+    Sound::soundSystem.SetEnvironmentVolume(0);
+    Sound::soundSystem.PlayTrack("Rain", true);
+    Sound::soundSystem.SetEnvironmentVolume(gameInfo.getEnvironmentVolume());
+    Sound::soundSystem.SetEnvironmentTrackVolume("Rain", 0);
+}
+
+void Application::LoadKeyMap() {
+    if (!_keyMap.Load("KeyMap.xml")) Log::WriteError("ERROR", "Can't load KeyMap.xml!");
+}
+
+bool Application::FetchMessage(platform::WindowEvent& event) {
+    if (!_mainWindow || !_mainWindow->Exists()) return false;
+    platform::Window& window = _mainWindow->Window();
+    if (_raiseRequests && _raiseRequests->TakeRequest()) window.BringToFront();
+    if (!_inactive) return window.PollEvent(event);
+    if (!_running) return false;
+    // Asleep until the window hears something: no frames, no updates.
+    for (;;) {
+        if (window.WaitEvent(event, kInactiveWaitMs)) return true;
+        if (_raiseRequests && _raiseRequests->TakeRequest()) window.BringToFront();
+        if (!_running) return false;
+    }
+}
+
+float Application::FrameStep() {
+    float dt = _timer.Stop();
+    _timer.Start();
+    if (g_frameHook && g_frameHook->FixedStep() > 0) dt = g_frameHook->FixedStep();
+    if (dt > 0.1f) dt = 0.1f;
+    return dt * timeScale.GetScale();
+}
+
+bool Application::StartFrame(bool splash, float& dt) {
+    platform::WindowEvent event;
+    if (FetchMessage(event)) {
+        if (cursorSet) cursorSet->Reset();
+        WindowProc(*_mainWindow, event);
+        return false;
+    }
+    if (TheRenderDevice().IsDeviceLost()) return false;
+    if (g_frameHook) g_frameHook->BeforeFrame(splash);
+    ProcessScreenMessages();
+    FlushPendingControllers();
+    dt = FrameStep();
+    return true;
+}
+
+void Application::SplashPass() {
+    float dt = 0.0f;
+    if (!StartFrame(true, dt)) return;
+    RenderDevice& device = TheRenderDevice();
+    Core::mainScreen.Update(dt);
+    device.BeginFrame();
+    device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
+    device.Begin2D();
+    Core::mainScreen.Draw();
+    device.End2D();
+    DrawSideBorders();
+    if (g_frameHook) g_frameHook->FrameDrawn(true);
+    device.EndFrame();
+    device.CheckMatrixStacksEmpty();
+    FlushPendingControllers();
+}
+
+void Application::Run() {
+    if (!_running) return;
+    Core::controllerManager.FlushPending();
+    int frameCounter = 0;
+    int frameRate = 0;
+    float accumulator = 0.0f;
+    for (;;) {
+        bool passRunning = _running;
+        FramePass(frameCounter, frameRate, accumulator);
+        if (!passRunning) break;
+    }
+    if (!_windowDestroyed) CloseFromScript();
+}
+
+void Application::FramePass(int& frameCounter, int& frameRate, float& accumulator) {
+    float dt = 0.0f;
+    if (!StartFrame(false, dt)) return;
+    RenderDevice& device = TheRenderDevice();
+    accumulator += dt;
+    if (accumulator >= 1.0f) {
+        accumulator -= 1.0f;
+        frameRate = frameCounter;
+        frameCounter = 0;
+    }
+    if (dt < 0) dt = 0;
+
+    Core::controllerManager.Update(dt);
+    Sound::soundSystem.Update(dt);
+    Core::mainScreen.Update(dt);
+    eventScheduler.Update(dt);
+    FlushPendingControllers();
+
+    SetAlphaBlending();
+    device.BeginFrame();
+    device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
+    device.Begin2D();
+    device.PushMatrix();
+    Core::mainScreen.Draw();
+    if (_debugOverlay) DrawOverlay(frameRate, true);
+    DrawCursorAndSystemCursor();
+    if (_infoOverlay && gameInfo.getDevOption()) DrawOverlay(frameRate, false);
+    device.PopMatrix();
+    device.End2D();
+    DrawSideBorders();
+    if (g_frameHook) g_frameHook->FrameDrawn(false);
+    device.EndFrame();
+    device.CheckMatrixStacksEmpty();
+    ++frameCounter;
+    FlushPendingControllers();
+}
+
+void Application::DrawOverlay(int frameRate, bool withMouse) {
+    RenderDevice& device = TheRenderDevice();
+    device.BindFont("arial");
+    device.DrawString(790, 570, std::to_string(frameRate), 1.0f, false, 1);
+    device.DrawString(790, 540, CallLuaStringFunction("getCurrentLayer"), 1.0f, false, 1);
+    if (!withMouse) return;
+    device.DrawString(790, 510, "x: " + std::to_string(Input::Record().x), 1.0f, false, 1);
+    device.DrawString(790, 480, "y: " + std::to_string(600 - Input::Record().y), 1.0f, false, 1);
+}
+
+void Application::DrawCursorAndSystemCursor() {
+    if (cursorSet && Input::Record().pressed && cursorSet->OverActive()) cursorSet->ShowPress();
+    SetAlphaBlending();
+    UpdateCursorVisibility();
+    if (_customCursorShown && !gameInfo.isScreensaver()) DrawCursor(Input::GamePoint());
+}
+
+void Application::StopRunning() {
+    _running = false;
+    _inSplashLoop = false;
+}
+
+void Application::CloseFromScript() {
+    _windowDestroyed = true;
+    Sound::soundSystem.Release();
+    StopRunning();
+    // The window goes at the end of the shut-down, when nothing drawn on it is left.
+    if (_mainWindow) _mainWindow->Hide();
+}
+
+void Application::SetWindowedMode(bool windowed) {
+    if (!_mainWindow) return;
+    _timer.Pause();
+    _mainWindow->SetWindowed(windowed ? 1 : 0);
+    _timer.Resume();
+}
+
+void Application::Shutdown() {
+    if (gameInfo.getScriptsStarted()) {
+        std::string name = CallLuaStringFunction("getCurrentLayer");
+        for (int i = 1; i <= 7; ++i) {
+            if (name != "StageLayer_" + std::to_string(i)) continue;
+            Layer* layer = Core::guiManager.getLayer(name);
+            Widget* field = layer ? layer->getWidget("GameField") : nullptr;
+            if (field) field->AcceptMessage(Message("SaveGame"));
+            break;
+        }
+    }
+    Core::resourceManager.Release();
+    Log::Write("Application shutdown!", "DarkBlue");
+    if (gameInfo.getDevOption()) GfxFileInfo::Save();
+    if (_mainWindow) _mainWindow->Window().ShowSystemCursor(true);
+    GUI::TextList::ReleaseHintController();
+    HiddenObject::ReleaseCommonConstants();
+    CloseLuaState();
+    // The layers are about to go: nothing may keep pointing at them.
+    while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
+    WidgetObserver::ClearLayer();
+    Core::guiManager.Release();
+    PixelBuffers::Free();
+    ReleaseDeviceObjects();
+    if (_mainWindow) {
+        _mainWindow->Destroy();
+        _mainWindow.reset();
+    }
+}
+
+void Application::ReleaseDeviceObjects() {
+    cursorPictures.Release();
+    _wideBorder.Release();
+    _splashBorder.Release();
+    RenderDevice& device = TheRenderDevice();
+    device.ParticleBuffer().Release();
+    device.EffectsBuffer().Release();
+    device.Release();
+}

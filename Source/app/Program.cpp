@@ -1,0 +1,123 @@
+#include "app/Program.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/CrashHandler.h"
+#include "core/FilePath.h"
+#include "app/GraphicsCheck.h"
+#include "core/Log.h"
+#include "app/Settings.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/instance/InstanceLock.h"
+#include "platform/instance/RaiseRequest.h"
+#include "platform/paths/Folders.h"
+#include "platform/registry/RegistryKey.h"
+#include "render/ImageLoader.h"
+#include "state/GameInfo.h"
+
+namespace {
+
+const char kInstanceName[] = "Orvandel-94D7159F-AC7A-4f66-8A1B-EFF7E0EAAA2F";
+
+bool ChangeFolder(const std::string& folder, std::string& problem) {
+    if (::chdir(folder.c_str()) == 0) return true;
+    problem = "Can't make " + folder + " the working folder: " + std::strerror(errno);
+    return false;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
+
+int RunProgram(const ProgramOptions& options) {
+    CommandLine command = ParseCommandLine(options.args);
+    if (command.mode == CommandLine::Configure) {
+        platform::ShowMessageBox("Please open the game Orvandel Quest to configure this screensaver.",
+                                 "Orvandel Quest Screensaver");
+        return 0;
+    }
+
+    // The lock lives as long as this run; the preview runs beside the game and never takes it.
+    platform::InstanceLock instanceLock;
+    platform::RaiseRequestListener raiseListener;
+    // Without a runtime folder the lock lives beside the saves; without a home folder there is no place for it.
+    std::string lockFolder = platform::RuntimeFolder();
+    if (lockFolder.empty() && !platform::DataHome().empty()) {
+        lockFolder = platform::DataHome() + "/Kestomi Entertainment/Orvandel Quest";
+    }
+    if (command.mode != CommandLine::Preview && !lockFolder.empty()) {
+        if (instanceLock.AnotherInstanceRunning(kInstanceName, lockFolder)) {
+            platform::SendRaiseRequest(platform::RaiseSocketPath(instanceLock.FilePath()));
+            return 0;
+        }
+        if (instanceLock.Held()) raiseListener.Listen(platform::RaiseSocketPath(instanceLock.FilePath()));
+    }
+
+    if (options.installCrashHandler) CrashHandler::Install();
+    FilePath::InitUserDataPath();
+
+    // Every data file is named relative to the game's folder.
+    std::string programFolder = options.programFolder;
+    if (programFolder.empty()) programFolder = platform::ProgramFolder();
+    if (programFolder.empty() && !options.args.empty()) programFolder = FolderOf(options.args[0]);
+    std::string folderProblem;
+    ChangeFolder(programFolder, folderProblem);
+
+    StartSettings settings = InterpretSettings(ReadSettingsFile("settings.ini"));
+    if (settings.hasPath) {
+        std::string folder = WorkingFolderBelow(programFolder, settings.path);
+        if (folder.empty()) {
+            folderProblem = "The settings.ini path \"" + settings.path + "\" leads out of the game's folder: ignored";
+        } else {
+            ChangeFolder(folder, folderProblem);
+        }
+    }
+    SetNumOfSplashes(settings.numOfSplashes);
+    ImageLoader::SetUseCompressedData(settings.useCompressedData);
+
+    std::string userData = FilePath::GetUserDataPath();
+    FilePath::CreateDirectories(userData + "/Log");
+    Log::Init(userData + "/Log/log.htm", settings.reCreateLog);
+    if (!folderProblem.empty()) Log::WriteError("settings.ini", folderProblem);
+
+    gameInfo.setVerticalSync(settings.verticalSync);
+    gameInfo.setDeveloper(settings.developer);
+    bool fullscreen = settings.fullscreen ? true : gameInfo.getFullscreen();
+
+    if (command.mode == CommandLine::Screensaver) {
+        fullscreen = true;
+        gameInfo.setScreensaver();
+    } else if (command.mode == CommandLine::Preview) {
+        gameInfo.setScreensaver();
+        gameInfo.setScreensaverPreview(true);
+        fullscreen = false;
+    }
+
+    if (gameInfo.isScreensaver()) {
+        uint32_t enabled = 0;
+        if (!platform::RegistryKey::GameKey().ReadNumber(platform::kScreenSaverValue, enabled) || enabled == 0) {
+            return 0;
+        }
+        // A preview lives inside the host's window, which this window layer cannot enter.
+        if (gameInfo.isScreensaverPreview()) {
+            Log::WriteError("Screensaver", "The preview inside window " + std::to_string(command.hostWindow) +
+                                               " is not available");
+            return 0;
+        }
+    }
+
+    if (!CheckGraphicsVersion()) return 0;
+
+    Application app(fullscreen, command.hostWindow, &raiseListener);
+    app.Run();
+    app.Shutdown();
+    return 0;
+}

@@ -1,0 +1,14 @@
+#include "menus/MenusModule.h"
+
+#include "menus/ScreenObjectsDemo.h"
+#include "menus/SplashesWidget.h"
+#include "ui/Factories.h"
+
+namespace Menus {
+
+void RegisterTypes() {
+    Core::widgetFactory.Register<SplashesWidget>("SplashesWidget");
+    Core::widgetFactory.Register<ScreenObjectsDemo>("ScreenObjectsDemo");
+}
+
+}  // namespace Menus

@@ -1,0 +1,29 @@
+#include "ui/GameStateView.h"
+#include "ui/UiHooks.h"
+
+namespace Ui {
+
+namespace {
+SamplePlayer g_samplePlayer = nullptr;
+CommonConstantReader g_constantReader = nullptr;
+GameStateView g_defaults;
+GameStateView* g_view = &g_defaults;
+}  // namespace
+
+void SetSamplePlayer(SamplePlayer player) { g_samplePlayer = player; }
+
+void PlaySample(const std::string& id) {
+    if (g_samplePlayer) g_samplePlayer(id);
+}
+
+void SetCommonConstantReader(CommonConstantReader reader) { g_constantReader = reader; }
+
+float CommonConstant(const std::string& name, float fallback) {
+    return g_constantReader ? g_constantReader(name, fallback) : fallback;
+}
+
+void SetGameStateView(GameStateView* view) { g_view = view ? view : &g_defaults; }
+
+GameStateView& GameState() { return *g_view; }
+
+}  // namespace Ui

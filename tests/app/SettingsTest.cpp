@@ -1,0 +1,128 @@
+#include "app/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct LineCase {
+    const char* line;
+    bool accepted;
+    const char* key;
+    const char* value;
+};
+
+const LineCase kLines[] = {
+    {"fullscreen=1", true, "fullscreen", "1"},
+    {"fullscreen = true", true, "fullscreen", "true"},
+    {"path x = y", true, "path", "y"},
+    {";path=x", true, "path", "x"},
+    {"  numOfSplashes==  3", true, "numOfSplashes", "3"},
+    {"path=data  ", true, "path", "data  "},
+    {"dev_key2=a=b", true, "dev_key2", "a=b"},
+    {"[section]", false, "", ""},
+    {"", false, "", ""},
+    {"   ", false, "", ""},
+    {"fullscreen", false, "", ""},
+    {"fullscreen 1", false, "", ""},
+    {"fullscreen=", false, "", ""},
+    {"fullscreen=  = ", false, "", ""},
+};
+
+TEST(ParseSettingsLine, AcceptsPairsAndRejectsTheRest) {
+    for (const LineCase& c : kLines) {
+        std::string key = "unchanged", value = "unchanged";
+        bool accepted = ParseSettingsLine(c.line, key, value);
+        EXPECT_EQ(accepted, c.accepted) << c.line;
+        if (c.accepted) {
+            EXPECT_EQ(key, c.key) << c.line;
+            EXPECT_EQ(value, c.value) << c.line;
+        }
+    }
+}
+
+TEST(SettingsFile, FirstPairOfAKeyWinsAndWindowsLineEndsAreRead) {
+    TempDir dir;
+    WriteFile(dir / "settings.ini", "[main]\r\nfullscreen=1\r\nfullscreen=0\r\nnumOfSplashes=2\r\n\r\nbogus\r\n");
+    auto pairs = ReadSettingsFile(dir / "settings.ini");
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs["fullscreen"], "1");
+    EXPECT_EQ(pairs["numOfSplashes"], "2");
+}
+
+TEST(SettingsFile, MissingFileGivesTheDefaults) {
+    TempDir dir;
+    auto pairs = ReadSettingsFile(dir / "settings.ini");
+    EXPECT_TRUE(pairs.empty());
+    StartSettings s = InterpretSettings(pairs);
+    EXPECT_FALSE(s.hasPath);
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_EQ(s.numOfSplashes, 0);
+    EXPECT_FALSE(s.useCompressedData);
+    EXPECT_FALSE(s.reCreateLog);
+    EXPECT_FALSE(s.verticalSync);
+    EXPECT_FALSE(s.developer);
+}
+
+TEST(SettingsFile, EveryKeyReachesItsSetting) {
+    StartSettings s = InterpretSettings({{"path", "data"},
+                                         {"fullscreen", "true"},
+                                         {"numOfSplashes", "4 pictures"},
+                                         {"useComressedData", "1"},
+                                         {"reCreateLog", "1"},
+                                         {"verticalSync", "true"},
+                                         {"devkestomi", "1"},
+                                         {"FullScreen", "0"}});
+    EXPECT_TRUE(s.hasPath);
+    EXPECT_EQ(s.path, "data");
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.numOfSplashes, 4);
+    EXPECT_TRUE(s.useCompressedData);
+    EXPECT_TRUE(s.reCreateLog);
+    EXPECT_TRUE(s.verticalSync);
+    EXPECT_TRUE(s.developer);
+}
+
+TEST(SettingsValues, TruthAndNumbers) {
+    EXPECT_TRUE(SettingIsTrue("true"));
+    EXPECT_TRUE(SettingIsTrue("1"));
+    EXPECT_FALSE(SettingIsTrue("TRUE"));
+    EXPECT_FALSE(SettingIsTrue("True"));
+    EXPECT_FALSE(SettingIsTrue("yes"));
+    EXPECT_FALSE(SettingIsTrue("1 "));
+    EXPECT_EQ(SettingNumber("12"), 12);
+    EXPECT_EQ(SettingNumber("3x"), 3);
+    EXPECT_EQ(SettingNumber("x3"), 0);
+    EXPECT_EQ(SettingNumber("-2"), -2);
+}
+
+struct FolderCase {
+    const char* value;
+    const char* folder;  // "" when refused
+};
+
+const FolderCase kFolders[] = {
+    {"data", "/game/data"},
+    {"data\\levels", "/game/data/levels"},
+    {"./data", "/game/./data"},
+    {"a..b", "/game/a..b"},
+    {"..", ""},
+    {"../other", ""},
+    {"data/../../etc", ""},
+    {"data\\..\\..", ""},
+    {"/etc", ""},
+    {"\\etc", ""},
+    {"C:\\Game", ""},
+};
+
+TEST(WorkingFolder, StaysBelowTheProgramFolder) {
+    for (const FolderCase& c : kFolders) {
+        EXPECT_EQ(WorkingFolderBelow("/game", c.value), c.folder) << c.value;
+    }
+    EXPECT_EQ(WorkingFolderBelow("/game/", "data"), "/game/data");
+}
+
+}  // namespace

@@ -1,0 +1,486 @@
+#include "render/ResourceManager.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "../render/RecordingRender.h"
+#include "TestSupport.h"
+#include "core/LuaState.h"
+#include "core/Timer.h"
+#include "render/RenderModule.h"
+#include "core/LoadingProgress.h"
+#include "render/BigTexture.h"
+#include "render/FontFile.h"
+#include "render/FontSet.h"
+#include "render/FrameAnimation.h"
+#include "render/RectangleTexture.h"
+#include "render/Texture.h"
+#include "render/TextureSequence.h"
+
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+// A raw 32-bit TGA of one colour with a transparent left column.
+void WritePicture(const std::string& path, int width, int height) {
+    std::vector<std::uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = static_cast<std::uint8_t>(width);
+    bytes[13] = static_cast<std::uint8_t>(width >> 8);
+    bytes[14] = static_cast<std::uint8_t>(height);
+    bytes[15] = static_cast<std::uint8_t>(height >> 8);
+    bytes[16] = 32;
+    bytes[17] = 8;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t alpha = x == 0 ? 0 : 255;
+            bytes.insert(bytes.end(), {10, 20, 30, alpha});
+        }
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// What a resource file hands on to the sound system, as text: one line a sample or track.
+struct RecordedSounds : Core::SoundResourceSink {
+    std::vector<std::string> lines;
+    void AddSample(const std::string& id, const std::string& path, int mix, float volumeFactor, float freqFactor,
+                   float freqFactorVariation, int pan) override {
+        lines.push_back("sample " + id + " " + path + " " + std::to_string(mix) + " " + Num(volumeFactor) + " " +
+                        Num(freqFactor) + " " + Num(freqFactorVariation) + " " + std::to_string(pan));
+    }
+    void AddTrack(const std::string& id, const std::string& tag, const std::string& path, bool useSoundVolume,
+                  bool useMusicVolume, float scaleVolume) override {
+        lines.push_back("track " + id + " " + tag + " " + path + " " + (useSoundVolume ? "sound" : "-") + " " +
+                        (useMusicVolume ? "music" : "-") + " " + Num(scaleVolume));
+    }
+    static std::string Num(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+};
+
+class ResourceManagerTest : public RecordingRender {
+protected:
+    RecordedSounds sounds;
+
+    void SetUp() override {
+        RecordingRender::SetUp();
+        Core::SetSoundResourceSink(&sounds);
+        for (const char* name : {"sky", "moon", "sun"}) WritePicture(pictures / (std::string(name) + ".tga"), 100, 50);
+        SetLoadingProgressEnabled(true);
+    }
+    void TearDown() override {
+        manager.Release();
+        SetLoadingProgressEnabled(false);
+        Core::SetSoundResourceSink(nullptr);
+        RecordingRender::TearDown();
+    }
+
+    // Writes a resource file whose sections are given as XML text and reads it.
+    void Load(const std::string& sections) {
+        std::string file = pictures / "resources.xml";
+        WriteFile(file, "<?xml version=\"1.0\"?>\n<Resources>" + sections + "</Resources>");
+        manager.LoadResourceFile(file);
+    }
+    std::string Picture(const std::string& name) const { return pictures / (name + ".tga"); }
+    std::string Texture2D(const std::string& id, const std::string& picture, const std::string& more = "") const {
+        return "<texture2D id=\"" + id + "\" path=\"" + Picture(picture) + "\" " + more + "/>";
+    }
+    int CreatedTextures() const {
+        return static_cast<int>(std::count_if(device->Calls().begin(), device->Calls().end(), [](const std::string& c) {
+            return c.rfind("CreateTexture", 0) == 0;
+        }));
+    }
+    bool OnDevice(const std::string& id) {
+        RectangleTexture* texture = manager.GetTexture("#" + id);
+        return texture && texture->_texture != nullptr;
+    }
+
+    TempDir pictures;
+    Core::ResourceManagerImpl& manager = Core::resourceManager;
+};
+
+TEST_F(ResourceManagerTest, RectangleTexturesAreUploadedUnlessTheFileSaysOtherwise) {
+    int steps = LoadingProgressStepsCounted();
+    Load("<Textures2D>" + Texture2D("Sky", "sky") + Texture2D("Moon", "moon", "upload=\"false\"") + "</Textures2D>");
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps + 1) << "a loading step only for the uploaded one";
+    RectangleTexture* sky = manager.GetTexture("#Sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->name, "Sky");
+    EXPECT_NE(sky->_texture, nullptr);
+    EXPECT_EQ(sky->_imageWidth, 100);
+    EXPECT_EQ(sky->_textureWidth, 128);
+    RectangleTexture* moon = manager.GetTexture("#Moon");
+    ASSERT_NE(moon, nullptr) << "declared all the same";
+    EXPECT_EQ(moon->_texture, nullptr);
+    EXPECT_EQ(moon->_imageWidth, 100) << "the size is known before the upload";
+}
+
+TEST_F(ResourceManagerTest, DuplicateIdentifierKeepsTheFirstAndUploadsIt) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky", "upload=\"false\"") + Texture2D("Sky", "moon") + "</Textures2D>");
+    RectangleTexture* sky = manager.GetTexture("#Sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(manager.Textures2D().FindEntry("Sky")->path, Picture("sky"));
+    EXPECT_NE(sky->_texture, nullptr) << "the second item's upload applies to the first entry";
+    EXPECT_EQ(CreatedTextures(), 1);
+}
+
+TEST_F(ResourceManagerTest, MissingPictureIsLoggedAndTheGameGoesOn) {
+    std::string missing = pictures / "nowhere.png";
+    Load("<Textures2D><texture2D id=\"Lost\" path=\"" + missing + "\"/>" + Texture2D("Sky", "sky") +
+         "</Textures2D><Textures><texture id=\"LostToo\" path=\"" + missing + "\"/></Textures>");
+    EXPECT_TRUE(Reported("Картинка " + missing + " не загружена!")) << reports->Text();
+    size_t first = reports->Text().find(Log::EscapeHtml(missing));
+    EXPECT_NE(reports->Text().find(Log::EscapeHtml(missing), first + 1), std::string::npos) << "both resources reported";
+    RectangleTexture* lost = manager.GetTexture("#Lost");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->_texture, nullptr);
+    EXPECT_TRUE(manager.Textures2D().FindEntry("Lost")->uploaded) << "the flag is set all the same";
+    EXPECT_TRUE(OnDevice("Sky"));
+    manager.ReleaseGroup("Common");
+    EXPECT_FALSE(OnDevice("Sky"));
+}
+
+TEST_F(ResourceManagerTest, ItemsWithoutIdentifierOrPathAreSkipped) {
+    int steps = LoadingProgressStepsCounted();
+    Load("<Textures2D><texture2D path=\"" + Picture("sky") + "\"/><texture2D id=\"NoPath\"/></Textures2D>"
+         "<Textures><texture id=\"NoPath\"/></Textures>");
+    EXPECT_EQ(manager.Textures2D().Size(), 0u);
+    EXPECT_EQ(manager.Textures().Size(), 0u);
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps);
+}
+
+TEST_F(ResourceManagerTest, OnlyTheFirstResourcesElementAndFirstSectionCount) {
+    std::string file = pictures / "twice.xml";
+    WriteFile(file, "<Resources><Textures2D>" + Texture2D("A", "sky") + "</Textures2D><Textures2D>" +
+                        Texture2D("B", "moon") + "</Textures2D></Resources><Resources><Textures2D>" +
+                        Texture2D("C", "sun") + "</Textures2D></Resources>");
+    manager.LoadResourceFile(file);
+    EXPECT_NE(manager.Textures2D().Find("A"), nullptr);
+    EXPECT_EQ(manager.Textures2D().Find("B"), nullptr);
+    EXPECT_EQ(manager.Textures2D().Find("C"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, BrokenOrMissingFilesLoadNothing) {
+    for (const std::string& content : {std::string("<Resources><Textures2D>"), std::string("")}) {
+        std::string file = pictures / "broken.xml";
+        WriteFile(file, content);
+        ClearLog();
+        manager.LoadResourceFile(file);
+        EXPECT_TRUE(Reported("Assertion failed: false")) << content;
+    }
+    ClearLog();
+    manager.LoadResourceFile(pictures / "missing.xml");
+    EXPECT_TRUE(Reported("Assertion failed: false"));
+    EXPECT_EQ(manager.Textures2D().Size(), 0u);
+}
+
+TEST_F(ResourceManagerTest, LookupsAnswerNullForWhatIsMissing) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky") + "</Textures2D>");
+    RectangleTexture* sky = manager.GetTexture("#Sky");
+    ClearLog();
+    EXPECT_EQ(manager.GetTexture("xSky"), sky);
+    EXPECT_TRUE(Reported("id[0] == '#'"));
+
+    ClearLog();
+    EXPECT_EQ(manager.GetTexture("#Moon"), nullptr);
+    EXPECT_TRUE(Reported("Ошибка ResourceManager : ")) << reports->Text();
+    EXPECT_TRUE(Reported("Ресурс Moon не найден!"));
+
+    for (const std::string& id : {std::string(""), std::string("#"), std::string("#sky")}) {
+        EXPECT_EQ(manager.GetTexture(id), nullptr) << id;
+        EXPECT_EQ(manager.GetTextureMarked(id), nullptr) << id;
+    }
+}
+
+TEST_F(ResourceManagerTest, MarkedTextureIsFilteredAndClamped) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky", "filter=\"nearest\"") + "</Textures2D>");
+    RectangleTexture* sky = manager.GetTextureMarked("#Sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->_filter, 1);
+    EXPECT_EQ(sky->_addressMode, 1);
+}
+
+TEST_F(ResourceManagerTest, SecondGroupKeepsThePictureOnTheDevice) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky", "upload=\"false\" group=\"Menu\" group2=\"Map\" biteMask=\"true\"") +
+         "</Textures2D>");
+    RectangleTexture* sky = manager.GetTexture("#Sky");
+    manager.UploadGroup("Menu");
+    EXPECT_NE(sky->_texture, nullptr);
+    EXPECT_NE(sky->_biteMask, nullptr);
+    manager.UploadGroup("Map");
+    manager.ReleaseGroup("Menu");
+    EXPECT_NE(sky->_texture, nullptr);
+    EXPECT_EQ(manager.UploadedTextureGroups(), std::vector<std::string>{"Map"});
+    manager.ReleaseGroup("Map");
+    EXPECT_EQ(manager.GetTexture("#Sky"), sky) << "the same object, without device data";
+    EXPECT_EQ(sky->_texture, nullptr);
+    EXPECT_EQ(sky->_biteMask, nullptr);
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_TRUE(manager.UploadedTextureGroups().empty());
+}
+
+TEST_F(ResourceManagerTest, UploadingAGroupTwiceLoadsEachPictureOnce) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky", "upload=\"false\"") + Texture2D("Moon", "moon", "upload=\"false\"") +
+         Texture2D("Sun", "sun", "upload=\"false\" group=\"Day\"") + "</Textures2D>");
+    manager.UploadGroup("Common");
+    manager.UploadGroup("Common");
+    EXPECT_EQ(CreatedTextures(), 2);
+    EXPECT_FALSE(OnDevice("Sun"));
+}
+
+TEST_F(ResourceManagerTest, IdentifierAndFirstGroupShareOneFlag) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky", "upload=\"false\" group=\"Menu\"") + "</Textures2D>");
+    manager.UploadGroup("Menu");
+    manager.UploadResource("Sky");
+    EXPECT_EQ(CreatedTextures(), 1);
+    manager.ReleaseResource("Sky");
+    EXPECT_FALSE(OnDevice("Sky")) << "released although the group is still considered uploaded";
+    manager.UploadResource("Nothing");
+    manager.ReleaseGroup("Nothing");
+}
+
+TEST_F(ResourceManagerTest, IdentifierInBothTablesIsHandledInEach) {
+    Load("<Textures><texture id=\"Sky\" path=\"" + Picture("moon") + "\" upload=\"false\"/></Textures><Textures2D>" +
+         Texture2D("Sky", "sky", "upload=\"false\"") + "</Textures2D>");
+    manager.UploadResource("Sky");
+    EXPECT_EQ(CreatedTextures(), 2);
+    manager.ReleaseResource("Sky");
+    EXPECT_EQ(device->LiveTextures(), 0);
+}
+
+TEST_F(ResourceManagerTest, WriteInfoListsWhatItsOwnFlagUploaded) {
+    Load("<Textures><texture id=\"Plain\" path=\"" + Picture("sun") + "\"/></Textures><Textures2D>" +
+         Texture2D("Zeta", "sky") + Texture2D("Alpha", "moon") + Texture2D("Later", "sky", "upload=\"false\"") +
+         Texture2D("Second", "moon", "upload=\"false\" group=\"X\" group2=\"Y\"") + "</Textures2D>");
+    manager.UploadGroup("Y");
+    ClearLog();
+    manager.WriteInfo();
+    std::string log = reports->Text();
+    size_t header = log.find("Uploaded resources:");
+    size_t alpha = log.find(">Alpha<");
+    size_t zeta = log.find(">Zeta<");
+    size_t plain = log.find(">Plain<");
+    size_t line = log.find(std::string(69, '-'));
+    ASSERT_NE(header, std::string::npos);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_LT(header, alpha);
+    EXPECT_LT(alpha, zeta);
+    EXPECT_LT(zeta, plain);
+    EXPECT_LT(plain, line);
+    EXPECT_EQ(log.find(">Later<"), std::string::npos);
+    EXPECT_EQ(log.find(">Second<"), std::string::npos) << "uploaded only for its second group";
+}
+
+TEST_F(ResourceManagerTest, ReleaseFreesEverything) {
+    Load("<Textures><texture id=\"Plain\" path=\"" + Picture("sun") + "\"/></Textures><Textures2D>" +
+         Texture2D("Sky", "sky") + Texture2D("Moon", "moon", "upload=\"false\" group=\"A\" group2=\"B\"") +
+         "</Textures2D>");
+    manager.UploadGroup("B");
+    EXPECT_EQ(device->LiveTextures(), 3);
+    manager.Release();
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_EQ(manager.Textures2D().Size(), 0u);
+    EXPECT_EQ(manager.Textures().Size(), 0u);
+}
+
+TEST_F(ResourceManagerTest, SamplesAndTracksGoToTheSoundSystem) {
+    int steps = LoadingProgressStepsCounted();
+    Load("<Sounds><track id=\"Wind\" path=\"wind.ogg\" useEnvVolume=\"1\"/><track id=\"Theme\" tag=\"Music\" "
+         "path=\"theme.ogg\" scaleVolume=\"0.5\"/><track id=\"Click\" useSoundVolume=\"true\"/>"
+         "<sample/><sample id=\"Button\" path=\"a.wav;b.wav\" mix=\"3\" volumeFactor=\"0.8\" freqFactor=\"1.5\" "
+         "freqFactorVariation=\"0.1\" pan=\"20\"/></Sounds>");
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps + 2) << "a step per sample, none per track";
+    EXPECT_EQ(sounds.lines, (std::vector<std::string>{
+                                "sample   2 1 -1 0 -101",
+                                "sample Button a.wav;b.wav 3 0.8 1.5 0.1 20",
+                                "track Wind Common wind.ogg - - 1",
+                                "track Theme Music theme.ogg - music 0.5",
+                                "track Click Common  sound - 1",
+                            }));
+}
+
+TEST_F(ResourceManagerTest, TheFrameTimerStandsStillWhileGroupsLoad) {
+    // Every reading of the counter moves it on by 10 ticks of a second each.
+    std::int64_t now = 0;
+    Timer timer(Timer::Counter{[&now] { return now += 10; }, 1});
+    manager.SetTimer(&timer);
+    timer.Start();
+    manager.UploadGroup("Nothing");
+    float step = timer.Stop();
+    manager.SetTimer(nullptr);
+    // Start at 10, pause at 20, resume at 30, stop at 40: the 10 paused ticks are not in the step.
+    EXPECT_FLOAT_EQ(step, 20.0f);
+}
+
+TEST_F(ResourceManagerTest, AnimationsUseTheirSheetAndAreNeverUploadedByGroup) {
+    Load("<Textures2D>" + Texture2D("Sheet", "sky", "upload=\"false\"") +
+         "</Textures2D><Animations><animation id=\"Walk\" texture=\"#Sheet\"><frames width=\"16\" height=\"16\" "
+         "count=\"4\"/><playback fps=\"10\" loop=\"true\"/></animation><animation id=\"Broken\" "
+         "texture=\"#Sheet\"/><animation texture=\"#Sheet\"><frames width=\"16\" height=\"16\" count=\"4\"/>"
+         "<playback fps=\"10\"/></animation></Animations>");
+    FrameAnimation* walk = manager.FindAnimation("Walk");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->Texture(), manager.GetTexture("#Sheet"));
+    EXPECT_EQ(manager.Animations().Size(), 1u) << "one without frames and one without identifier are skipped";
+    const auto* entry = manager.Animations().FindEntry("Walk");
+    EXPECT_EQ(entry->path, "None");
+    EXPECT_EQ(entry->group, "Common");
+    manager.UploadGroup("Common");
+    EXPECT_FALSE(entry->uploaded);
+    EXPECT_TRUE(OnDevice("Sheet")) << "the sheet follows its own group";
+
+    ClearLog();
+    EXPECT_EQ(manager.FindAnimation("Run"), nullptr);
+    EXPECT_TRUE(Reported("Ресурс Run не найден!"));
+    EXPECT_EQ(manager.FindFrameAnimation("Walk"), nullptr) << "the other kind's table";
+}
+
+TEST_F(ResourceManagerTest, TextureSequencesLoadWithTheirGroup) {
+    for (const char* name : {"fire08", "fire09", "fire10"}) WritePicture(pictures / (std::string(name) + ".tga"), 8, 8);
+    int steps = LoadingProgressStepsCounted();
+    Load("<FrameAnimations><animation id=\"Fire\" path=\"" + pictures.Path() +
+         "/\" prefix=\"fire\" format=\"tga\" keys=\"3\" start=\"8\" upload=\"false\" group=\"Camp\"/>"
+         "<animation id=\"Incomplete\" path=\"x\"/></FrameAnimations>");
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps + 1) << "a step for the created one, uploaded or not";
+    TextureSequence* fire = manager.FindFrameAnimation("Fire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(manager.FrameAnimations().Size(), 1u);
+    manager.UploadGroup("Camp");
+    ASSERT_NE(fire->Frame(2), nullptr);
+    EXPECT_NE(fire->Frame(2)->_texture, nullptr);
+    EXPECT_EQ(device->LiveTextures(), 3);
+    manager.ReleaseGroup("Camp");
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_EQ(manager.FindFrameAnimation("Fire"), fire);
+    manager.UploadResource("Fire");
+    EXPECT_EQ(device->LiveTextures(), 3) << "made again after the release";
+}
+
+TEST_F(ResourceManagerTest, BigTexturesKeepTheirChunksAcrossReleases) {
+    WritePicture(pictures / "map.tga", 150, 70);
+    int steps = LoadingProgressStepsCounted();
+    Load("<BigTextures><bigtexture id=\"Map\" path=\"" + Picture("map") +
+         "\" chunkWidth=\"64\" chunkHeight=\"64\" upload=\"false\"/><bigtexture id=\"NoPath\"/></BigTextures>");
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps + 1) << "a step for the created one, uploaded or not";
+    ASSERT_EQ(manager.BigTextures().Size(), 1u);
+    const BigTexture* map = manager.BigTextures().Find("Map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->Chunks().size(), 6u) << "3 columns and 2 rows of 64";
+    EXPECT_EQ(device->LiveTextures(), 0);
+    manager.UploadGroup("Common");
+    EXPECT_EQ(device->LiveTextures(), 6);
+    manager.ReleaseResource("Map");
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_EQ(map->Chunks().size(), 6u);
+}
+
+TEST_F(ResourceManagerTest, ReleaseFreesEveryKind) {
+    for (const char* name : {"fire00", "fire01"}) WritePicture(pictures / (std::string(name) + ".tga"), 8, 8);
+    Load("<Textures2D>" + Texture2D("Sheet", "sky") + "</Textures2D><Animations><animation id=\"Own\" texture=\"" +
+         Picture("moon") + "\"><frames width=\"16\" height=\"16\" count=\"2\"/><playback fps=\"5\"/></animation>"
+         "</Animations><FrameAnimations><animation id=\"Fire\" path=\"" + pictures.Path() +
+         "/\" prefix=\"fire\" format=\"tga\" keys=\"2\"/></FrameAnimations><BigTextures><bigtexture id=\"Map\" "
+         "path=\"" + Picture("sun") + "\"/></BigTextures>");
+    EXPECT_GT(device->LiveTextures(), 3);
+    manager.Release();
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_EQ(manager.Animations().Size(), 0u);
+    EXPECT_EQ(manager.FrameAnimations().Size(), 0u);
+    EXPECT_EQ(manager.BigTextures().Size(), 0u);
+}
+
+// Fonts are read from the "font" folder of the working folder.
+class ResourceFontsTest : public ResourceManagerTest {
+protected:
+    void SetUp() override {
+        ResourceManagerTest::SetUp();
+        char buffer[4096];
+        ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
+        oldDir = buffer;
+        ASSERT_EQ(::mkdir((game / "font").c_str(), 0700), 0);
+        ASSERT_EQ(::chdir(game.Path().c_str()), 0);
+        WriteFile(game / "font/plain.txt", "ascent = 10\ndescent = 2\nheight = 12\nxOffset = 1\nyOffset = 0\nnumChars = 0\n");
+        WritePicture(game / "font/plain.tga", 16, 16);
+    }
+    void TearDown() override {
+        ASSERT_EQ(::chdir(oldDir.c_str()), 0);
+        ResourceManagerTest::TearDown();
+    }
+    const FontFile* Declared(const std::string& name) const {
+        for (const FontFile* file : manager.FontFiles())
+            if (file->name == name) return file;
+        return nullptr;
+    }
+
+    TempDir game;
+    std::string oldDir;
+};
+
+TEST_F(ResourceFontsTest, FontsReachTheDeviceWithTheirSettings) {
+    int steps = LoadingProgressStepsCounted();
+    Load("<Fonts><font name=\"plain\" track=\"3.5\" spaceSize=\"7\"/><font scale=\"2\"/></Fonts>");
+    EXPECT_EQ(LoadingProgressStepsCounted(), steps + 1) << "the nameless item is skipped";
+    const FontFile* plain = Declared("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->track, 3.5f);
+    EXPECT_EQ(plain->spaceSize, 7);
+    EXPECT_NE(FontSet::Instance().Find("plain"), nullptr);
+    EXPECT_EQ(manager.FontFiles().size(), 1u);
+}
+
+TEST_F(ResourceFontsTest, DefaultsOfAFontItem) {
+    Load("<Fonts><font name=\"plain\"/></Fonts>");
+    const FontFile* plain = Declared("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->track, 2.0f);
+    EXPECT_EQ(plain->spaceSize, -100);
+}
+
+TEST_F(ResourceFontsTest, AFontWithoutMetricsIsNotUsed) {
+    Load("<Fonts><font name=\"missing\"/></Fonts>");
+    EXPECT_EQ(Declared("missing"), nullptr);
+    EXPECT_EQ(FontSet::Instance().Find("missing"), nullptr);
+    EXPECT_TRUE(Reported("missing.txt"));
+}
+
+TEST_F(ResourceFontsTest, ReleaseForgetsTheFonts) {
+    Load("<Fonts><font name=\"plain\"/></Fonts>");
+    manager.Release();
+    EXPECT_TRUE(manager.FontFiles().empty());
+    EXPECT_EQ(FontSet::Instance().Find("plain"), nullptr);
+    EXPECT_EQ(device->LiveTextures(), 0);
+}
+
+TEST_F(ResourceManagerTest, ScriptsLoadUploadAndReleaseResources) {
+    std::string file = pictures / "script.xml";
+    WriteFile(file, "<Resources><Textures2D>" + Texture2D("Sky", "sky", "upload=\"false\" group=\"Menu\"") +
+                        Texture2D("Moon", "moon", "upload=\"false\"") + "</Textures2D></Resources>");
+    SetLuaApiRegistration(&Render::RegisterLua);
+    OpenLuaState();
+    DoString("LoadResource([[" + file + "]])");
+    EXPECT_NE(manager.Textures2D().Find("Sky"), nullptr);
+    DoString("UploadResourceGroup('Menu')");
+    EXPECT_TRUE(OnDevice("Sky"));
+    DoString("ReleaseResourceGroup('Menu')");
+    EXPECT_FALSE(OnDevice("Sky"));
+    DoString("UploadResource('Moon')");
+    EXPECT_TRUE(OnDevice("Moon"));
+    ClearLog();
+    DoString("ResourceWriteInfo()");
+    EXPECT_TRUE(Reported("Uploaded resources:"));
+    EXPECT_NE(reports->Text().find(">Moon<"), std::string::npos);
+    DoString("ReleaseResource('Moon')");
+    EXPECT_FALSE(OnDevice("Moon"));
+    EXPECT_FALSE(Reported("LUA: ")) << reports->Text();
+    CloseLuaState();
+    SetLuaApiRegistration(nullptr);
+}
+
+}  // namespace
