@@ -15,8 +15,8 @@ namespace {
 
 // The ribbon's curve across the lower part of the screen, and its half-width along it.
 const float kRibbonX[] = {40.0f, 200.0f, 400.0f, 600.0f, 760.0f};
-const float kRibbonY[] = {120.0f, 70.0f, 125.0f, 70.0f, 120.0f};
-const float kRibbonWidth[] = {4.0f, 12.0f, 16.0f, 12.0f, 4.0f};
+const float kRibbonY[] = {150.0f, 126.0f, 162.0f, 126.0f, 150.0f};
+const float kRibbonWidth[] = {6.0f, 16.0f, 22.0f, 16.0f, 6.0f};
 // The title's anchor: the middle of the screen, above the ribbon.
 const int kTitleX = 400, kTitleY = 190;
 // Labels stand this far below their effect.
@@ -31,6 +31,7 @@ EffectsDemo::EffectsDemo(const std::string& name, const TiXmlElement*)
         _ribbon._y.addKey(kRibbonY[i]);
         _ribbon._width.addKey(kRibbonWidth[i]);
     }
+    _ribbon._bandWidth = 0.3f;
     _ribbon.Build();
     _title._x = kTitleX;
     _title._y = kTitleY;

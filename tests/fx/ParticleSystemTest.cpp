@@ -76,7 +76,9 @@ TEST_F(ParticleSystemTest, TheParticleCountIsRequiredAndKeptWithinTheBatch) {
         LoadParticlesFromText(
             Doc("<ParticleSystem name=\"" + name + "\" texture=\"dot.png\" " + c.count + "/>"));
         ASSERT_EQ(HasParticleSystemDefinition(name), c.defined) << c.count;
-        if (c.defined) EXPECT_EQ(GetParticleSystemDefinition(name).NumParticles(), c.particles);
+        if (c.defined) {
+            EXPECT_EQ(GetParticleSystemDefinition(name).NumParticles(), c.particles);
+        }
         EXPECT_EQ(Reported("numOfParticles"), !c.defined) << c.count;
     }
 }

@@ -118,8 +118,8 @@ Picture RainStreaks() {
         state = state * 1664525u + 1013904223u;
         return (state >> 8) / float(1 << 24);
     };
-    for (int i = 0; i < 70; ++i) {
-        const float x = next() * kW, top = next() * kH, length = 20 + next() * 60, strength = 0.25f + 0.6f * next();
+    for (int i = 0; i < 48; ++i) {
+        const float x = next() * kW, top = next() * kH, length = 20 + next() * 60, strength = 0.15f + 0.45f * next();
         // Each streak again one picture further, so that its part past an edge comes back on the other.
         for (float ox : {-float(kW), 0.0f, float(kW)})
             for (float oy : {-float(kH), 0.0f, float(kH)})
