@@ -92,6 +92,12 @@ bool LoadEffectsFromText(const std::string& text) {
         if (!known) effect._name = name;
         for (const Xml::TiXmlElement* s = e->FirstChildElement("ParticleSystem"); s;
              s = s->NextSiblingElement("ParticleSystem")) {
+            if (effect._emitters.size() >= ParticleEffect::MAX_EMITTERS) {
+                Log::WriteErrorOnce("effect emitters", name, "Ошибка загрузки эффектов",
+                                    std::string("Effect ") + name + " keeps its first " +
+                                        std::to_string(ParticleEffect::MAX_EMITTERS) + " emitters");
+                break;
+            }
             ParticleSystem emitter;
             if (byReference) {
                 std::string system;

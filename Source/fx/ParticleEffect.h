@@ -15,6 +15,9 @@ class EffectObserver;
 // are read from effect files; what a screen shows is a running copy owned by the effect observer.
 class ParticleEffect {
 public:
+    // Each emitter carries its particles: a file may not give an effect more emitters than this.
+    static constexpr size_t MAX_EMITTERS = 64;
+
     // The position in game space: the first two members, which scripts read and write.
     float posX = 0.0f;
     float posY = 0.0f;

@@ -85,6 +85,12 @@ void ParticleSystem::ReadParam(const TiXmlElement* element, ParticleParamIndex i
         const TiXmlElement* first = spline->FirstChildElement("key");
         const bool timed = first && first->Attribute("time");
         for (const TiXmlElement* k = first; k; k = k->NextSiblingElement("key")) {
+            if (p.keys.size() == static_cast<size_t>(MAX_KEYS)) {
+                Log::WriteErrorOnce("particle keys", name, "Ошибка загрузки системы частиц",
+                                    std::string("The curve of \"") + name + "\" keeps its first " +
+                                        std::to_string(MAX_KEYS) + " keys");
+                break;
+            }
             ParticleKey key;
             ReadXmlFloatAttribute(k, key.initial, "initial");
             ReadXmlFloatAttribute(k, key.variation, "variation");

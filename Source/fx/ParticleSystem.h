@@ -88,6 +88,8 @@ struct Particle {
 class ParticleSystem {
 public:
     static constexpr int MAX_PARTICLES = 300;  // the room of the device's particle batch
+    // Every particle copies its curves: a file may not make them longer than this.
+    static constexpr int MAX_KEYS = 64;
     enum Shape { SHAPE_POINT = 0, SHAPE_LINE = 1, SHAPE_RECT = 2, SHAPE_ELLIPSE = 3 };
 
     // No particles; "angle" and "spin" read degrees.

@@ -93,6 +93,15 @@ TEST_F(EffectTest, AnInlineEmitterThatCannotRunIsLeftOut) {
     EXPECT_EQ(FindEffectDefinition("Half")._emitters.size(), 1u);
 }
 
+TEST_F(EffectTest, AnEffectKeepsAtMostItsFirstEmitters) {
+    ASSERT_TRUE(LoadParticlesFromText(Doc("<ParticleSystem name=\"Big\" texture=\"dot.png\" numOfParticles=\"300\"/>")));
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += "<ParticleSystem name=\"Big\"/>";
+    ASSERT_TRUE(LoadEffectsFromText(Doc("<ParticleSystem name=\"Big\"/><Effect name=\"Crowd\">" + many + "</Effect>")));
+    EXPECT_EQ(FindEffectDefinition("Crowd")._emitters.size(), ParticleEffect::MAX_EMITTERS);
+    EXPECT_TRUE(Reported("Effect Crowd keeps its first 64 emitters"));
+}
+
 TEST_F(EffectTest, AnEmitterIsBornAtItsBirthTime) {
     EffectsContainer container;
     ParticleEffect* effect = container.AddEffect("Late");

@@ -327,6 +327,18 @@ TEST_F(ParticleSystemTest, ASpriteSheetCyclesItsFramesAndWraps) {
     EXPECT_FLOAT_EQ(far.v, 1.0f - (f / 4) * 0.5f);
 }
 
+TEST_F(ParticleSystemTest, ACurveKeepsAtMostItsFirstKeys) {
+    std::string keys;
+    for (int i = 0; i < 70; ++i) keys += "<key initial=\"" + std::to_string(i) + "\"/>";
+    ParticleSystem s = Define("numOfParticles=\"2\" lifeInitial=\"1\"",
+                              "<Param name=\"red\"><spline>" + keys + "</spline></Param>");
+    EXPECT_EQ(s.Param(PARAM_RED).keys.size(), static_cast<size_t>(ParticleSystem::MAX_KEYS));
+    EXPECT_FLOAT_EQ(s.Param(PARAM_RED).keys.back().time, 1.0f);
+    EXPECT_TRUE(Reported("keeps its first 64 keys"));
+    s.Reset();
+    EXPECT_EQ(s.Particles()[0].params[PARAM_RED].spline.Keys().size(), static_cast<size_t>(ParticleSystem::MAX_KEYS));
+}
+
 TEST_F(ParticleSystemTest, ARateNoFrameCounterCanFollowNeitherHangsNorLeavesTheSheet) {
     WritePicture("textures\\Particles\\sheet.png", 128, 64);
     for (const char* fps : {"1e30", "-1e30", "nan"}) {
