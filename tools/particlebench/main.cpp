@@ -6,7 +6,9 @@
 //                                              800 x 600: the effects' update, drawing and present
 //   particlebench screen <game folder> [frames]  the whole game showing the gallery's effects screen
 //
-// Both print the median and the mean frame time. LP_NUM_THREADS sets llvmpipe's rasterizer threads.
+// Both print the median and the mean frame time: the time from the start of one frame to the start of the
+// next in a steady loop, so that a frame the software rasterizer is still drawing after the present holds
+// up the frames behind it. LP_NUM_THREADS sets llvmpipe's rasterizer threads.
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,11 +85,15 @@ int Systems(int frames) {
         e->posY = 180.0f + 240.0f * (i / 5);
         e->Reset();
     }
-    std::vector<double> times;
+    std::vector<double> times, ours, steps;
     const int warmUp = 120;  // two seconds: every particle has been born and the lives are mixed
-    for (int f = 0; f < warmUp + frames; ++f) {
+    Clock::time_point last = Clock::now();
+    for (int f = 0; f <= warmUp + frames; ++f) {
         const Clock::time_point start = Clock::now();
+        if (f > warmUp) times.push_back(std::chrono::duration<double, std::milli>(start - last).count());
+        last = start;
         Core::TheEffectObserver().Update(kStep);
+        if (f > warmUp) steps.push_back(Since(start));
         render.GetDevice()->SetRenderState(gpu::RenderState::AlphaBlendEnable, 1);
         render.SetBlendMode(RenderDevice::BLEND_NORMAL);
         render.BeginFrame();
@@ -95,8 +101,8 @@ int Systems(int frames) {
         render.Begin2D();
         effects.Draw();
         render.End2D();
+        if (f > warmUp) ours.push_back(Since(start));
         render.EndFrame();
-        if (f >= warmUp) times.push_back(Since(start));
     }
     int live = 0;
     for (size_t i = 0; i < effects.Count(); ++i)
@@ -106,6 +112,8 @@ int Systems(int frames) {
     char what[96];
     std::snprintf(what, sizeof what, "10 systems, %d live particles", live);
     Report(what, times);
+    Report("  of which the effects' step and the draw calls, up to the present", ours);
+    Report("  of which the effects' step", steps);
     effects.Clear();
     Fx::Shutdown();
     SetTheRenderDevice(nullptr);
