@@ -9,6 +9,7 @@
 // Both print the median and the mean frame time: the time from the start of one frame to the start of the
 // next in a steady loop, so that a frame the software rasterizer is still drawing after the present holds
 // up the frames behind it. LP_NUM_THREADS sets llvmpipe's rasterizer threads.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Application.h"
@@ -152,13 +154,17 @@ private:
 
 int Screen(const std::string& gameFolder, int frames) {
     // A home of its own, so that the run leaves no profile or log behind.
-    char pattern[] = "/tmp/particlebench-XXXXXX";
+    // Short names: the instance's socket lives below it, and socket paths are short.
+    char pattern[] = "/tmp/pb-XXXXXX";
     const char* home = ::mkdtemp(pattern);
     if (!home) return 1;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-        const std::string dir = std::string(home) + "/" + name;
+    const std::pair<const char*, const char*> folders[] = {
+        {"XDG_DATA_HOME", "d"}, {"XDG_CONFIG_HOME", "c"}, {"XDG_RUNTIME_DIR", "r"}};
+    for (const auto& folder : folders) {
+        const std::string dir = std::string(home) + "/" + folder.second;
         std::filesystem::create_directories(dir);
-        ::setenv(name, dir.c_str(), 1);
+        ::chmod(dir.c_str(), 0700);
+        ::setenv(folder.first, dir.c_str(), 1);
     }
     ScreenHook hook(frames);
     Application::SetFrameHook(&hook);
