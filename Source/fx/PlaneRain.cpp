@@ -281,7 +281,7 @@ void PlaneRain::Splash(float dt) {
     _splashTimer += dt;
     // However long a step a caller passes, a frame makes a bounded number of attempts.
     if (!(_splashTimer <= 30.0f)) _splashTimer = 30.0f;
-    const std::vector<Point> points = SplashPoints(SplashStage());
+    const std::vector<Point>& points = SplashPoints(SplashStage());
     if (points.empty()) {
         _splashTimer = 0.0f;
         return;
