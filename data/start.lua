@@ -46,7 +46,36 @@ local function ShowVolume(percent)
     GalleryWidget("VolumeValue"):AcceptMessage(Message("SetString", tostring(percent)))
 end
 
+-- The players of the saved game join the list's sample names, the active one chosen.
+local listedPlayers = {}
+
+local function ListPlayers()
+    local list = GalleryWidget("PlayersList")
+    for i = 0, gameInfo:getNumberOfPlayers() - 1 do
+        local name = gameInfo:getPlayerName(i)
+        if not listedPlayers[name] then
+            listedPlayers[name] = true
+            list:AcceptMessage(Message("Add", name))
+        end
+    end
+    if gameInfo:isPlayerExist(gameInfo:getName()) then
+        list:AcceptMessage(Message("Set", gameInfo:getName()))
+    end
+end
+
+-- A name typed into the box and confirmed with Enter becomes a new player, kept in the saved game.
+local function AddTypedPlayer()
+    local edit = GalleryWidget("NameEdit")
+    local name = edit:QueryState(Message("Text")):getData()
+    if name ~= "" and gameInfo:AddNewPlayer(name) then
+        gameInfo:Save()
+        ListPlayers()
+    end
+    edit:AcceptMessage(Message("Clear"))
+end
+
 function GalleryOpened()
+    ListPlayers()
     GalleryWidget("PlayersList"):AcceptMessage(Message("UpdateButtons"))
 end
 
@@ -66,6 +95,8 @@ function GalleryHandler(message)
         GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
     elseif message:is("VolumeSlider") then
         ShowVolume(message:getIntegerParam())
+    elseif message:is("EnterPressed") then
+        AddTypedPlayer()
     end
 end
 

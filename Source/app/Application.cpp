@@ -33,6 +33,7 @@
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 #include "ui/TextList.h"
+#include "ui/UiHooks.h"
 #include "ui/ToolTip.h"
 #include "ui/Widget.h"
 #include "ui/WidgetObserver.h"
@@ -53,7 +54,9 @@ void FlushPendingControllers() {
     if (Core::controllerManager.HasPending()) Core::controllerManager.FlushPending();
 }
 
-void SetAlphaBlending() {
+}  // namespace
+
+void Application::UseFrameBlending() {
     platform::gpu::Device* device = TheRenderDevice().GetDevice();
     if (!device) return;
     using platform::gpu::RenderState;
@@ -61,6 +64,8 @@ void SetAlphaBlending() {
     device->SetRenderState(RenderState::SrcBlend, platform::gpu::BlendSrcAlpha);
     device->SetRenderState(RenderState::DestBlend, platform::gpu::BlendInvSrcAlpha);
 }
+
+namespace {
 
 // The loops deliver queued messages only to a layer that is there to take them.
 void ProcessScreenMessages() {
@@ -71,9 +76,10 @@ void ProcessScreenMessages() {
 
 void Application::SetFrameHook(FrameHook* hook) { g_frameHook = hook; }
 
+FrameHook* Application::GetFrameHook() { return g_frameHook; }
+
 Application::Application(bool fullscreen, long hostWindow, platform::RaiseRequestListener* raiseRequests)
-    : _raiseRequests(raiseRequests) {
-    (void)hostWindow;  // the preview never reaches this far
+    : _hostWindow(hostWindow), _raiseRequests(raiseRequests) {
     _logicalWidth = 800;
     _logicalHeight = 600;
     RandomSeed(static_cast<unsigned>(platform::PerformanceCounter()));
@@ -82,6 +88,16 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     Core::guiManager.SetProperty("ActivePlayer", gameInfo.getName());
 
     Log::Write("Application start!", "Green");
+    // The time a save takes is not play: the frame timer stops around it, unless something else already has.
+    auto pausedForSave = std::make_shared<bool>(false);
+    gameInfo.Hooks().pauseTimer = [this, pausedForSave] {
+        *pausedForSave = _timer.IsStarted() && !_timer.IsPaused();
+        if (*pausedForSave) _timer.Pause();
+    };
+    gameInfo.Hooks().resumeTimer = [this, pausedForSave] {
+        if (*pausedForSave) _timer.Resume();
+        *pausedForSave = false;
+    };
     RegisterFactoryTypes();
     GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
     SetLuaApiRegistration(&RegisterLuaApi);
@@ -91,6 +107,9 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
 
     application = this;
     SetSplashHost(this);
+    // Loads the scripts ask for stand outside the frames' time.
+    Core::resourceManager.SetTimer(&_timer);
+    Ui::SetPausedQuery([] { return application && application->IsInactive() && !application->IsInSplashLoop(); });
     _infoOverlay = !gameInfo.isScreensaver();
     _inactive = false;
     _debugOverlay = false;
@@ -102,7 +121,9 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     device.SetStartWindowed(!fullscreen);
     device.SetVerticalSync(gameInfo.getVerticalSync());
     _mainWindow.reset(new MainWindow());
-    if (!_mainWindow->Create(!fullscreen)) {
+    const bool created = gameInfo.isScreensaverPreview() ? _mainWindow->CreateInside(_hostWindow)
+                                                         : _mainWindow->Create(!fullscreen);
+    if (!created) {
         // Without a window there is nothing to run; the shut-down still saves.
         _running = false;
         return;
@@ -148,8 +169,19 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
 }
 
 Application::~Application() {
+    gameInfo.Hooks().pauseTimer = nullptr;
+    gameInfo.Hooks().resumeTimer = nullptr;
+    Core::resourceManager.SetTimer(nullptr);
+    Ui::SetPausedQuery(nullptr);
     if (GetSplashHost() == this) SetSplashHost(nullptr);
     if (application == this) application = nullptr;
+}
+
+void Application::SetLogicalSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    _logicalWidth = width;
+    _logicalHeight = height;
+    TheRenderDevice().SetLogicalSize(width, height);
 }
 
 int Application::NumOfSplashes() const { return GetNumOfSplashes(); }
@@ -205,7 +237,10 @@ bool Application::FetchMessage(platform::WindowEvent& event) {
 float Application::FrameStep() {
     float dt = _timer.Stop();
     _timer.Start();
-    if (g_frameHook && g_frameHook->FixedStep() > 0) dt = g_frameHook->FixedStep();
+    const bool fixedStep = g_frameHook && g_frameHook->FixedStep() > 0;
+    if (fixedStep) dt = g_frameHook->FixedStep();
+    // A driver that fixes the step wants its frames at once, not at the display's pace.
+    if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->SetFramePacing(!fixedStep);
     if (dt > 0.1f) dt = 0.1f;
     return dt * timeScale.GetScale();
 }
@@ -276,11 +311,13 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
     eventScheduler.Update(dt);
     FlushPendingControllers();
 
-    SetAlphaBlending();
+    UseFrameBlending();
     device.BeginFrame();
     device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
     device.Begin2D();
     device.PushMatrix();
+    // The game's 800 by 600 fill the preview's host window.
+    if (gameInfo.isScreensaverPreview()) device.Scale(_logicalWidth / 800.0f, _logicalHeight / 600.0f, 1.0f);
     Core::mainScreen.Draw();
     if (_debugOverlay) DrawOverlay(frameRate, true);
     DrawCursorAndSystemCursor();
@@ -307,9 +344,15 @@ void Application::DrawOverlay(int frameRate, bool withMouse) {
 
 void Application::DrawCursorAndSystemCursor() {
     if (cursorSet && Input::Record().pressed && cursorSet->OverActive()) cursorSet->ShowPress();
-    SetAlphaBlending();
+    UseFrameBlending();
     UpdateCursorVisibility();
-    if (_customCursorShown && !gameInfo.isScreensaver()) DrawCursor(Input::GamePoint());
+    if (_customCursorShown && !gameInfo.isScreensaver()) {
+        DrawCursor(Input::GamePoint());
+    } else if (_mainWindow) {
+        const bool overActive = cursorSet && cursorSet->Current() != CursorSet::Normal;
+        _mainWindow->Window().SetSystemCursor(overActive ? platform::Window::SystemCursor::Hand
+                                                         : platform::Window::SystemCursor::Arrow);
+    }
 }
 
 void Application::StopRunning() {
@@ -346,6 +389,7 @@ void Application::Shutdown() {
     Core::resourceManager.Release();
     Log::Write("Application shutdown!", "DarkBlue");
     if (gameInfo.getDevOption()) GfxFileInfo::Save();
+    if (!gameInfo.isScreensaver()) gameInfo.Save();
     if (_mainWindow) _mainWindow->Window().ShowSystemCursor(true);
     GUI::TextList::ReleaseHintController();
     HiddenObject::ReleaseCommonConstants();

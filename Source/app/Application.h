@@ -27,6 +27,8 @@ public:
     virtual void FrameDrawn(bool splash) {}
     // A step above 0 replaces the measured one.
     virtual float FixedStep() { return 0.0f; }
+    // The window was drawn again for the system, between frames; the picture is not yet shown.
+    virtual void Repainted() {}
 };
 
 // The one application object: brings the game up, runs the main loop and
@@ -72,6 +74,10 @@ public:
     bool IsDebugOverlay() const { return _debugOverlay; }
     int LogicalWidth() const { return _logicalWidth; }
     int LogicalHeight() const { return _logicalHeight; }
+    // The preview takes the size of the window it is drawn in.
+    void SetLogicalSize(int width, int height);
+    // The system tells when the pointer leaves the window; any move inside brings it back.
+    void SetPointerInside(bool inside) { _pointerInside = inside; }
 
     // 0 before the first splash, 1 while it shows, 2 from the last one on, 3 when they are over.
     int GetSplashState() const { return _splashState; }
@@ -86,7 +92,11 @@ public:
     void SetWindowedMode(bool windowed);
     void SetWindowDestroyed(bool on) { _windowDestroyed = on; }
 
+    // Every picture is laid over what is drawn by its alpha, in the frames and in the repaints alike.
+    static void UseFrameBlending();
+
     static void SetFrameHook(FrameHook* hook);
+    static FrameHook* GetFrameHook();
 
 private:
     bool FetchMessage(platform::WindowEvent& event);
@@ -118,6 +128,8 @@ private:
     int _logicalWidth = 800;
     int _logicalHeight = 600;
     bool _windowDestroyed = false;
+    bool _pointerInside = true;
+    long _hostWindow = 0;
     platform::RaiseRequestListener* _raiseRequests = nullptr;
 };
 

@@ -47,7 +47,8 @@ void Application::UpdateCursorVisibility() {
     bool shown;
     if (!_fullscreen) {
         // The system reports the mouse over the client area only; there the custom cursor stands in.
-        bool inside = mouse.x >= 0 && mouse.x <= _logicalWidth && mouse.y >= 0 && mouse.y <= _logicalHeight;
+        bool inside = _pointerInside && mouse.x >= 0 && mouse.x <= _logicalWidth && mouse.y >= 0 &&
+                      mouse.y <= _logicalHeight;
         shown = inside && _customCursorOption;
     } else if (!_customCursorOption && !gameInfo.isScreensaver()) {
         shown = false;

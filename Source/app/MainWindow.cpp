@@ -6,6 +6,8 @@
 #include "core/LuaState.h"
 #include "core/TimeScale.h"
 #include "fx/SoundSystem.h"
+#include "render/ImageLoader.h"
+#include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 #include "ui/ScreenImpl.h"
@@ -24,6 +26,12 @@ void MoveMouseTo(int x, int y) {
     g_lastMouseX = x;
     g_lastMouseY = y;
     Input::OnMouseMove(x, y);
+}
+
+// The game's icon on its window, as the desktop's menu shows it.
+void SetGameIcon(platform::Window& window) {
+    ImageInfo icon;
+    if (LoadImageFile("textures\\icon_128.png", icon)) window.SetIcon(PixelBuffers::Pixels(), icon.width, icon.height);
 }
 
 }  // namespace
@@ -53,10 +61,26 @@ bool MainWindow::Create(bool windowed) {
         Log::Error("MainWindow", "The game's window could not be made");
         return false;
     }
+    SetGameIcon(_window);
     Sound::soundSystem.Init(&_window);
     if (windowed) _window.CenterOnDesktop();
     int width = 0, height = 0;
     _window.GetDrawableSize(width, height);
+    TheRenderDevice().Init(&_window, width, height);
+    return true;
+}
+
+bool MainWindow::CreateInside(long hostWindow) {
+    if (application) application->SetWindowDestroyed(false);
+    _windowMode = 1;
+    if (hostWindow <= 0 || !_window.CreateInside(static_cast<unsigned long>(hostWindow))) {
+        Log::Error("MainWindow", "The preview cannot be drawn inside window " + std::to_string(hostWindow));
+        return false;
+    }
+    int width = 0, height = 0;
+    _window.GetDrawableSize(width, height);
+    if (application) application->SetLogicalSize(width, height);
+    Sound::soundSystem.Init(&_window);
     TheRenderDevice().Init(&_window, width, height);
     return true;
 }
@@ -101,12 +125,15 @@ void WindowProc(MainWindow& window, const platform::WindowEvent& event) {
         device.RestoreLostDevice();
         break;
     case WindowEvent::Paint:
+        // Since the window went inactive the device was reset to its first states.
+        Application::UseFrameBlending();
         device.BeginFrame();
         device.ResetViewport();
         device.Begin2D();
         Core::mainScreen.Draw();
         device.End2D();
         if (application) application->DrawSideBorders();
+        if (FrameHook* hook = Application::GetFrameHook()) hook->Repainted();
         device.EndFrame();
         break;
     case WindowEvent::KeyDown:
@@ -133,7 +160,11 @@ void WindowProc(MainWindow& window, const platform::WindowEvent& event) {
             }
         }
         break;
+    case WindowEvent::MouseLeave:
+        if (application) application->SetPointerInside(false);
+        break;
     case WindowEvent::MouseMove:
+        if (application) application->SetPointerInside(true);
         g_lastMouseX = event.x;
         g_lastMouseY = event.y;
         Input::OnMouseMove(event.x, event.y);

@@ -18,6 +18,8 @@ public:
     // Opens the window, the audio device and the graphics device on it.
     // False when no window could be made.
     bool Create(bool windowed);
+    // The screensaver preview: drawn inside the host window the desktop named, at its size.
+    bool CreateInside(long hostWindow);
     // 0 full screen, 1 windowed; nothing happens when the mode is already the one asked for.
     void SetWindowed(int mode);
     int WindowMode() const { return _windowMode; }

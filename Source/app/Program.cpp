@@ -16,8 +16,10 @@
 #include "platform/instance/RaiseRequest.h"
 #include "platform/paths/Folders.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/window/Window.h"
 #include "render/ImageLoader.h"
 #include "state/GameInfo.h"
+#include "state/UsersGameExp.h"
 
 namespace {
 
@@ -83,10 +85,16 @@ int RunProgram(const ProgramOptions& options) {
     SetNumOfSplashes(settings.numOfSplashes);
     ImageLoader::SetUseCompressedData(settings.useCompressedData);
 
+    usersGameExp.Load();
     std::string userData = FilePath::GetUserDataPath();
     FilePath::CreateDirectories(userData + "/Log");
     Log::Init(userData + "/Log/log.htm", settings.reCreateLog);
     if (!folderProblem.empty()) Log::WriteError("settings.ini", folderProblem);
+
+    gameInfo.Load();
+    gameInfo.LoadLevelsList();
+    gameInfo.LoadAllMatch3Stats();
+    gameInfo.LoadAllButtonClickStats();
 
     gameInfo.setVerticalSync(settings.verticalSync);
     gameInfo.setDeveloper(settings.developer);
@@ -106,10 +114,10 @@ int RunProgram(const ProgramOptions& options) {
         if (!platform::RegistryKey::GameKey().ReadNumber(platform::kScreenSaverValue, enabled) || enabled == 0) {
             return 0;
         }
-        // A preview lives inside the host's window, which this window layer cannot enter.
-        if (gameInfo.isScreensaverPreview()) {
+        // Only some displays let a program draw inside another's window.
+        if (gameInfo.isScreensaverPreview() && !platform::Window::CanDrawInsideOtherWindows()) {
             Log::WriteError("Screensaver", "The preview inside window " + std::to_string(command.hostWindow) +
-                                               " is not available");
+                                               " is not available on this display");
             return 0;
         }
     }

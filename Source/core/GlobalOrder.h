@@ -10,6 +10,7 @@ namespace GlobalOrder {
 enum : int {
     CursorState = 2001,
     CursorPictures,
+    ExperienceLog,
     ControllerManager,
     Screen,
     MessageQueue,

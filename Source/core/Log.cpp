@@ -13,6 +13,9 @@
 namespace {
 
 std::string g_path;
+// The causes of repeatable errors already in the log.
+std::mutex g_reportedGuard;
+std::set<std::pair<std::string, std::string>> g_reported;
 
 // The leading "<Meta ...>" keeps the browser from guessing the encoding of the UTF-8 texts.
 const char* const kHeaderPieces[] = {
@@ -79,6 +82,11 @@ std::string EscapeHtml(const std::string& text) {
 
 void Init(const std::string& path, bool reCreateLog) {
     g_path = path;
+    {
+        // A new log tells each cause once again.
+        std::lock_guard<std::mutex> lock(g_reportedGuard);
+        g_reported.clear();
+    }
     platform::SetReportSink(&FromPlatform);
     if (FILE* probe = std::fopen(path.c_str(), "rb")) {
         std::fclose(probe);
@@ -118,10 +126,8 @@ void Error(const std::string& title, const std::string& text) {
 void Error(const std::string& text) { Error("Ошибка!", text); }
 
 bool FirstReport(const std::string& kind, const std::string& name) {
-    static std::mutex guard;
-    static std::set<std::pair<std::string, std::string>> reported;
-    std::lock_guard<std::mutex> lock(guard);
-    return reported.emplace(kind, name).second;
+    std::lock_guard<std::mutex> lock(g_reportedGuard);
+    return g_reported.emplace(kind, name).second;
 }
 
 void ErrorOnce(const std::string& kind, const std::string& name, const std::string& title, const std::string& text) {
@@ -139,6 +145,11 @@ const char* SourcePathOf(const char* file) {
     const char* best = nullptr;
     for (const char* p = std::strstr(file, "Source/"); p; p = std::strstr(p + 1, "Source/")) best = p;
     return best ? best : file;
+}
+
+void AssertionReportOnce(const std::string& kind, const std::string& name, const std::string& title,
+                         const std::string& expression, const char* sourcePath, int line) {
+    if (Log::FirstReport(kind, name)) AssertionReport(title, expression, sourcePath, line);
 }
 
 void AssertionReport(const std::string& title, const std::string& expression, const char* sourcePath, int line) {

@@ -7,7 +7,7 @@
 namespace Log {
 
 // Creates the file with its header when it does not exist; with reCreateLog
-// the file is emptied afterwards.
+// the file is emptied afterwards. Each cause of a repeatable error is told once in it.
 void Init(const std::string& path, bool reCreateLog = false);
 const std::string& Path();
 
@@ -22,7 +22,7 @@ void Error(const std::string& title, const std::string& text);
 void Error(const std::string& text);
 
 // Errors a frame can repeat (a missing font, picture, widget, sound) are reported once per cause: true the
-// first time this kind and name are asked for in the run, false ever after.
+// first time this kind and name are asked for since the log was opened, false ever after.
 bool FirstReport(const std::string& kind, const std::string& name);
 // Error(title, text) the first time the cause (kind + name) comes up; nothing afterwards.
 void ErrorOnce(const std::string& kind, const std::string& name, const std::string& title, const std::string& text);
@@ -41,8 +41,18 @@ void AssertionReport(const std::string& title, const std::string& expression, co
 // The source path as the build names it, from "Source" on.
 const char* SourcePathOf(const char* file);
 
+// The assertion report of an invariant a frame can break again and again: once per cause (kind + name).
+void AssertionReportOnce(const std::string& kind, const std::string& name, const std::string& title,
+                         const std::string& expression, const char* sourcePath, int line);
+
 // An invariant check: a failure is logged as an error and the program goes on.
 #define Assert(expr)                                                                     \
     do {                                                                                 \
         if (!(expr)) ::AssertionReport("Assertion failed", #expr, ::SourcePathOf(__FILE__), __LINE__); \
+    } while (false)
+
+// The same for an invariant a frame can break again and again: reported once per cause (kind + name).
+#define AssertOnce(expr, kind, name)                                                                   \
+    do {                                                                                               \
+        if (!(expr)) ::AssertionReportOnce(kind, name, "Assertion failed", #expr, ::SourcePathOf(__FILE__), __LINE__); \
     } while (false)

@@ -12,5 +12,6 @@ using ::TiXmlDocument;
 using ::TiXmlElement;
 using ::TiXmlHandle;
 using ::TiXmlNode;
+using ::TiXmlPrinter;
 using ::TiXmlText;
 }  // namespace Xml

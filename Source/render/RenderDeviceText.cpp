@@ -21,11 +21,11 @@ Font* MakeCurrent(const std::string& name, const char* title) {
     Font& font = fonts.Declared(name);
     fonts.SetCurrent(&font);
     if (!font.texture) {
-        Log::Error(title, "Не загружен шрифт " + name + "!");
+        Log::ErrorOnce("font", name, title, "Не загружен шрифт " + name + "!");
         return nullptr;
     }
     if (!font.texture->_texture) {
-        Log::Error(title, "Не вызван Upload для шрифта " + name + "!");
+        Log::ErrorOnce("font upload", name, title, "Не вызван Upload для шрифта " + name + "!");
         return nullptr;
     }
     return &font;

@@ -254,14 +254,14 @@ void ResourceManagerImpl::ReadAnimations(const Xml::TiXmlElement* root) {
 template <class T>
 T* ResourceManagerImpl::FindResource(const Table<T>& table, const std::string& id) {
     if (T* resource = table.Find(id)) return resource;
-    Log::Error("Ошибка ResourceManager", "Ресурс " + id + " не найден!");
+    Log::ErrorOnce("resource", id, "Ошибка ResourceManager", "Ресурс " + id + " не найден!");
     return nullptr;
 }
 
 RectangleTexture* ResourceManagerImpl::GetTexture(const std::string& id) {
-    Assert(!id.empty() && id[0] == '#');
+    AssertOnce(!id.empty() && id[0] == '#', "resource", id);
     if (id.empty()) {
-        Log::Error("Ошибка ResourceManager", "Ресурс без имени не найден!");
+        Log::ErrorOnce("resource", "", "Ошибка ResourceManager", "Ресурс без имени не найден!");
         return nullptr;
     }
     return FindResource(_texture2DTable, id.substr(1));

@@ -188,6 +188,16 @@ void Text::SetFont(const std::string& fontName) {
     }
 }
 
+void Text::SetColor(const Color& colour) {
+    for (TextLine& line : _text) {
+        line.colour = colour;
+        for (TextSegment& word : line.words) {
+            word.colour = colour;
+            word.ownColour = false;
+        }
+    }
+}
+
 std::string Text::GetLineText(size_t line) const {
     std::string text;
     if (line >= _text.size()) return text;

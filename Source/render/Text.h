@@ -45,6 +45,8 @@ public:
 
     // Every line in that font, measured again but not wrapped again.
     void SetFont(const std::string& fontName);
+    // Every run of the drawn lines in that colour, runs of a colour of their own included.
+    void SetColor(const Color& colour);
 
     // The words of a line as drawn, spaces included; empty past the last line.
     std::string GetLineText(size_t line) const;

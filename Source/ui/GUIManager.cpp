@@ -77,7 +77,7 @@ void GUIManager::LoadLayers(const std::string& fileName) {
 Layer* GUIManager::getLayer(const std::string& name) {
     auto it = _layers.find(name);
     if (it == _layers.end()) {
-        AssertionReport("Error", "Layer #" + name + " not exists", SourcePathOf(__FILE__), __LINE__);
+        AssertionReportOnce("layer", name, "Error", "Layer #" + name + " not exists", SourcePathOf(__FILE__), __LINE__);
         return nullptr;
     }
     return it->second;

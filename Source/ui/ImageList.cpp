@@ -38,11 +38,11 @@ ImageList::ImageList(const std::string& name, const TiXmlElement* elem)
       _strip(LinearTexture("#SmallBackgrounds")),
       _brightStrip(LinearTexture("#SmallBackgroundsActive")),
       _toolTip(new ToolTip("", "#HintWindow", Point(0, 0), Point(0, 0), Point(0, 0), 90, false)) {
+    // Never shown the tool-tip's way: at alpha 0 its window stays away and only the hint's own text,
+    // drawn beside the mouse, shows.
     _toolTip->_alpha = 0.0f;
     _toolTip->SetFont("Hint");
-    // Not the 5 units lower of the first design: with no text of its own the
-    // window would then be lower than its frame, which the tool-tip refuses.
-    _toolTip->_extraHeight = 0;
+    _toolTip->_extraHeight = -5;
     _toolTip->_silent = true;
     _freeze = true;
     if (_strip) SetControlSize(*this, _strip->_imageWidth, _strip->_imageHeight);
@@ -145,8 +145,6 @@ void ImageList::Draw() {
             tip._anchor = Point(mouse.x + 10, mouse.y - text->height - 36);
             tip._centreX = tip._anchor.x + (tip._leftOffset.x + tip._rightOffset.x) / 2;
             tip._width = tip._indent.left + tip._indent.right + text->width;
-            // The window is never shown the tool-tip's way: it is there while the mouse is.
-            tip._alpha = 1.0f;
             tip.Draw();
             device.DrawText(Point(mouse.x + 36 + text->width / 2, mouse.y - 26), *text, 0, 2);
         }

@@ -119,7 +119,7 @@ void Layer::Draw() {
 
 Widget* Layer::getWidget(const std::string& name) {
     auto i = _widgetsMap.find(name);
-    Assert((i!=_widgetsMap.end()));
+    AssertOnce((i!=_widgetsMap.end()), "widget", _name + "/" + name);
     return i != _widgetsMap.end() ? i->second : nullptr;
 }
 

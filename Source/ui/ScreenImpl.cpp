@@ -17,6 +17,8 @@
 #include "ui/IController.h"
 #include "ui/Layer.h"
 #include "ui/ScreenDebugInfo.h"
+#include "ui/TextResources.h"
+#include "ui/UiHooks.h"
 #include "ui/Widget.h"
 #include "ui/WidgetObserver.h"
 
@@ -112,6 +114,7 @@ void ScreenImpl::Draw() {
         device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
         device.PopMatrix();
     }
+    if (Ui::GamePaused()) DrawPauseVeil();
     timeScale.Draw();
     DrawDebugInfo();
 }
@@ -141,6 +144,18 @@ std::vector<ScreenDebugInfo::Group> PictureGroups() {
 }
 
 }  // namespace
+
+void ScreenImpl::DrawPauseVeil() {
+    RenderDevice& device = TheRenderDevice();
+    platform::gpu::Texture* bound = device.GetCurrentTexture();
+    device.SetCurrentTexture(nullptr);
+    device.PushColor(FromArgb(0xAF000000));
+    device.DrawTexturedQuad(0, 0, 800, 600);
+    device.PopColor();
+    device.SetCurrentTexture(bound);
+    device.BindFont("ActiveFont");
+    device.DrawString(400, 300, GetStringResource("Paused"), 1.0f, true, 2);
+}
 
 void ScreenImpl::DrawDebugInfo() {
     const int mode = Ui::GameState().DebugScreen();

@@ -40,6 +40,8 @@ private:
     // The new top layer takes the input, hears where the mouse is, and the
     // messages meant for the previous screen are dropped.
     void OnLayersChanged();
+    // While the game stands paused: the dimmed screen with its word in the middle.
+    void DrawPauseVeil();
     // The developer's lists or resource view, while the game state asks for them.
     void DrawDebugInfo();
 

@@ -3,6 +3,7 @@
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "render/RenderDevice.h"
+#include "render/Text.h"
 #include "ui/XmlPosition.h"
 #include "ui/TextResources.h"
 
@@ -59,7 +60,10 @@ void StaticText::Draw() {
     RenderDevice& device = TheRenderDevice();
     device.SetColor(_color);
     if (_resourceMode && _textResource) {
-        device.DrawText(Point(_x, _y), *_textResource, 0, 2);
+        // The shared text keeps its own colours for its other readers.
+        Text coloured = *_textResource;
+        coloured.SetColor(_color);
+        device.DrawText(Point(_x, _y), coloured, 0, 2);
     } else {
         device.BindFont(_fontName);
         device.DrawString(_x, _y, _text, _scale, false, _align);

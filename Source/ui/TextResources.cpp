@@ -20,7 +20,7 @@ std::string GetStringResource(const std::string& id) {
         auto it = g_strings->find(id);
         if (it != g_strings->end()) return it->second;
     }
-    AssertionReport("Error", "String #" + id + "# not found.", SourcePathOf(__FILE__), __LINE__);
+    AssertionReportOnce("string", id, "Error", "String #" + id + "# not found.", SourcePathOf(__FILE__), __LINE__);
     return "";
 }
 
@@ -29,6 +29,6 @@ Text* GetTextResource(const std::string& id) {
         auto it = g_texts->find(id);
         if (it != g_texts->end()) return &it->second;
     }
-    AssertionReport("Error", "Text #" + id + "# not found.", SourcePathOf(__FILE__), __LINE__);
+    AssertionReportOnce("text", id, "Error", "Text #" + id + "# not found.", SourcePathOf(__FILE__), __LINE__);
     return nullptr;
 }

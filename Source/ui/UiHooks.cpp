@@ -6,6 +6,7 @@ namespace Ui {
 namespace {
 SamplePlayer g_samplePlayer = nullptr;
 CommonConstantReader g_constantReader = nullptr;
+PausedQuery g_pausedQuery = nullptr;
 GameStateView g_defaults;
 GameStateView* g_view = &g_defaults;
 }  // namespace
@@ -21,6 +22,10 @@ void SetCommonConstantReader(CommonConstantReader reader) { g_constantReader = r
 float CommonConstant(const std::string& name, float fallback) {
     return g_constantReader ? g_constantReader(name, fallback) : fallback;
 }
+
+void SetPausedQuery(PausedQuery query) { g_pausedQuery = query; }
+
+bool GamePaused() { return g_pausedQuery && g_pausedQuery(); }
 
 void SetGameStateView(GameStateView* view) { g_view = view ? view : &g_defaults; }
 

@@ -16,4 +16,10 @@ using CommonConstantReader = float (*)(const std::string& name, float fallback);
 void SetCommonConstantReader(CommonConstantReader reader);
 float CommonConstant(const std::string& name, float fallback);
 
+// Whether the game stands paused (its window inactive outside the splash pictures): the screen then
+// veils itself. The application installs the question; without it the game never stands paused.
+using PausedQuery = bool (*)();
+void SetPausedQuery(PausedQuery query);
+bool GamePaused();
+
 }  // namespace Ui

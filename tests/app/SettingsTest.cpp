@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "TestSupport.h"
 
 using namespace testing_support;
@@ -126,3 +129,31 @@ TEST(WorkingFolder, StaysBelowTheProgramFolder) {
 }
 
 }  // namespace
+
+// The file the game ships with: its notes are no settings, and every setting line counts as it reads.
+TEST(SettingsFile, TheShippedFileGivesTheValuesItShows) {
+    const std::string path = std::string(ORVANDEL_SOURCE_DIR) + "/data/settings.ini";
+    auto pairs = ReadSettingsFile(path);
+    std::map<std::string, std::string> shown;
+    std::istringstream lines(ReadFile(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t equals = line.find('=');
+        if (line.empty() || line[0] == ';') {
+            EXPECT_EQ(equals, std::string::npos) << "a note that reads as a setting: " << line;
+            continue;
+        }
+        ASSERT_NE(equals, std::string::npos) << line;
+        shown.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
+    EXPECT_EQ(pairs, shown);
+
+    StartSettings s = InterpretSettings(pairs);
+    EXPECT_TRUE(s.verticalSync);
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_FALSE(s.reCreateLog);
+    EXPECT_FALSE(s.developer);
+    EXPECT_FALSE(s.useCompressedData);
+    EXPECT_EQ(s.numOfSplashes, 0);
+    EXPECT_FALSE(s.hasPath);
+}

@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include "LogEntries.h"
 #include "TestSupport.h"
 #include "core/Log.h"
 #include "core/LuaState.h"
@@ -41,25 +42,16 @@ struct LuaFixture : ::testing::Test {
 
     // How many error entries carry exactly this title.
     int ErrorCount(const std::string& title) const {
-        std::string needle = "Color = Red Face = Verdana>" + Log::EscapeHtml(title) + " : </B>";
-        std::string text = LogText();
         int count = 0;
-        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+        for (const auto& entry : testing_support::ReadLogEntries(logPath)) count += entry.IsError() && entry.title == title;
         return count;
     }
 
     // The text of the first error entry with this title ("" when there is none).
     std::string ErrorText(const std::string& title) const {
-        std::string needle = "Color = Red Face = Verdana>" + Log::EscapeHtml(title) + " : </B></Font>";
-        std::string text = LogText();
-        size_t at = text.find(needle);
-        if (at == std::string::npos) return "";
-        const std::string open = "<Font Size = 1 Color = Black Face = Verdana>";
-        size_t begin = text.find(open, at + needle.size());
-        if (begin == std::string::npos) return "";
-        begin += open.size();
-        size_t end = text.find("</Font><BR>", begin);
-        return text.substr(begin, end - begin);
+        for (const auto& entry : testing_support::ReadLogEntries(logPath))
+            if (entry.IsError() && entry.title == title) return entry.text;
+        return "";
     }
 
     // Runs Lua text that must succeed; the test fails with Lua's message otherwise.

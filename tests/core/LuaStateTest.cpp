@@ -81,7 +81,7 @@ TEST_P(DoStringErrors, OneEntryWithTheWholeText) {
     DoString(c.text);
     ASSERT_EQ(ErrorCount(kDoString), 1);
     std::string text = ErrorText(kDoString);
-    std::string tail = "\nString: " + Log::EscapeHtml(c.text);
+    std::string tail = "\nString: " + std::string(c.text);
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     EXPECT_NE(text.find(c.messagePart), std::string::npos) << text;

@@ -53,7 +53,7 @@ bool ChildGame::Start(const std::vector<std::string>& args) {
     env.push_back("XDG_DATA_HOME=" + _home + "/data");
     env.push_back("XDG_CONFIG_HOME=" + _home + "/config");
     env.push_back("XDG_RUNTIME_DIR=" + _home + "/runtime");
-    env.push_back("SDL_VIDEODRIVER=offscreen");
+    env.push_back("SDL_VIDEODRIVER=" + _videoDriver);
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     std::vector<std::string> argv = {_program};

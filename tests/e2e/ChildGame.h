@@ -12,6 +12,8 @@ public:
     ChildGame(const ChildGame&) = delete;
     ChildGame& operator=(const ChildGame&) = delete;
 
+    // Before Start: the SDL video driver the child uses ("offscreen" unless told; "x11" takes $DISPLAY).
+    void SetVideoDriver(const std::string& driver) { _videoDriver = driver; }
     bool Start(const std::vector<std::string>& args = {});
     // True once the file exists; false when the child ended first or seconds passed.
     bool WaitForFile(const std::string& path, double seconds);
@@ -27,6 +29,7 @@ public:
 private:
     std::string _program;
     std::string _home;
+    std::string _videoDriver = "offscreen";
     pid_t _pid = -1;
     int _status = 0;
     bool _ended = false;

@@ -17,8 +17,10 @@ const int kButtonX = 400;
 const int kButtonY = 532;
 
 // Error entries with this title (each also leaves an assertion report that repeats it).
-int Errors(const std::string& log, const std::string& title) {
-    return CountIn(log, "Color = Red Face = Verdana>" + Log::EscapeHtml(title) + " : </B>");
+int Errors(const GameDriver& game, const std::string& title) {
+    int count = 0;
+    for (const auto& entry : game.LogEntries()) count += entry.IsError() && entry.title == title;
+    return count;
 }
 
 TEST(FirstLayer, ShowsTheScreenWithTheCustomCursorAndItsButtonEndsTheGame) {
@@ -97,9 +99,9 @@ TEST_F(BrokenGameFolder, AStartScriptThatFailsIsLoggedAndTheGameStillEndsCleanly
     EXPECT_EQ(game.Run(20), 0);
     EXPECT_TRUE(game.HitFrameLimit());
     std::string log = game.LogText();
-    EXPECT_EQ(Errors(log, "LUA: Ошибка выполнения"), 1) << log;
+    EXPECT_EQ(Errors(game, "LUA: Ошибка выполнения"), 1) << log;
     // The shut-down still asks the script for the current screen, and goes on without it.
-    EXPECT_EQ(Errors(log, "LUA: Ошибка вызова [getCurrentLayer]"), 1) << log;
+    EXPECT_EQ(Errors(game, "LUA: Ошибка вызова [getCurrentLayer]"), 1) << log;
     EXPECT_EQ(CountIn(log, "Application shutdown!"), 1);
 }
 

@@ -57,6 +57,7 @@ int GameDriver::Run(int frameLimit) {
     SetTheRenderDevice(&device);
     ProgramOptions options;
     options.args = {_gameFolder + "/orvandel"};
+    options.args.insert(options.args.end(), _arguments.begin(), _arguments.end());
     options.programFolder = _gameFolder;
     options.installCrashHandler = false;
     _start = std::chrono::steady_clock::now();
@@ -119,12 +120,23 @@ void GameDriver::FrameDrawn(bool splash) {
     ++_frames;
 }
 
+void GameDriver::Repainted() {
+    platform::gpu::Device* device = TheRenderDevice().GetDevice();
+    if (!device) return;
+    _repaints.emplace_back();
+    device->ReadBackBuffer(_repaints.back());
+}
+
 const platform::gpu::FrameImage* GameDriver::Captured(int frame) const {
     auto it = _captures.find(frame);
     return it == _captures.end() ? nullptr : &it->second;
 }
 
 std::string GameDriver::LogText() const { return ReadFile(_userData + "/Log/log.htm"); }
+
+std::vector<testing_support::LogEntry> GameDriver::LogEntries() const {
+    return testing_support::ReadLogEntries(_userData + "/Log/log.htm");
+}
 
 std::vector<std::string> ScreenLayerNames() {
     std::vector<std::string> names;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LogEntries.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "platform/gpu/Device.h"
@@ -27,6 +28,8 @@ public:
     void ClickAt(int frame, int x, int y);
     // Keep the picture of that frame as it is drawn.
     void CaptureAt(int frame);
+    // Before Run: the command line after the program's name ("/p", "1234" ...).
+    void SetArguments(const std::vector<std::string>& args) { _arguments = args; }
 
     // Runs the program to its end. A run that is still going after frameLimit
     // frames is closed as the user would close the window.
@@ -41,6 +44,8 @@ public:
     void CloseWindow();
 
     const platform::gpu::FrameImage* Captured(int frame) const;
+    // Every picture the window drew for the system between frames, in order.
+    const std::vector<platform::gpu::FrameImage>& Repaints() const { return _repaints; }
     int MainLoopFrames() const { return _frames; }
     int SplashFrames() const { return _splashFrames; }
     bool HitFrameLimit() const { return _hitLimit; }
@@ -48,11 +53,13 @@ public:
     double SecondsToFirstFrame() const { return _firstFrameSeconds; }
 
     std::string LogText() const;
+    std::vector<testing_support::LogEntry> LogEntries() const;
     const std::string& UserDataFolder() const { return _userData; }
 
     void BeforeFrame(bool splash) override;
     void FrameDrawn(bool splash) override;
     float FixedStep() override { return 1.0f / 60.0f; }
+    void Repainted() override;
 
 private:
     platform::Window* GameWindow() const;
@@ -66,6 +73,8 @@ private:
     std::multimap<int, std::function<void()>> _actions;
     std::map<int, platform::gpu::FrameImage> _captures;
     std::vector<int> _captureFrames;
+    std::vector<platform::gpu::FrameImage> _repaints;
+    std::vector<std::string> _arguments;
     int _frames = 0;
     int _splashFrames = 0;
     int _frameLimit = 600;

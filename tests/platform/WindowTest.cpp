@@ -158,6 +158,40 @@ TEST_F(WindowTest, FocusChangesActivateAndDeactivateOnce) {
     EXPECT_FALSE(events[1].minimized);
 }
 
+TEST_F(WindowTest, ThePointerLeavingIsReportedAndItsComingBackIsAMove) {
+    using WC = Window::WindowChange;
+    window.InjectMouseMove(40, 50);
+    window.InjectWindowChange(WC::PointerLeft);
+    window.InjectWindowChange(WC::PointerEntered);
+    window.InjectMouseMove(41, 50);
+    std::vector<WindowEvent> events = Drain();
+    const WindowEvent::Type expected[] = {WindowEvent::MouseMove, WindowEvent::MouseLeave, WindowEvent::MouseMove};
+    ASSERT_EQ(events.size(), sizeof expected / sizeof expected[0]);
+    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].type, expected[i]) << i;
+}
+
+TEST_F(WindowTest, TheSystemPointerShowsAsAskedAndTakesTheShapeAskedFor) {
+    window.ShowSystemCursor(false);
+    EXPECT_FALSE(Window::IsSystemCursorShown());
+    window.ShowSystemCursor(true);
+    EXPECT_TRUE(Window::IsSystemCursorShown());
+    EXPECT_EQ(window.CurrentSystemCursor(), Window::SystemCursor::Arrow);
+    window.SetSystemCursor(Window::SystemCursor::Hand);
+    EXPECT_EQ(window.CurrentSystemCursor(), Window::SystemCursor::Hand);
+    window.SetSystemCursor(Window::SystemCursor::Arrow);
+    EXPECT_EQ(window.CurrentSystemCursor(), Window::SystemCursor::Arrow);
+}
+
+// The headless driver has no windows of other programs: the preview's window is refused, nothing is left open.
+TEST(WindowInside, AnotherProgramsWindowIsRefusedWhereTheDisplayLendsNone) {
+    EXPECT_FALSE(Window::CanDrawInsideOtherWindows());
+    Window inside;
+    EXPECT_FALSE(inside.CreateInside(1234));
+    EXPECT_FALSE(inside.IsCreated());
+    WindowEvent e;
+    EXPECT_FALSE(inside.PollEvent(e));
+}
+
 TEST_F(WindowTest, InjectedMessagesComeFirstAndAsGiven) {
     window.InjectMouseMove(5, 6);
     window.InjectEvent(WindowEvent::Make(WindowEvent::Char, 'x'));

@@ -151,7 +151,7 @@ TEST_F(FontDrawing, AnUndeclaredFontIsReportedOnceAndDrawsNothing) {
     render->DrawString(10, 10, "A", 1.0f, false, 0);
     render->BindFont("Ghost");
     EXPECT_EQ(Count("Font #Ghost is not declared"), 1);
-    EXPECT_EQ(Count("Не загружен шрифт Ghost!"), 4) << "each bind: the error entry and the assertion report";
+    EXPECT_EQ(Count("Не загружен шрифт Ghost!"), 2) << "the first bind only: the error entry and the assertion report";
     EXPECT_TRUE(device->Draws().empty());
 }
 

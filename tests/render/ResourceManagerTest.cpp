@@ -190,7 +190,7 @@ TEST_F(ResourceManagerTest, LookupsAnswerNullForWhatIsMissing) {
 
     ClearLog();
     EXPECT_EQ(manager.GetTexture("#Moon"), nullptr);
-    EXPECT_TRUE(Reported("Ошибка ResourceManager : ")) << reports->Text();
+    EXPECT_TRUE(Reported("Ошибка ResourceManager")) << reports->Text();
     EXPECT_TRUE(Reported("Ресурс Moon не найден!"));
 
     for (const std::string& id : {std::string(""), std::string("#"), std::string("#sky")}) {

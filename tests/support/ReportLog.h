@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "LogEntries.h"
 #include "TestSupport.h"
 
 // Sends the log to a fresh file for one test, so that the assertions a piece of
@@ -14,6 +16,7 @@ public:
     ReportLog& operator=(const ReportLog&) = delete;
 
     std::string Text() const;
+    std::vector<testing_support::LogEntry> Entries() const;
     // Reports whose expression is exactly this text.
     int Count(const std::string& expression) const;
     // Every assertion report so far.

@@ -18,6 +18,8 @@
 #include "ui/Slider.h"
 #include "ui/SolidRect.h"
 #include "ui/TextList.h"
+#include "ui/TextResources.h"
+#include "render/Text.h"
 #include "ui/TextureLookup.h"
 #include "ui/ToolTip.h"
 #include "ui/WidgetObserver.h"
@@ -274,6 +276,26 @@ TEST_F(ControlDrawingTest, TheImageListsHintSpeaksOfTheCellUnderTheMouse) {
     WidgetObserver::MouseMove(Point(150, 141));  // above the strip
     list.Draw();
     EXPECT_FALSE(Reported("not found"));
+}
+
+TEST_F(ControlDrawingTest, TheImageListsHintIsItsFloatingTextWithoutTheWindow) {
+    AddTexture("#SmallBackgrounds", 293, 40);
+    RectangleTexture* window = AddTexture("#HintWindow", 128, 128);
+    RectangleTexture* shade = AddTexture("#HintWindowShade", 128, 128);
+    static std::map<std::string, std::string> strings;
+    static std::map<std::string, Text> texts;
+    texts["CountryLocked2"] = Text("Not yet", "Hint", 90, 1.0f);
+    SetTextResourceTables(&strings, &texts);
+    auto made = MakeImageList(1, 1);
+    WidgetObserver::MouseMove(Point(150, 120));  // the second cell, locked
+    device->ClearRecord();
+    made->Draw();
+    SetTextResourceTables(nullptr, nullptr);
+    EXPECT_FALSE(Reported("Text #CountryLocked2# not found."));
+    for (const RecordedDraw& d : Draws()) {
+        EXPECT_NE(d.state.texture, window->_texture) << "no window around the hint";
+        EXPECT_NE(d.state.texture, shade->_texture) << "and no shadow";
+    }
 }
 
 TEST_F(ControlDrawingTest, TheListsHintShowsTheHoveredPlayersCountryIcon) {

@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "render/FontFile.h"
 #include "render/Text.h"
+#include "render/TexturedVertex.h"
 #include "ui/TextResources.h"
 
 using namespace ui_test;
@@ -119,6 +120,41 @@ TEST_F(StaticTextFixture, DrawsItsStringInItsFontAlignedOnItsPlace) {
         EXPECT_FLOAT_EQ(first.state.Get(platform::gpu::TransformState::World).m[3][1], 490.0f) << align;
     }
     EXPECT_EQ(CountLogged("Assertion failed"), 0) << LogText();
+}
+
+TEST_F(StaticTextFixture, EveryRunOfATextResourceTakesTheWidgetsColour) {
+    RecordingRender render;
+    ASSERT_TRUE(render.Ready());
+    char old[4096];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(ORVANDEL_GAME_DIR), 0);
+    FontFile font;
+    // A font no other test of this program binds: the fonts stay known to the device between tests.
+    bool loaded = font.Load("LevelComplete", false, 1.0f);
+    ASSERT_EQ(::chdir(old), 0);
+    ASSERT_TRUE(loaded);
+    render.Render().AddFont(font);
+    // A run in a colour of its own, then a plain one.
+    Texts()["Coloured"] = Text("{A color='255,0,0,255'}Red{/A} plain", "LevelComplete", 600, 1.0f);
+
+    auto t = Make("<position x='400' y='300'/><text>@Coloured</text>");
+    ASSERT_TRUE(t->_resourceMode);
+    t->_color = Color(10, 20, 30, 200);
+    render.Device().ClearRecord();
+    t->Draw();
+    int vertices = 0;
+    for (const auto& draw : render.Device().Draws()) {
+        for (int i = 0; i < draw.VertexCount(); ++i) {
+            EXPECT_EQ(draw.At<TexturedVertex>(i).diffuse, 0xC80A141Eu);
+            ++vertices;
+        }
+    }
+    EXPECT_GT(vertices, 0);
+    // The shared text keeps its own colours for its other readers.
+    const TextLine& line = Texts()["Coloured"].Lines().at(0);
+    ASSERT_FALSE(line.words.empty());
+    EXPECT_TRUE(line.words[0].ownColour);
+    EXPECT_EQ(line.words[0].colour.red, 255);
 }
 #endif
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "LogEntries.h"
+#include "RecordingRenderDevice.h"
 #include "TestSupport.h"
 #include "ui/Factories.h"
 #include "core/Log.h"
@@ -117,10 +119,7 @@ inline std::string WriteLayerFile(const testing_support::TempDir& dir, const std
 
 // How often the log names this text (as the log escapes it).
 inline int CountInLog(const std::string& logPath, const std::string& text) {
-    std::string needle = Log::EscapeHtml(text), log = testing_support::ReadFile(logPath);
-    int n = 0;
-    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
-    return n;
+    return testing_support::CountMentions(testing_support::ReadLogEntries(logPath), text);
 }
 
 // The test widgets registered, the journal and the message queue empty, and
@@ -132,30 +131,8 @@ inline void StartUiTest() {
     WidgetObserver::ClearLayer();
 }
 
-// A render device over the recording back end, the program's one while the
-// object lives: drawing runs without any display and can be read back.
-class RecordingRender {
-public:
-    RecordingRender() {
-        auto* backend = new platform::gpu::RecordingBackend();
-        _render.reset(new RenderDevice(backend));
-        SetTheRenderDevice(_render.get());
-        _ready = _render->Init(nullptr, 800, 600);
-        _device = backend->LastDevice();
-    }
-    ~RecordingRender() { SetTheRenderDevice(nullptr); }
-    RecordingRender(const RecordingRender&) = delete;
-    RecordingRender& operator=(const RecordingRender&) = delete;
-
-    bool Ready() const { return _ready && _device; }
-    RenderDevice& Render() { return *_render; }
-    platform::gpu::RecordingDevice& Device() { return *_device; }
-
-private:
-    std::unique_ptr<RenderDevice> _render;
-    platform::gpu::RecordingDevice* _device = nullptr;
-    bool _ready = false;
-};
+// A render device over the recording back end, the program's one while the object lives.
+using RecordingRender = testing_support::RecordingRenderDevice;
 
 // A fresh log file per test, so that reports can be read back.
 struct UiFixture : ::testing::Test {

@@ -7,6 +7,7 @@
 #include "ControlPictures.h"
 #include "CountryPictures.h"
 #include "EffectPictures.h"
+#include "IconPicture.h"
 #include "Materials.h"
 #include "ScrollPictures.h"
 #include "Shapes.h"
@@ -168,6 +169,12 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"roll_shade_top.png", [] { return RollShade(RollEnd::Top); }},
         {"roll_shade_bottom.png", [] { return RollShade(RollEnd::Bottom); }},
         {"scroll_picture.png", ScrollPicture},
+        {"icon_16.png", [] { return GameIcon(16); }},
+        {"icon_32.png", [] { return GameIcon(32); }},
+        {"icon_48.png", [] { return GameIcon(48); }},
+        {"icon_64.png", [] { return GameIcon(64); }},
+        {"icon_128.png", [] { return GameIcon(128); }},
+        {"icon_256.png", [] { return GameIcon(256); }},
     };
     return painters;
 }

@@ -94,6 +94,8 @@ public:
     virtual void BeginScene() = 0;
     virtual void EndScene() = 0;
     virtual void Present() = 0;
+    // Whether Present holds the frame rate to the display's where the swap does not wait for it (on at first).
+    virtual void SetFramePacing(bool /*on*/) {}
 
     virtual void SetTransform(TransformState which, const Matrix& matrix);
     Matrix GetTransform(TransformState which) const { return _state.Get(which); }

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/report/Report.h"
+#include "platform/window/X11Watch.h"
 
 namespace platform {
 
@@ -138,13 +140,13 @@ Window::Window() = default;
 
 Window::~Window() { Destroy(); }
 
-bool Window::Create(const std::string& title, int width, int height, bool fullscreen, bool visible) {
-    if (_window) return true;
+bool Window::StartVideo(unsigned long hostWindow) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         platform::ReportError("Window", std::string("SDL video: ") + SDL_GetError());
         return false;
     }
     _videoStarted = true;
+    x11::WatchRequests(hostWindow);
 
     // The pixel format is fixed when the window is made, so the drawing
     // context's needs are stated here: a depth buffer, double buffering.
@@ -155,20 +157,72 @@ bool Window::Create(const std::string& title, int width, int height, bool fullsc
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    return true;
+}
 
+bool Window::FinishCreate(const char* what) {
+    if (!_window) {
+        platform::ReportError("Window", std::string(what) + ": " + SDL_GetError());
+        StopVideo();
+        return false;
+    }
+    x11::WatchConnection(_window);
+    _windowId = SDL_GetWindowID(_window);
+    _active = false;
+    _closeAsked = false;
+    SDL_StartTextInput();
+    return true;
+}
+
+void Window::StopVideo() {
+    if (!_videoStarted) return;
+    x11::Settle();
+    x11::Forget();
+    _videoStarted = false;
+    // SDL keeps a second connection to the display of its own; closing it would knock on a server that is
+    // gone through a connection that has not noticed yet, and Xlib ends the process there. The process is
+    // ending anyway: the connections stay as they are.
+    if (x11::DisplayLost()) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Create(const std::string& title, int width, int height, bool fullscreen, bool visible) {
+    if (_window) return true;
+    if (!StartVideo(0)) return false;
     Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!_window) {
-        platform::ReportError("Window", std::string("SDL_CreateWindow: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        _videoStarted = false;
+    return FinishCreate("SDL_CreateWindow");
+}
+
+bool Window::CreateInside(unsigned long hostWindow) {
+    if (_window) return true;
+    if (!StartVideo(hostWindow)) return false;
+    if (!x11::IsX11()) {
+        platform::ReportError("Window", "This display lends no windows of other programs to draw in");
+        StopVideo();
         return false;
     }
-    _windowId = SDL_GetWindowID(_window);
-    _active = false;
-    SDL_StartTextInput();
-    return true;
+    // The host's window was not made for OpenGL: SDL is told to draw on it all the same.
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    _window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(hostWindow)));
+    if (_window) {
+        x11::WatchConnection(_window);
+        x11::Settle();
+    }
+    if (_window && x11::HostWindowGone()) {
+        platform::ReportError("Window", "There is no window " + std::to_string(hostWindow) + " to draw in");
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        StopVideo();
+        return false;
+    }
+    return FinishCreate("SDL_CreateWindowFrom");
+}
+
+bool Window::CanDrawInsideOtherWindows() {
+    VideoScope video;
+    return video.Ok() && x11::IsX11();
 }
 
 void Window::Destroy() {
@@ -177,14 +231,20 @@ void Window::Destroy() {
     std::vector<DestroyListener> listeners = _destroyListeners;
     for (auto& l : listeners) l.run();
     _destroyListeners.clear();
+    ReleaseCursors();
     SDL_DestroyWindow(_window);
     _window = nullptr;
     _windowId = 0;
     _pending.clear();
-    if (_videoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        _videoStarted = false;
+    StopVideo();
+}
+
+void Window::ReleaseCursors() {
+    for (SDL_Cursor*& cursor : _cursors) {
+        if (cursor) SDL_FreeCursor(cursor);
+        cursor = nullptr;
     }
+    _cursorApplied = -1;
 }
 
 void Window::SetTitle(const std::string& title) {
@@ -202,9 +262,22 @@ void Window::SetIcon(const std::uint8_t* pixels, int width, int height) {
     }
     SDL_SetWindowIcon(_window, surface);
     SDL_FreeSurface(surface);
+    _iconWidth = width;
 }
 
 void Window::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+bool Window::IsSystemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+void Window::SetSystemCursor(SystemCursor cursor) {
+    _systemCursor = cursor;
+    const int i = cursor == SystemCursor::Hand ? 1 : 0;
+    if (!_window || _cursorApplied == i) return;
+    if (!_cursors[i]) _cursors[i] = SDL_CreateSystemCursor(i ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    // A driver without pointer shapes (the headless one) is asked once, not in every frame.
+    _cursorApplied = i;
+    if (_cursors[i]) SDL_SetCursor(_cursors[i]);
+}
 
 bool Window::SetFullscreen(bool fullscreen, int width, int height) {
     if (!_window) return false;
@@ -318,10 +391,29 @@ bool Window::TakePending(WindowEvent& event) {
     return true;
 }
 
+void Window::CheckConnection() {
+    if (_closeAsked || !_window) return;
+    if (x11::DisplayLost()) {
+        platform::ReportError("Window", "The connection to the display was lost");
+    } else if (x11::HostWindowGone()) {
+        platform::ReportError("Window", "The window the game was drawn in is gone");
+    } else {
+        return;
+    }
+    // Nothing more can be shown: the game ends as if the window had been closed.
+    _closeAsked = true;
+    _pending.push_back(WindowEvent::Make(WindowEvent::Close));
+}
+
 bool Window::PollEvent(WindowEvent& event) {
+    CheckConnection();
     while (_pending.empty()) {
         SDL_Event e;
-        if (!SDL_PollEvent(&e)) return false;
+        if (!SDL_PollEvent(&e)) {
+            CheckConnection();
+            if (_pending.empty()) return false;
+            break;
+        }
         Translate(&e);
     }
     return TakePending(event);
@@ -329,6 +421,7 @@ bool Window::PollEvent(WindowEvent& event) {
 
 bool Window::WaitEvent(WindowEvent& event, int timeoutMs) {
     Uint32 start = SDL_GetTicks();
+    CheckConnection();
     while (_pending.empty()) {
         SDL_Event e;
         int got;
@@ -339,13 +432,18 @@ bool Window::WaitEvent(WindowEvent& event, int timeoutMs) {
             if (left < 0) left = 0;
             got = SDL_WaitEventTimeout(&e, left);
         }
-        if (!got) return false;
+        CheckConnection();
+        if (!got) {
+            if (_pending.empty()) return false;
+            break;
+        }
         Translate(&e);
     }
     return TakePending(event);
 }
 
 bool Window::HasPendingEvent() {
+    CheckConnection();
     while (_pending.empty()) {
         SDL_Event e;
         if (!SDL_PollEvent(&e)) return false;
@@ -426,6 +524,8 @@ void Window::InjectWindowChange(WindowChange change) {
     case WindowChange::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
     case WindowChange::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
     case WindowChange::Close: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    case WindowChange::PointerEntered: e.window.event = SDL_WINDOWEVENT_ENTER; break;
+    case WindowChange::PointerLeft: e.window.event = SDL_WINDOWEVENT_LEAVE; break;
     }
     SDL_PushEvent(&e);
 }
@@ -464,6 +564,9 @@ void Window::Translate(const void* sdlEvent) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             _pending.push_back(WindowEvent::Make(WindowEvent::Paint));
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            _pending.push_back(WindowEvent::Make(WindowEvent::MouseLeave));
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:

@@ -10,6 +10,7 @@
 #include "platform/window/WindowEvent.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 
 namespace platform {
 
@@ -33,6 +34,13 @@ public:
     // Client area of width x height pixels; full screen takes the display
     // mode nearest that size. False (logged) when no window can be made.
     bool Create(const std::string& title, int width, int height, bool fullscreen, bool visible = true);
+    // Draws inside a window of another program (the host of the screensaver preview), named by the
+    // display's own window number. False (logged) when the host is not there or the display lends
+    // no windows (see CanDrawInsideOtherWindows). The host's window stays when this one is destroyed;
+    // when the host goes away, a Close message follows.
+    bool CreateInside(unsigned long hostWindow);
+    // Only X11 lets a program draw into another's window; Wayland and the headless drivers do not.
+    static bool CanDrawInsideOtherWindows();
     // The listeners run first, while the window still exists; a second call does nothing.
     void Destroy();
     bool IsCreated() const { return _window != nullptr; }
@@ -40,7 +48,14 @@ public:
     void SetTitle(const std::string& title);
     // Pixels as the image loader gives them: rows bottom-up, bytes B, G, R, A.
     void SetIcon(const std::uint8_t* pixels, int width, int height);
+    // The width of the icon last set; 0 while the window has none of its own.
+    int IconWidth() const { return _iconWidth; }
     void ShowSystemCursor(bool show);
+    static bool IsSystemCursorShown();
+    // The system's own pointer shapes, for when the game draws no cursor of its own.
+    enum class SystemCursor { Arrow, Hand };
+    void SetSystemCursor(SystemCursor cursor);
+    SystemCursor CurrentSystemCursor() const { return _systemCursor; }
 
     // Full screen switches the display to width x height; windowed gives the
     // client area that size. False when the system refuses.
@@ -81,7 +96,7 @@ public:
     void InjectMouseMove(int x, int y);  // window pixels
     // clicks: 1 for a single press, 2 for the second press of a double click...
     void InjectMouseButton(bool right, bool down, int x, int y, int clicks = 1);
-    enum class WindowChange { FocusGained, FocusLost, Minimized, Restored, Exposed, Close };
+    enum class WindowChange { FocusGained, FocusLost, Minimized, Restored, Exposed, Close, PointerEntered, PointerLeft };
     void InjectWindowChange(WindowChange change);
     enum Modifier { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8 };
 
@@ -95,6 +110,12 @@ public:
 private:
     // Hands out the oldest translated event; its Shift holds while it is handled.
     bool TakePending(WindowEvent& event);
+    // A lost display or a host window that went away asks for the window to close, once.
+    void CheckConnection();
+    void ReleaseCursors();
+    bool StartVideo(unsigned long hostWindow);
+    bool FinishCreate(const char* what);
+    void StopVideo();
     void Translate(const void* sdlEvent);
     void TranslateKey(const void* sdlEvent, bool down);
     void TranslateMouseButton(const void* sdlEvent, bool down);
@@ -109,6 +130,11 @@ private:
     std::uint32_t _windowId = 0;
     bool _videoStarted = false;
     bool _active = false;
+    bool _closeAsked = false;
+    int _iconWidth = 0;
+    SystemCursor _systemCursor = SystemCursor::Arrow;
+    ::SDL_Cursor* _cursors[2] = {nullptr, nullptr};
+    int _cursorApplied = -1;
     std::deque<WindowEvent> _pending;
     std::vector<DestroyListener> _destroyListeners;
 };

@@ -15,6 +15,7 @@ struct WindowEvent {
         SysKeyDown,    // a key pressed with Alt held (or F10), `key` as for KeyDown
         Char,          // `key`: the typed character (a Unicode code point; 13, 27, 8 for Enter, Escape, Backspace)
         MouseMove,     // `x`, `y`: back-buffer pixels from the top-left corner
+        MouseLeave,    // the pointer left the window; a MouseMove tells when it is back
         LeftButtonDown,
         LeftButtonUp,
         LeftButtonDoubleClick,  // comes in place of the second press of a double click

@@ -1,6 +1,8 @@
 #include "platform/gpu/gl/GlDevice.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/report/Report.h"
 #include "platform/gpu/gl/GlResources.h"
@@ -120,6 +122,11 @@ void GlDevice::ApplyPresentParameters(const PresentParameters& params) {
     const bool vsync = params.windowed ? params.swapEffect == SwapEffect::CopyVsync
                                        : params.fullScreenPresentationInterval == PresentInterval::One;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    // A driver may refuse the interval; then nothing waits for the display but the pacer.
+    _verticalSync = vsync && SDL_GL_GetSwapInterval() != 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(_context->SdlWindow());
+    _pacer.SetRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
     _state.SetDefaults(params);
     ApplyAllState();
 }
@@ -191,7 +198,13 @@ void GlDevice::Clear(std::uint32_t flags, std::uint32_t color, float z, std::uin
 
 void GlDevice::Present() {
     if (!_context->MakeCurrent()) return;
+    const auto swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(_context->SdlWindow());
+    const auto swapEnd = std::chrono::steady_clock::now();
+    const double wait =
+        _pacer.AfterSwap(std::chrono::duration<double>(swapEnd.time_since_epoch()).count(),
+                         std::chrono::duration<double>(swapEnd - swapStart).count(), _verticalSync);
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     // OpenGL leaves the new back buffer undefined, where the game's device
     // model keeps it; black is what a frame that clears only the logical
     // screen must find in its bars.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gpu/Device.h"
+#include "platform/gpu/FramePacer.h"
 #include "platform/gpu/gl/GlContext.h"
 
 namespace platform {
@@ -40,6 +41,7 @@ public:
 
     bool ReadBackBuffer(FrameImage& image) override;
     void Release() override { delete this; }
+    void SetFramePacing(bool on) override { _pacer.SetEnabled(on); }
 
 private:
     GlDevice() = default;
@@ -62,6 +64,8 @@ private:
     bool _transformsDirty = true;
     bool _stageDirty = true;
     unsigned _seenTextureBinds = 0;
+    FramePacer _pacer;
+    bool _verticalSync = false;
 };
 
 }  // namespace gpu

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Geometry.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+
+// One level slot of a stage in "LevelsList.xml".
+struct MyLevelInfo {
+    enum { TYPE_NONE = 0, TYPE_MATCH3 = 1, TYPE_ISPY = 2, TYPE_BONUS = 3 };
+    int _type = TYPE_NONE;
+    std::string _file;                    // the hidden-object level of an ISpy or Bonus slot
+    std::string _actions;                 // the actions file of a Bonus slot
+    std::vector<std::string> _artId;      // artefact ids, in file order
+    std::vector<std::string> _levelNames; // a match-3 slot's levels by number; one for the other kinds
+};
+
+struct StageInfo {
+    std::vector<MyLevelInfo> _levels;
+};
+
+// One "Level" of "levelnew.xml", every value kept as the file's text.
+struct Match3LevelParams {
+    std::string name;
+    std::string time;
+    std::string chips;
+    std::string sun_inc4;
+    std::string sun_inc5;
+    std::string sun_inc6;
+    std::string tip_time;
+    std::string qMusor;
+    std::string addBonusK;
+    std::string rainVolume = "0";
+    std::string BGTime = "1000";
+    std::string BGStartTime = "350";
+    std::string alpha;
+    std::vector<std::string> Line;
+};
+
+// One "Stage" of the music table in "Music.xml".
+struct StageMusicInfo {
+    std::string startMusic;
+    std::string mainMusic;
+    float mainMusicDelay = 0.0f;
+    float startFadeSpeed = 0.0f;
+    float mainFadeSpeed = 0.0f;
+};
+
+// The values of "GameplayConst.xml" the game state keeps for the screens that ask.
+struct GameplayConst {
+    float timeBonus = 1.0f;  // never below 1: the time-to-score count steps by it
+    float finalScrollSpeed = 0.0f;
+    float creditsScrollSpeed = 0.0f;
+    int lifeBonusScores = 0;
+    int maxTrashOnField = 0;
+    int addMaxTrashOnCycle = 0;
+    float timeShowHint = 0.0f;
+    float timeButtonBlock = 0.0f;
+    bool changePlaceLevel = false;
+    Point posWelcomeInMainMenu = Point(122, 67);
+    Point posShowHint = Point(50, 7);
+};
+
+// The readers behind the game state's tables. Each takes the file's whole text, reports what the game's
+// data lacks, and never reads outside what the text holds.
+namespace GameData {
+
+// False (after the report) when the text holds no root element; the list is then empty.
+bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages);
+// False when the text is no document: the table is then left as it was.
+bool ParseLevelMap(const std::string& text, std::vector<Match3LevelParams>& table);
+std::string FormatLevelMap(const std::vector<Match3LevelParams>& table);
+bool ParseMusicInfo(const std::string& text, std::vector<StageMusicInfo>& stages);
+// Fills the constants from an already parsed document; missing sections keep their defaults.
+void ReadGameplayConst(const TiXmlDocument& doc, GameplayConst& constants);
+
+// A data file lacking many values is one fault, not a screen of log lines: the first missing value is
+// logged with its place, the rest only counted.
+class MissingValues {
+public:
+    explicit MissingValues(std::string file) : _file(std::move(file)) {}
+    ~MissingValues();
+    MissingValues(const MissingValues&) = delete;
+    MissingValues& operator=(const MissingValues&) = delete;
+    void Report(const TiXmlElement* elem, const std::string& what);
+    int Count() const { return _count; }
+
+private:
+    std::string _file;
+    int _count = 0;
+};
+
+// Every XML text the game state reads goes through here.
+bool ParseXml(const std::string& text, TiXmlDocument& doc);
+
+}  // namespace GameData

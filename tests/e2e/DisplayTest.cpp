@@ -1,0 +1,170 @@
+// The game on X11 itself: the screensaver preview drawn inside a window another program made, and a
+// display that goes away under a running game. Both run on an X server of the test's own; machines
+// without Xvfb skip them. Where the display lends no windows, the preview says so and ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ChildGame.h"
+#include "GameDriver.h"
+#include "GamePictures.h"
+#include "XServer.h"
+#include "platform/registry/RegistryKey.h"
+
+#if defined(ORVANDEL_HAVE_X11)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+using namespace testing_support;
+
+namespace {
+
+struct DisplayRun : ::testing::Test {
+    TempDir dir;
+    std::string folder = CopyGameFolder(dir / "game");
+    std::string home = dir / "home";
+    std::string marker = dir / "started";
+
+    // The screensaver switched on in the options, as the game's options screen leaves it.
+    void SwitchScreensaverOn() {
+        ScopedEnv config("XDG_CONFIG_HOME", home + "/config");
+        ASSERT_TRUE(platform::RegistryKey::GameKey().WriteNumber(platform::kScreenSaverValue, 1));
+    }
+};
+
+TEST_F(DisplayRun, WithoutX11ThePreviewSaysItIsNotAvailableAndEnds) {
+    SwitchScreensaverOn();
+    ChildGame game(folder + "/orvandel", home);
+    ASSERT_TRUE(game.Start({"/p", "1234"}));
+    EXPECT_EQ(game.Wait(120), 0);
+    const std::string log = ReadFile(game.LogPath());
+    EXPECT_EQ(CountIn(log, "The preview inside window 1234 is not available on this display"), 1) << log;
+    EXPECT_EQ(CountIn(log, "Application start!"), 0);
+}
+
+#if defined(ORVANDEL_HAVE_X11)
+
+bool ServerOrSkip(XServer& server) {
+    if (!XServer::Available()) return false;
+    return server.Start();
+}
+
+// The host's picture, as the display holds it.
+platform::gpu::FrameImage Grab(Display* display, Window window, int width, int height) {
+    platform::gpu::FrameImage image;
+    XImage* grabbed = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!grabbed) return image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned long p = XGetPixel(grabbed, x, y);
+            std::uint8_t* out = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
+            out[0] = static_cast<std::uint8_t>((p >> 16) & 0xFF);
+            out[1] = static_cast<std::uint8_t>((p >> 8) & 0xFF);
+            out[2] = static_cast<std::uint8_t>(p & 0xFF);
+            out[3] = 0xFF;
+        }
+    }
+    XDestroyImage(grabbed);
+    return image;
+}
+
+TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
+    XServer server;
+    if (!ServerOrSkip(server)) GTEST_SKIP() << "no Xvfb on this machine (Debian package xvfb): the preview is not tried";
+    SwitchScreensaverOn();
+    ScopedEnv display("DISPLAY", server.Display());
+    Display* x = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(x, nullptr);
+    // The host: a white window of another program, as a desktop's screensaver settings show one.
+    const int width = 400, height = 300;
+    Window host = XCreateSimpleWindow(x, DefaultRootWindow(x), 50, 50, width, height, 0, 0,
+                                      WhitePixel(x, DefaultScreen(x)));
+    XMapWindow(x, host);
+    XSync(x, False);
+
+    ChildGame game(folder + "/orvandel", home);
+    game.SetVideoDriver("x11");
+    ASSERT_TRUE(game.Start({"/p", std::to_string(host)}));
+    // Drawn once the white is gone and the first screen shows (the frames before it are black).
+    platform::gpu::FrameImage picture;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int white = width * height, black = 0;
+    while (std::chrono::steady_clock::now() < end && game.Running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        picture = Grab(x, host, width, height);
+        white = black = 0;
+        for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+            const int sum = picture.rgba[i] + picture.rgba[i + 1] + picture.rgba[i + 2];
+            if (sum == 3 * 255) ++white;
+            if (sum == 0) ++black;
+        }
+        if (white < width * height / 100 && black < width * height / 2) break;
+    }
+    ASSERT_TRUE(game.Running()) << ReadFile(game.LogPath());
+    ASSERT_EQ(picture.width, width);
+    platform::gpu::WritePng(picture, OutputDir() + "/screensaver-preview.png");
+    EXPECT_LT(white, width * height / 100);
+
+    // The whole 800 by 600 screen at half size: the dusk picture's sky and ground at their places.
+    GamePicture background;
+    ASSERT_TRUE(background.Load(folder + "/textures/start_background.png"));
+    for (auto p : {std::make_pair(20, 20), std::make_pair(380, 30), std::make_pair(200, 140), std::make_pair(30, 280)}) {
+        std::uint32_t drawn = picture.PixelRgba(p.first, p.second);
+        std::uint32_t expected = background.At(p.first * 2, p.second * 2);
+        EXPECT_TRUE(SameColour(drawn, expected, 12))
+            << p.first << "," << p.second << ": " << ColourText(drawn) << " drawn, " << ColourText(expected);
+    }
+
+    game.Terminate();
+    EXPECT_EQ(game.Wait(120), 0);
+    const std::string log = ReadFile(game.LogPath());
+    EXPECT_EQ(CountIn(log, "Application shutdown!"), 1) << log;
+    // The host's window is the host's: it is still there after the preview ended.
+    XWindowAttributes attributes;
+    EXPECT_NE(XGetWindowAttributes(x, host, &attributes), 0);
+    XDestroyWindow(x, host);
+    XCloseDisplay(x);
+}
+
+TEST_F(DisplayRun, APreviewWhoseHostIsNotThereEnds) {
+    XServer server;
+    if (!ServerOrSkip(server)) GTEST_SKIP() << "no Xvfb on this machine (Debian package xvfb): the preview is not tried";
+    SwitchScreensaverOn();
+    ScopedEnv display("DISPLAY", server.Display());
+    ChildGame game(folder + "/orvandel", home);
+    game.SetVideoDriver("x11");
+    ASSERT_TRUE(game.Start({"/p", "12345"}));
+    EXPECT_EQ(game.Wait(120), 0);
+    const std::string log = ReadFile(game.LogPath());
+    EXPECT_GE(CountIn(log, "The preview cannot be drawn inside window 12345"), 1) << log;
+}
+
+TEST_F(DisplayRun, LosingTheDisplayEndsTheGameAsACloseDoes) {
+    XServer server;
+    if (!ServerOrSkip(server)) GTEST_SKIP() << "no Xvfb on this machine (Debian package xvfb): the display is not lost";
+    ScopedEnv display("DISPLAY", server.Display());
+    WriteFile(folder + "/start_local.lua",
+              "dofile(\"start.lua\")\nlocal mark = io.open(\"" + marker + "\", \"w\")\nmark:close()\n");
+    ChildGame game(folder + "/orvandel", home);
+    game.SetVideoDriver("x11");
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitForFile(marker, 120)) << ReadFile(game.LogPath());
+    // A few frames on the display first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game.Running());
+    server.Kill();
+    EXPECT_EQ(game.Wait(120), 0);
+    const std::string log = ReadFile(game.LogPath());
+    EXPECT_EQ(CountIn(log, "The connection to the display was lost"), 1) << log;
+    EXPECT_EQ(CountIn(log, "Application shutdown!"), 1) << log;
+    EXPECT_EQ(CountIn(log, "FATAL ERROR"), 0) << log;
+}
+
+#endif
+
+}  // namespace
