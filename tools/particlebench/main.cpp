@@ -73,6 +73,8 @@ int Systems(int frames) {
     RenderDevice render;
     SetTheRenderDevice(&render);
     if (!render.Init(&window, 800, 600)) return 1;
+    // As fast as it can draw: the game itself would wait for the display's next frame.
+    render.GetDevice()->SetFramePacing(false);
     RandomSeed(1);
     if (!LoadParticlesFromText(kBenchEffects) || !LoadEffectsFromText(kBenchEffects)) return 1;
     if (!GetParticleSystemDefinition("BenchDots").GetTexture()._texture) {
