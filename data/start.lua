@@ -82,6 +82,9 @@ end
 function GalleryHandler(message)
     if message:is("BackButton", "press") then
         Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
+    elseif message:is("MovieButton", "press") then
+        GUI:getLayer("MovieLayer"):getWidget("Intro"):AcceptMessage(Message("Play"))
+        Transition("FadePushSlider", { Layer = "MovieLayer" })
     elseif message:is("EffectsButton", "press") then
         GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Effects", EndHandler = "StartDemoEffects" })
@@ -138,6 +141,17 @@ function EffectsHandler(message)
         Transition("FadePopSlider", {})
     elseif message:is("EffectsReplay", "press") then
         StartDemoEffects()
+    end
+end
+
+function MovieHandler(message)
+    local intro = GUI:getLayer("MovieLayer"):getWidget("Intro")
+    if message:is("MovieBack", "press") then
+        intro:AcceptMessage(Message("Stop"))
+        Transition("FadePopSlider", {})
+    elseif message:is("Intro", "MovieEnded") then
+        -- The cut-scene plays again from the start while the screen stays.
+        intro:AcceptMessage(Message("Play"))
     end
 end
 

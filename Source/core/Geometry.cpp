@@ -5,10 +5,12 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Xml.h"
+#include "core/XmlAttributes.h"
 
 namespace {
 
-// One integer coordinate of a data file: a missing or unreadable attribute is reported and leaves 0.
+// One integer coordinate of a data file: a missing or unreadable attribute is reported and leaves 0;
+// one beyond game space is brought back into it.
 int ReadCoordinate(const TiXmlElement* elem, const char* name) {
     int value = 0;
     const char* text = elem ? elem->Attribute(name) : nullptr;
@@ -16,7 +18,7 @@ int ReadCoordinate(const TiXmlElement* elem, const char* name) {
         Assert(false);
         return 0;
     }
-    return value;
+    return BoundXmlCoordinate(elem, name, value);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ struct Point {
 
     Point() = default;
     Point(int x_, int y_) : x(x_), y(y_) {}
-    // Attributes "x" and "y"; a missing or unreadable one is reported and stays 0.
+    // Attributes "x" and "y"; a missing or unreadable one is reported and stays 0, one
+    // beyond game space is bounded (kXmlCoordinateLimit).
     explicit Point(const TiXmlElement* elem);
 
     bool operator==(const Point& other) const { return x == other.x && y == other.y; }

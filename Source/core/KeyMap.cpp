@@ -1,15 +1,11 @@
 #include "core/KeyMap.h"
 
-#include "core/Xml.h"
-#include "platform/paths/DataFile.h"
+#include "core/XmlDocument.h"
 
 bool KeyMap::Load(const std::string& fileName) {
     for (std::string& script : _scripts) script.clear();
-    std::string text;
-    if (!platform::ReadDataFile(fileName, text)) return false;
     Xml::TiXmlDocument doc;
-    doc.Parse(text.c_str());
-    if (doc.Error()) return false;
+    if (!LoadXmlDocument(fileName, doc)) return false;
     const Xml::TiXmlElement* root = doc.FirstChildElement();
     if (!root) return false;
     for (const Xml::TiXmlElement* key = root->FirstChildElement("Key"); key; key = key->NextSiblingElement("Key")) {

@@ -210,6 +210,12 @@ int TruncateToInt(double value) {
     return static_cast<int>(value);
 }
 
+int ClampToInt(long long value) {
+    if (value > Int::MAX_VALUE) return Int::MAX_VALUE;
+    if (value < Int::MIN_VALUE) return Int::MIN_VALUE;
+    return static_cast<int>(value);
+}
+
 int Round(float value) { return value >= 0.0f ? TruncateToInt(value + 0.5f) : TruncateToInt(value - 0.5f); }
 
 int FloorToInt(float value) { return TruncateToInt(std::floor(value)); }

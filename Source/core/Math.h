@@ -36,6 +36,8 @@ int Abs(int value);
 
 // A float beyond the int range clamps to its end and NaN gives 0: a cast would be undefined.
 int TruncateToInt(double value);
+// A wide sum brought back into the int range, its ends where it passes them.
+int ClampToInt(long long value);
 
 // What a default std::ostringstream writes (instantiated for int, float and char).
 template <class T>

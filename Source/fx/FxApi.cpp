@@ -1,7 +1,11 @@
 #include <luabind/luabind.hpp>
+#include <lua.hpp>
+
+#include <boost/ref.hpp>
 
 #include "fx/EffectObserver.h"
 #include "fx/FxModule.h"
+#include "fx/MovieScript.h"
 #include "fx/ParticleEffect.h"
 #include "fx/ParticleSystem.h"
 #include "fx/PlaneRain.h"
@@ -86,3 +90,85 @@ void RegisterLua(lua_State* L) {
 }
 
 }  // namespace Fx
+
+// ---- The cut-scene player's own Lua state ----
+
+namespace {
+
+std::string TakeError(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    std::string error = text ? text : "(an error that is no text)";
+    lua_pop(L, 1);
+    return error;
+}
+
+}  // namespace
+
+lua_State* OpenMovieScriptState() {
+    lua_State* L = luaL_newstate();
+    if (!L) return nullptr;
+    const luaL_Reg libraries[] = {{"_G", luaopen_base},
+                                  {LUA_STRLIBNAME, luaopen_string},
+                                  {LUA_TABLIBNAME, luaopen_table},
+                                  {LUA_MATHLIBNAME, luaopen_math}};
+    for (const luaL_Reg& library : libraries) {
+        luaL_requiref(L, library.name, library.func, 1);
+        lua_pop(L, 1);
+    }
+    // A movie's script moves its objects; reading files or loading code is no business of it.
+    for (const char* name : {"dofile", "loadfile", "load", "loadstring"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+    luabind::open(L);
+    luabind::module(L)[luabind::class_<MoviePlayerLuaObject>("Object")
+                           .def_readwrite("x", &MoviePlayerLuaObject::x)
+                           .def_readwrite("y", &MoviePlayerLuaObject::y)
+                           .def_readwrite("xZoom", &MoviePlayerLuaObject::xZoom)
+                           .def_readwrite("yZoom", &MoviePlayerLuaObject::yZoom)
+                           .def_readwrite("angle", &MoviePlayerLuaObject::angle)
+                           .def_readonly("id", &MoviePlayerLuaObject::id)];
+    return L;
+}
+
+void CloseMovieScriptState(lua_State* L) {
+    if (L) lua_close(L);
+}
+
+bool RunMovieScript(lua_State* L, const std::string& text, const std::string& name, std::string& error) {
+    // Text only: precompiled chunks can break the interpreter.
+    if (luaL_loadbufferx(L, text.data(), text.size(), ("@" + name).c_str(), "t") != LUA_OK ||
+        lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+        error = TakeError(L);
+        return false;
+    }
+    lua_settop(L, 0);
+    return true;
+}
+
+namespace {
+
+// A call into the script that may raise an error: false with Lua's message.
+template <class Call>
+bool Guarded(Call call, std::string& error) {
+    try {
+        call();
+        return true;
+    } catch (const luabind::error& e) {
+        error = TakeError(e.state());
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CallMovieScriptInit(lua_State* L, std::string& error) {
+    return Guarded([L] { luabind::call_function<void>(L, "Init"); }, error);
+}
+
+bool CallMovieObjectFunction(lua_State* L, const std::string& name, MoviePlayerLuaObject& object, float progress,
+                             std::string& error) {
+    return Guarded([&] { luabind::call_function<void>(L, name.c_str(), boost::ref(object), progress); }, error);
+}

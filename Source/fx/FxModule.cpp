@@ -3,6 +3,8 @@
 #include "fx/EffectObserver.h"
 #include "fx/EffectsContainer.h"
 #include "fx/EffectsDemo.h"
+#include "fx/MovieDemo.h"
+#include "fx/MovieTestWidget.h"
 #include "fx/ParticleEffect.h"
 #include "fx/ParticleSystem.h"
 #include "fx/PlaneRain.h"
@@ -44,6 +46,8 @@ void RegisterTypes() {
     Ui::SetSamplePlayer(&PlayControlSample);
     Core::SetSoundResourceSink(&g_soundResources);
     ScreenDebugInfo::SetParticleEffectSource(&RunningEffectNames);
+    Core::widgetFactory.Register<Test>("Test");
+    Core::widgetFactory.Register<MovieDemo>("MovieDemo");
     if (!Core::widgetFactory.IsRegistered("EffectsDemo")) Core::widgetFactory.Register<EffectsDemo>("EffectsDemo");
 }
 

@@ -6,7 +6,8 @@ namespace Fx {
 
 // What the effects and sound floor gives the floors below it: the effects attached to widgets, the
 // running effects the developer overlay lists, the sound of the controls and the samples and tracks
-// of resource files; and its widget types. Once, before the first layer file is read.
+// of resource files; and its widget types, the cut-scene players "Test" and "MovieDemo" and the
+// effects screen "EffectsDemo". Once, before the first layer file is read.
 void RegisterTypes();
 // "Effect", "SoundSystem", the global "Sound" and the free functions "EnablePlaneRain",
 // "InitPlaneRain", "LoadEffects" and "LoadParticles".

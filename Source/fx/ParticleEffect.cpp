@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Xml.h"
+#include "core/XmlDocument.h"
 #include "core/XmlAttributes.h"
 #include "platform/paths/DataFile.h"
 
@@ -76,8 +77,7 @@ void ParticleEffect::Finish() {
 
 bool LoadEffectsFromText(const std::string& text) {
     Xml::TiXmlDocument doc;
-    doc.Parse(text.c_str());
-    if (doc.Error()) return false;
+    if (!ParseXmlDocument(text, doc)) return false;
     const Xml::TiXmlElement* root = doc.FirstChildElement();
     if (!root) return false;
     const bool byReference = root->FirstChildElement("ParticleSystem") != nullptr;

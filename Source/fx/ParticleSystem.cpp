@@ -8,6 +8,7 @@
 #include "core/Math.h"
 #include "core/Random.h"
 #include "core/Xml.h"
+#include "core/XmlDocument.h"
 #include "core/XmlAttributes.h"
 #include "platform/paths/DataFile.h"
 #include "render/ImageLoader.h"
@@ -481,8 +482,7 @@ const Texture& ParticleTexture(const std::string& fileName) {
 
 bool LoadParticlesFromText(const std::string& text) {
     Xml::TiXmlDocument doc;
-    doc.Parse(text.c_str());
-    if (doc.Error()) return false;
+    if (!ParseXmlDocument(text, doc)) return false;
     const Xml::TiXmlElement* root = doc.FirstChildElement();
     if (!root) return false;
     std::map<std::string, ParticleSystem>& definitions = Definitions();

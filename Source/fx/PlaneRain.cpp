@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "render/ResourceManager.h"
 #include "core/Xml.h"
+#include "core/XmlDocument.h"
 #include "core/XmlAttributes.h"
 #include "fx/GameView.h"
 #include "fx/SoundSystem.h"
@@ -61,8 +62,7 @@ void PlaneRain::SetThunderPlayer(ThunderPlayer player) {
 
 bool LoadRainSettingsFromText(const std::string& text, RainSettings& s) {
     Xml::TiXmlDocument doc;
-    doc.Parse(text.c_str());
-    if (doc.Error()) return false;
+    if (!ParseXmlDocument(text, doc)) return false;
     const Xml::TiXmlElement* root = doc.FirstChildElement();
     if (!root) return false;
     ReadXmlIntAttribute(root, s.numOfDrops, "numOfDrops");
@@ -85,8 +85,7 @@ bool LoadRainSettingsFromText(const std::string& text, RainSettings& s) {
 bool LoadSplashPointsFromText(const std::string& text, std::vector<std::vector<Point>>& stages) {
     stages.assign(PlaneRain::STAGES, std::vector<Point>());
     Xml::TiXmlDocument doc;
-    doc.Parse(text.c_str());
-    if (doc.Error()) return false;
+    if (!ParseXmlDocument(text, doc)) return false;
     const Xml::TiXmlElement* root = doc.FirstChildElement();
     if (!root) return false;
     for (int n = 1; n <= PlaneRain::STAGES; ++n) {

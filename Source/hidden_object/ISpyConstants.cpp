@@ -2,8 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Math.h"
-#include "core/Xml.h"
-#include "platform/paths/DataFile.h"
+#include "core/XmlDocument.h"
 
 ISpyConstants::Constant::Constant(const TiXmlElement* elem) : _name(elem->Value()) {
     for (const Xml::TiXmlAttribute* attribute = elem->FirstAttribute(); attribute; attribute = attribute->Next()) {
@@ -31,13 +30,8 @@ void ISpyConstants::LoadElement(const TiXmlElement* elem) {
 }
 
 void ISpyConstants::LoadFile(const std::string& fileName, const std::string& section) {
-    std::string text;
     Xml::TiXmlDocument doc;
-    bool isLoaded = platform::ReadDataFile(fileName, text);
-    if (isLoaded) {
-        doc.Parse(text.c_str());
-        isLoaded = !doc.Error();
-    }
+    const bool isLoaded = LoadXmlDocument(fileName, doc);
     Assert(isLoaded);
     if (!isLoaded) {
         Log::WriteError("Can't load " + fileName + " (section " + section + ")");

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kMaxChunkSize = 4096;
+// Each chunk is a texture object with its own pixel copy: tiny chunks of a big picture
+// would make millions of them.
+constexpr long long kMaxChunks = 1024;
 
 // The next power of two; no chunk is larger than a texture can be.
 int ChunkSize(int requested, const std::string& path) {
@@ -51,6 +54,7 @@ bool BigTexture::Load(const std::string& path) {
         return false;
     }
     const int width = image.width, height = image.height, components = image.components;
+    LimitChunkCount(width, height, path);
     _columns = (width + _chunkWidth - 1) / _chunkWidth;
     _rows = (height + _chunkHeight - 1) / _chunkHeight;
     const uint8_t* picture = PixelBuffers::Pixels();
@@ -74,6 +78,29 @@ bool BigTexture::Load(const std::string& path) {
         }
     }
     return true;
+}
+
+void BigTexture::LimitChunkCount(int width, int height, const std::string& path) {
+    auto count = [&] {
+        return ((width + static_cast<long long>(_chunkWidth) - 1) / _chunkWidth) *
+               ((height + static_cast<long long>(_chunkHeight) - 1) / _chunkHeight);
+    };
+    if (count() <= kMaxChunks) return;
+    const int askedWidth = _chunkWidth, askedHeight = _chunkHeight;
+    // The narrower side doubles first, so the chunks grow towards squares.
+    while (count() > kMaxChunks) {
+        if (_chunkWidth <= _chunkHeight && _chunkWidth < kMaxChunkSize)
+            _chunkWidth *= 2;
+        else if (_chunkHeight < kMaxChunkSize)
+            _chunkHeight *= 2;
+        else if (_chunkWidth < kMaxChunkSize)
+            _chunkWidth *= 2;
+        else
+            break;
+    }
+    Log::WriteErrorOnce("BigTexture chunks", path, "BigTexture",
+                        path + ": chunks of " + std::to_string(askedWidth) + " x " + std::to_string(askedHeight) +
+                            " enlarged to " + std::to_string(_chunkWidth) + " x " + std::to_string(_chunkHeight));
 }
 
 void BigTexture::Upload() {

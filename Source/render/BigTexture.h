@@ -29,7 +29,7 @@ public:
     static std::unique_ptr<BigTexture> CreateFromXml(const TiXmlElement* element);
 
     // Cuts the picture into chunks, row 0 the bottom strip, left to right; the
-    // picture padded with zero bytes to whole chunks. False (logged) when the
+    // picture padded with zero bytes to whole chunks, at most 1024 of them. False (logged) when the
     // picture can't be had; then there are no chunks.
     bool Load(const std::string& path);
     // Creates the chunks' device textures from their pixel copies.
@@ -49,6 +49,9 @@ public:
     const std::vector<Chunk>& Chunks() const { return _chunks; }
 
 private:
+    // Chunks too small for the picture are enlarged (logged once) until there are few enough.
+    void LimitChunkCount(int width, int height, const std::string& path);
+
     int _chunkWidth = 256;
     int _chunkHeight = 256;
     int _rows = 0;

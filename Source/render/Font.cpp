@@ -1,8 +1,12 @@
 #include "render/Font.h"
 
+#include <algorithm>
+
 Font Font::Build(const FontMetrics& metrics, int pageWidth, int pageHeight, float fontTrack, int fontSpaceSize) {
     Font font;
-    font.track = fontTrack;
+    // Track and space size come from the resource file: bounded like the metrics themselves.
+    const float limit = static_cast<float>(FontMetrics::kLimit);
+    font.track = fontTrack == fontTrack ? std::clamp(fontTrack, -limit, limit) : 0.0f;
     font.xOffset = metrics.xOffset;
     font.yOffset = metrics.yOffset;
     font.textureWidth = pageWidth;
@@ -31,6 +35,6 @@ Font Font::Build(const FontMetrics& metrics, int pageWidth, int pageHeight, floa
     // The space is advanced, never drawn.
     font.width[32] = font.B[32] = metrics.height / 4;
     font.A[32] = font.C[32] = 0;
-    font.spaceSize = fontSpaceSize >= 1 ? fontSpaceSize : metrics.height / 4;
+    font.spaceSize = fontSpaceSize >= 1 ? std::min(fontSpaceSize, FontMetrics::kLimit) : metrics.height / 4;
     return font;
 }

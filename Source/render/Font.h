@@ -30,7 +30,8 @@ struct Font {
     // spaceSize below 1 means a quarter of the height.
     static Font Build(const FontMetrics& metrics, int textureWidth, int textureHeight, float track, int spaceSize);
 
-    // How far the pen moves for a character other than a space, defined or not.
-    float Advance(int code) const { return A[code] + B[code] + C[code] - xOffset + track; }
-    float SpaceAdvance() const { return spaceSize + track; }
+    // How far the pen moves for a character other than a space, defined or not. Texts
+    // add these up in double: a long text of wide glyphs passes the int range.
+    double Advance(int code) const { return static_cast<double>(A[code]) + B[code] + C[code] - xOffset + track; }
+    double SpaceAdvance() const { return static_cast<double>(spaceSize) + track; }
 };

@@ -10,13 +10,6 @@
 #include "render/PixelBuffers.h"
 #include "render/Texture.h"
 
-namespace {
-
-// Beyond this a scale is no font of ours; it also keeps every scaled metric an int.
-constexpr float kMaxScale = 64.0f;
-
-}  // namespace
-
 FontFile::~FontFile() {
     if (!texture) return;
     FontSet::Instance().ForgetPage(texture);
@@ -27,7 +20,8 @@ FontFile::~FontFile() {
 bool FontFile::Load(const std::string& fontName, bool texturePrint, float fontScale) {
     name = fontName;
     const std::string metricsName = "font\\" + fontName + ".txt";
-    if (!std::isfinite(fontScale) || fontScale <= 0.0f || fontScale > kMaxScale) {
+    // Any finite scale is taken as it stands (the metrics stay bounded whatever it is).
+    if (!std::isfinite(fontScale)) {
         Log::WriteError("FontFile", metricsName + ": scale " + std::to_string(fontScale) + " taken as 1");
         fontScale = 1.0f;
     }

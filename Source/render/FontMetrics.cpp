@@ -1,20 +1,23 @@
 #include "render/FontMetrics.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
 
 #include "core/Log.h"
+#include "core/Math.h"
 
 namespace {
 
-// Bigger numbers are no page or glyph of ours; the bound keeps every sum and scaled value an int.
-constexpr long kNumberLimit = 1000000;
+// numChars only has to stay an int; the lines it promises must be there anyway.
+constexpr long kCountLimit = 1000000;
 
 // Matches a line the way the game's scanf patterns do: a blank in the pattern
 // takes any run of white space (none too), "%d" a signed decimal number (after
 // white space), anything else itself. What follows the pattern is ignored.
-bool MatchLine(const std::string& line, const char* pattern, std::initializer_list<int*> values) {
+// A number beyond limit (either sign) fails the match.
+bool MatchLine(const std::string& line, const char* pattern, std::initializer_list<int*> values, long limit) {
     size_t at = 0;
     auto value = values.begin();
     auto skipSpace = [&] {
@@ -32,7 +35,7 @@ bool MatchLine(const std::string& line, const char* pattern, std::initializer_li
             long number = 0;
             while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) {
                 number = number * 10 + (line[at++] - '0');
-                if (number > kNumberLimit) return false;
+                if (number > limit) return false;
             }
             if (at == digits || value == values.end()) return false;
             **value++ = static_cast<int>(negative ? -number : number);
@@ -44,7 +47,10 @@ bool MatchLine(const std::string& line, const char* pattern, std::initializer_li
     return true;
 }
 
-int Scaled(float factor, int value) { return static_cast<int>(factor * value); }
+// Scaled metrics stay on the page as well, whatever the scale.
+int Scaled(float factor, int value) {
+    return std::clamp(TruncateToInt(static_cast<double>(factor) * value), -FontMetrics::kLimit, FontMetrics::kLimit);
+}
 
 }  // namespace
 
@@ -70,7 +76,7 @@ bool FontMetrics::Parse(const std::string& content, float scale, std::string& er
             error = "the file ends before \"" + std::string(h.pattern) + "\"";
             return false;
         }
-        if (!MatchLine(lines[line], h.pattern, {h.value})) {
+        if (!MatchLine(lines[line], h.pattern, {h.value}, h.value == &numChars ? kCountLimit : kLimit)) {
             error = "line " + std::to_string(line + 1) + " is not \"" + h.pattern + "\"";
             return false;
         }
@@ -92,7 +98,7 @@ bool FontMetrics::Parse(const std::string& content, float scale, std::string& er
     for (int i = 0; i < numChars; ++i, ++line) {
         FontGlyph g;
         if (!MatchLine(lines[line], "char = %d; A = %d; B = %d; C = %d; x = %d; y = %d;",
-                       {&g.code, &g.A, &g.B, &g.C, &g.x, &g.y})) {
+                       {&g.code, &g.A, &g.B, &g.C, &g.x, &g.y}, kLimit)) {
             error = "line " + std::to_string(line + 1) + " is not a glyph line";
             return false;
         }

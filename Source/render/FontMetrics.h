@@ -16,6 +16,11 @@ struct FontGlyph {
 
 // What "font\<name>.txt" says: six header lines, then one line a glyph.
 struct FontMetrics {
+    // No metric exceeds the largest page a picture can be (either sign), before or
+    // after scaling: a number beyond it makes the file malformed. Sums of a few of
+    // them stay far inside an int.
+    static constexpr int kLimit = 16384;
+
     int height = 0;  // of every cell and of a line, in pixels
     int ascent = 0;
     int descent = 0;

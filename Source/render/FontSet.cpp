@@ -1,6 +1,7 @@
 #include "render/FontSet.h"
 
 #include "core/Log.h"
+#include "core/Math.h"
 #include "render/CodePage1251.h"
 #include "render/FontFile.h"
 #include "render/TextProperties.h"
@@ -13,8 +14,8 @@ void ReportUndeclared(const std::string& name) {
 
 }  // namespace
 
-float MeasureLiteral(const Font& font, const std::string& text) {
-    float total = 0.0f;
+double MeasureLiteral(const Font& font, const std::string& text) {
+    double total = 0.0;
     for (size_t pos = 0; pos < text.size();) {
         const int c = CodePage1251::NextCode(text, pos);
         total += c == 32 || c == 160 ? font.SpaceAdvance() : font.Advance(c);
@@ -22,10 +23,10 @@ float MeasureLiteral(const Font& font, const std::string& text) {
     return total;
 }
 
-float MeasureWithProperties(const Font& font, const std::string& text) {
+double MeasureWithProperties(const Font& font, const std::string& text) {
     bool inWord = false;
     std::string word;
-    float total = 0.0f;
+    double total = 0.0;
     for (size_t pos = 0; pos < text.size();) {
         const size_t at = pos;
         const int c = CodePage1251::NextCode(text, pos);
@@ -84,7 +85,7 @@ const Font* FontSet::Find(const std::string& name) const {
 }
 
 int FontSet::GetStringWidth(const std::string& text, const std::string& fontName) {
-    return static_cast<int>(MeasureWithProperties(Declared(fontName), text));
+    return TruncateToInt(MeasureWithProperties(Declared(fontName), text));
 }
 
 Font* FontSet::CurrentChecked() const {
@@ -94,11 +95,11 @@ Font* FontSet::CurrentChecked() const {
 
 int FontSet::GetTextWidth(const std::string& text) {
     const Font* font = CurrentChecked();
-    return font ? static_cast<int>(MeasureWithProperties(*font, text)) : 0;
+    return font ? TruncateToInt(MeasureWithProperties(*font, text)) : 0;
 }
 
 int FontSet::GetLiteralWidth(const std::string& text, const std::string& fontName) {
-    return static_cast<int>(MeasureLiteral(Declared(fontName), text));
+    return TruncateToInt(MeasureLiteral(Declared(fontName), text));
 }
 
 int FontSet::GetFontHeight(const std::string& fontName) { return Declared(fontName).lineHeight; }
@@ -114,15 +115,15 @@ int FontSet::GetSpaceWidth(const std::string& fontName) {
         ReportUndeclared(fontName);
         return 0;
     }
-    return static_cast<int>(font->SpaceAdvance());
+    return TruncateToInt(font->SpaceAdvance());
 }
 
 void FontSet::WrapString(const std::string& fontName, int width, const std::string& text,
                          std::vector<std::string>& out) {
     const Font& font = _fonts[fontName];
-    const float limit = static_cast<float>(width);
+    const double limit = width;
     size_t lineStart = 0, wordStart = 0;
-    float lineWidth = 0.0f;
+    double lineWidth = 0.0;
     for (size_t pos = 0; pos < text.size();) {
         const size_t at = pos;
         const int c = CodePage1251::NextCode(text, pos);
@@ -134,15 +135,15 @@ void FontSet::WrapString(const std::string& fontName, int width, const std::stri
             if (lineStart >= wordStart) {
                 // The line is one word wider than the limit: it stands alone.
                 out.push_back(text.substr(lineStart, at - lineStart));
-                lineWidth = 0.0f;
+                lineWidth = 0.0;
                 lineStart = at + 1;
             } else {
                 out.push_back(text.substr(lineStart, wordStart - 1 - lineStart));
                 lineStart = wordStart;
-                lineWidth = static_cast<float>(GetStringWidth(text.substr(wordStart, at - wordStart), fontName));
+                lineWidth = GetStringWidth(text.substr(wordStart, at - wordStart), fontName);
             }
         }
-        if (lineWidth == 0.0f)
+        if (lineWidth == 0.0)
             lineStart = at + 1;  // spaces at the start of a line are dropped
         else
             lineWidth += font.SpaceAdvance();

@@ -62,5 +62,5 @@ private:
 };
 
 // The walks behind the widths, for one font.
-float MeasureWithProperties(const Font& font, const std::string& text);
-float MeasureLiteral(const Font& font, const std::string& text);
+double MeasureWithProperties(const Font& font, const std::string& text);
+double MeasureLiteral(const Font& font, const std::string& text);

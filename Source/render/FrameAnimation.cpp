@@ -1,5 +1,6 @@
 #include "render/FrameAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Geometry.h"
@@ -44,11 +45,11 @@ std::unique_ptr<FrameAnimation> FrameAnimation::CreateFromXml(const TiXmlElement
             ReadXmlIntAttribute(child, anim->_frameWidth, "width");
             ReadXmlIntAttribute(child, anim->_frameHeight, "height");
             ReadXmlIntAttribute(child, anim->_count, "count");
+            // A count below one is refused further down; until then it must not overflow.
+            const int lastFrame = std::max(anim->_count, 1) - 1;
             int value;
-            if (ReadXmlIntAttribute(child, value, "last"))
-                anim->_last = value < 0 ? anim->_count - 1 : std::min(value, anim->_count - 1);
-            if (ReadXmlIntAttribute(child, value, "first"))
-                anim->_first = value < 0 || value > anim->_count - 1 ? 0 : value;
+            if (ReadXmlIntAttribute(child, value, "last")) anim->_last = value < 0 ? lastFrame : std::min(value, lastFrame);
+            if (ReadXmlIntAttribute(child, value, "first")) anim->_first = value < 0 || value > lastFrame ? 0 : value;
         } else if (name == "playback") {
             ReadXmlBoolAttribute(child, anim->_playing, "play");
             bool flag = false;

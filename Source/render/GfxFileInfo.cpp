@@ -2,10 +2,12 @@
 
 #include <map>
 
-#include "core/Xml.h"
+#include "core/Log.h"
+#include "core/XmlDocument.h"
 #include "core/XmlAttributes.h"
 #include "platform/paths/AtomicFile.h"
 #include "platform/paths/DataFile.h"
+#include "render/ImageReaders.h"
 
 namespace GfxFileInfo {
 
@@ -19,10 +21,11 @@ int ReadInt(const Xml::TiXmlElement* element, const char* name) {
     return value;
 }
 
+bool SizeOk(int size) { return 0 <= size && size <= ImageReaders::kMaxPictureSide; }
+
 bool IsXml(const std::string& text) {
     Xml::TiXmlDocument doc;
-    doc.Parse(text.c_str());
-    return !doc.Error() && doc.RootElement();
+    return ParseXmlDocument(text, doc) && doc.RootElement();
 }
 
 }  // namespace
@@ -33,7 +36,8 @@ void Load(const std::string& path) {
     // A broken file gives way to the version before the last save.
     if (platform::ReadFileOrBackup(platform::DataFilePath(path), text, IsXml) == platform::ReadSource::None) return;
     Xml::TiXmlDocument doc;
-    doc.Parse(text.c_str());
+    if (!ParseXmlDocument(text, doc) || !doc.RootElement()) return;
+    int outOfRange = 0;
     for (const Xml::TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* fileName = e->Attribute("fileName");
         Entry entry;
@@ -44,8 +48,16 @@ void Load(const std::string& path) {
         const char* alpha = e->Attribute("alphaChannel");
         entry.alphaChannel = alpha && std::string(alpha) == "true";
         entry.components = ReadInt(e, "components");
+        // Sizes from here reach the layouts as they stand: only those a picture can have are kept.
+        if (!SizeOk(entry.width) || !SizeOk(entry.height) || !SizeOk(entry.origWidth) || !SizeOk(entry.origHeight) ||
+            entry.components < 0 || entry.components > 4) {
+            ++outOfRange;
+            continue;
+        }
         g_entries.emplace(fileName ? fileName : "", entry);
     }
+    if (outOfRange > 0)
+        Log::WriteError("GfxFileInfo", path + ": " + std::to_string(outOfRange) + " entries with sizes out of range left out");
 }
 
 bool Save(const std::string& path) {

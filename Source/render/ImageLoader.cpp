@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr long long kMaxPictureSide = 16384;
 constexpr int kMaxTextureSize = 4096;
 
 bool g_useCompressedData = false;

@@ -11,6 +11,9 @@
 // does not open, which the PNG and TGA readers leave to their caller.
 namespace ImageReaders {
 
+// No side of a picture we load is longer.
+constexpr int kMaxPictureSide = 16384;
+
 bool LoadPng(const std::string& fileName, ImageInfo& info);
 bool LoadTga(const std::string& fileName, ImageInfo& info);
 bool LoadJpeg(const std::string& fileName, ImageInfo& info);

@@ -17,6 +17,8 @@ RectangleTexture::RectangleTexture(const std::string& path, bool biteMask) {
     Load(path);
 }
 
+RectangleTexture::~RectangleTexture() { delete[] _biteMask; }
+
 bool RectangleTexture::Load(const std::string& path) {
     // A picture that cannot be read must not pad whatever the buffer held before.
     if (!LoadImageFile(path, _image)) return false;

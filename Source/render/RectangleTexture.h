@@ -16,6 +16,10 @@ public:
     // Loads and pads the picture (and builds the mask when asked); not uploaded:
     // the owner calls Upload next, while the pixel buffer still holds it.
     RectangleTexture(const std::string& path, bool biteMask);
+    // The hit mask goes with the texture, released or not.
+    ~RectangleTexture() override;
+    RectangleTexture(const RectangleTexture&) = delete;
+    RectangleTexture& operator=(const RectangleTexture&) = delete;
 
     // False when the picture could not be read; then nothing is padded or masked.
     bool Load(const std::string& path);

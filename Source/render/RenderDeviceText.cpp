@@ -3,6 +3,7 @@
 // glyph quads through the device.
 #include "core/Color.h"
 #include "core/Log.h"
+#include "core/Math.h"
 #include "render/FontFile.h"
 #include "render/FontSet.h"
 #include "render/RenderDevice.h"
@@ -119,22 +120,24 @@ void RenderDevice::DrawStringBuffer(int alignment, int x, int y, float scale) {
 void RenderDevice::DrawText(const Point& point, const Text& text, int verticalAlignment, int horizontalAlignment) {
     const std::vector<TextLine>& lines = text.Lines();
     if (lines.empty()) return;
-    float total = 0.0f;
-    for (const TextLine& line : lines) total += line.height * line.scale;
-    const float first = lines[0].height * lines[0].scale;
+    // Heights, widths and scales come from files: the pen moves in wide numbers and is
+    // brought back into an int only where a string is drawn.
+    double total = 0.0;
+    for (const TextLine& line : lines) total += static_cast<double>(line.height) * line.scale;
+    const double first = static_cast<double>(lines[0].height) * lines[0].scale;
 
-    int y = point.y;
+    long long y = point.y;
     bool drop = false;
     switch (verticalAlignment) {
         case 0:
-            y -= static_cast<int>(first);
+            y -= TruncateToInt(first);
             break;
         case 1:
-            y += static_cast<int>(total * 0.5f);
+            y += TruncateToInt(total * 0.5);
             drop = true;
             break;
         case 2:
-            y += static_cast<int>(total - first);
+            y += TruncateToInt(total - first);
             break;
         default:
             AssertionReport("Assertion failed", "false", SourcePathOf(__FILE__), __LINE__);
@@ -143,7 +146,7 @@ void RenderDevice::DrawText(const Point& point, const Text& text, int verticalAl
     FontSet& fonts = FontSet::Instance();
     for (size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
-        int x = horizontalAlignment == 2 ? point.x - line.width / 2 : point.x;
+        long long x = horizontalAlignment == 2 ? static_cast<long long>(point.x) - line.width / 2 : point.x;
         for (const TextSegment& word : line.words) {
             Color colour = line.colour;
             if (word.ownColour) {
@@ -152,14 +155,11 @@ void RenderDevice::DrawText(const Point& point, const Text& text, int verticalAl
             }
             PushColor(colour);
             BindFont(word.font.empty() ? line.font : word.font);
-            DrawString(x, y, word.str, line.scale, drop, 0);
+            DrawString(ClampToInt(x), ClampToInt(y), word.str, line.scale, drop, 0);
             PopColor();
-            const Font* font = fonts.Current();
-            const int advance = word.fromProperty && font ? static_cast<int>(MeasureLiteral(*font, word.str))
-                                                          : fonts.GetTextWidth(word.str);
-            x += static_cast<int>(advance * line.scale);
+            x += TruncateToInt(static_cast<double>(fonts.GetTextWidth(word.str)) * line.scale);
         }
-        if (i + 1 < lines.size()) y -= static_cast<int>(lines[i + 1].height * lines[i + 1].scale);
+        if (i + 1 < lines.size()) y -= TruncateToInt(static_cast<double>(lines[i + 1].height) * lines[i + 1].scale);
     }
 }
 

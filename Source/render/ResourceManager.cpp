@@ -2,12 +2,11 @@
 
 #include <set>
 
+#include "core/LoadingProgress.h"
 #include "core/Log.h"
 #include "core/Timer.h"
-#include "core/Xml.h"
 #include "core/XmlAttributes.h"
-#include "core/LoadingProgress.h"
-#include "platform/paths/DataFile.h"
+#include "core/XmlDocument.h"
 #include "render/BigTexture.h"
 #include "render/FontFile.h"
 #include "render/FontSet.h"
@@ -200,13 +199,7 @@ void ResourceManagerImpl::ForEachPictureTable(F&& visit) {
 
 void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
     Xml::TiXmlDocument doc;
-    std::string text;
-    bool loaded = platform::ReadDataFile(fileName, text);
-    if (loaded) {
-        doc.Parse(text.c_str());
-        loaded = !doc.Error();
-    }
-    if (!loaded) {
+    if (!LoadXmlDocument(fileName, doc)) {
         Assert(false);
         return;
     }

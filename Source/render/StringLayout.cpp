@@ -1,6 +1,7 @@
 #include "render/StringLayout.h"
 
 #include "core/Log.h"
+#include "core/Math.h"
 #include "render/CodePage1251.h"
 
 void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t colour, int first) {
@@ -12,7 +13,7 @@ void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t
     _colour = colour;
     _count = 0;
     _total = 0;
-    float pen = 0.0f;
+    double pen = 0.0;
     for (size_t pos = 0; pos < text.size();) {
         const int c = CodePage1251::NextCode(text, pos);
         if (c == 32 || c == 160) {
@@ -20,11 +21,11 @@ void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t
             continue;
         }
         if (!font.defined[c]) continue;
-        const float left = pen + (font.A[c] - font.xOffset);
+        const double left = pen + (font.A[c] - font.xOffset);
         if (_total >= first && _count < kCapacity) {
             GlyphQuad& q = _glyphs[_count++];
-            q.left = left;
-            q.right = left + font.width[c];
+            q.left = static_cast<float>(left);
+            q.right = static_cast<float>(left + font.width[c]);
             q.bottom = 0.0f;
             q.top = static_cast<float>(font.height);
             q.uLeft = font.uLeft[c];
@@ -35,5 +36,5 @@ void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t
         ++_total;
         pen = left + font.B[c] + font.C[c] + font.track;
     }
-    if (!text.empty()) _width = static_cast<int>(pen);
+    if (!text.empty()) _width = TruncateToInt(pen);
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/Log.h"
+#include "core/Math.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "render/FontSet.h"
@@ -20,8 +21,7 @@ bool StartsWithPunctuation(const std::string& word) {
 }
 
 int WordWidth(const TextSegment& word, const std::string& fontName) {
-    FontSet& fonts = FontSet::Instance();
-    return word.fromProperty ? fonts.GetLiteralWidth(word.str, fontName) : fonts.GetStringWidth(word.str, fontName);
+    return FontSet::Instance().GetStringWidth(word.str, fontName);
 }
 
 int SpaceWidth(const std::string& fontName) { return FontSet::Instance().GetSpaceWidth(fontName); }
@@ -92,23 +92,24 @@ void Text::ExpandLine(TextLine& line) {
             part.ownFont = !word.font.empty();
             part.colour = word.colour;
             part.ownColour = word.ownColour;
-            part.fromProperty = true;
             words.push_back(std::move(part));
         }
     }
     line.words = std::move(words);
 
     FontSet& fonts = FontSet::Instance();
-    line.width = 0;
+    // Each width is an int of its own; many of them together are summed wide.
+    long long width = 0;
     int tallest = 0;
     for (size_t k = 0; k < line.words.size(); ++k) {
         const TextSegment& word = line.words[k];
-        line.width += WordWidth(word, word.font);
-        if (k + 1 < line.words.size()) line.width += SpaceWidth(word.font);
+        width += WordWidth(word, word.font);
+        if (k + 1 < line.words.size()) width += SpaceWidth(word.font);
         tallest = std::max(tallest, fonts.GetFontHeight(word.font));
     }
-    line.height = static_cast<int>(tallest * line.heightScale);
-    if (line.height == 0) line.height = static_cast<int>(fonts.GetFontHeight(line.font) * line.heightScale);
+    line.width = TruncateToInt(static_cast<double>(width));
+    line.height = TruncateToInt(static_cast<double>(tallest) * line.heightScale);
+    if (line.height == 0) line.height = TruncateToInt(static_cast<double>(fonts.GetFontHeight(line.font)) * line.heightScale);
 }
 
 void Text::Wrap(const TextLine& paragraph) {
@@ -124,12 +125,13 @@ void Text::Wrap(const TextLine& paragraph) {
     };
     const std::vector<TextSegment>& words = paragraph.words;
     TextLine line = startLine();
-    int filled = 0;
+    long long filled = 0;
     for (size_t k = 0; k < words.size(); ++k) {
         const TextSegment& word = words[k];
         const bool withPunctuation = k + 1 < words.size() && StartsWithPunctuation(words[k + 1].str);
         // A word that begins with a punctuation mark never leaves the word before it.
-        const int w = WordWidth(word, word.font) + (withPunctuation ? WordWidth(words[k + 1], word.font) : 0);
+        const long long w =
+            static_cast<long long>(WordWidth(word, word.font)) + (withPunctuation ? WordWidth(words[k + 1], word.font) : 0);
         const bool breakHere = word.str == "\n" && !withPunctuation;
         if (!breakHere && (filled + w < paragraph.wrapWidth || line.words.empty())) {
             if (filled > 0) filled += SpaceWidth(word.font);
@@ -163,15 +165,15 @@ void Text::Format(bool force) {
     }
 
     width = 0;
-    float total = 0.0f;
+    double total = 0.0;
     for (TextLine& line : _text) {
         ExpandLine(line);
         for (size_t k = 0; k + 1 < line.words.size(); ++k)
             if (!StartsWithPunctuation(line.words[k + 1].str)) line.words[k].str += ' ';
-        width = std::max(width, static_cast<int>(line.width * line.scale));
-        total += line.height * line.scale;
+        width = std::max(width, TruncateToInt(static_cast<double>(line.width) * line.scale));
+        total += static_cast<double>(line.height) * line.scale;
     }
-    height = static_cast<int>(total);
+    height = TruncateToInt(total);
     if (_source.empty()) Report("_source.size() > 0", __LINE__);
     if (_text.empty()) Report("_text.size() > 0", __LINE__);
 }
@@ -179,13 +181,14 @@ void Text::Format(bool force) {
 void Text::SetFont(const std::string& fontName) {
     FontSet& fonts = FontSet::Instance();
     width = 0;
-    height = 0;
+    long long total = 0;
     for (TextLine& line : _text) {
-        height += fonts.GetFontHeight(fontName);
+        total += fonts.GetFontHeight(fontName);
         width = std::max(width, fonts.GetStringWidth(line.text, fontName));
         line.font = fontName;
         line.height = fonts.GetFontHeight(fontName);
     }
+    height = ClampToInt(total);
 }
 
 void Text::SetColor(const Color& colour) {
@@ -252,7 +255,7 @@ void Text::LoadFromXml(const std::string& widthAttribute, const std::string& fon
                 readLook(child, font, colour, scale, heightScale);
                 if (!child->Attribute("font")) font = "TextInPanel17";
                 if (!fontAttribute.empty()) ReadXmlStringAttribute(child, font, fontAttribute);
-                ReadXmlIntAttribute(child, wrapWidth, widthName);
+                ReadXmlCoordinateAttribute(child, wrapWidth, widthName);
                 add(Paragraph(body, font, colour, scale, heightScale, true, wrapWidth));
             } else if (kind == "string") {
                 readLook(child, font, colour, scale, heightScale);

@@ -54,12 +54,13 @@ private:
         segment.ownFont = !_font.empty();
         segment.colour = _colour;
         segment.ownColour = _ownColour;
-        if (_word.size() >= 2 && _word[0] == '#' && _word.back() == '#') {
+        if (_word[0] == '#') {
+            // Every word that begins with "#" names a property, closed or not: its first and last
+            // characters are dropped all the same.
+            if (_word.back() != '#') Report("str.at(str.length()-1) == '#'", __LINE__);
             segment.isProperty = true;
-            segment.str = _word.substr(1, _word.size() - 2);
+            segment.str = _word.size() >= 2 ? _word.substr(1, _word.size() - 2) : std::string();
         } else {
-            // A lone "#" is a word like any other; one that begins with "#" but never ends with it is no property.
-            if (_word.size() >= 2 && _word[0] == '#') Report("str.at(str.length()-1) == '#'", __LINE__);
             segment.str = _word;
         }
         _words.push_back(std::move(segment));

@@ -13,8 +13,6 @@ struct TextSegment {
     std::string str;          // without spaces; a property word without its "#"
     std::string font;
     Color colour{255, 255, 255, 255};
-    // It came from a property's value: shown and measured as it stands, never looked up again.
-    bool fromProperty = false;
 };
 
 // The font and colour the last opening tag left behind: an empty "{A}" takes them.
@@ -28,7 +26,8 @@ struct TagState {
 
 // The words of one paragraph written in the text markup:
 //   {A font="name" color="r,g,b,a"} ... {/A}   a run in another font or colour
-//   #Word#                                      the GUI property Word
+//   #Word#                                      the GUI property Word (a word that begins
+//                                               with "#" is always one, "#Wordx" too)
 // Words are separated by spaces; a "#" ends the word it is in. A tag that is
 // not closed, or holds something unknown, ends at its "}" or at the text's end.
 std::vector<TextSegment> ParseMarkup(const std::string& text, TagState& tags);

@@ -21,6 +21,8 @@ struct TgaHeader {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
+    // Bit 5 of the descriptor: the first row stored is the top one (otherwise the bottom one).
+    bool topLeftOrigin = false;
 };
 
 int Word(const uint8_t* p) { return p[0] | (p[1] << 8); }
@@ -37,7 +39,7 @@ TgaHeader ParseHeader(const uint8_t* p) {
     h.width = Word(p + 12);
     h.height = Word(p + 14);
     h.bitsPerPixel = p[16];
-    // p[17]: the descriptor; rows are taken in file order, the usual bottom-left origin
+    h.topLeftOrigin = (p[17] & 0x20) != 0;
     return h;
 }
 
@@ -93,15 +95,24 @@ bool LoadTga(const std::string& fileName, ImageInfo& info) {
     }
     if (h.bitsPerPixel != 24 && h.bitsPerPixel != 32) {
         TgaError("Unsupported image depth.");
-        return false;
-    }
-    // Colour-mapped and grey pictures pass the checks above only with a malformed
-    // header; their pixels are not decoded, so they are not pictures for us.
-    if (type != 2 && type != 10) {
-        TgaError("Unsupported image type.");
+        // The record still learns the picture's size; nothing was decoded.
+        info.width = h.width;
+        info.height = h.height;
+        info.components = 4;
         return false;
     }
     if (!PictureSizeOk(fileName, h.width, h.height)) return false;
+    // Colour-mapped and grey pictures that pass the checks above are not decoded: they
+    // keep their size, and their pixels are left clear rather than an older picture's.
+    if (type != 2 && type != 10) {
+        const size_t bytes = size_t(h.width) * h.height * 4;
+        if (!PixelBuffers::ReservePixels(bytes)) return false;
+        std::memset(PixelBuffers::Pixels(), 0, bytes);
+        info.width = h.width;
+        info.height = h.height;
+        info.components = 4;
+        return true;
+    }
 
     // The identification field and any colour map lie between the header and the pixels.
     size_t offset = kHeaderSize + size_t(h.idLength);
@@ -131,16 +142,22 @@ bool LoadTga(const std::string& fileName, ImageInfo& info) {
     }
 
     if (!PixelBuffers::ReservePixels(pixelCount * 4)) return false;
-    uint8_t* dst = PixelBuffers::Pixels();
+    uint8_t* pixels = PixelBuffers::Pixels();
     scratch = PixelBuffers::Scratch();
-    if (pixelSize == 4) {
-        std::memcpy(dst, scratch, bytes);
-    } else {
+    // The buffer holds rows bottom-up: a file that stores its top row first is turned over.
+    const size_t width = size_t(h.width), height = size_t(h.height);
+    for (size_t row = 0; row < height; ++row) {
+        const uint8_t* src = scratch + row * width * pixelSize;
+        uint8_t* dst = pixels + (h.topLeftOrigin ? height - 1 - row : row) * width * 4;
+        if (pixelSize == 4) {
+            std::memcpy(dst, src, width * 4);
+            continue;
+        }
         // The file's blue, green, red plus an opaque alpha: every picture is four bytes a pixel.
-        for (size_t i = 0; i < pixelCount; ++i, dst += 4, scratch += 3) {
-            dst[0] = scratch[0];
-            dst[1] = scratch[1];
-            dst[2] = scratch[2];
+        for (size_t x = 0; x < width; ++x, dst += 4, src += 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
             dst[3] = 255;
         }
     }

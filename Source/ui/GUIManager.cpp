@@ -1,10 +1,9 @@
 #include "ui/GUIManager.h"
 
+#include "core/LoadingProgress.h"
 #include "core/Log.h"
 #include "core/LuaState.h"
-#include "core/Xml.h"
-#include "core/LoadingProgress.h"
-#include "platform/paths/DataFile.h"
+#include "core/XmlDocument.h"
 #include "render/TextProperties.h"
 #include "ui/Layer.h"
 #include "ui/TextResources.h"
@@ -14,14 +13,6 @@ namespace Core {
 namespace {
 
 const GUIManager* g_lookupOwner = nullptr;
-
-// Layer and text files are data files: "\" in their names is the game's own spelling.
-bool LoadDocument(const std::string& fileName, TiXmlDocument& doc) {
-    std::string text;
-    if (!platform::ReadDataFile(fileName, text)) return false;
-    doc.Parse(text.c_str());
-    return !doc.Error();
-}
 
 // The first resource element, from root on, that holds an element of that kind.
 const TiXmlElement* FirstHolding(const TiXmlElement* root, const char* kind) {
@@ -54,7 +45,7 @@ GUIManager::~GUIManager() {
 
 void GUIManager::LoadLayers(const std::string& fileName) {
     TiXmlDocument doc;
-    bool isLoaded = LoadDocument(fileName, doc);
+    bool isLoaded = LoadXmlDocument(fileName, doc);
     Assert(isLoaded);
     if (!isLoaded) return;
     const TiXmlElement* root = doc.FirstChildElement();
@@ -85,7 +76,7 @@ Layer* GUIManager::getLayer(const std::string& name) {
 
 void GUIManager::LoadText(const std::string& fileName) {
     TiXmlDocument doc;
-    if (!LoadDocument(fileName, doc)) return;
+    if (!LoadXmlDocument(fileName, doc)) return;
     const TiXmlElement* root = doc.FirstChildElement("TextResources");
     if (const TiXmlElement* strings = FirstHolding(root, "string")) {
         for (const TiXmlElement* elem = strings->FirstChildElement("string"); elem;

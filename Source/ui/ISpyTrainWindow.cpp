@@ -83,8 +83,8 @@ void ISpyTrainWindow::ReadArrows(const TiXmlElement* elem) {
     for (const TiXmlElement* arrow = elem->FirstChildElement("arrow"); arrow;
          arrow = arrow->NextSiblingElement("arrow")) {
         Point tip;
-        ReadXmlIntAttribute(arrow, tip.x, "x");
-        ReadXmlIntAttribute(arrow, tip.y, "y");
+        ReadXmlCoordinateAttribute(arrow, tip.x, "x");
+        ReadXmlCoordinateAttribute(arrow, tip.y, "y");
         std::string direction = "down";
         ReadXmlStringAttribute(arrow, direction, "direction");
         _arrows.push_back(tip);
@@ -97,8 +97,8 @@ void ISpyTrainWindow::ReadPosition(const TiXmlElement* elem) {
     Assert(posXml != NULL);
     if (!posXml) return;
     if (posXml->Attribute("x") && posXml->Attribute("y")) {
-        ReadXmlIntAttribute(posXml, _position.x, "x");
-        ReadXmlIntAttribute(posXml, _position.y, "y");
+        ReadXmlCoordinateAttribute(posXml, _position.x, "x");
+        ReadXmlCoordinateAttribute(posXml, _position.y, "y");
     } else if (posXml->Attribute("rel") && posXml->Attribute("arrow")) {
         int iArrow = -1;
         ReadXmlIntAttribute(posXml, iArrow, "arrow");

@@ -24,7 +24,7 @@ bool Between(int lo, int value, int hi) { return lo <= value && value <= hi; }
 
 Slider::Slider(const std::string& name, const TiXmlElement* elem) : Widget(name) {
     _freeze = true;
-    ReadXmlIntAttribute(elem, _move, "move");
+    ReadXmlCoordinateAttribute(elem, _move, "move");
     for (const TiXmlElement* child = elem->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const std::string kind = child->Value();
         if (kind == "position") {

@@ -28,9 +28,16 @@ bool TextList::_hideHint = false;
 
 TextList::TextList(const std::string& name, const TiXmlElement* elem) : Widget(name) {
     _freeze = true;
-    ReadXmlIntAttribute(elem, _width, "width");
-    ReadXmlIntAttribute(elem, _step, "step");
+    ReadXmlCoordinateAttribute(elem, _width, "width");
+    ReadXmlCoordinateAttribute(elem, _step, "step");
     ReadXmlIntAttribute(elem, _numOfItems, "numOfItems");
+    // Rows of one unit over the whole screen are the most a list can show.
+    if (_numOfItems < 0 || _numOfItems > kMaxRows) {
+        const int bounded = _numOfItems < 0 ? 0 : kMaxRows;
+        Log::WriteErrorOnce("ListBox rows", name, "ListBox",
+                            name + ": numOfItems " + std::to_string(_numOfItems) + " taken as " + std::to_string(bounded));
+        _numOfItems = bounded;
+    }
     for (const TiXmlElement* child = elem->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const std::string kind = child->Value();
         if (kind == "position") {
@@ -62,13 +69,14 @@ void TextList::ReleaseHintController() {
 }
 
 int TextList::RowAt(const Point& p) const {
-    const int left = _x - _width / 2;
+    const long long left = static_cast<long long>(_x) - _width / 2;
     if (p.x < left || p.x > left + _width) return -1;
-    for (int i = 0; i < _numOfItems; ++i) {
-        const int bottom = _y - i * _step;
-        if (bottom <= p.y && p.y <= bottom + _step - 1) return i;
-    }
-    return -1;
+    // Row i covers y - i * step .. y - i * step + step - 1; rows without height cover nothing.
+    if (_step <= 0) return -1;
+    const long long below = static_cast<long long>(_y) + _step - 1 - p.y;
+    if (below < 0) return -1;
+    const long long row = below / _step;
+    return row < _numOfItems ? static_cast<int>(row) : -1;
 }
 
 bool TextList::MouseDown(const Point& p) {

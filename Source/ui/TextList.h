@@ -58,6 +58,8 @@ public:
     int ScrollOffset() const { return _scrollOffset; }
     int ScrollFade() const { return _scrollFade; }
     int NumOfItems() const { return _numOfItems; }
+    // numOfItems from a file is bounded to 0 .. kMaxRows.
+    static constexpr int kMaxRows = 600;
     // The row under p, -1 for none (rows below the last item count as rows).
     int RowAt(const Point& p) const;
 

@@ -70,7 +70,7 @@ TEST(EffectsScreen, EveryEffectRunsUnderTheStormWithItsLightningTitleAndRibbon) 
     GameDriver game(BuiltGameFolder());
     Seen opened, replayed, raining, flashing, back;
     game.ClickAt(5, 400, 452);    // first screen: Gallery
-    game.ClickAt(100, 400, 520);  // gallery: Effects
+    game.ClickAt(100, 660, 434);  // gallery: Effects
     game.At(200, [&] { opened = Look(); });
     // "Replay" starts every effect again: the ones still running from where they are, the ended ones anew.
     game.ClickAt(240, 610, 520);

@@ -12,6 +12,7 @@
 #include "render/FontFile.h"
 #include "render/FontSet.h"
 #include "render/Text.h"
+#include "render/TextProperties.h"
 #include "render/Texture.h"
 #include "render/TexturedVertex.h"
 
@@ -343,6 +344,30 @@ TEST_F(TextDrawing, UnknownVerticalAlignmentIsReported) {
     Text text("AA", "Blocks", 100, 1.0f);
     render->DrawText(Point(0, 0), text, 3, 0);
     EXPECT_TRUE(Reported("Assertion failed: false"));
+}
+
+// The words a property's value brings are measured and advanced over like any other text:
+// a property word among them stands for its own value's width, drawn as it is written.
+TEST_F(TextDrawing, WordsFromAPropertyAdvanceAsTheirTextMeasures) {
+    TextProperties::SetLookup([](const std::string& name, std::string& value) {
+        if (name == "Lives") value = "AA";
+        else if (name == "Pair") value = "#Lives# A";
+        else return false;
+        return true;
+    });
+    Text text("#Pair#", "Blocks", 1000, 1.0f);
+    TextProperties::SetLookup(nullptr);
+    ASSERT_EQ(text.GetLineText(0), "#Lives# A");
+    EXPECT_EQ(text.width, 22 + 6 + 11) << "\"#Lives#\" measures as \"AA\"";
+    TextProperties::SetLookup([](const std::string& name, std::string& value) {
+        value = "AA";
+        return name == "Lives";
+    });
+    device->ClearRecord();
+    render->DrawText(Point(100, 400), text, 0, 0);
+    TextProperties::SetLookup(nullptr);
+    // The first word has no glyph of the font; the second starts after "AA" and a space.
+    EXPECT_EQ(Origins(), (Points{{128, 384}}));
 }
 
 TEST_F(TextDrawing, AScaledLineStepsAndAdvancesScaled) {

@@ -162,10 +162,9 @@ TEST_F(LoaderFixture, TgaKindsWeDoNotReadAreNamed) {
         {"type 12", TgaHeader(12, 4, 4, 32), "Unsupported image type."},
         {"paletted without a map", TgaHeader(1, 4, 4, 8, 0, 0, 0, 0), "Only 24bit paletted images are supported."},
         {"paletted with a 16-bit map", TgaHeader(9, 4, 4, 8, 0, 1, 4, 16), "Only 24bit paletted images are supported."},
-        {"paletted with 8 bits", TgaHeader(1, 4, 4, 8, 0, 1, 4, 24), "Unsupported image depth."},
-        {"16 bits", TgaHeader(2, 4, 4, 16), "Unsupported image depth."},
-        {"grey", TgaHeader(3, 4, 4, 8), "Unsupported image depth."},
-        {"grey run-length with a colour depth", TgaHeader(11, 4, 4, 32), "Unsupported image type."},
+        {"paletted with 8 bits", TgaHeader(1, 4, 6, 8, 0, 1, 4, 24), "Unsupported image depth."},
+        {"16 bits", TgaHeader(2, 4, 6, 16), "Unsupported image depth."},
+        {"grey", TgaHeader(3, 4, 6, 8), "Unsupported image depth."},
     };
     for (const TgaCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -173,8 +172,19 @@ TEST_F(LoaderFixture, TgaKindsWeDoNotReadAreNamed) {
         std::vector<uint8_t> file = c.header;
         file.resize(file.size() + 256, 3);
         WriteBytes("kind.tga", file);
-        // The record keeps its old size: a size without pixels would be drawn from whatever the buffer holds.
-        ExpectRefused("kind.tga");
+        const bool depth = std::string(c.message) == "Unsupported image depth.";
+        if (depth) {
+            // Nothing is decoded, but the record learns the header's size and four components.
+            std::vector<uint8_t> mark = MarkPixels();
+            ImageInfo info = MarkedRecord();
+            EXPECT_FALSE(LoadImageFile("kind.tga", info));
+            EXPECT_EQ(info.width, 4);
+            EXPECT_EQ(info.height, 6);
+            EXPECT_EQ(info.components, 4);
+            EXPECT_EQ(PixelsStart(mark.size()), mark);
+        } else {
+            ExpectRefused("kind.tga");
+        }
         std::string log = LogText();
         EXPECT_NE(log.find("Ошибка TGA : </B></Font><Font Size = 1 Color = Black Face = Verdana>" +
                            std::string(c.message)),
@@ -182,6 +192,35 @@ TEST_F(LoaderFixture, TgaKindsWeDoNotReadAreNamed) {
             << log;
         EXPECT_NE(log.find("Error: Ошибка TGA:" + std::string(c.message)), std::string::npos)
             << "a TGA error is also an assertion report";
+    }
+}
+
+// Grey and colour-mapped files of a colour depth pass every check: they load with their size and
+// four components, their pixels (which are not decoded) clear rather than an older picture's.
+TEST_F(LoaderFixture, GreyAndColourMappedTgaOfAColourDepthKeepTheirSize) {
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"grey raw", TgaHeader(3, 5, 3, 24)},
+        {"grey run-length", TgaHeader(11, 5, 3, 32)},
+        {"colour-mapped raw", TgaHeader(1, 5, 3, 24, 0, 1, 2, 24)},
+        {"colour-mapped run-length", TgaHeader(9, 5, 3, 32, 0, 1, 2, 24)},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Log::Init(logPath, true);
+        c.file.resize(c.file.size() + 64, 9);
+        WriteBytes("grey.tga", c.file);
+        MarkPixels();
+        ImageInfo info = MarkedRecord();
+        ASSERT_TRUE(LoadImageFile("grey.tga", info));
+        EXPECT_EQ(info.width, 5);
+        EXPECT_EQ(info.height, 3);
+        EXPECT_EQ(info.components, 4);
+        EXPECT_TRUE(info.alphaChannel);
+        EXPECT_EQ(PixelsStart(5 * 3 * 4), std::vector<uint8_t>(5 * 3 * 4, 0));
+        EXPECT_EQ(LogText().find("Ошибка TGA"), std::string::npos) << LogText();
     }
 }
 

@@ -141,6 +141,33 @@ TEST_F(LoaderFixture, EveryFormatDecodesToBottomUpBgra) {
     EXPECT_EQ(LogText(), "");
 }
 
+// Common image tools store rows from the bottom (the usual origin) or, declaring it in the
+// descriptor, from the top: both stand upright, raw and run-length, with and without alpha.
+TEST_F(LoaderFixture, TgaPicturesStandUprightFromEitherOrigin) {
+    Rgba picture = Pattern(5, 4);
+    // Equal neighbours, so that the run-length forms hold runs, some across a row end.
+    for (int x = 2; x < 5; ++x) std::memcpy(picture.At(x, 0), picture.At(1, 0), 4);
+    for (int x = 0; x < 3; ++x) std::memcpy(picture.At(x, 1), picture.At(4, 0), 4);
+    for (int bits : {24, 32})
+        for (bool runLength : {false, true})
+            for (bool topLeft : {false, true}) {
+                SCOPED_TRACE(std::to_string(bits) + (runLength ? " run-length" : " raw") +
+                             (topLeft ? ", top-left origin" : ", bottom-left origin"));
+                std::vector<uint8_t> header = TgaHeader(runLength ? 10 : 2, 5, 4, bits);
+                if (topLeft) header = TopLeftOrigin(header);
+                std::vector<uint8_t> pixels = TgaPixels(picture, bits, topLeft);
+                if (runLength) pixels = RunLengthPackets(pixels, bits);
+                WriteBytes("upright.tga", Concat(header, pixels));
+                MarkPixels();
+                ImageInfo info;
+                ASSERT_TRUE(LoadImageFile("upright.tga", info));
+                EXPECT_EQ(info.width, 5);
+                EXPECT_EQ(info.height, 4);
+                ExpectBytesNear(BottomUpBgra(bits == 24 ? Opaque(picture) : picture), PixelBuffers::Pixels(), 0);
+            }
+    EXPECT_EQ(LogText(), "");
+}
+
 TEST_F(LoaderFixture, RunLengthTgaDecodesLikeRawForm) {
     Rgba p = RunPicture();
     WriteBytes("raw.tga", Concat(TgaHeader(2, 3, 2, 32), TgaPixels(p, 32)));

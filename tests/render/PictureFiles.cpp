@@ -165,14 +165,43 @@ std::vector<uint8_t> TgaHeader(int imageType, int width, int height, int bitsPer
             uint8_t(bitsPerPixel == 32 ? 8 : 0)};
 }
 
-std::vector<uint8_t> TgaPixels(const Rgba& picture, int bitsPerPixel) {
+std::vector<uint8_t> TgaPixels(const Rgba& picture, int bitsPerPixel, bool topLeftOrigin) {
     std::vector<uint8_t> out;
-    for (int y = picture.height - 1; y >= 0; --y)
+    for (int row = 0; row < picture.height; ++row) {
+        const int y = topLeftOrigin ? row : picture.height - 1 - row;
         for (int x = 0; x < picture.width; ++x) {
             const uint8_t* px = picture.At(x, y);
             out.insert(out.end(), {px[2], px[1], px[0]});
             if (bitsPerPixel == 32) out.push_back(px[3]);
         }
+    }
+    return out;
+}
+
+std::vector<uint8_t> TopLeftOrigin(std::vector<uint8_t> header) {
+    header[17] |= 0x20;
+    return header;
+}
+
+std::vector<uint8_t> RunLengthPackets(const std::vector<uint8_t>& pixels, int bitsPerPixel) {
+    const size_t n = size_t(bitsPerPixel) / 8, count = pixels.size() / n;
+    auto same = [&](size_t a, size_t b) { return std::memcmp(&pixels[a * n], &pixels[b * n], n) == 0; };
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < count;) {
+        size_t run = 1;
+        while (i + run < count && run < 128 && same(i, i + run)) ++run;
+        if (run >= 2) {
+            out.push_back(uint8_t(0x80 | (run - 1)));
+            out.insert(out.end(), pixels.begin() + i * n, pixels.begin() + (i + 1) * n);
+        } else {
+            size_t raw = 1;
+            while (i + raw < count && raw < 128 && !(i + raw + 1 < count && same(i + raw, i + raw + 1))) ++raw;
+            out.push_back(uint8_t(raw - 1));
+            out.insert(out.end(), pixels.begin() + i * n, pixels.begin() + (i + raw) * n);
+            run = raw;
+        }
+        i += run;
+    }
     return out;
 }
 

@@ -39,8 +39,14 @@ void WriteJpeg(const std::string& path, const Rgba& picture, bool grey);
 // 18 header bytes.
 std::vector<uint8_t> TgaHeader(int imageType, int width, int height, int bitsPerPixel, int idLength = 0,
                                int colorMapType = 0, int colorMapLength = 0, int colorMapEntrySize = 0);
-// The pixels as a raw (type 2) TGA stores them: rows bottom-up, blue, green, red (, alpha).
-std::vector<uint8_t> TgaPixels(const Rgba& picture, int bitsPerPixel);
+// The pixels as a raw (type 2) TGA stores them: rows bottom-up (top-down for a file whose
+// descriptor declares the top-left origin), blue, green, red (, alpha).
+std::vector<uint8_t> TgaPixels(const Rgba& picture, int bitsPerPixel, bool topLeftOrigin = false);
+// Sets bit 5 of a header's descriptor byte: the first row stored is the top one.
+std::vector<uint8_t> TopLeftOrigin(std::vector<uint8_t> header);
+// Stored pixels of that size as run-length packets (type 10): runs of equal pixels as one
+// repeated pixel, the rest as raw packets; a packet may cross a row end.
+std::vector<uint8_t> RunLengthPackets(const std::vector<uint8_t>& pixels, int bitsPerPixel);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 

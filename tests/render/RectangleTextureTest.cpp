@@ -1,5 +1,7 @@
 #include "render/RectangleTexture.h"
 
+#include <memory>
+
 #include "RecordingRender.h"
 #include "core/Xml.h"
 #include "render/TexturedVertex.h"
@@ -40,6 +42,13 @@ protected:
 };
 
 }  // namespace
+
+// A texture that goes without being released takes its mask with it (the leak check at exit sees it otherwise).
+TEST_F(RectangleTextureTest, TheMaskGoesWithItsTexture) {
+    auto texture = std::make_unique<RectangleTexture>(path, true);
+    ASSERT_NE(texture->_biteMask, nullptr);
+    texture.reset();
+}
 
 TEST_F(RectangleTextureTest, LoadPadsToPowersOfTwoAndBuildsTheMask) {
     RectangleTexture t(path, true);

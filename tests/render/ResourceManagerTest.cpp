@@ -443,6 +443,16 @@ TEST_F(ResourceFontsTest, DefaultsOfAFontItem) {
     EXPECT_EQ(plain->spaceSize, -100);
 }
 
+// "scale" is read as a number and taken as it stands: a text that is no number is 0.
+TEST_F(ResourceFontsTest, AFontScaleThatIsNoNumberReadsZero) {
+    Load("<Fonts><font name=\"plain\" scale=\"big\"/></Fonts>");
+    const FontFile* plain = Declared("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->height, 0);
+    EXPECT_EQ(FontSet::Instance().GetFontHeight("plain"), 0);
+    EXPECT_FALSE(Reported("taken as 1"));
+}
+
 TEST_F(ResourceFontsTest, AFontWithoutMetricsIsNotUsed) {
     Load("<Fonts><font name=\"missing\"/></Fonts>");
     EXPECT_EQ(Declared("missing"), nullptr);

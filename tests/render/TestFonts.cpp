@@ -61,16 +61,6 @@ std::string GameFontDir() {
 #endif
 }
 
-ScopedWorkingDir::ScopedWorkingDir(const std::string& folder) {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd)) _old = cwd;
-    if (::chdir(folder.c_str()) != 0) ADD_FAILURE() << "cannot enter " << folder;
-}
-
-ScopedWorkingDir::~ScopedWorkingDir() {
-    if (!_old.empty() && ::chdir(_old.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << _old;
-}
-
 int Mentions(const ReportLog& log, const std::string& text) {
     const std::string all = log.Text(), needle = Log::EscapeHtml(text);
     int n = 0;

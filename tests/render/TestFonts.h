@@ -25,17 +25,7 @@ void WriteBlockFont(const std::string& folder, const std::string& name, int heig
 // The "font" folder the build makes in the game folder, with a trailing "/".
 std::string GameFontDir();
 
-// Makes folder the working folder for the object's lifetime.
-class ScopedWorkingDir {
-public:
-    explicit ScopedWorkingDir(const std::string& folder);
-    ~ScopedWorkingDir();
-    ScopedWorkingDir(const ScopedWorkingDir&) = delete;
-    ScopedWorkingDir& operator=(const ScopedWorkingDir&) = delete;
-
-private:
-    std::string _old;
-};
+using testing_support::ScopedWorkingDir;
 
 // How often a text (as the log writes it) appears in the log.
 int Mentions(const ReportLog& log, const std::string& text);

@@ -51,7 +51,7 @@ const MarkupCase kMarkupCases[] = {
     MarkupCase{"PropertyWord", "#Lives# left", "#Lives | left", ""},
     MarkupCase{"HashEndsAWord", "abc#def", "abc# | def", ""},
     MarkupCase{"HashInsideNoProperty", "a#Lives#", "a# | Lives#", ""},
-    MarkupCase{"LoneHashIsAWord", "a # b", "a | # | b", ""},
+    MarkupCase{"LoneHashIsAPropertyWithoutName", "a # b", "a | # | b", ""},
     MarkupCase{"ColouredRun", "{A color=\"255,0,0,255\"}Red{/A} plain", "Red~FFFF0000 | plain", ""},
     MarkupCase{"FontRunTakesTagColour", "{A font=\"Big\"}Word{/A}", "Word@Big~FFFFC81E", ""},
     MarkupCase{"SingleQuotes", "{A font='Big' color='1,2,3,4'}a", "a@Big~04010203", ""},
@@ -71,7 +71,8 @@ const MarkupCase kMarkupCases[] = {
     MarkupCase{"ClosingWithoutBrace", "x {/A", "x", ""},
     MarkupCase{"ClosingOtherLetter", "{/B}x", "x", "str[i+2] == 'A'"},
     MarkupCase{"OpeningOtherLetter", "{B}x", "x~FFFFC81E", "str[i+1] == 'A'"},
-    MarkupCase{"PropertyNeverClosed", "#abc", "#abc", "str.at(str.length()-1) == '#'"},
+    // Every word that begins with "#" is a property word: an unclosed one still loses its last character.
+    MarkupCase{"PropertyNeverClosed", "#abc", "#ab", "str.at(str.length()-1) == '#'"},
     MarkupCase{"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8 #Name#", "\xD0\x9F\xD1\x80\xD0\xB8 | #Name", ""},
 };
 

@@ -134,7 +134,7 @@ TEST_F(TextFixture, APropertyNamingAPropertyIsExpandedOnce) {
     EXPECT_EQ(self.width, 20 + 10 + 140) << "the name measured as it stands";
     Text other("#Other#", "F", 1000, 1.0f);
     EXPECT_EQ(other.GetLineText(0), "#Score#");
-    EXPECT_EQ(other.width, 70);
+    EXPECT_EQ(other.width, 10) << "a word of the value is measured as any text is: \"#Score#\" as \"9\"";
 }
 
 TEST_F(TextFixture, AnUnknownPropertyShowsNothingAndIsReported) {

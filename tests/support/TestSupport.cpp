@@ -37,6 +37,18 @@ ScopedEnv::~ScopedEnv() {
         ::unsetenv(_name.c_str());
 }
 
+ScopedWorkingDir::ScopedWorkingDir(const std::string& path) {
+    std::error_code ec;
+    _old = std::filesystem::current_path(ec).string();
+    std::filesystem::current_path(path, ec);
+    if (ec) throw std::runtime_error("can't work in " + path);
+}
+
+ScopedWorkingDir::~ScopedWorkingDir() {
+    std::error_code ec;
+    if (!_old.empty()) std::filesystem::current_path(_old, ec);
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
@@ -58,5 +70,7 @@ std::string OutputDir() {
     std::filesystem::create_directories(ORVANDEL_TEST_OUTPUT);
     return ORVANDEL_TEST_OUTPUT;
 }
+
+std::string FixturePath(const std::string& relative) { return std::string(ORVANDEL_SOURCE_DIR) + "/tests/fixtures/" + relative; }
 
 }  // namespace testing_support

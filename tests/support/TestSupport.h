@@ -32,11 +32,26 @@ private:
     bool _had;
 };
 
+// Makes the folder the working folder for the object's lifetime.
+class ScopedWorkingDir {
+public:
+    explicit ScopedWorkingDir(const std::string& path);
+    ~ScopedWorkingDir();
+    ScopedWorkingDir(const ScopedWorkingDir&) = delete;
+    ScopedWorkingDir& operator=(const ScopedWorkingDir&) = delete;
+
+private:
+    std::string _old;
+};
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
 
 // A folder kept after the run, for pictures and logs a person may look at.
 std::string OutputDir();
+
+// A file of tests/fixtures in the source tree.
+std::string FixturePath(const std::string& relative);
 
 }  // namespace testing_support

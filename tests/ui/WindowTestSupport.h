@@ -26,21 +26,7 @@
 namespace window_test {
 
 // Runs the test in its own folder, where the windows find "GameplayConst.xml" by its plain name.
-class ScopedWorkingDir {
-public:
-    explicit ScopedWorkingDir(const std::string& path) {
-        if (!getcwd(_old, sizeof _old)) _old[0] = 0;
-        EXPECT_EQ(chdir(path.c_str()), 0);
-    }
-    ~ScopedWorkingDir() {
-        if (_old[0]) {
-            EXPECT_EQ(chdir(_old), 0);
-        }
-    }
-
-private:
-    char _old[4096];
-};
+using testing_support::ScopedWorkingDir;
 
 inline std::string GameplayConst(const std::string& common) {
     return "<?xml version=\"1.0\"?>\n<GameplayConst><Common>" + common + "</Common></GameplayConst>";

@@ -9,6 +9,7 @@
 #include "EffectPictures.h"
 #include "IconPicture.h"
 #include "Materials.h"
+#include "MoviePictures.h"
 #include "ScrollPictures.h"
 #include "Shapes.h"
 #include "TransitionPictures.h"
@@ -175,6 +176,11 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"icon_64.png", [] { return GameIcon(64); }},
         {"icon_128.png", [] { return GameIcon(128); }},
         {"icon_256.png", [] { return GameIcon(256); }},
+        {"movie_sky.png", MovieSky},
+        {"movie_sun.png", MovieSun},
+        {"movie_frame.png", MovieFrame},
+        {"movie_gulls.png", MovieGulls},
+        {"movie_sparkle.png", MovieSparkle},
     };
     return painters;
 }

@@ -1,0 +1,56 @@
+#include "fx/MovieXml.h"
+
+#include <cmath>
+
+#include "core/Log.h"
+#include "core/Math.h"
+#include "core/Xml.h"
+#include "platform/paths/DataFile.h"
+
+bool MovieCheck(bool ok, const char* expression, const char* file, int line) {
+    if (!ok) AssertionReport("Assertion failed", expression, SourcePathOf(file), line);
+    return ok;
+}
+
+bool MovieInt(const TiXmlElement* element, const char* name, int& value) {
+    return element && ScanInt(element->Attribute(name), value);
+}
+
+bool MovieReal(const TiXmlElement* element, const char* name, float& value) {
+    float read = 0.0f;
+    if (!element || !ScanFloat(element->Attribute(name), read) || !std::isfinite(read)) return false;
+    value = read;
+    return true;
+}
+
+bool MovieBool(const TiXmlElement* element, const std::string& attribute) {
+    if (!MOVIE_CHECK(element != nullptr, "root")) return false;
+    const char* text = element->Attribute(attribute.c_str());
+    if (!MOVIE_CHECK(text != nullptr, "root->Attribute(attribute.c_str())")) return false;
+    const std::string value = text;
+    if (value == "true") return true;
+    MOVIE_CHECK(value == "false", "false");
+    return false;
+}
+
+bool LoadMovieDocument(const std::string& path, TiXmlDocument& document) {
+    std::string text;
+    if (!platform::ReadDataFile(path, text)) return false;
+    document.Parse(text.c_str());
+    return !document.Error();
+}
+
+bool IsGameFolderPath(const std::string& path) {
+    const std::string name = platform::DataFilePath(path);
+    if (name.empty() || name[0] == '/') return false;
+    // "C:..." names a drive, never a file of ours.
+    if (name.size() > 1 && name[1] == ':') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}

@@ -1,0 +1,14 @@
+// "settings.ini": its pairs, what the start-up takes from them, and the working folder
+// its "path" may lead to.
+// Seeds: settings.ini
+#include "FuzzSupport.h"
+#include "app/Settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Start();
+    const std::map<std::string, std::string> pairs = ReadSettingsFile(fuzz::WriteInput(data, size, "settings.ini"));
+    const StartSettings settings = InterpretSettings(pairs);
+    if (settings.hasPath) WorkingFolderBelow(fuzz::GameDir(), settings.path);
+    fuzz::EndInput();
+    return 0;
+}

@@ -1,0 +1,38 @@
+// Encodes the game folder's clips: videomaker <output folder> <file name>...
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ClipEncoder.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: videomaker <output folder> <file name>...\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name != "intro_clip.ogv") {
+            std::fprintf(stderr, "videomaker: no clip is called %s\n", name.c_str());
+            return 1;
+        }
+        const ClipSpec spec = GameClipSpec();
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        auto paint = [&spec](int n, std::vector<std::uint8_t>& rgb) { PaintGameClip(n, spec.frames, spec.width, spec.height, rgb); };
+        if (!EncodeClip(spec, paint, nullptr, bytes, error)) {
+            std::fprintf(stderr, "videomaker: %s: %s\n", name.c_str(), error.c_str());
+            return 1;
+        }
+        const std::string path = folder + "/" + name;
+        FILE* file = std::fopen(path.c_str(), "wb");
+        const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (file && std::fclose(file) != 0) return 1;
+        if (!written) {
+            std::fprintf(stderr, "videomaker: can't write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
