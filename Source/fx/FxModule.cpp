@@ -46,8 +46,9 @@ void RegisterTypes() {
     Ui::SetSamplePlayer(&PlayControlSample);
     Core::SetSoundResourceSink(&g_soundResources);
     ScreenDebugInfo::SetParticleEffectSource(&RunningEffectNames);
-    Core::widgetFactory.Register<Test>("Test");
-    Core::widgetFactory.Register<MovieDemo>("MovieDemo");
+    // Tests install the floor more than once in a process; the factory takes each type once.
+    if (!Core::widgetFactory.IsRegistered("Test")) Core::widgetFactory.Register<Test>("Test");
+    if (!Core::widgetFactory.IsRegistered("MovieDemo")) Core::widgetFactory.Register<MovieDemo>("MovieDemo");
     if (!Core::widgetFactory.IsRegistered("EffectsDemo")) Core::widgetFactory.Register<EffectsDemo>("EffectsDemo");
 }
 

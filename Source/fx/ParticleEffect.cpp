@@ -75,6 +75,49 @@ void ParticleEffect::Finish() {
     }
 }
 
+namespace {
+
+// Appends the emitters the effect element gives: named definitions, or emitters written out in full.
+void AppendEmitters(ParticleEffect& effect, const Xml::TiXmlElement* e, bool byReference) {
+    const std::string& name = effect._name;
+    for (const Xml::TiXmlElement* s = e->FirstChildElement("ParticleSystem"); s;
+         s = s->NextSiblingElement("ParticleSystem")) {
+        if (effect._emitters.size() >= ParticleEffect::MAX_EMITTERS) {
+            Log::WriteErrorOnce("effect emitters", name, "Ошибка загрузки эффектов",
+                                "Effect " + name + " keeps its first " + std::to_string(ParticleEffect::MAX_EMITTERS) +
+                                    " emitters");
+            break;
+        }
+        ParticleSystem emitter;
+        if (byReference) {
+            std::string system;
+            if (ReadXmlStringAttribute(s, system, "name")) emitter = FindParticleSystemDefinition(system);
+        } else if (!emitter.Load(s)) {
+            continue;  // refused and logged: an emitter that cannot run is left out
+        }
+        emitter._bornTime = 0.0f;
+        emitter._needStartDeadCounter = false;
+        emitter._deadCountTime = 0.0f;
+        emitter._waiting = true;
+        emitter._finished = false;
+        ReadXmlBoolAttribute(s, emitter._needStartDeadCounter, "needStartDeadCounter");
+        ReadXmlFloatAttribute(s, emitter._deadCountTime, "deadCountTime");
+        ReadXmlFloatAttribute(s, emitter._bornTime, "bornTime");
+        effect._emitters.push_back(std::move(emitter));
+    }
+    effect.UpdateFinite();
+}
+
+}  // namespace
+
+ParticleEffect LoadInlineEffect(const TiXmlElement* effectElement) {
+    ParticleEffect effect;
+    if (!effectElement) return effect;
+    ReadXmlStringAttribute(effectElement, effect._name, "id");
+    AppendEmitters(effect, effectElement, false);
+    return effect;
+}
+
 bool LoadEffectsFromText(const std::string& text) {
     Xml::TiXmlDocument doc;
     if (!ParseXmlDocument(text, doc)) return false;
@@ -90,32 +133,7 @@ bool LoadEffectsFromText(const std::string& text) {
             Log::Error("Ошибка загрузки эффектов", std::string("Эффект ") + name + " уже существует!");
         ParticleEffect& effect = definitions[name];
         if (!known) effect._name = name;
-        for (const Xml::TiXmlElement* s = e->FirstChildElement("ParticleSystem"); s;
-             s = s->NextSiblingElement("ParticleSystem")) {
-            if (effect._emitters.size() >= ParticleEffect::MAX_EMITTERS) {
-                Log::WriteErrorOnce("effect emitters", name, "Ошибка загрузки эффектов",
-                                    std::string("Effect ") + name + " keeps its first " +
-                                        std::to_string(ParticleEffect::MAX_EMITTERS) + " emitters");
-                break;
-            }
-            ParticleSystem emitter;
-            if (byReference) {
-                std::string system;
-                if (ReadXmlStringAttribute(s, system, "name")) emitter = FindParticleSystemDefinition(system);
-            } else if (!emitter.Load(s)) {
-                continue;  // refused and logged: an emitter that cannot run is left out
-            }
-            emitter._bornTime = 0.0f;
-            emitter._needStartDeadCounter = false;
-            emitter._deadCountTime = 0.0f;
-            emitter._waiting = true;
-            emitter._finished = false;
-            ReadXmlBoolAttribute(s, emitter._needStartDeadCounter, "needStartDeadCounter");
-            ReadXmlFloatAttribute(s, emitter._deadCountTime, "deadCountTime");
-            ReadXmlFloatAttribute(s, emitter._bornTime, "bornTime");
-            effect._emitters.push_back(std::move(emitter));
-        }
-        effect.UpdateFinite();
+        AppendEmitters(effect, e, byReference);
     }
     return true;
 }

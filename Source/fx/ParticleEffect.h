@@ -6,6 +6,7 @@
 
 #include "fx/ParticleSystem.h"
 
+class TiXmlElement;
 namespace Core {
 class EffectObserver;
 }
@@ -55,6 +56,11 @@ private:
     friend class Core::EffectObserver;
     std::uint64_t _id = 0;
 };
+
+// An effect written out in full: the ParticleSystem children of the element, each a complete emitter
+// with its birth time and dead count (emitters that cannot run are logged and left out). A movie's
+// resources carry their effects so.
+ParticleEffect LoadInlineEffect(const TiXmlElement* effectElement);
 
 // Reads an effect file. With ParticleSystem children of the root the effects name their emitters
 // (definitions read by "LoadParticles"); without, each effect writes its emitters out in full.
