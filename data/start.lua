@@ -99,6 +99,9 @@ function GalleryHandler(message)
     elseif message:is("MovieButton", "press") then
         GUI:getLayer("MovieLayer"):getWidget("Intro"):AcceptMessage(Message("Play"))
         Transition("FadePushSlider", { Layer = "MovieLayer" })
+    elseif message:is("EffectsButton", "press") then
+        GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "Effects", EndHandler = "StartDemoEffects" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -122,6 +125,41 @@ end
 function DemoHandler(message)
     if message:is("DemoBack", "press") then
         Transition("FadePopSlider", {})
+    end
+end
+
+-- The effects the effects screen shows, by name and place; the rain and its splashes show themselves.
+local demoEffects = {
+    { "ChipUnlock", 70, 440 }, { "FlashExplode", 180, 440 }, { "BombExplode", 290, 440 },
+    { "SunExplode", 400, 440 }, { "ChipDestroy", 510, 440 }, { "TimeSplash", 620, 440 },
+    { "ChainLetter", 730, 440 },
+    { "BonusFlame", 70, 320 }, { "ArtefactFlame1", 180, 320 }, { "ArtefactFlame2", 290, 320 },
+    { "SunActive", 400, 320 }, { "ArtDustMy", 510, 320 }, { "OneWildDot", 620, 320 },
+}
+local demoRunning = {}
+
+-- Starts every effect of the screen, or starts it again. An effect that has ended answers false
+-- to Reset: that one is started anew.
+function StartDemoEffects()
+    local stage = GUI:getLayer("Effects"):getWidget("Stage")
+    for _, entry in ipairs(demoEffects) do
+        local name, x, y = entry[1], entry[2], entry[3]
+        local effect = demoRunning[name]
+        if not (effect and effect:Reset()) then
+            effect = stage:AddEffect(name)
+            demoRunning[name] = effect
+        end
+        effect.posX = x
+        effect.posY = y
+        effect:Reset()
+    end
+end
+
+function EffectsHandler(message)
+    if message:is("EffectsBack", "press") then
+        Transition("FadePopSlider", {})
+    elseif message:is("EffectsReplay", "press") then
+        StartDemoEffects()
     end
 end
 
@@ -149,6 +187,9 @@ LoadResource("Resources.xml")
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())
 Sound:SetMusicVolume(gameInfo:getMusicVolume())
+LoadParticles("Particles.xml")
+LoadEffects("Particles.xml")
+InitPlaneRain()
 GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")

@@ -18,6 +18,7 @@
 #include "render/ResourceManager.h"
 #include "core/TimeScale.h"
 #include "fx/MusicVolumeController.h"
+#include "fx/FxModule.h"
 #include "fx/SoundSystem.h"
 #include "core/LoadingProgress.h"
 #include "menus/SplashesWidget.h"
@@ -292,6 +293,7 @@ void Application::SplashPass() {
 void Application::Run() {
     if (!_running) return;
     Core::controllerManager.FlushPending();
+    Fx::StartEffectObserver();
     int frameCounter = 0;
     int frameRate = 0;
     float accumulator = 0.0f;
@@ -314,6 +316,7 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
         frameCounter = 0;
     }
     if (dt < 0) dt = 0;
+    Fx::UpdateRainTrack(dt);
 
     Core::controllerManager.Update(dt);
     Sound::soundSystem.Update(dt);
@@ -420,6 +423,7 @@ void Application::ReleaseDeviceObjects() {
     cursorPictures.Release();
     _wideBorder.Release();
     _splashBorder.Release();
+    Fx::Shutdown();
     RenderDevice& device = TheRenderDevice();
     device.ParticleBuffer().Release();
     device.EffectsBuffer().Release();

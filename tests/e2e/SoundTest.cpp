@@ -102,7 +102,8 @@ TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
 
 TEST(Sound, TheTrainingWindowsChimeDipsTheGallerysMusicAndTheOverlayShowsIt) {
     GameDriver game(BuiltGameFolder());
-    gameInfo.setDevOption(true);
+    // The loaded game brings its own options: the developer option is set once it has loaded.
+    game.At(1, [] { gameInfo.setDevOption(true); });
     const int handX = 150, handY = 600 - 430;
     float dipped = -1.0f;
     bool requestedBefore = true;

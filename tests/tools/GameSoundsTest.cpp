@@ -26,6 +26,9 @@ const SoundCase kSounds[] = {
     {"fly_window.wav", 0.400f, -6.0f},       {"push_cross_slide.wav", 0.700f, -6.0f},
     {"pop_cross_slide.wav", 0.700f, -6.0f},  {"window_fade.wav", 0.300f, -6.0f},
     {"show_tooltip.wav", 0.200f, -6.0f},     {"tip_window.wav", 0.500f, -6.0f},
+    {"thunder1.wav", 2.6f, -6.0f},           {"thunder2.wav", 3.2f, -6.0f},
+    {"thunder3.wav", 3.8f, -6.0f},           {"thunder4.wav", 2.2f, -6.0f},
+    {"thunder5.wav", 4.0f, -6.0f},
 };
 
 float Peak(const Wave& wave) {
