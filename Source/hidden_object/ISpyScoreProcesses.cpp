@@ -30,23 +30,31 @@ void ISpyScoreLevitation::Update(float dt) {
     if (_duration < _time) _finished = true;
 }
 
+float ISpyScoreLevitation::Progress() const {
+    const float nTime = _time / _duration;
+    Assert(0.f <= nTime && nTime <= 1.f);
+    return std::min(std::max(nTime, 0.0f), 1.0f);
+}
+
+Point ISpyScoreLevitation::PositionAt(float t) const {
+    if (t >= 1.0f) return Point(_x, _y + static_cast<int>(kRise));
+    if (t > 0.0f) return Point(_x, _y + static_cast<int>(kRise * t));
+    return Point(_x, _y);
+}
+
+float ISpyScoreLevitation::AlphaAt(float t) const {
+    const float alpha = std::min(_alpha.getGlobalFrame(t), 1.0f);
+    Assert(0 <= alpha && alpha <= 1);
+    return std::max(alpha, 0.0f);
+}
+
 void ISpyScoreLevitation::Draw() {
     RenderDevice& render = TheRenderDevice();
     render.BindFont(_font);
-    float nTime = _time / _duration;
-    Assert(0.f <= nTime && nTime <= 1.f);
-    nTime = std::min(std::max(nTime, 0.0f), 1.0f);
-    int y = _y;
-    if (nTime >= 1.0f) {
-        y = _y + static_cast<int>(kRise);
-    } else if (nTime > 0.0f) {
-        y = _y + static_cast<int>(kRise * nTime);
-    }
-    float alpha = std::min(_alpha.getGlobalFrame(nTime), 1.0f);
-    Assert(0 <= alpha && alpha <= 1);
-    alpha = std::max(alpha, 0.0f);
-    render.PushAlpha(alpha);
-    render.DrawString(_x, y, _text, _scale.getGlobalFrame(nTime) * _scaleFactor, true, 2);
+    const float t = Progress();
+    const Point at = PositionAt(t);
+    render.PushAlpha(AlphaAt(t));
+    render.DrawString(at.x, at.y, _text, _scale.getGlobalFrame(t) * _scaleFactor, true, 2);
     render.PopAlpha();
 }
 

@@ -20,8 +20,16 @@ public:
     void Update(float dt) override;
 
     float Time() const { return _time; }
+    // Where the text stands now, and its opacity.
+    Point Position() const { return PositionAt(Progress()); }
+    float Alpha() const { return AlphaAt(Progress()); }
 
 private:
+    // The time in 0..1 of the duration.
+    float Progress() const;
+    Point PositionAt(float t) const;
+    float AlphaAt(float t) const;
+
     std::string _font = "scores";
     float _time = 0.0f;
     float _duration = 1.0f;

@@ -6,7 +6,9 @@
 
 #include "ControlPictures.h"
 #include "CountryPictures.h"
+#include "EffectPictures.h"
 #include "IconPicture.h"
+#include "LevelPictures.h"
 #include "Materials.h"
 #include "MoviePictures.h"
 #include "ScrollPictures.h"
@@ -187,7 +189,8 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 }  // namespace
 
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
+    if (std::unique_ptr<Canvas> level = PaintLevelPicture(name)) return level;
     auto it = Painters().find(name);
-    if (it == Painters().end()) return nullptr;
+    if (it == Painters().end()) return PaintEffectPicture(name);
     return it->second();
 }
