@@ -1,3 +1,6 @@
 #include "artefacts/ArtefactsModule.h"
 
-void Artefacts::RegisterTypes() {}
+#include "artefacts/ArtefactsDemo.h"
+#include "ui/Factories.h"
+
+void Artefacts::RegisterTypes() { Core::widgetFactory.Register<ArtefactsDemo>("ArtefactsDemo"); }

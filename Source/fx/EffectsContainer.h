@@ -29,8 +29,6 @@ public:
     bool IsEmpty() const override { return _effects.empty(); }
     // Every effect at the current transform; drawing is what lets the observer advance them.
     void Draw() override;
-    // Every effect finishes and the container empties.
-    void Clear() { _count = 0; }
 
     // Every effect ends at once and is let go.
     void Clear();

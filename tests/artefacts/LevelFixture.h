@@ -95,6 +95,12 @@ struct LevelFixture : ArtefactFixture {
         Core::guiManager.LoadLayers(shared / "Level.xml");
         field = new RecordingField();
         Core::guiManager.getLayer("TestLevel")->AddWidget(field);
+        // The samples the artefacts play are known to the sound list, as the game's Sound.xml makes them;
+        // without a sound device their files are not opened.
+        for (const char* id : {"artefact_element_flied", "crystal_element_flied", "ArtefactCollected",
+                               "fly_artefact_down", "crystal_ready", "big_tick_appearing", "artefact_picked",
+                               "artefact_dropped", "artefact_mouse_over"})
+            Sound::soundSystem.AddSample(id, std::string(id) + ".wav", 1, -1.0f, -1.0f, 0.0f, 0);
     }
 
     // The game's catalogue, read once for the whole program: the artefact "Jug" of 141 x 141 with four

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "ArtefactPictures.h"
 #include "ControlPictures.h"
 #include "CountryPictures.h"
 #include "EffectPictures.h"
@@ -182,6 +183,13 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"movie_frame.png", MovieFrame},
         {"movie_gulls.png", MovieGulls},
         {"movie_sparkle.png", MovieSparkle},
+        {"artefact_light.png", ArtefactLight},
+        {"artefact_back.png", [] { return ArtefactBack(false); }},
+        {"artefact_back_done.png", [] { return ArtefactBack(true); }},
+        {"artefact_tick.png", ArtefactTick},
+        {"artefact_cell.png", [] { return ArtefactCell(true); }},
+        {"artefact_cell_off.png", [] { return ArtefactCell(false); }},
+        {"artefact_tick_placed.png", ArtefactTickPlaced},
     };
     return painters;
 }
