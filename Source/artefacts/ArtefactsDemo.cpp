@@ -81,11 +81,12 @@ void ArtefactsDemo::Start() {
 
 void ArtefactsDemo::FillPanel() {
     if (!_panel) return;
+    // An artefact in the hand goes back first, so that every slot can flash.
+    if (_panel->IsDragging()) _panel->ReturnCaptured();
     for (int i = 0; i < _panel->SlotCount(); ++i) {
         ISpyArtefactsAssembled::Slot slot = _panel->GetSlot(i);
         if (slot->GetArtefact()) slot->SetNormal();
     }
-    _panel->ReturnCaptured();
     _panel->StartCollectedFlash();
 }
 
