@@ -30,6 +30,17 @@ private:
     PlayerInfo _saved;
 };
 
+// The player the screen stands in for, whatever the real one has found so far: at that round, with no
+// artefact or element of it found yet.
+void StandIn(PlayerInfo& player) {
+    player.stage = kStage;
+    player.level = kLevel;
+    player.number = 1;
+    player.ArtefactsFound.clear();
+    player.ElementsFound.clear();
+    player.trainingElements.clear();
+}
+
 // The elements that arrive, in order: all four of the first artefact, then two of the second and one of the third.
 struct Arrival {
     int artefact;
@@ -67,10 +78,7 @@ void ArtefactsDemo::Start() {
     _nextArrival = 0;
     _landed = 0;
     ProfileKept kept;
-    PlayerInfo& player = gameInfo.ActivePlayer();
-    player.stage = kStage;
-    player.level = kLevel;
-    player.number = 1;
+    StandIn(gameInfo.ActivePlayer());
     _panel.reset(new ISpyArtefactsAssembled(&_constants, _assembledElement.get(), true));
     _panel->CreateSlots(false);
     _row.reset(new ISpyArtefactsAssembling(_assemblingElement.get(), &_constants, &_effects));
@@ -107,6 +115,7 @@ void ArtefactsDemo::Update(float dt) {
         const Arrival& arrival = kArrivals[_nextArrival++];
         if (auto artefact = _row->GetArtefact(arrival.artefact)) {
             ProfileKept kept;
+            StandIn(gameInfo.ActivePlayer());
             artefact->OnElementArrived(arrival.element, false);
         }
     }

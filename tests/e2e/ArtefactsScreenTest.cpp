@@ -9,12 +9,14 @@
 
 #include "GameDriver.h"
 #include "artefacts/Artefact.h"
+#include "artefacts/ArtefactTrajectory.h"
 #include "artefacts/ArtefactsDemo.h"
 #include "artefacts/ISpyArtefactAssembled.h"
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "artefacts/ISpyArtefactsAssembled.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "fx/SoundSystem.h"
+#include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 
@@ -85,6 +87,14 @@ TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPick
     std::vector<std::string> samples;
     int slotX = 0, slotY = 0;
     game.ClickAt(5, 400, 452);    // first screen: Gallery
+    // The player has found the whole fourth stage already: the screen stands in for a player who has not,
+    // and leaves the real progress as it was.
+    std::vector<std::string> foundBefore, foundAfter;
+    game.At(95, [&] {
+        for (int n = 1; n <= 12; ++n)
+            gameInfo.ActivePlayer().ArtefactsFound.push_back("Artefact_4_" + std::to_string(n));
+        foundBefore = gameInfo.ActivePlayer().ArtefactsFound;
+    });
     game.ClickAt(100, 130, 434);  // gallery: Artefacts; the screen's clock starts with the press
     game.At(110, [&] {
         start = Look();
@@ -95,8 +105,15 @@ TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPick
     game.At(195, [&] { mid = Look(); });
     // The last came at 1.8 s; the flight starts 3.5 s later and lasts 1.6 s: this is near its end.
     game.CaptureAt(495);
+    FPoint flightAt(-1000.0f, -1000.0f);
     game.At(495, [&] {
         flying = Look();
+        ArtefactsDemo* screen = DemoScreen();
+        auto first = screen && screen->Row() ? screen->Row()->GetArtefact(0) : nullptr;
+        if (first && first->Trajectory()) {
+            ArtefactTrajectory path = *first->Trajectory();
+            flightAt = path.GetPosition(first->Timer() - first->StartFlyTime());
+        }
         Sound::soundSystem.ClearPlayedSamples();
     });
     game.At(540, [&] {
@@ -127,7 +144,10 @@ TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPick
     game.CaptureAt(700);
     game.At(700, [&] { whole = Look(); });
     game.ClickAt(710, 190, 520);  // Back
-    game.At(800, [&] { gallery = Look(); });
+    game.At(800, [&] {
+        gallery = Look();
+        foundAfter = gameInfo.ActivePlayer().ArtefactsFound;
+    });
     game.At(802, [&] { game.CloseWindow(); });
 
     EXPECT_EQ(game.Run(900), 0);
@@ -154,6 +174,8 @@ TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPick
     EXPECT_EQ(whole.slotsWithArtefacts, 12) << "the fourth stage's panel holds twelve";
     EXPECT_EQ(whole.slotsFlashing, 12) << "every slot flashes in turn";
     EXPECT_EQ(gallery.layer, "Gallery");
+    EXPECT_EQ(foundAfter, foundBefore);
+    EXPECT_EQ(foundBefore.size(), 12u);
 
     const platform::gpu::FrameImage* midFrame = game.Captured(195);
     const platform::gpu::FrameImage* flightFrame = game.Captured(495);
@@ -166,8 +188,10 @@ TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPick
     platform::gpu::WritePng(*wholeFrame, OutputDir() + "/artefacts-full-panel.png");
     // The panel (right of x = 590) changes once the stage is whole: the empty cells fill.
     EXPECT_GT(Changed(*midFrame, *wholeFrame, 600, 80, 800, 540), 5000);
-    // Between the row and the panel the flying artefact is seen.
-    EXPECT_GT(Changed(*midFrame, *flightFrame, 200, 60, 600, 540), 1500);
+    // The flying artefact is drawn where its path is (game space, y up, to window pixels).
+    const int fx = static_cast<int>(flightAt._x), fy = 600 - static_cast<int>(flightAt._y);
+    ASSERT_TRUE(fx >= 35 && fx <= 765 && fy >= 35 && fy <= 565) << fx << ", " << fy;
+    EXPECT_GT(Changed(*midFrame, *flightFrame, fx - 35, fy - 35, fx + 35, fy + 35), 1200);
 }
 
 }  // namespace
