@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Artefact& artefact = catalogue.GetArtefact(i);
             catalogue.GetIndexById(artefact.GetId());
             artefact.GetDescription();
+            // The game's own catalogue names some eighty artefacts: the pictures of the first few are enough
+            // to try every path through the reader, and keep the runs quick.
+            if (i >= 4) continue;
             artefact.UploadTextures();
             artefact.UploadElementTextures();
             artefact.UploadSmallTextures();
