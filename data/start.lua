@@ -102,6 +102,9 @@ function GalleryHandler(message)
     elseif message:is("EffectsButton", "press") then
         GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Effects", EndHandler = "StartDemoEffects" })
+    elseif message:is("ArtefactsButton", "press") then
+        GUI:getLayer("ArtefactsLayer"):getWidget("GameField"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "ArtefactsLayer" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -163,6 +166,17 @@ function EffectsHandler(message)
     end
 end
 
+function ArtefactsHandler(message)
+    local field = GUI:getLayer("ArtefactsLayer"):getWidget("GameField")
+    if message:is("ArtefactsBack", "press") then
+        Transition("FadePopSlider", {})
+    elseif message:is("ArtefactsAgain", "press") then
+        field:AcceptMessage(Message("Init"))
+    elseif message:is("ArtefactsWhole", "press") then
+        field:AcceptMessage(Message("FillPanel"))
+    end
+end
+
 function MovieHandler(message)
     local intro = GUI:getLayer("MovieLayer"):getWidget("Intro")
     if message:is("MovieBack", "press") then
@@ -183,6 +197,8 @@ function DemoTrainHandler(message)
 end
 
 LoadResource("Resources.xml")
+LoadResource("LevelResources.xml")
+LoadResource("ArtefactResources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())
@@ -191,8 +207,12 @@ LoadParticles("Particles.xml")
 LoadEffects("Particles.xml")
 InitPlaneRain()
 GUI:LoadText("Texts.xml")
+GUI:LoadText("ArtefactTexts.xml")
+-- The catalogue wants "#Light" known, so it comes after the resources.
+LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
 GUI:LoadLayers("Gallery.xml")
+GUI:LoadLayers("ArtefactsDemo.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
 Sound:FadeInTrack("MainMenu", 1.5, true)

@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/AppModule.h"
+#include "artefacts/ArtefactsModule.h"
 #include "core/CoreModule.h"
 #include "fx/FxModule.h"
 #include "hidden_object/HiddenObjectModule.h"
@@ -17,6 +18,7 @@ void RegisterFactoryTypes() {
     Fx::RegisterTypes();
     State::RegisterTypes();
     HiddenObject::RegisterTypes();
+    Artefacts::RegisterTypes();
     Menus::RegisterTypes();
 }
 
@@ -26,5 +28,6 @@ void RegisterLuaApi(lua_State* L) {
     Ui::RegisterLua(L);
     Fx::RegisterLua(L);
     State::RegisterLua(L);
+    Artefacts::RegisterLua(L);
     App::RegisterLua(L);
 }

@@ -22,5 +22,6 @@ enum : int {
     GuiManager,
     SoundSystem,
     EventScheduler,
+    ArtefactCatalogue,
 };
 }  // namespace GlobalOrder

@@ -39,18 +39,3 @@ bool LoadMovieDocument(const std::string& path, TiXmlDocument& document) {
     document.Parse(text.c_str());
     return !document.Error();
 }
-
-bool IsGameFolderPath(const std::string& path) {
-    const std::string name = platform::DataFilePath(path);
-    if (name.empty() || name[0] == '/') return false;
-    // "C:..." names a drive, never a file of ours.
-    if (name.size() > 1 && name[1] == ':') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/paths/DataFile.h"
+
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -25,5 +27,5 @@ bool MovieBool(const TiXmlElement* element, const std::string& attribute);
 // Reads and parses a data file of the game folder; false when it cannot be read or is no XML.
 bool LoadMovieDocument(const std::string& path, TiXmlDocument& document);
 
-// Whether a path a movie file names stays inside the game folder: not absolute, no "..", "\" read as "/".
-bool IsGameFolderPath(const std::string& path);
+// Whether a path a movie file names stays inside the game folder.
+using platform::IsGameFolderPath;

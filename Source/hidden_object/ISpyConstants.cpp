@@ -1,8 +1,18 @@
 #include "hidden_object/ISpyConstants.h"
 
+#include <cmath>
+
+#include "core/Bool.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/XmlDocument.h"
+#include "platform/paths/DataFile.h"
+
+namespace {
+
+std::unique_ptr<ISpyConstants> g_common;
+
+}  // namespace
 
 ISpyConstants::Constant::Constant(const TiXmlElement* elem) : _name(elem->Value()) {
     for (const Xml::TiXmlAttribute* attribute = elem->FirstAttribute(); attribute; attribute = attribute->Next()) {
@@ -18,10 +28,19 @@ std::string ISpyConstants::Constant::GetAttribute(const std::string& name) const
     return iter != _attributes.end() ? iter->second : std::string();
 }
 
+ISpyConstants::ISpyConstants(const TiXmlElement* elem) { LoadElement(elem); }
+
 ISpyConstants::ISpyConstants(const std::string& fileName, const std::string& section) { LoadFile(fileName, section); }
+
+ISpyConstants::ISpyConstants(const TiXmlElement* elem, const std::string& fileName, const std::string& section) {
+    LoadElement(elem);
+    LoadFile(fileName, section);
+}
 
 void ISpyConstants::LoadElement(const TiXmlElement* elem) {
     if (!elem) return;
+    if (!_source.empty()) _source += "+";
+    _source += elem->Value();
     for (const Xml::TiXmlElement* child = elem->FirstChildElement(); child; child = child->NextSiblingElement()) {
         auto constant = std::make_shared<Constant>(child);
         auto result = _constants.emplace(constant->GetName(), constant);
@@ -30,42 +49,94 @@ void ISpyConstants::LoadElement(const TiXmlElement* elem) {
 }
 
 void ISpyConstants::LoadFile(const std::string& fileName, const std::string& section) {
+    std::string text;
+    if (!platform::ReadDataFile(fileName, text)) text.clear();
+    if (!LoadText(text, section)) Log::WriteError("Can't load " + fileName + " (section " + section + ")");
+}
+
+bool ISpyConstants::LoadText(const std::string& text, const std::string& section) {
     Xml::TiXmlDocument doc;
-    const bool isLoaded = LoadXmlDocument(fileName, doc);
+    const bool isLoaded = !text.empty() && ParseXmlDocument(text, doc);
     Assert(isLoaded);
-    if (!isLoaded) {
-        Log::WriteError("Can't load " + fileName + " (section " + section + ")");
-        return;
-    }
+    if (!isLoaded) return false;
     const Xml::TiXmlElement* rootXml = doc.FirstChildElement();
     Assert(rootXml != NULL);
-    if (!rootXml) return;
+    if (!rootXml) return false;
     const Xml::TiXmlElement* elemXml = rootXml->FirstChildElement(section.c_str());
     Assert(elemXml != NULL);
+    if (!elemXml) return false;
     LoadElement(elemXml);
+    return true;
 }
 
 std::shared_ptr<ISpyConstants::Constant> ISpyConstants::Find(const std::string& name) const {
     auto iter = _constants.find(name);
-    Assert(iter != _constants.end());
     if (iter == _constants.end()) {
-        Log::WriteError("Constant " + name + " not found");
+        AssertionReportOnce("Constant", _source + "/" + name, "Assertion failed", "iter != _constants.end()",
+                            SourcePathOf(__FILE__), __LINE__);
+        Log::WriteErrorOnce("Constant", _source + "/" + name, "Error", "Constant " + name + " not found");
         return nullptr;
     }
     return iter->second;
 }
 
-float ISpyConstants::GetFloat(const std::string& name) const {
+bool ISpyConstants::Attribute(const std::string& name, const std::string& attribute, std::string& out) const {
     std::shared_ptr<Constant> constant = Find(name);
-    return constant ? StringToFloat(constant->GetAttribute("value")) : 0.0f;
+    if (!constant) return false;
+    if (!constant->HasAttribute(attribute)) {
+        AssertionReportOnce("ConstantAttribute", _source + "/" + name + "/" + attribute, "Assertion failed",
+                            "iter != _attributes.end()", SourcePathOf(__FILE__), __LINE__);
+        return false;
+    }
+    out = constant->GetAttribute(attribute);
+    return true;
+}
+
+int ISpyConstants::GetInt(const std::string& name) const {
+    std::string value;
+    return Attribute(name, "value", value) ? Int::Parse(value) : 0;
+}
+
+float ISpyConstants::GetFloat(const std::string& name) const {
+    std::string value;
+    if (!Attribute(name, "value", value)) return 0.0f;
+    const float number = StringToFloat(value);
+    if (std::isfinite(number)) return number;
+    Log::WriteErrorOnce("ConstantValue", _source + "/" + name, "Error", "Constant " + name + " is no finite number");
+    return 0.0f;
 }
 
 float ISpyConstants::GetFloat(const std::string& name, float fallback) const {
     std::shared_ptr<Constant> constant = Find(name);
     if (!constant) return fallback;
     if (!constant->HasAttribute("value")) {
-        Log::WriteError("Constant " + name + " has no value");
+        Log::WriteErrorOnce("ConstantValue", _source + "/" + name, "Error", "Constant " + name + " has no value");
         return fallback;
     }
-    return StringToFloat(constant->GetAttribute("value"));
+    return GetFloat(name);
 }
+
+bool ISpyConstants::GetBool(const std::string& name) const {
+    std::string value;
+    return Attribute(name, "value", value) ? ParseBool(value) : false;
+}
+
+std::string ISpyConstants::GetString(const std::string& name) const {
+    std::string value;
+    Attribute(name, "value", value);
+    return value;
+}
+
+Point ISpyConstants::GetPoint(const std::string& name) const {
+    std::string x, y;
+    const int px = Attribute(name, "x", x) ? Int::Parse(x) : 0;
+    const int py = Attribute(name, "y", y) ? Int::Parse(y) : 0;
+    return Point(px, py);
+}
+
+const ISpyConstants& ISpyConstants::GetCommon() {
+    if (!g_common) g_common.reset(new ISpyConstants("GameplayConst.xml", "Common"));
+    return *g_common;
+}
+
+void ISpyConstants::ReleaseCommon() { g_common.reset(); }

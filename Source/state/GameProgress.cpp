@@ -297,7 +297,7 @@ void GameInfo::AddFoundArtefact(const std::string& idArtefact) {
 
 void GameInfo::AddFoundElement(const std::string& id, int n) {
     PlayerInfo& p = ActivePlayer();
-    std::set<ArtefactElement>* target = nullptr;
+    std::set<FoundElement>* target = nullptr;
     if (p.currentGameType == "ISpy") {
         target = p.isTrainedISpy ? &p.ElementsFound : &p.trainingElements;
     } else if (p.currentGameType == "Bonus") {

@@ -185,7 +185,7 @@ void GameInfo::SavePlayer(const PlayerInfo& p, TiXmlElement* e) {
     TiXmlElement* found = AddChild(e, "ArtefactsFound");
     for (const std::string& id : p.ArtefactsFound) SetText(AddChild(found, "Artefact"), "idArtefact", id);
     TiXmlElement* elements = AddChild(AddChild(e, "ISpyLevel"), "ElementsFound");
-    for (const ArtefactElement& element : p.ElementsFound) {
+    for (const FoundElement& element : p.ElementsFound) {
         TiXmlElement* elem = AddChild(elements, "Element");
         SetText(elem, "idArtefact", element.first);
         SetInt(elem, "nElement", element.second);

@@ -51,7 +51,7 @@ struct SavedMatch3 {
 // One statistics record: column name -> value text.
 using StatRecord = std::map<std::string, std::string>;
 // An artefact's piece: the artefact's id and the piece's number.
-using ArtefactElement = std::pair<std::string, int>;
+using FoundElement = std::pair<std::string, int>;
 
 // One player profile. Fields keep the names of their attributes in the saved game.
 struct PlayerInfo {
@@ -101,8 +101,8 @@ struct PlayerInfo {
     bool needShowMapAltarTip = true;
     std::set<std::string> UsedArtefacts;
     std::vector<std::string> ArtefactsFound;  // in the order found
-    std::set<ArtefactElement> ElementsFound;
-    std::set<ArtefactElement> trainingElements;  // found during the hidden-object training
+    std::set<FoundElement> ElementsFound;
+    std::set<FoundElement> trainingElements;  // found during the hidden-object training
     bool isTrainedISpy = false;
     bool isTrainedBonus = false;
     bool isTrainedBonusCrystal = false;

@@ -29,6 +29,11 @@ const SoundCase kSounds[] = {
     {"thunder1.wav", 2.6f, -6.0f},           {"thunder2.wav", 3.2f, -6.0f},
     {"thunder3.wav", 3.8f, -6.0f},           {"thunder4.wav", 2.2f, -6.0f},
     {"thunder5.wav", 4.0f, -6.0f},
+    {"artefact_element_flied.wav", 0.350f, -6.0f}, {"crystal_element_flied.wav", 0.350f, -6.0f},
+    {"artefact_collected.wav", 1.200f, -6.0f},     {"fly_artefact_down.wav", 0.900f, -6.0f},
+    {"crystal_ready.wav", 0.900f, -6.0f},          {"big_tick_appearing.wav", 0.400f, -6.0f},
+    {"artefact_picked.wav", 0.200f, -6.0f},        {"artefact_dropped.wav", 0.080f, -6.0f},
+    {"artefact_mouse_over.wav", 0.090f, -14.0f},
 };
 
 float Peak(const Wave& wave) {

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/Xml.h"
+#include "core/XmlDocument.h"
 #include "render/ImageInfo.h"
 #include "render/ImageLoader.h"
 #include "render/PixelBuffers.h"
@@ -409,6 +412,90 @@ TEST(PaintedPictures, ScrollingEffectPicturesTileWithoutASeam) {
             for (int x = 0; x < picture.width; ++x) seams += picture.Same(x, 0, x, picture.height - 1, 40) ? 0 : 1;
         EXPECT_EQ(seams, 0);
     }
+}
+
+// ---- The artefacts and their catalogue ----
+
+// How many artefacts each stage's panel holds, besides its crystal: the levels list's rounds of the stage.
+const int kStageArtefacts[] = {8, 8, 8, 12, 12, 12, 12};
+
+TEST(PaintedPictures, EveryStageHasItsArtefactsAndItsCrystal) {
+    Xml::TiXmlDocument doc;
+    ASSERT_TRUE(LoadXmlDocument(kTextures + "../Artefact.xml", doc) && doc.RootElement());
+    std::map<std::string, int> ids;
+    for (const Xml::TiXmlElement* a = doc.RootElement()->FirstChildElement("Artefact"); a;
+         a = a->NextSiblingElement("Artefact"))
+        ++ids[a->Attribute("idArtefact") ? a->Attribute("idArtefact") : ""];
+    size_t expected = 0;
+    for (int stage = 1; stage <= 7; ++stage) {
+        expected += kStageArtefacts[stage - 1] + 1;
+        EXPECT_EQ(ids["Crystal_" + std::to_string(stage)], 1) << stage;
+        for (int n = 1; n <= kStageArtefacts[stage - 1]; ++n)
+            EXPECT_EQ(ids["Artefact_" + std::to_string(stage) + "_" + std::to_string(n)], 1) << stage << " " << n;
+    }
+    EXPECT_EQ(ids.size(), expected) << "no artefact outside the stages, none twice";
+}
+
+// Every artefact's pieces, drawn at their places, give its whole picture: where a piece is solid the whole
+// has its colour, nearly all of the whole is covered, and the small pictures have the size the panel's
+// cells are drawn with.
+TEST(PaintedPictures, ArtefactPiecesFitTogetherIntoTheWholePicture) {
+    Xml::TiXmlDocument doc;
+    ASSERT_TRUE(LoadXmlDocument(kTextures + "../Artefact.xml", doc) && doc.RootElement());
+    int artefactsSeen = 0;
+    for (const Xml::TiXmlElement* a = doc.RootElement()->FirstChildElement("Artefact"); a;
+         a = a->NextSiblingElement("Artefact")) {
+        const std::string id = a->Attribute("idArtefact") ? a->Attribute("idArtefact") : "";
+        SCOPED_TRACE(id);
+        const std::string folder = "../artefacts/" + id + "/";
+        const Picture whole(folder + "full.png");
+        ASSERT_EQ(whole.width, 141);
+        ASSERT_EQ(whole.height, 141);
+        for (const char* name : {"small.png", "smallSubstr.png"}) {
+            const Picture small(folder + name);
+            EXPECT_EQ(small.width, 56) << name;
+            EXPECT_EQ(small.height, 56) << name;
+        }
+        EXPECT_EQ(Picture(folder + "substr.png").width, 141);
+        const bool hasSmall = std::string(a->Attribute("hasSmallElements")) == "true";
+        std::vector<int> covered(size_t(whole.width) * whole.height, 0);
+        int k = 1, wrongColour = 0;
+        for (const Xml::TiXmlElement* e = a->FirstChildElement("element"); e; e = e->NextSiblingElement("element"), ++k) {
+            const Picture piece(folder + std::to_string(k) + ".png");
+            ASSERT_TRUE(piece.Loaded()) << k;
+            if (hasSmall) EXPECT_TRUE(Picture(folder + std::to_string(k) + "_small.png").Loaded()) << k;
+            int x = -1, y = -1;
+            e->QueryIntAttribute("x", &x);
+            e->QueryIntAttribute("y", &y);
+            // (x, y) is the piece's lower-left corner in the whole, y up.
+            const int left = x, top = whole.height - (y + piece.height);
+            ASSERT_TRUE(left >= 0 && top >= 0 && left + piece.width <= whole.width) << k;
+            for (int py = 0; py < piece.height; ++py)
+                for (int px = 0; px < piece.width; ++px) {
+                    if (piece.Alpha(px, py) == 0) continue;
+                    covered[size_t(top + py) * whole.width + left + px] = 1;
+                    if (piece.Alpha(px, py) < 250) continue;
+                    for (int c = 0; c < 3; ++c)
+                        if (std::abs(piece.Channel(px, py, c) - whole.Channel(left + px, top + py, c)) > 12) {
+                            ++wrongColour;
+                            break;
+                        }
+                }
+        }
+        EXPECT_GE(k - 1, 3) << "an artefact has at least three pieces";
+        EXPECT_EQ(wrongColour, 0);
+        int solid = 0, bare = 0;
+        for (int wy = 0; wy < whole.height; ++wy)
+            for (int wx = 0; wx < whole.width; ++wx)
+                if (whole.Alpha(wx, wy) >= 250) {
+                    ++solid;
+                    if (!covered[size_t(wy) * whole.width + wx]) ++bare;
+                }
+        EXPECT_GT(solid, 141 * 141 / 8) << "the object fills a good part of its picture";
+        EXPECT_LE(bare * 100, solid) << "the pieces cover the whole";
+        ++artefactsSeen;
+    }
+    EXPECT_EQ(artefactsSeen, 79);
 }
 
 }  // namespace

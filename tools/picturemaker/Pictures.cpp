@@ -4,10 +4,12 @@
 #include <functional>
 #include <map>
 
+#include "ArtefactPictures.h"
 #include "ControlPictures.h"
 #include "CountryPictures.h"
 #include "EffectPictures.h"
 #include "IconPicture.h"
+#include "LevelPictures.h"
 #include "Materials.h"
 #include "MoviePictures.h"
 #include "ScrollPictures.h"
@@ -181,6 +183,13 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"movie_frame.png", MovieFrame},
         {"movie_gulls.png", MovieGulls},
         {"movie_sparkle.png", MovieSparkle},
+        {"artefact_light.png", ArtefactLight},
+        {"artefact_back.png", [] { return ArtefactBack(false); }},
+        {"artefact_back_done.png", [] { return ArtefactBack(true); }},
+        {"artefact_tick.png", ArtefactTick},
+        {"artefact_cell.png", [] { return ArtefactCell(true); }},
+        {"artefact_cell_off.png", [] { return ArtefactCell(false); }},
+        {"artefact_tick_placed.png", ArtefactTickPlaced},
     };
     return painters;
 }
@@ -188,6 +197,7 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 }  // namespace
 
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
+    if (std::unique_ptr<Canvas> level = PaintLevelPicture(name)) return level;
     auto it = Painters().find(name);
     if (it == Painters().end()) return PaintEffectPicture(name);
     return it->second();

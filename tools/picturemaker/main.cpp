@@ -1,10 +1,12 @@
 // Paints the game folder's pictures: picturemaker <output folder> <file name>...
+// With --artefacts <game folder> it paints every artefact and writes their catalogue beside them.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../fontmaker/PngFile.h"
+#include "ArtefactPictures.h"
 #include "JpegFile.h"
 #include "Pictures.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: picturemaker <output folder> <file name>...\n");
         return 2;
     }
+    if (std::string(argv[1]) == "--artefacts") return WriteGameArtefacts(argv[2]) ? 0 : 1;
     std::string folder = argv[1];
     for (int i = 2; i < argc; ++i) {
         std::string name = argv[i];

@@ -163,6 +163,72 @@ Wave Thunder(std::uint32_t seed, float seconds, float crack, float rumbleHz) {
     return Finished(wave, 0.004f, 0.300f);
 }
 
+// --- The artefacts ---
+
+// An element settling into its artefact: a short glassy ping over a breath of air.
+Wave ElementArrived(std::uint32_t seed, float hz) {
+    Wave wave = Silence(0.350f);
+    Noise noise(seed);
+    AddWhoosh(wave, noise, 0.0f, 0.120f, Sweep(1800.0f, 3400.0f), Hump(0.7f), 1.0f);
+    AddChime(wave, 0.10f, hz, 1.0f, 0.090f);
+    AddChime(wave, 0.13f, hz * 1.5f, 0.5f, 0.070f);
+    return Finished(wave, 0.004f, 0.040f);
+}
+
+// The whole artefact: a rising arpeggio that rings out.
+Wave ArtefactCollected() {
+    Wave wave = Silence(1.200f);
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) AddChime(wave, 0.09f * i, notes[i], 1.0f - 0.1f * i, 0.300f);
+    AddSwell(wave, 0.36f, 0.8f, 1046.5f, [](float t) { return 0.15f * (1.0f - t); });
+    return Finished(wave, 0.002f, 0.200f);
+}
+
+// The artefact leaving the row for its slot: air that falls in pitch.
+Wave FlyArtefactDown() {
+    Wave wave = Silence(0.900f);
+    Noise noise(0xA27EF001u);
+    AddWhoosh(wave, noise, 0.0f, 0.900f, Sweep(2600.0f, 500.0f), Hump(0.3f), 1.1f);
+    return Finished(wave, 0.005f, 0.080f);
+}
+
+// The crystal ready to be taken: two bright bells a fifth apart, then the octave.
+Wave CrystalReady() {
+    Wave wave = Silence(0.900f);
+    AddChime(wave, 0.0f, 1318.5f, 1.0f, 0.200f);
+    AddChime(wave, 0.12f, 1975.5f, 0.8f, 0.200f);
+    AddChime(wave, 0.24f, 2637.0f, 0.6f, 0.250f);
+    return Finished(wave, 0.002f, 0.150f);
+}
+
+// The tick turning in on the artefact's back: a firm low knock and a high chime.
+Wave BigTick() {
+    Wave wave = Silence(0.400f);
+    AddStrike(wave, 0.0f, 420.0f, 1.0f, 0.030f);
+    AddChime(wave, 0.03f, 1567.98f, 0.6f, 0.080f);
+    return Finished(wave, 0.001f, 0.050f);
+}
+
+// Picking an artefact up from its slot and putting it back: a lift and a set-down knock.
+Wave ArtefactPicked() {
+    Wave wave = Silence(0.200f);
+    Noise noise(0xA27EF002u);
+    AddWhoosh(wave, noise, 0.0f, 0.150f, Sweep(900.0f, 2200.0f), Hump(0.4f), 1.0f);
+    AddStrike(wave, 0.0f, 980.0f, 0.5f, 0.015f);
+    return Finished(wave, 0.002f, 0.030f);
+}
+
+Wave ArtefactDropped() {
+    return Knocked({0xA27EF003u, 520.0f, 0.020f, 1300.0f, 0.4f, 2100.0f, 0.15f, 1800.0f});
+}
+
+// The mouse over an assembled artefact: a faint glassy tick, under the clicks.
+Wave ArtefactMouseOver() {
+    Wave wave = Silence(0.090f);
+    AddChime(wave, 0.0f, 3135.96f, 1.0f, 0.020f);
+    return Finished(wave, 0.001f, 0.020f, kHoverPeak);
+}
+
 }  // namespace
 
 Wave MakeSound(const std::string& name) {
@@ -178,6 +244,12 @@ Wave MakeSound(const std::string& name) {
         {"thunder3.wav", [] { return Thunder(0x7D011003u, 3.8f, 0.5f, 100.0f); }},
         {"thunder4.wav", [] { return Thunder(0x7D011004u, 2.2f, 1.0f, 190.0f); }},
         {"thunder5.wav", [] { return Thunder(0x7D011005u, 4.0f, 0.0f, 90.0f); }},
+        {"artefact_element_flied.wav", [] { return ElementArrived(0xA27EF010u, 1760.0f); }},
+        {"crystal_element_flied.wav", [] { return ElementArrived(0xA27EF011u, 2349.3f); }},
+        {"artefact_collected.wav", ArtefactCollected}, {"fly_artefact_down.wav", FlyArtefactDown},
+        {"crystal_ready.wav", CrystalReady},         {"big_tick_appearing.wav", BigTick},
+        {"artefact_picked.wav", ArtefactPicked},     {"artefact_dropped.wav", ArtefactDropped},
+        {"artefact_mouse_over.wav", ArtefactMouseOver},
     };
     auto found = makers.find(name);
     return found == makers.end() ? Wave() : found->second();

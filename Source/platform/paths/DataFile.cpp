@@ -39,4 +39,19 @@ bool DataFileExists(const std::string& name) {
     return ::stat(DataFilePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsGameFolderPath(const std::string& path) {
+    const std::string name = DataFilePath(path);
+    if (name.empty() || name[0] == '/') return false;
+    // "C:..." names a drive, never a file of ours.
+    if (name.size() > 1 && name[1] == ':') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace platform

@@ -17,4 +17,8 @@ bool ReadDataFile(const std::string& name, std::string& out);
 
 bool DataFileExists(const std::string& name);
 
+// Whether a path a data file names stays inside the game folder: not absolute, no drive, no ".." part,
+// "\" read as "/". Paths from the game's files are checked before they are opened.
+bool IsGameFolderPath(const std::string& path);
+
 }  // namespace platform
