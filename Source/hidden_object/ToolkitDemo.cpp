@@ -1,5 +1,6 @@
 #include "hidden_object/ToolkitDemo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Math.h"
@@ -12,6 +13,7 @@
 #include "hidden_object/ISpyScoreProcesses.h"
 #include "hidden_object/ISpySound.h"
 #include "hidden_object/LetterTextProcess.h"
+#include "hidden_object/LevelStartTextProcess.h"
 #include "render/RenderDevice.h"
 #include "render/Text.h"
 #include "state/GameInfo.h"
@@ -30,6 +32,8 @@ const char* const kSparkles = "Sparkles";
 const Point kPopCaptionAt(520, 470);
 const Point kScoreAt(620, 360);
 const Point kArtefactCaptionAt(520, 170);
+// Where a hidden-object level opens with its title.
+const Point kTitleAt(525, 300);
 const int kRunPoints = 250;
 const int kClickPoints = 100;
 // Clicks left of this belong to the panel.
@@ -39,7 +43,7 @@ const int kSceneLeft = 200;
 
 ToolkitDemo::ToolkitDemo(const std::string& name, const TiXmlElement* elem)
     : Widget(name),
-      _constants(elem ? elem->FirstChildElement("Constants") : nullptr, "GameplayConst.xml", "HiddenObject"),
+      _constants(elem ? elem->FirstChildElement("Constants") : nullptr),
       _panel(_constants),
       _score(_constants, 0),
       _menu(this, _constants),
@@ -54,7 +58,8 @@ ToolkitDemo::ToolkitDemo(const std::string& name, const TiXmlElement* elem)
     for (const auto& object : _sceneObjects) _scene.Append(object.get());
     _width = 800;
     _height = 600;
-    Start();
+    // Made with the layer at start-up: the scene is set up without a sound.
+    Start(false);
 }
 
 ToolkitDemo::~ToolkitDemo() { TakeBackLife(); }
@@ -66,20 +71,19 @@ void ToolkitDemo::TakeBackLife() {
     _grantedLife = false;
 }
 
-void ToolkitDemo::Start() {
+void ToolkitDemo::Start(bool live) {
     TakeBackLife();
     _clock = 0.0f;
     _nextStep = 0;
     _processes.Clear();
     _effects.ClearAll();
     _score._value = 0;
-    const int stage = std::min(std::max(gameInfo.getStage(), 1), 7);
-    _panel.SetInfo(GetStringResource("Country" + ToString(stage)), gameInfo.getLives(), gameInfo.GetRound());
+    _panel.SetInfo(GetStringResource("Country" + ToString(Stage())), gameInfo.getLives(), gameInfo.GetRound());
     _hint->Restart(false);
     for (ISpyObject* object : _scene) {
         if (object->IsLocked()) object->Unlock(true);
         object->Reset();
-        object->Lock(true);
+        object->Lock(live);
     }
 }
 
@@ -128,22 +132,37 @@ void ToolkitDemo::ArtefactCaption() {
 
 void ToolkitDemo::LevelComplete() { StartLevelComplete(&_processes, "ISpy"); }
 
+void ToolkitDemo::LevelStartTitle() {
+    AddProcess("StartLevel", std::make_shared<LevelStartTextProcess>(kTitleAt, Stage(), gameInfo.GetRound(), "ISpy"));
+}
+
+int ToolkitDemo::Stage() { return std::min(std::max(gameInfo.getStage(), 1), 7); }
+
+void ToolkitDemo::RunStep(size_t step) {
+    switch (step) {
+    case 0: PopCaption(); break;
+    case 1: ScorePoints(); break;
+    case 2: AddLife(); break;
+    case 3: ArtefactCaption(); break;
+    case 4: LevelComplete(); break;
+    case 5: LevelStartTitle(); break;
+    default: TakeBackLife(); break;
+    }
+}
+
 void ToolkitDemo::Update(float dt) {
-    static const Step kSteps[] = {
-        {0.4f, &ToolkitDemo::PopCaption},      {1.0f, &ToolkitDemo::ScorePoints},
-        {1.8f, &ToolkitDemo::AddLife},         {2.6f, &ToolkitDemo::ArtefactCaption},
-        {3.6f, &ToolkitDemo::LevelComplete},   {9.5f, &ToolkitDemo::TakeBackLife},
-    };
+    // When each step of the run happens, in the order RunStep takes them.
+    static const float kStepTimes[] = {0.4f, 1.0f, 1.8f, 2.6f, 3.6f, 7.4f, 9.5f};
     _clock += dt;
-    while (_nextStep < sizeof kSteps / sizeof kSteps[0] && _clock >= kSteps[_nextStep].time) {
-        (this->*kSteps[_nextStep].action)();
+    while (_nextStep < sizeof kStepTimes / sizeof kStepTimes[0] && _clock >= kStepTimes[_nextStep]) {
+        RunStep(_nextStep);
         ++_nextStep;
     }
     _processes.Update(dt);
     _panel.Update(dt);
     _hint->Update(dt);
     _menu.Update(dt);
-    if (_clock >= kLoopTime) Start();
+    if (_clock >= kLoopTime) Start(true);
 }
 
 void ToolkitDemo::Draw() {
@@ -182,7 +201,7 @@ void ToolkitDemo::MouseMove(const Point& p) {
 
 void ToolkitDemo::AcceptMessage(const Message& message) {
     if (message.is("Init")) {
-        Start();
+        Start(true);
     } else if (message.is("Leave")) {
         TakeBackLife();
     } else if (message.is("ShowHint")) {
