@@ -105,6 +105,9 @@ function GalleryHandler(message)
     elseif message:is("ArtefactsButton", "press") then
         GUI:getLayer("ArtefactsLayer"):getWidget("GameField"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "ArtefactsLayer" })
+    elseif message:is("LevelButton", "press") then
+        GUI:getLayer("Toolkit"):getWidget("Level"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "Toolkit" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -122,6 +125,17 @@ function GalleryHandler(message)
         Sound:SetSoundVolume(on and gameInfo:getSoundVolume() or 0)
     elseif message:is("EnterPressed") then
         AddTypedPlayer()
+    end
+end
+
+-- The level pieces: the hint button's press uses the hint, the menu button leads back.
+function ToolkitHandler(message)
+    local level = GUI:getLayer("Toolkit"):getWidget("Level")
+    if message:is("HintButton", "press") then
+        level:AcceptMessage(Message("ShowHint"))
+    elseif message:is("MenuButton", "press") then
+        level:AcceptMessage(Message("Leave"))
+        Transition("FadePopSlider", {})
     end
 end
 

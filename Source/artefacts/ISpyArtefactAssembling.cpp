@@ -241,7 +241,7 @@ void ISpyArtefactAssembling::Reset() {
     _remaining = GetNumOfElements();
     _state = STATE_SHOW;
     Assert(_effects != NULL);
-    if (_effects) _effects->Get("AssembledDust").Clear();
+    if (EffectsContainer* dust = _effects ? _effects->Get("AssembledDust") : nullptr) dust->Clear();
 }
 
 void ISpyArtefactAssembling::StartAssembledEffects() {
@@ -278,7 +278,7 @@ void ISpyArtefactAssembling::SetAssembleEffectState() {
 }
 
 EffectsContainer* ISpyArtefactAssembling::Effects(const std::string& name) const {
-    return _effects && _effects->Contains(name) ? &_effects->Get(name) : nullptr;
+    return _effects && _effects->Contains(name) ? _effects->Get(name) : nullptr;
 }
 
 void ISpyArtefactAssembling::StartFlight(const Point& from) {

@@ -1,25 +1,31 @@
 #include "hidden_object/ISpyEffects.h"
 
 #include "core/Log.h"
+#include "fx/EffectsContainer.h"
+
+ISpyEffects::ISpyEffects() = default;
+
+ISpyEffects::~ISpyEffects() = default;
 
 void ISpyEffects::Add(const std::string& name) {
     Assert(name != "");
     if (name.empty()) return;
     Assert(_mapEffects.find(name) == _mapEffects.end());
-    auto& container = _mapEffects[name];
-    if (!container) container.reset(new EffectsContainer());
+    _mapEffects.emplace(name, std::unique_ptr<EffectsContainer>(new EffectsContainer()));
 }
 
-EffectsContainer& ISpyEffects::Get(const std::string& name) {
-    Assert(name != "");
+EffectsContainer* ISpyEffects::Get(const std::string& name) const {
+    // Screens ask in every frame: each cause is told once.
+    AssertOnce(name != "", "EffectContainer", name);
     auto i = _mapEffects.find(name);
     if (i == _mapEffects.end()) {
-        AssertionReportOnce("effects container", name, "Assertion failed", "i != _mapEffects.end()",
-                            SourcePathOf(__FILE__), __LINE__);
-        static EffectsContainer unregistered;
-        return unregistered;
+        if (!name.empty()) {
+            AssertionReportOnce("EffectContainer", name, "Assertion failed", "i != _mapEffects.end()",
+                                SourcePathOf(__FILE__), __LINE__);
+        }
+        return nullptr;
     }
-    return *i->second;
+    return i->second.get();
 }
 
 void ISpyEffects::ClearAll() {

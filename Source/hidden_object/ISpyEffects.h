@@ -4,23 +4,23 @@
 #include <memory>
 #include <string>
 
-#include "fx/EffectsContainer.h"
+class EffectsContainer;
 
-// The named effect containers a level screen shares with its parts: an effect one part starts in a
-// container is drawn where the screen draws that container. The registry owns the containers; their
-// names stay registered for the screen's life. Get of a name that is not registered is reported and
-// answers a container of its own that nothing draws, so that a caller never holds nothing.
+// The named effect containers a screen and its parts share, so that an effect one part starts is drawn where
+// the screen draws that container ("FlyAssembled", "ScoreLevitation" ...). Owns the containers; ClearAll
+// ends every running effect between levels and keeps the names. An empty name, a name added twice (the
+// first container stays) and a name never added are reported; Get then answers null, which callers check.
 class ISpyEffects {
 public:
-    ISpyEffects() = default;
+    ISpyEffects();
     ISpyEffects(const ISpyEffects&) = delete;
     ISpyEffects& operator=(const ISpyEffects&) = delete;
+    ~ISpyEffects();
 
-    // A name registered already keeps its container (reported).
     void Add(const std::string& name);
-    EffectsContainer& Get(const std::string& name);
+    // Not the caller's; null (reported once) for a name never added.
+    EffectsContainer* Get(const std::string& name) const;
     bool Contains(const std::string& name) const { return _mapEffects.count(name) != 0; }
-    // Every running effect finishes and every container empties; the names stay.
     void ClearAll();
 
 private:

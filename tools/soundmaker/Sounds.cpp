@@ -229,6 +229,39 @@ Wave ArtefactMouseOver() {
     return Finished(wave, 0.001f, 0.020f, kHoverPeak);
 }
 
+// The hint is ready again: three bright chimes climbing, the last one ringing on.
+Wave HintComplete() {
+    Wave wave = Silence(0.700f);
+    AddChime(wave, 0.00f, 1318.5f, 0.7f, 0.090f);
+    AddChime(wave, 0.08f, 1760.0f, 0.8f, 0.100f);
+    AddChime(wave, 0.16f, 2637.0f, 1.0f, 0.250f);
+    return Finished(wave, 0.001f, 0.080f);
+}
+
+// An extra life: a warm arpeggio up a major chord over a soft swell.
+Wave AddLife() {
+    Wave wave = Silence(0.900f);
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) AddChime(wave, 0.09f * i, notes[i], 0.6f + 0.1f * i, 0.160f);
+    const Curve swell = Hump(0.4f);
+    AddSwell(wave, 0.0f, 0.900f, 261.63f, [&](float t) { return 0.3f * swell(t); });
+    return Finished(wave, 0.002f, 0.120f);
+}
+
+// The level is won: two chords, the second a fourth higher and held, with a sparkle of air on top.
+Wave LevelComplete() {
+    Wave wave = Silence(1.600f);
+    Noise noise(0x1E7E1C01u);
+    const Curve hit = Hump(0.1f), held = Hump(0.2f);
+    const Curve first = [&](float t) { return t < 0.3f ? hit(t / 0.3f) : 0.0f; };
+    const Curve second = [&](float t) { return t < 0.25f ? 0.0f : held((t - 0.25f) / 0.75f); };
+    for (float hz : {392.0f, 493.88f, 587.33f}) AddSwell(wave, 0.0f, 1.600f, hz, [&](float t) { return 0.4f * first(t); });
+    for (float hz : {523.25f, 659.25f, 783.99f, 1046.5f})
+        AddSwell(wave, 0.0f, 1.600f, hz, [&](float t) { return 0.35f * second(t); });
+    AddWhoosh(wave, noise, 0.40f, 0.800f, Sweep(3000.0f, 6000.0f), Hump(0.3f), 1.4f);
+    return Finished(wave, 0.005f, 0.300f);
+}
+
 }  // namespace
 
 Wave MakeSound(const std::string& name) {
@@ -250,6 +283,8 @@ Wave MakeSound(const std::string& name) {
         {"crystal_ready.wav", CrystalReady},         {"big_tick_appearing.wav", BigTick},
         {"artefact_picked.wav", ArtefactPicked},     {"artefact_dropped.wav", ArtefactDropped},
         {"artefact_mouse_over.wav", ArtefactMouseOver},
+        {"hint_complete.wav", HintComplete}, {"add_life.wav", AddLife},
+        {"level_complete.wav", LevelComplete},
     };
     auto found = makers.find(name);
     return found == makers.end() ? Wave() : found->second();
