@@ -14,6 +14,7 @@
 #include "core/Random.h"
 #include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
+#include "fx/EffectsContainer.h"
 #include "hidden_object/ISpyEffects.h"
 #include "hidden_object/ISpyProcessesLayers.h"
 #include "hidden_object/LetterTextProcess.h"
