@@ -1,12 +1,10 @@
 // A player's statistics logs "StatMatch3_<name>.ods" and "StatButtonClick_<name>.ods": read from the
 // player's folder (or its backup), every record written back as a line of its file.
 // Seeds: (a level log and a button log, made at start)
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/paths/AtomicFile.h"
 #include "state/GameInfo.h"
 
 // The game folder ships no logs: the seeds are what a few levels of play write.
@@ -33,13 +31,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
-    const std::string text(reinterpret_cast<const char*>(data), size);
     GameInfo info;
     info.SetFolders(fuzz::GameDir(), fuzz::ScratchDir() + "/user");
     PlayerInfo player("Fuzz", false);
-    std::filesystem::create_directories(fuzz::ScratchDir() + "/user/Log");
-    platform::WriteFileAtomically(info.Match3StatsPath(player.name), text);
-    platform::WriteFileAtomically(info.ButtonClickStatsPath(player.name), text);
+    // Written plainly where the player's logs lie: the game's own atomic write would cost most of the run.
+    const size_t inScratch = fuzz::ScratchDir().size() + 1;
+    fuzz::WriteInput(data, size, info.Match3StatsPath(player.name).substr(inScratch));
+    fuzz::WriteInput(data, size, info.ButtonClickStatsPath(player.name).substr(inScratch));
     info.LoadMatch3Stats(player);
     info.LoadButtonClickStats(player);
     for (const StatRecord& record : player.levelStats) FormatMatch3StatLine(record);
