@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "core/Xml.h"
+#include "core/XmlDocument.h"
 #include "fx/MoviePlayerAnimation.h"
 #include "fx/MoviePlayerObjects.h"
 #include "fx/MovieScript.h"
@@ -113,8 +114,7 @@ void MoviePlayerControl::LoadDocument(const std::string& path) {
 
 bool MoviePlayerControl::LoadFromText(const std::string& text) {
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (!MOVIE_CHECK(!document.Error(), "isLoad")) {
+    if (!MOVIE_CHECK(ParseXmlDocument(text, document), "isLoad")) {
         Unload();
         return false;
     }

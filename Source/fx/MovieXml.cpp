@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Xml.h"
+#include "core/XmlDocument.h"
 #include "platform/paths/DataFile.h"
 
 bool MovieCheck(bool ok, const char* expression, const char* file, int line) {
@@ -34,8 +35,5 @@ bool MovieBool(const TiXmlElement* element, const std::string& attribute) {
 }
 
 bool LoadMovieDocument(const std::string& path, TiXmlDocument& document) {
-    std::string text;
-    if (!platform::ReadDataFile(path, text)) return false;
-    document.Parse(text.c_str());
-    return !document.Error();
+    return LoadXmlDocument(path, document);
 }

@@ -9,6 +9,7 @@
 #include "render/ResourceManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
+#include "core/XmlDocument.h"
 #include "platform/paths/DataFile.h"
 
 namespace Sound {
@@ -583,8 +584,7 @@ void SoundSystemImpl::LoadFonSound(const std::string& fileName) {
 
 bool SoundSystemImpl::LoadFonSoundFromText(const std::string& text) {
     Xml::TiXmlDocument doc;
-    doc.Parse(text.c_str());
-    if (doc.Error()) return false;
+    if (!ParseXmlDocument(text, doc)) return false;
     for (const Xml::TiXmlElement* resources = doc.FirstChildElement("Resources"); resources;
          resources = resources->NextSiblingElement("Resources")) {
         for (const Xml::TiXmlElement* sounds = resources->FirstChildElement("Sounds"); sounds;

@@ -6,6 +6,7 @@
 #include "core/Math.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
+#include "core/XmlDocument.h"
 
 namespace {
 
@@ -103,12 +104,7 @@ void MissingValues::Report(const Xml::TiXmlElement* elem, const std::string& wha
 
 bool ParseXml(const std::string& text, Xml::TiXmlDocument& doc) {
     doc.Clear();
-    // The parser may step a few bytes past the end of a document cut inside a multi-byte character: the
-    // zeros keep those steps inside our own buffer.
-    std::string padded = text;
-    padded.append(8, '\0');
-    doc.Parse(padded.c_str());
-    return !doc.Error() && doc.RootElement() != nullptr;
+    return ParseXmlDocument(text, doc) && doc.RootElement() != nullptr;
 }
 
 bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {

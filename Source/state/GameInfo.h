@@ -385,6 +385,9 @@ std::vector<std::string> StatKeys(const char* header);
 std::string FormatStatLine(const char* header, const StatRecord& record);
 std::string FormatMatch3StatLine(const StatRecord& record);
 std::string FormatButtonClickStatLine(const StatRecord& record);
+// A log the game writes holds a line for each level begun; a file of millions of lines is no log of play and
+// as records would not fit in memory, so only the latest records are read.
+constexpr size_t kMaxStatRecords = 10000;
 // A whole statistics file into records; the header and the last line are not records.
 std::vector<StatRecord> ReadStatFile(const char* header, const std::string& text);
 StatRecord NewButtonClickRecord();

@@ -87,11 +87,22 @@ std::vector<StatRecord> ReadStatFile(const char* header, const std::string& text
     const std::vector<std::string> keys = StatKeys(header);
     std::vector<StatRecord> records;
     // The header line is not used, and the line at which the file ends ("end") is no record.
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    size_t skip = lines > kMaxStatRecords + 1 ? lines - 1 - kMaxStatRecords : 0;
+    if (skip > 0) {
+        Log::WriteError("Statistics", "A statistics log of " + std::to_string(lines - 1) + " records: only the latest " +
+                                          std::to_string(kMaxStatRecords) + " are read");
+    }
     size_t start = text.find('\n');
     while (start != std::string::npos) {
         ++start;
         const size_t end = text.find('\n', start);
         if (end == std::string::npos) break;
+        if (skip > 0) {
+            --skip;
+            start = end;
+            continue;
+        }
         const std::string line = text.substr(start, end - start);
         const std::vector<std::string> values = SplitStatFields(line);
         StatRecord record;

@@ -323,6 +323,20 @@ TEST_F(MoviePlayer, BrokenMovieFilesAreReportedAndPlayNothing) {
     EXPECT_FLOAT_EQ(player._duration, 0.0f);
 }
 
+TEST_F(MoviePlayer, AMovieTextEndsWhereItsBytesEnd) {
+    const std::string text = testing_support::TextCutBeforeHiddenTail(
+        "<?xml version=\"1.0\"?><movie duration=\"1\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" frameCount=\"2\">"
+        "<objects/>",
+        "</movie>");
+    Xml::TiXmlDocument raw;
+    raw.Parse(text.c_str());
+    ASSERT_FALSE(raw.Error()) << "the parser must reach the bytes past the end for the case to show anything";
+
+    MoviePlayerControl player;
+    EXPECT_FALSE(player.LoadFromText(text)) << "a movie cut inside a character is no movie";
+    EXPECT_FALSE(player._loaded);
+}
+
 TEST_F(MoviePlayer, ObjectsAreDrawnWithTheirTracksInTheMoviesRectangle) {
     const std::string tracks = Tracks({{"x", "150"}, {"y", "200"}, {"centerX", "10"}, {"centerY", "20"},
                                        {"xZoom", "2"}, {"yZoom", "0"}, {"alpha", "1.5"}, {"red", "0.5"},

@@ -12,6 +12,7 @@
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/Random.h"
+#include "core/Xml.h"
 #include "fx/FxModule.h"
 
 namespace {
@@ -78,6 +79,17 @@ TEST_F(SoundRules, AmbientEntriesBecomeASampleAndAnEnvironmentTrack) {
     EXPECT_EQ(sound.FindSample("Sea")->mix, 2);
     EXPECT_EQ(sound.FindSample("Owl")->mix, 0);
     EXPECT_FALSE(sound.LoadFonSoundFromText("<Resources><Sounds>"));
+}
+
+TEST_F(SoundRules, AnAmbienceListEndsWhereItsBytesEnd) {
+    const std::string text = testing_support::TextCutBeforeHiddenTail(
+        "<?xml version=\"1.0\"?><Resources><Sounds><track id='Sea' path='sea.ogg'/></Sounds>", "</Resources>");
+    Xml::TiXmlDocument raw;
+    raw.Parse(text.c_str());
+    ASSERT_FALSE(raw.Error()) << "the parser must reach the bytes past the end for the case to show anything";
+
+    EXPECT_FALSE(sound.LoadFonSoundFromText(text)) << "a list cut inside a character is no list";
+    EXPECT_EQ(sound.FindSample("Sea"), nullptr);
 }
 
 TEST_F(SoundRules, EveryVariantIsPlayedAndNoneBeyondTheList) {

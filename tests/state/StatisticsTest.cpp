@@ -99,6 +99,25 @@ TEST_F(StatisticsTest, ALineReadsBackUnderTheHeadersKeys) {
     EXPECT_TRUE(ReadStatFile(kButtonClickStatHeader, "header\nend").empty());
 }
 
+TEST_F(StatisticsTest, AnOverlongLogKeepsItsLatestRecords) {
+    std::string text = std::string(kButtonClickStatHeader) + "\n";
+    const size_t written = kMaxStatRecords + 3;
+    for (size_t i = 1; i <= written; ++i) text += std::to_string(i) + ";\n";
+    text += "end";
+    auto reports = [this] { return testing_support::CountMentions(log.Entries(), "only the latest"); };
+    const std::vector<StatRecord> records = ReadStatFile(kButtonClickStatHeader, text);
+    ASSERT_EQ(records.size(), kMaxStatRecords);
+    EXPECT_EQ(records.front().at("AMenu"), "4") << "the three oldest are left out";
+    EXPECT_EQ(records.back().at("AMenu"), std::to_string(written));
+    EXPECT_EQ(reports(), 1);
+
+    // A file of nothing but line ends is as many records as it has lines, within the same bound.
+    EXPECT_EQ(ReadStatFile(kButtonClickStatHeader, std::string(3 * kMaxStatRecords, '\n')).size(), kMaxStatRecords);
+    text = std::string(kButtonClickStatHeader) + "\n" + std::string(kMaxStatRecords, '\n') + "end";
+    EXPECT_EQ(ReadStatFile(kButtonClickStatHeader, text).size(), kMaxStatRecords) << "a log at the bound is read whole";
+    EXPECT_EQ(reports(), 2);
+}
+
 TEST_F(StatisticsTest, WithoutTheOptionNoLogIsWritten) {
     PlayerInfo& p = Place("Abe", 1, 1, 1);
     p.levelStats.push_back({{"playT", "1"}});

@@ -73,4 +73,11 @@ std::string OutputDir() {
 
 std::string FixturePath(const std::string& relative) { return std::string(ORVANDEL_SOURCE_DIR) + "/tests/fixtures/" + relative; }
 
+std::string TextCutBeforeHiddenTail(const std::string& head, const std::string& tail) {
+    std::string text = head + '\xde' + 'X' + tail;
+    // Shrinking writes the terminator over the "X" and leaves the tail where it was.
+    text.resize(head.size() + 1);
+    return text;
+}
+
 }  // namespace testing_support

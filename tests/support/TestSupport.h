@@ -54,4 +54,9 @@ std::string OutputDir();
 // A file of tests/fixtures in the source tree.
 std::string FixturePath(const std::string& relative);
 
+// A text whose last byte begins a two-byte UTF-8 character, with the bytes of tail lying just past its
+// terminating zero in its own buffer. TinyXML steps over the cut character when handed that buffer and
+// reads on into the tail; a reader that keeps to the text's bytes never sees it.
+std::string TextCutBeforeHiddenTail(const std::string& head, const std::string& tail);
+
 }  // namespace testing_support
