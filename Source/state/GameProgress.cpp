@@ -16,10 +16,6 @@ constexpr int kStages = 7;
 // Readers that need a country count a stage past the last as the first.
 int CountryStage(int stage) { return stage >= 8 ? 1 : stage; }
 
-int ClampToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 int SlotCount(const std::vector<StageInfo>& stages, int stage) {
     if (stage < 1 || stage > static_cast<int>(stages.size())) return 0;
     return static_cast<int>(stages[static_cast<size_t>(stage) - 1]._levels.size());
