@@ -4,6 +4,7 @@
 #include "core/CoreModule.h"
 #include "fx/FxModule.h"
 #include "hidden_object/HiddenObjectModule.h"
+#include "match3/Match3Module.h"
 #include "menus/MenusModule.h"
 #include "render/RenderModule.h"
 #include "state/StateModule.h"
@@ -17,6 +18,7 @@ void RegisterFactoryTypes() {
     Fx::RegisterTypes();
     State::RegisterTypes();
     HiddenObject::RegisterTypes();
+    Match3::RegisterTypes();
     Menus::RegisterTypes();
 }
 
