@@ -205,7 +205,7 @@ int ParseSavedField(const std::vector<std::string>& rows, const Match3LevelData&
         for (int j = 0; j < Field::HEIGHT; ++j) field[i][j] = SavedSquare();
     }
     for (int j = 0; j < level.rows && j < Field::HEIGHT; ++j) {
-        const std::string row = static_cast<size_t>(j) < rows.size() ? rows[j] : std::string();
+        const std::string line = static_cast<size_t>(j) < rows.size() ? rows[j] : std::string();
         size_t pos = 0;
         for (int i = 0; i < level.columns && i < Field::WIDTH; ++i) {
             SavedSquare& square = field[i][j];
@@ -213,15 +213,15 @@ int ParseSavedField(const std::vector<std::string>& rows, const Match3LevelData&
             const int levelBg = level.squares[i][j].bg;
             square.kind = levelBg == 1 ? SavedSquare::EMPTY_CELL : levelBg == 2 ? SavedSquare::BLOCK
                                                                                  : SavedSquare::NO_SQUARE;
-            if (pos >= row.size()) {
-                Assert(pos < row.length());
+            if (pos >= line.size()) {
+                Assert(pos < line.length());
                 ++broken;
                 Log::WriteErrorOnce("SavedField", "missing", "GameInfo.xml", "The saved field misses squares");
                 continue;
             }
-            const size_t bar = row.find('|', pos);
-            const std::string token = row.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
-            pos = bar == std::string::npos ? row.size() : bar + 1;
+            const size_t bar = line.find('|', pos);
+            const std::string token = line.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
+            pos = bar == std::string::npos ? line.size() : bar + 1;
             int value = 0;
             if (token == "E") {
                 square.kind = SavedSquare::EMPTY_CELL;
