@@ -137,12 +137,16 @@ int FieldGrid::ChipTypeAt(int i, int j) const {
     return _field[i][j].chip->getType();
 }
 
-int FieldGrid::NextTypeAvoiding(int type, int avoidA, int avoidB) const {
+int FieldGrid::NextTypeAvoiding(int type, int avoidA, int avoidB, int avoidC) const {
     const std::vector<int>& types = _context.chipTypes;
     const int n = static_cast<int>(types.size());
     const int index = _context.LevelChipTypeIndex(type);
     Assert(_context.TypeIsValid(type));
     if (n < 2 || index < 0) return type;
+    for (int step = 1; step < n; ++step) {
+        const int candidate = types[(index + step) % n];
+        if (candidate != type && candidate != avoidA && candidate != avoidB && candidate != avoidC) return candidate;
+    }
     for (int step = 1; step < n; ++step) {
         const int candidate = types[(index + step) % n];
         if (candidate != type && candidate != avoidA && candidate != avoidB) return candidate;
@@ -178,7 +182,11 @@ void FieldGrid::BreakInitialRuns() {
                         const int rj = retyped->SquareJ();
                         const int avoidA = columns ? ChipTypeAt(ri - 1, rj) : ChipTypeAt(ri, rj - 1);
                         const int avoidB = columns ? ChipTypeAt(ri + 1, rj) : ChipTypeAt(ri, rj + 1);
-                        retyped->SetType(NextTypeAvoiding(runType, avoidA, avoidB));
+                        // The last chip of an even run lies next to the chips beyond it: joining them would
+                        // make a new run of its own.
+                        const int avoidC = r + 1 == run.size() ? (columns ? ChipTypeAt(ri, rj + 1) : ChipTypeAt(ri + 1, rj))
+                                                               : -1000;
+                        retyped->SetType(NextTypeAvoiding(runType, avoidA, avoidB, avoidC));
                     }
                 }
                 run.clear();

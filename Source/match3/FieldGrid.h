@@ -105,7 +105,7 @@ private:
     bool CompletesLine(int type, int i, int j, int skipI, int skipJ) const;
     int RandomChipType(int j);
     Chip* Put(int i, int j, std::unique_ptr<Chip> chip);
-    int NextTypeAvoiding(int type, int avoidA, int avoidB) const;
+    int NextTypeAvoiding(int type, int avoidA, int avoidB, int avoidC) const;
     int ChipTypeAt(int i, int j) const;
 
     Square _field[Field::WIDTH][Field::HEIGHT];

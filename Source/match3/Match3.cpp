@@ -65,20 +65,6 @@ RectangleTexture* FindPicture(const std::string& id) { return Core::resourceMana
 
 }  // namespace
 
-template <void (Match3::*Step)()>
-void Match3::RunDelayed(void* data) {
-    Match3* field = Match3::Active();
-    if (field && field->_generation == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data))) {
-        (field->*Step)();
-    }
-}
-
-template <void (Match3::*Step)()>
-void Match3::Schedule(int milliseconds) {
-    eventScheduler.AddCallback(&RunDelayed<Step>, reinterpret_cast<void*>(std::uintptr_t(_generation)),
-                               milliseconds);
-}
-
 void Match3::NewGeneration() {
     // Zero is never a level's generation.
     if (++_generationCounter == 0) ++_generationCounter;

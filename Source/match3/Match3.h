@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EventScheduler.h"
 #include "core/Geometry.h"
 #include "fx/EffectsContainer.h"
 #include "hidden_object/ISpyConstants.h"
@@ -346,6 +347,21 @@ private:
     std::string _roundText;
     bool _stageOne = false;
 };
+
+// A delayed step carries the generation of the level that scheduled it as its data.
+template <void (Match3::*Step)()>
+void Match3::RunDelayed(void* data) {
+    Match3* field = Match3::Active();
+    if (field && field->_generation == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data))) {
+        (field->*Step)();
+    }
+}
+
+template <void (Match3::*Step)()>
+void Match3::Schedule(int milliseconds) {
+    eventScheduler.AddCallback(&RunDelayed<Step>, reinterpret_cast<void*>(std::uintptr_t(_generation)),
+                               milliseconds);
+}
 
 // What an effect or a delayed step holds of its field: answers the field only while that field still runs
 // the level the holder was made for.

@@ -24,7 +24,7 @@ TEST_P(RunBreaking, EverySecondChipOfAColumnRunIsRetypedAvoidingItsNeighbours) {
     for (int j = 10; j >= 0; --j) {
         std::string row;
         row += j % 2 ? 'b' : 'c';
-        row += j < c.length ? 'a' : (j % 3 ? 'd' : 'e');
+        row += j < c.length ? 'a' : (j % 2 ? 'e' : 'b');
         row += j % 2 ? 'c' : 'b';
         rows.push_back(row);
     }
@@ -41,6 +41,7 @@ TEST_P(RunBreaking, EverySecondChipOfAColumnRunIsRetypedAvoidingItsNeighbours) {
         }
     }
     EXPECT_EQ(retyped, c.retyped);
+    EXPECT_TRUE(grid.SearchMatches().matched.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RunBreaking,
@@ -58,6 +59,16 @@ TEST(RunBreakingEdges, RunsEndingAtTheTopRowAndTheLastColumnAreClosedToo) {
     EXPECT_EQ(grid.At(0, 10).chip->getType(), 0);
     EXPECT_NE(grid.At(9, 0).chip->getType(), 1);
     EXPECT_EQ(grid.At(10, 0).chip->getType(), 1);
+}
+
+TEST(RunBreakingEdges, TheLastChipOfAnEvenRunDoesNotJoinTheChipsBeyondIt) {
+    FieldGrid grid;
+    // Column 1: four "a" with two "c" above; its left and right neighbours are "d" and "e".
+    DrawGrid(grid, {"dce", "dce", "dae", "eab", "dae", "eab"});
+    grid.BreakInitialRuns();
+    EXPECT_EQ(grid.At(1, 3).chip->getType(), 1) << "the next type after a that differs from d, e and c";
+    EXPECT_NE(grid.At(1, 1).chip->getType(), 0);
+    EXPECT_EQ(grid.SearchMatches().matched.size(), 0u);
 }
 
 TEST(RunBreakingEdges, TwoTypesStillBreakTheRunAndTheWalkEnds) {
