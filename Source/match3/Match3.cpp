@@ -344,16 +344,17 @@ void Match3::SaveGame() {
     PlayerInfo& player = gameInfo.ActivePlayer();
     player.savedMatch3.Line.clear();
     if (!_levelLoaded) return;
-    if (_levelOver && _levelEndSequence && !_resultsRecorded) {
+    if (_levelOver && !_resultsRecorded) {
         RecordWonLevel();
         return;
     }
-    if (_levelEndSequence) return;
     if (_time.Target() <= 0.0f) {
         gameInfo.ChangeDifficultyLevel(100.0f);
         gameInfo.SetCurrentGameType("Map");
         return;
     }
+    // A level that has ended leaves nothing to come back to.
+    if (_levelEndSequence) return;
     int mask = _collectedPieces;
     for (int piece : _piecesInFlight) {
         if (piece >= 0 && piece < Field::MAX_ARTEFACT_NUM) mask |= 1 << piece;
