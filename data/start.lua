@@ -30,14 +30,6 @@ local function Transition(kind, settings)
     kernel:addController(controlFactory:Create(kind, variables))
 end
 
-function FirstLayerHandler(message)
-    if message:is("ExitButton", "press") then
-        CloseApplication()
-    elseif message:is("GalleryButton", "press") then
-        Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
-    end
-end
-
 local function GalleryWidget(name)
     return GUI:getLayer("Gallery"):getWidget(name)
 end
@@ -74,6 +66,27 @@ local function AddTypedPlayer()
     edit:AcceptMessage(Message("Clear"))
 end
 
+-- Each screen has its music: the first screen's picks up where it was left.
+local function MusicFor(leaving, coming, continue)
+    Sound:FadeOutTrack(leaving, 1)
+    if continue then
+        Sound:FadeInTrackContinue(coming, 1, true)
+    else
+        Sound:FadeInTrack(coming, 1, true)
+    end
+end
+
+function FirstLayerHandler(message)
+    if message:is("ExitButton", "press") then
+        CloseApplication()
+    elseif message:is("GalleryButton", "press") then
+        GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
+        ShowVolume(gameInfo:getMusicVolume())
+        MusicFor("MainMenu", "Match3_1", false)
+        Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
+    end
+end
+
 function GalleryOpened()
     ListPlayers()
     GalleryWidget("PlayersList"):AcceptMessage(Message("UpdateButtons"))
@@ -81,10 +94,14 @@ end
 
 function GalleryHandler(message)
     if message:is("BackButton", "press") then
+        MusicFor("Match3_1", "MainMenu", true)
         Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
     elseif message:is("MovieButton", "press") then
         GUI:getLayer("MovieLayer"):getWidget("Intro"):AcceptMessage(Message("Play"))
         Transition("FadePushSlider", { Layer = "MovieLayer" })
+    elseif message:is("EffectsButton", "press") then
+        GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "Effects", EndHandler = "StartDemoEffects" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -94,7 +111,12 @@ function GalleryHandler(message)
     elseif message:is("ListDown", "press") then
         GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
     elseif message:is("VolumeSlider") then
-        ShowVolume(message:getIntegerParam())
+        gameInfo:setMusicVolume(message:getIntegerParam())
+        Sound:SetMusicVolume(gameInfo:getMusicVolume())
+        ShowVolume(gameInfo:getMusicVolume())
+    elseif message:is("SoundCheck", "Change") then
+        local on = GalleryWidget("SoundCheck"):QueryState(Message("GetState")):getData() == "1"
+        Sound:SetSoundVolume(on and gameInfo:getSoundVolume() or 0)
     elseif message:is("EnterPressed") then
         AddTypedPlayer()
     end
@@ -103,6 +125,41 @@ end
 function DemoHandler(message)
     if message:is("DemoBack", "press") then
         Transition("FadePopSlider", {})
+    end
+end
+
+-- The effects the effects screen shows, by name and place; the rain and its splashes show themselves.
+local demoEffects = {
+    { "ChipUnlock", 70, 440 }, { "FlashExplode", 180, 440 }, { "BombExplode", 290, 440 },
+    { "SunExplode", 400, 440 }, { "ChipDestroy", 510, 440 }, { "TimeSplash", 620, 440 },
+    { "ChainLetter", 730, 440 },
+    { "BonusFlame", 70, 320 }, { "ArtefactFlame1", 180, 320 }, { "ArtefactFlame2", 290, 320 },
+    { "SunActive", 400, 320 }, { "ArtDustMy", 510, 320 }, { "OneWildDot", 620, 320 },
+}
+local demoRunning = {}
+
+-- Starts every effect of the screen, or starts it again. An effect that has ended answers false
+-- to Reset: that one is started anew.
+function StartDemoEffects()
+    local stage = GUI:getLayer("Effects"):getWidget("Stage")
+    for _, entry in ipairs(demoEffects) do
+        local name, x, y = entry[1], entry[2], entry[3]
+        local effect = demoRunning[name]
+        if not (effect and effect:Reset()) then
+            effect = stage:AddEffect(name)
+            demoRunning[name] = effect
+        end
+        effect.posX = x
+        effect.posY = y
+        effect:Reset()
+    end
+end
+
+function EffectsHandler(message)
+    if message:is("EffectsBack", "press") then
+        Transition("FadePopSlider", {})
+    elseif message:is("EffectsReplay", "press") then
+        StartDemoEffects()
     end
 end
 
@@ -126,8 +183,16 @@ function DemoTrainHandler(message)
 end
 
 LoadResource("Resources.xml")
+-- The sound lists: effects, music, bonus effects and ambience.
+Sound:Reload()
+Sound:SetSoundVolume(gameInfo:getSoundVolume())
+Sound:SetMusicVolume(gameInfo:getMusicVolume())
+LoadParticles("Particles.xml")
+LoadEffects("Particles.xml")
+InitPlaneRain()
 GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
 GUI:LoadLayers("Gallery.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
+Sound:FadeInTrack("MainMenu", 1.5, true)

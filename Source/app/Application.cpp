@@ -1,4 +1,7 @@
 #include "app/Application.h"
+
+#include <algorithm>
+
 #include "hidden_object/HiddenObjectModule.h"
 
 #include "app/CursorPictures.h"
@@ -14,6 +17,8 @@
 #include "core/Random.h"
 #include "render/ResourceManager.h"
 #include "core/TimeScale.h"
+#include "fx/MusicVolumeController.h"
+#include "fx/FxModule.h"
 #include "fx/SoundSystem.h"
 #include "core/LoadingProgress.h"
 #include "menus/SplashesWidget.h"
@@ -99,6 +104,15 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     };
     RegisterFactoryTypes();
     GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
+    // The sound reads the player's options and the screensaver's volumes from the game state.
+    MusicVolumeController::SetOptionQueries([] { return gameInfo.getMusicVolume(); },
+                                            [] { return gameInfo.getDevOption(); });
+    Sound::soundSystem.SetPreviewVolumes([](unsigned& music, unsigned& environment) {
+        if (!gameInfo.isScreensaverPreview()) return false;
+        music = static_cast<unsigned>(std::max(0, gameInfo.SSOptions().musicVolume));
+        environment = static_cast<unsigned>(std::max(0, gameInfo.SSOptions().environmentVolume));
+        return true;
+    });
     SetLuaApiRegistration(&RegisterLuaApi);
     OpenLuaState();
     PixelBuffers::Allocate();
@@ -279,6 +293,7 @@ void Application::SplashPass() {
 void Application::Run() {
     if (!_running) return;
     Core::controllerManager.FlushPending();
+    Fx::StartEffectObserver();
     int frameCounter = 0;
     int frameRate = 0;
     float accumulator = 0.0f;
@@ -301,6 +316,7 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
         frameCounter = 0;
     }
     if (dt < 0) dt = 0;
+    Fx::UpdateRainTrack(dt);
 
     Core::controllerManager.Update(dt);
     Sound::soundSystem.Update(dt);
@@ -407,6 +423,7 @@ void Application::ReleaseDeviceObjects() {
     cursorPictures.Release();
     _wideBorder.Release();
     _splashBorder.Release();
+    Fx::Shutdown();
     RenderDevice& device = TheRenderDevice();
     device.ParticleBuffer().Release();
     device.EffectsBuffer().Release();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "core/Geometry.h"
@@ -27,6 +28,9 @@ public:
     T getGradient(int sector, float t) const;
     // t past the last sector gives the last key, t before the first sector the first key.
     T getGlobalFrame(float t) const;
+    // The slope over the sector's own parameter at global t; past the last sector, the last sector's
+    // slope at its end. Zero for a curve of fewer than two keys.
+    T getGlobalGradient(float t) const;
     // Closed appends a copy of the first key so that the path returns to its start.
     void CalculateGradient(bool closed);
 
@@ -49,13 +53,20 @@ struct TimeSplineKey {
 class TimeSpline {
 public:
     // A time outside the keys evaluates the first sector; fewer than two keys give
-    // the one key's value or 0.
+    // the one key's value or 0. A sector of no length is read at its start.
     float getValue(float x) const;
+    // The slope over the sector's own parameter, in the sector getValue reads; 0 for fewer than two keys.
+    float getGradient(float x) const;
+    // Sorts the keys by time and gives each key its tangents from its neighbours' values and times.
+    void BuildTangents();
 
     // The owner fills the keys and their tangents.
     std::vector<TimeSplineKey>& Keys() { return _keys; }
     const std::vector<TimeSplineKey>& Keys() const { return _keys; }
 
 private:
+    // The sector holding x and x's place in it (0 at its start).
+    std::size_t Sector(float x, float& local) const;
+
     std::vector<TimeSplineKey> _keys;
 };

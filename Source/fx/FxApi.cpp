@@ -3,27 +3,64 @@
 
 #include <boost/ref.hpp>
 
+#include "fx/EffectObserver.h"
 #include "fx/FxModule.h"
 #include "fx/MovieScript.h"
 #include "fx/ParticleEffect.h"
+#include "fx/ParticleSystem.h"
+#include "fx/PlaneRain.h"
 #include "fx/SoundSystem.h"
-#include "platform/window/Window.h"
 #include "ui/UiLua.h"
 #include "ui/Widget.h"
 
 namespace {
 
-luabind::object AddWidgetEffect(lua_State* L, Widget& widget, const std::string& name) {
-    ParticleEffect* effect = widget.AddEffect(name);
-    return effect ? luabind::object(L, effect) : luabind::object();
+// Scripts hold a running effect by its number: once the observer has deleted it, every call on it
+// does nothing and answers 0 or false.
+float GetPosX(const EffectHandle& h) {
+    ParticleEffect* e = h.Get();
+    return e ? e->posX : 0.0f;
+}
+float GetPosY(const EffectHandle& h) {
+    ParticleEffect* e = h.Get();
+    return e ? e->posY : 0.0f;
+}
+void SetPosX(EffectHandle& h, float x) {
+    if (ParticleEffect* e = h.Get()) e->posX = x;
+}
+void SetPosY(EffectHandle& h, float y) {
+    if (ParticleEffect* e = h.Get()) e->posY = y;
+}
+bool ResetEffect(EffectHandle& h) {
+    ParticleEffect* e = h.Get();
+    if (e) e->Reset();
+    return e != nullptr;
 }
 
-luabind::scope EffectClass() {
-    return luabind::class_<ParticleEffect>("Effect")
-        .def_readwrite("posX", &ParticleEffect::posX)
-        .def_readwrite("posY", &ParticleEffect::posY)
-        .def("Reset", &ParticleEffect::Reset);
+luabind::object AddWidgetEffect(lua_State* L, Widget& widget, const std::string& name) {
+    ParticleEffect* effect = widget.AddEffect(name);
+    return effect ? luabind::object(L, EffectHandle{effect->Id()}) : luabind::object();
 }
+
+void InitPlaneRain() { ThePlaneRain().Init(); }
+void EnablePlaneRain() { ThePlaneRain().ToggleForced(); }
+
+luabind::scope EffectClass() {
+    return luabind::class_<EffectHandle>("Effect")
+        .property("posX", &GetPosX, &SetPosX)
+        .property("posY", &GetPosY, &SetPosY)
+        .def("Reset", &ResetEffect);
+}
+
+luabind::scope EffectFunctions() {
+    using luabind::def;
+    return def("EnablePlaneRain", &EnablePlaneRain), def("InitPlaneRain", &InitPlaneRain),
+           def("LoadEffects", &LoadEffectFile), def("LoadParticles", &LoadParticleSystemFile);
+}
+
+// A script has no window to give: the device opens on the window the program gave last.
+void InitFromScript(Sound::SoundSystemImpl& sound) { sound.Init(sound.GetWindow()); }
+void InitFromScriptWithHandle(Sound::SoundSystemImpl& sound, const luabind::object&) { InitFromScript(sound); }
 
 luabind::scope SoundClass() {
     using Sound::SoundSystemImpl;
@@ -38,7 +75,8 @@ luabind::scope SoundClass() {
         .def("SetMusicVolume", &SoundSystemImpl::SetMusicVolume)
         .def("SetEnvironmentVolume", &SoundSystemImpl::SetEnvironmentVolume)
         .def("Release", &SoundSystemImpl::Release)
-        .def("Init", &SoundSystemImpl::Init)
+        .def("Init", &InitFromScript)
+        .def("Init", &InitFromScriptWithHandle)
         .def("Reload", &SoundSystemImpl::Reload)
         .def("ReleaseAndInit", &SoundSystemImpl::ReleaseAndInit)
         .def("SaveState", &SoundSystemImpl::SaveState)
@@ -51,7 +89,7 @@ namespace Fx {
 
 void RegisterLua(lua_State* L) {
     Ui::SetEffectBinder(&AddWidgetEffect);
-    luabind::module(L)[EffectClass(), SoundClass()];
+    luabind::module(L)[EffectClass(), EffectFunctions(), SoundClass()];
     luabind::globals(L)["Sound"] = &Sound::soundSystem;
 }
 

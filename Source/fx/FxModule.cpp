@@ -1,11 +1,18 @@
 #include "fx/FxModule.h"
 
+#include "fx/EffectObserver.h"
 #include "fx/EffectsContainer.h"
+#include "fx/EffectsDemo.h"
 #include "fx/MovieDemo.h"
 #include "fx/MovieTestWidget.h"
+#include "fx/MusicVolumeController.h"
+#include "fx/ParticleEffect.h"
+#include "fx/ParticleSystem.h"
+#include "fx/PlaneRain.h"
 #include "fx/SoundSystem.h"
 #include "render/ResourceManager.h"
 #include "ui/Factories.h"
+#include "ui/ScreenDebugInfo.h"
 #include "ui/UiHooks.h"
 
 namespace Fx {
@@ -13,6 +20,8 @@ namespace Fx {
 namespace {
 
 std::unique_ptr<Ui::WidgetEffects> MakeEffectsContainer() { return std::make_unique<EffectsContainer>(); }
+
+std::vector<std::string> RunningEffectNames() { return Core::TheEffectObserver().Names(); }
 
 void PlayControlSample(const std::string& id) { Sound::soundSystem.PlaySample(id); }
 
@@ -37,8 +46,27 @@ void RegisterTypes() {
     Ui::SetWidgetEffectsMaker(&MakeEffectsContainer);
     Ui::SetSamplePlayer(&PlayControlSample);
     Core::SetSoundResourceSink(&g_soundResources);
-    Core::widgetFactory.Register<Test>("Test");
-    Core::widgetFactory.Register<MovieDemo>("MovieDemo");
+    ScreenDebugInfo::SetParticleEffectSource(&RunningEffectNames);
+    // Tests install the floor more than once in a process; the factory takes each type once.
+    if (!Core::widgetFactory.IsRegistered("Test")) Core::widgetFactory.Register<Test>("Test");
+    if (!Core::widgetFactory.IsRegistered("MovieDemo")) Core::widgetFactory.Register<MovieDemo>("MovieDemo");
+    if (!Core::widgetFactory.IsRegistered("EffectsDemo")) Core::widgetFactory.Register<EffectsDemo>("EffectsDemo");
+    MusicVolumeController::InstallHooks();
+}
+
+void StartEffectObserver() { Core::StartEffectObserver(); }
+
+void UpdateRainTrack(float dt) {
+    const float level = ThePlaneRain().LowerAudibleLevel(dt);
+    const float volume = static_cast<float>(Sound::soundSystem.GetEnvironmentVolume()) * level;
+    Sound::soundSystem.SetEnvironmentTrackVolume("Rain", static_cast<int>(volume));
+}
+
+void Shutdown() {
+    ThePlaneRain().Release();
+    Core::TheEffectObserver().Clear();
+    ReleaseEffectDefinitions();
+    ReleaseParticleSystems();
 }
 
 }  // namespace Fx

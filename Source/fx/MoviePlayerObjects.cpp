@@ -295,7 +295,7 @@ MoviePlayerEffect::MoviePlayerEffect(const TiXmlElement* object, int frameCount,
     _effect.Reset();
 }
 
-void MoviePlayerEffect::Draw() {}
+void MoviePlayerEffect::Draw() { _effect.Draw(); }
 
 void MoviePlayerEffect::UpdateFrame(float dt) {
     _effect.Update(dt);

@@ -95,7 +95,7 @@ void MoviePlayerResMgr::GetEffect(const std::string& effectId, ParticleEffect& e
     effect = found->second;
 }
 
-ParticleEffect LoadMovieEffect(const TiXmlElement* element) { return ParticleEffect(); }
+ParticleEffect LoadMovieEffect(const TiXmlElement* element) { return LoadInlineEffect(element); }
 
 void MoviePlayerResMgr::Release() {
     for (auto& entry : _textures) entry.second->Release();

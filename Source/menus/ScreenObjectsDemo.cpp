@@ -1,10 +1,13 @@
 #include "menus/ScreenObjectsDemo.h"
 
 #include "core/Xml.h"
+#include "core/XmlAttributes.h"
+#include "fx/MusicVolumeController.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 #include "ui/ControlSupport.h"
+#include "ui/ControllerManager.h"
 #include "ui/HandButtonContainer.h"
 #include "ui/HandButtonSimple.h"
 #include "ui/ISpyTrainWindow.h"
@@ -34,6 +37,9 @@ const float kArrowPointsLeft = -90.0f;
 // The altar screen's map button blinks the same way.
 const float kBlinkSpeed = 1.0f;
 const float kBlinkPause = 3.0f;
+// The music falls to a quarter and comes back while the training window's chime sounds.
+const float kMusicDipSeconds = 1.5f;
+const float kMusicDipFactor = 0.25f;
 
 }  // namespace
 
@@ -47,6 +53,7 @@ ScreenObjectsDemo::ScreenObjectsDemo(const std::string& name, const TiXmlElement
       _scrollSecond(GetTextResource("DemoScrollSecond")) {
     if (const TiXmlElement* position = elem ? elem->FirstChildElement("position") : nullptr)
         ReadControlPosition(*this, position);
+    if (elem) ReadXmlStringAttribute(elem, _music, "music");
 
     RectangleTexture* normal = FindTexture("#SmallButtonNormal");
     if (normal) _handHalfSize = Point(normal->_imageWidth / 2, normal->_imageHeight / 2);
@@ -96,6 +103,9 @@ void ScreenObjectsDemo::OpenTraining() {
     // down to it, and a second window would be pushed over the first.
     if (Core::mainScreen.Layers().empty() || Core::mainScreen.GetTopLayer()->GetName() != _layerName) return;
     ShowTrainWindow("DemoTrainLayer", "DemoTrainText");
+    if (!_music.empty())
+        Core::controllerManager.addController(
+            new MusicVolumeController(_music, kMusicDipSeconds, kMusicDipFactor, 1.0f));
 }
 
 bool ScreenObjectsDemo::MouseDown(const Point& p) {

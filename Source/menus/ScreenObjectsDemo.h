@@ -18,9 +18,10 @@ class RectangleTexture;
 // themselves instead of placing them on a layer: a blinking hand button with
 // its tool-tip, a tutorial hint pointing at the button and a parchment scroll
 // that changes its text every few seconds. Pressing the button (or the
-// message "ShowTraining") opens the training window over the screen. The
-// message "Init" starts the screen over, as its script sends it when the
-// screen opens.
+// message "ShowTraining") opens the training window over the screen, and its
+// chime is heard over the music named by the element's "music" attribute,
+// which dips while the window comes in. The message "Init" starts the screen
+// over, as its script sends it when the screen opens.
 class ScreenObjectsDemo : public Widget {
 public:
     // Seconds between two changes of the scroll's text.
@@ -59,4 +60,5 @@ private:
     Text* _scrollSecond = nullptr;
     bool _showingSecond = false;
     float _scrollClock = 0.0f;
+    std::string _music;
 };

@@ -51,9 +51,18 @@ void QuadBuffer::SetQuad(int index, const Color& color, float x, float y, float 
 
 void QuadBuffer::SetRotatedQuad(int index, float centerX, float centerY, float width, float height, float angle,
                                 const Color& color, float uLeft, float uRight, float vBottom, float vTop) {
+    SetRotatedQuadArgb(index, centerX, centerY, width, height, angle, color.ToArgb(), uLeft, uRight, vBottom, vTop);
+}
+
+void QuadBuffer::SetRotatedQuadCentered(std::uint32_t argb, int index, float centerX, float centerY, float width,
+                                        float height, float angle) {
+    SetRotatedQuadArgb(index, centerX, centerY, width, height, angle, argb, 0.0f, 1.0f, 0.0f, 1.0f);
+}
+
+void QuadBuffer::SetRotatedQuadArgb(int index, float centerX, float centerY, float width, float height, float angle,
+                                    std::uint32_t argb, float uLeft, float uRight, float vBottom, float vTop) {
     if (!Writable(index)) return;
     const float c = std::cos(angle), s = std::sin(angle);
-    const std::uint32_t argb = color.ToArgb();
     auto corner = [&](float dx, float dy, float u, float v) {
         return TexturedVertex{centerX + c * dx - s * dy, centerY + s * dx + c * dy, 0.0f, argb, u, v};
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "render/TexturedVertex.h"
@@ -31,6 +32,12 @@ public:
     void SetQuad(int index, const Color& color, float x, float y, float width, float height);
     void SetRotatedQuad(int index, float centerX, float centerY, float width, float height, float angle,
                         const Color& color, float uLeft, float uRight, float vBottom, float vTop);
+    // The same with the whole picture (u and v 0..1) and the colour as the device value 0xAARRGGBB.
+    void SetRotatedQuadCentered(std::uint32_t argb, int index, float centerX, float centerY, float width,
+                                float height, float angle);
+    // A texture rectangle and the device colour: what a batch of thousands of quads a frame writes.
+    void SetRotatedQuadArgb(int index, float centerX, float centerY, float width, float height, float angle,
+                            std::uint32_t argb, float uLeft, float uRight, float vBottom, float vTop);
     void Draw(int quadCount);
     // Every vertex's alpha times the current colour's alpha / 256, for this draw only.
     void DrawWithAlpha(int quadCount);

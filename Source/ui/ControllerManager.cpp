@@ -8,6 +8,12 @@
 
 namespace Core {
 
+namespace {
+void (*g_frameStartHook)() = nullptr;
+}  // namespace
+
+void ControllerManager::SetFrameStartHook(void (*hook)()) { g_frameStartHook = hook; }
+
 void ControllerManager::addController(IController* controller) {
     // A script that asked the factory for an unknown type hands over nil.
     Assert(controller != NULL);
@@ -30,6 +36,7 @@ void ControllerManager::FlushPending() {
 }
 
 void ControllerManager::Update(float dt) {
+    if (g_frameStartHook) g_frameStartHook();
     for (auto it = _controllers.begin(); it != _controllers.end();) {
         IController* controller = *it;
         if (controller->_killed || controller->IsFinished()) {

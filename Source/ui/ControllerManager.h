@@ -25,7 +25,11 @@ public:
     void FlushPending();
     bool HasPending() const { return _hasPending; }
 
+    // Steps every running controller once; the frame-start hook runs first.
     void Update(float dt);
+    // What must be done at the start of every frame's controller updates, before any controller
+    // runs (the music volume requests of the frame begin empty). Installed by a floor above.
+    static void SetFrameStartHook(void (*hook)());
 
     // The running controllers, in the order they joined (the developer overlay lists them).
     const std::list<IController*>& Controllers() const { return _controllers; }

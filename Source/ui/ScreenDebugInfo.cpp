@@ -9,6 +9,8 @@ const std::uint32_t kGreen = 0xFF00FF00;
 const std::uint32_t kYellow = 0xFFFFFF00;
 const std::uint32_t kDimGroup = 0xFF808020;
 
+NamesSource g_particleEffects = nullptr;
+
 // A heading and its entries below it, one step apart.
 void Column(Overlay& overlay, const std::string& title, int x, const std::vector<std::string>& entries, int step) {
     overlay.lines.push_back({title + "(" + std::to_string(entries.size()) + "):", x, 580, kWhite});
@@ -19,7 +21,21 @@ void Column(Overlay& overlay, const std::string& title, int x, const std::vector
     }
 }
 
+void (*g_lastOverlay)() = nullptr;
+
 }  // namespace
+
+void SetLastOverlay(void (*draw)()) { g_lastOverlay = draw; }
+
+void DrawLastOverlay() {
+    if (g_lastOverlay) g_lastOverlay();
+}
+
+void SetParticleEffectSource(NamesSource source) { g_particleEffects = source; }
+
+std::vector<std::string> ParticleEffectNames() {
+    return g_particleEffects ? g_particleEffects() : std::vector<std::string>();
+}
 
 Overlay Lists(const std::vector<std::string>& controllers, const std::vector<std::string>& layersTopFirst,
               int fadeScreens, const std::vector<std::string>& uploadedTextureGroups,

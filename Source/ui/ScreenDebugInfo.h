@@ -38,6 +38,17 @@ Overlay Lists(const std::vector<std::string>& controllers, const std::vector<std
               int fadeScreens, const std::vector<std::string>& uploadedTextureGroups,
               const std::vector<std::string>& particleEffects);
 
+// The overlay drawn last, after the screen's own (the music volume requests of the frame),
+// installed by a floor above; null draws nothing.
+void SetLastOverlay(void (*draw)());
+void DrawLastOverlay();
+
+// The names of the running particle effects, from the floor that runs them (above this one); none
+// while it has installed nothing.
+using NamesSource = std::vector<std::string> (*)();
+void SetParticleEffectSource(NamesSource source);
+std::vector<std::string> ParticleEffectNames();
+
 // Mode 2: every group, sorted by name; the mouse (y counted from the top)
 // left of x 120 opens the group on its row.
 Overlay Resources(const std::vector<Group>& groups, int mouseX, int mouseYFromTop);

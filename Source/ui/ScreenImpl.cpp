@@ -117,6 +117,7 @@ void ScreenImpl::Draw() {
     if (Ui::GamePaused()) DrawPauseVeil();
     timeScale.Draw();
     DrawDebugInfo();
+    ScreenDebugInfo::DrawLastOverlay();
 }
 
 namespace {
@@ -171,7 +172,8 @@ void ScreenImpl::DrawDebugInfo() {
         std::vector<std::string> layers;
         for (auto it = _layers.rbegin(); it != _layers.rend(); ++it) layers.push_back((*it)->GetName());
         overlay = ScreenDebugInfo::Lists(controllers, layers, CallLuaIntFunction("GetFadeScreensNumber"),
-                                         resourceManager.UploadedTextureGroups(), {});
+                                         resourceManager.UploadedTextureGroups(),
+                                         ScreenDebugInfo::ParticleEffectNames());
     }
 
     RenderDevice& device = TheRenderDevice();

@@ -1,7 +1,10 @@
 #include "ui/Widget.h"
 
+#include <algorithm>
+
 #include "core/CursorSet.h"
 #include "core/Log.h"
+#include "core/XmlAttributes.h"
 #include "render/ImageInfo.h"
 #include "render/RenderDevice.h"
 #include "ui/TextResources.h"
@@ -140,8 +143,11 @@ void Widget::setColor(const Color& color) {
 void Widget::ApplyColor(const Color& color) { setColor(color); }
 
 void Widget::setPosition(const Point& p) {
-    _x = _relX = p.x;
-    _y = _relY = kScreenHeight - p.y;
+    // Scripts hand in any number; the layout arithmetic keeps to the range files may give.
+    const int x = std::clamp(p.x, -kXmlCoordinateLimit, kXmlCoordinateLimit);
+    const int y = std::clamp(p.y, -kXmlCoordinateLimit, kXmlCoordinateLimit);
+    _x = _relX = x;
+    _y = _relY = kScreenHeight - y;
     _hitRect = Rect(_x, _y, _width, _height);
     PlaceChildren();
 }
@@ -154,8 +160,8 @@ void Widget::setInitPosition() {
 }
 
 void Widget::SetCenterPosition(const Point& p) {
-    _x = p.x - _width / 2;
-    _y = p.y - _height / 2;
+    _x = std::clamp(p.x, -kXmlCoordinateLimit, kXmlCoordinateLimit) - _width / 2;
+    _y = std::clamp(p.y, -kXmlCoordinateLimit, kXmlCoordinateLimit) - _height / 2;
 }
 
 Point Widget::GetCenterPosition() const { return Point(_x + _width / 2, _y + _height / 2); }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <luabind/luabind.hpp>
 
 #include "../core/LuaFixture.h"
+#include "TestSupport.h"
 #include "fx/SoundSystem.h"
 #include "state/GameInfo.h"
 
@@ -27,21 +29,27 @@ struct LuaGameApiTest : LuaFixture {
 };
 
 TEST_F(LuaGameApiTest, SoundCallsReachTheSoundSystem) {
+    soundSystem.ClearPlayedSamples();
     Run("Sound:PlaySample('ButtonClick')");
+    ASSERT_EQ(soundSystem.PlayedSamples().size(), 1u);
+    EXPECT_EQ(soundSystem.PlayedSamples().back(), "ButtonClick");
     Run("Sound:FadeInTrack('Menu', 1.5, true)");
     EXPECT_TRUE(soundSystem.IsTrackLooping("Menu"));
     Run("Sound:FadeOutTrack('Menu', 0.5)");
+    EXPECT_EQ(soundSystem.FindTrack("Menu")->state, Sound::SoundSystemImpl::FadeOut);
+    soundSystem.Update(0.5f);
     EXPECT_FALSE(soundSystem.IsTrackPlaying("Menu"));
     Run("Sound:FadeInTrackContinue('Menu', 1, false)");
     EXPECT_TRUE(soundSystem.IsTrackPlaying("Menu"));
     EXPECT_FALSE(soundSystem.IsTrackLooping("Menu"));
     Run("Sound:SaveState() Sound:FadeOutAllTracks(2)");
+    soundSystem.Update(2.0f);
     EXPECT_FALSE(soundSystem.IsTrackPlaying("Menu"));
     Run("Sound:RestoreState()");
     EXPECT_TRUE(soundSystem.IsTrackLooping("Menu"));
     Run("Sound:DelayPlayTrack('Menu', 1, 0.5, true)");
     EXPECT_FALSE(soundSystem.IsTrackPlaying("Menu"));
-    soundSystem.Update(1.0f);
+    soundSystem.Update(1.01f);
     EXPECT_TRUE(soundSystem.IsTrackLooping("Menu"));
 }
 
@@ -53,11 +61,29 @@ TEST_F(LuaGameApiTest, SoundVolumesFromScripts) {
 }
 
 TEST_F(LuaGameApiTest, SoundDeviceCallsFromScripts) {
-    Run("Sound:Release() Sound:Init(nil) Sound:Reload()");
-    EXPECT_FALSE(soundSystem.IsAudioOpen()) << "no audio output here";
-    EXPECT_TRUE(soundSystem.HasTrack("Menu")) << "a reload keeps what the resource files declared";
+    Run("Sound:Release()");
+    EXPECT_FALSE(soundSystem.IsAudioOpen());
+    // A script has no window to give; with or without an argument the device opens again.
+    Run("Sound:Init(nil)");
+    EXPECT_TRUE(soundSystem.IsAudioOpen()) << "the tests' dummy audio driver is a device";
+    Run("Sound:Release() Sound:Init()");
+    EXPECT_TRUE(soundSystem.IsAudioOpen());
     Run("Sound:ReleaseAndInit()");
     EXPECT_FALSE(soundSystem.HasTrack("Menu"));
+
+    // A reload reads the sound lists from the working folder again.
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "Sound.xml", "<Resources><Sounds><sample id='Knock' path='k.wav'/></Sounds></Resources>");
+    for (const char* name : {"Music.xml", "SoundBonusEffects.xml", "FonSound.xml"})
+        testing_support::WriteFile(dir / name, "<Resources><Sounds/></Resources>");
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    soundSystem.AddTrack("Gone", "Common", "gone.ogg", false, true, 1.0f);
+    Run("Sound:Reload()");
+    EXPECT_TRUE(soundSystem.HasSample("Knock"));
+    EXPECT_FALSE(soundSystem.HasTrack("Gone"));
+    ASSERT_EQ(::chdir(cwd), 0);
 }
 
 using GameCall = LuaCase;

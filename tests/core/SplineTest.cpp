@@ -157,6 +157,54 @@ TEST(TimeSpline, PicksTheSectorHoldingTheTime) {
     EXPECT_FLOAT_EQ(s.getValue(1.0f), 5.0f);
 }
 
+TEST(SplinePath, TheGlobalGradientIsTheSlopeOfTheSectorHoldingT) {
+    SplinePath<float> s = Keys({0, 10, 0});
+    s.CalculateGradient(false);
+    struct Case {
+        float t;
+        int sector;
+        float local;
+    };
+    // Past the last sector: the last sector's slope at its end.
+    const Case cases[] = {{0.0f, 0, 0.0f}, {0.25f, 0, 0.5f}, {0.5f, 1, 0.0f}, {0.75f, 1, 0.5f}, {1.0f, 1, 1.0f},
+                          {3.0f, 1, 1.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(s.getGlobalGradient(c.t), s.getGradient(c.sector, c.local)) << c.t;
+    EXPECT_FLOAT_EQ(s.getGlobalGradient(0.25f), HermiteGradient(0, 10, 10, 0, 0.5f));
+    EXPECT_EQ(Keys({4}).getGlobalGradient(0.5f), 0.0f);
+    EXPECT_EQ(SplinePath<float>().getGlobalGradient(0.5f), 0.0f);
+}
+
+TEST(TimeSpline, TangentsComeFromTheNeighboursValuesAndTimes) {
+    TimeSpline s;
+    // Given out of order: building sorts them by time.
+    s.Keys().push_back({8.0f, 8.0f, 1.0f, 0.0f, 0.0f});
+    s.Keys().push_back({2.0f, 2.0f, 0.0f, 0.0f, 0.0f});
+    s.Keys().push_back({4.0f, 4.0f, 0.25f, 0.0f, 0.0f});
+    s.BuildTangents();
+    const auto& k = s.Keys();
+    ASSERT_EQ(k.size(), 3u);
+    EXPECT_EQ(k[0].time, 0.0f);
+    EXPECT_EQ(k[2].time, 1.0f);
+    EXPECT_FLOAT_EQ(k[0].outTangent, (4.0f - 2.0f) / 2 * 0.25f);
+    EXPECT_FLOAT_EQ(k[2].inTangent, (8.0f - 4.0f) / 2 * 0.75f);
+    const float g = (4.0f - 2.0f) / 2 + (8.0f - 4.0f) / 2;
+    EXPECT_FLOAT_EQ(k[1].inTangent, g * 2 * 0.25f / 1.0f);
+    EXPECT_FLOAT_EQ(k[1].outTangent, g * 2 * 0.75f / 1.0f);
+    EXPECT_FLOAT_EQ(s.getGradient(0.125f), HermiteGradient(2, 4, k[0].outTangent, k[1].inTangent, 0.5f));
+    EXPECT_FLOAT_EQ(s.getGradient(0.625f), HermiteGradient(4, 8, k[1].outTangent, k[2].inTangent, 0.5f));
+}
+
+TEST(TimeSpline, KeysThatShareATimeGiveNumbersNotInfinities) {
+    TimeSpline s;
+    for (float v : {1.0f, 5.0f, 9.0f}) s.Keys().push_back({v, v, 0.5f, 0.0f, 0.0f});
+    s.BuildTangents();
+    for (float x : {0.0f, 0.5f, 1.0f}) {
+        EXPECT_TRUE(std::isfinite(s.getValue(x))) << x;
+        EXPECT_TRUE(std::isfinite(s.getGradient(x))) << x;
+    }
+    EXPECT_EQ(s.getValue(0.5f), 1.0f) << "a sector of no length is read at its start";
+}
+
 TEST(TimeSpline, FewerThanTwoKeysStayInside) {
     ReportLog log;
     TimeSpline s;

@@ -23,11 +23,14 @@ const int kButtonY = 452;
 const int kSkyX = 200;
 const int kSkyY = 250;
 
-struct CustomCursorOption {
-    bool saved = gameInfo.getCustomCursor();
-    explicit CustomCursorOption(bool on) { gameInfo.setCustomCursor(on); }
-    ~CustomCursorOption() { gameInfo.setCustomCursor(saved); }
-};
+// The player's cursor option as the options screen sets it, from the first frame on (the saved game the
+// program loads at start brings its own).
+void SetCustomCursorOption(GameDriver& game, bool on) {
+    game.At(1, [on] {
+        application->SetCustomCursorOption(on);
+        application->UpdateCursorVisibility();
+    });
+}
 
 Window& GameWindow() { return application->GetMainWindow()->Window(); }
 
@@ -35,6 +38,7 @@ int Channel(std::uint32_t rgba, int shift) { return static_cast<int>((rgba >> sh
 
 TEST(WindowStates, AnInactiveWindowIsRepaintedUnderTheVeilWithPausedInTheMiddle) {
     GameDriver game(BuiltGameFolder());
+    SetCustomCursorOption(game, false);  // the veil is compared with the picture under it, cursor or not
     bool pausedFlag = false;
     game.At(2, [&] { GameWindow().InjectWindowChange(Window::WindowChange::FocusGained); });
     game.CaptureAt(10);
@@ -88,8 +92,8 @@ TEST(WindowStates, AnInactiveWindowIsRepaintedUnderTheVeilWithPausedInTheMiddle)
 }
 
 TEST(WindowStates, ThePointerLeavingTheWindowTakesTheCustomCursorWithIt) {
-    CustomCursorOption custom(true);
     GameDriver game(BuiltGameFolder());
+    SetCustomCursorOption(game, true);
     bool drawnInside = false, drawnOutside = true, systemOutside = false, drawnBack = false;
     game.At(2, [&] { game.MoveMouse(kSkyX, kSkyY); });
     game.CaptureAt(6);
@@ -124,8 +128,8 @@ TEST(WindowStates, ThePointerLeavingTheWindowTakesTheCustomCursorWithIt) {
 }
 
 TEST(WindowStates, WithoutTheCustomCursorTheSystemsHandShowsOverTheButtons) {
-    CustomCursorOption custom(false);
     GameDriver game(BuiltGameFolder());
+    SetCustomCursorOption(game, false);
     std::vector<Window::SystemCursor> seen;
     auto look = [&] { seen.push_back(GameWindow().CurrentSystemCursor()); };
     game.At(2, [&] { game.MoveMouse(kSkyX, kSkyY); });

@@ -1,6 +1,8 @@
 // The cut-scene player: loading movies, its steps, the movie script, drawing in the movie's rectangle, the
 // resource table with its texts, and the developer's widget.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <lua.hpp>
 
 #include <algorithm>
@@ -406,8 +408,12 @@ TEST_F(MoviePlayer, AnEffectsEmitterIsCarriedIntoTheObjectsTurnedAndZoomedSpace)
         Tracks({{"x", "100"}, {"y", "50"}, {"angle", "90"}, {"xZoom", "2"}, {"yZoom", "2"}, {"centerX", "5"},
                 {"centerY", "5"}}) +
         "<emitterPosX>" + Key(0, 130) + "</emitterPosX><emitterPosY>" + Key(0, 90) + "</emitterPosY>";
+    std::filesystem::create_directories(game / "textures");
+    WritePicture("textures/glow.png", 16, 16);
     ASSERT_TRUE(player().LoadFromText(Movie(
-        1.0f, 11, "<Effect id=\"glow\"/>",
+        1.0f, 11,
+        "<Effect id=\"glow\"><ParticleSystem texture=\"textures\\glow.png\" numOfParticles=\"3\" "
+        "lifeInitial=\"1\"/></Effect>",
         "<effect id=\"e\" resId=\"glow\"><triggers><trigger t=\"2\" command=\"stop\"/>"
         "<trigger t=\"4\" command=\"start\"/></triggers>" + tracks + "</effect>")));
     auto* effect = dynamic_cast<MoviePlayerEffect*>(player().Objects()[0]);
@@ -418,9 +424,11 @@ TEST_F(MoviePlayer, AnEffectsEmitterIsCarriedIntoTheObjectsTurnedAndZoomedSpace)
     EXPECT_FALSE(effect->Effect().IsFinished());
     player()._paused = false;
     player().Update(0.25f);
-    EXPECT_TRUE(effect->Effect().IsFinished()) << "\"stop\" ends the effect";
+    ASSERT_EQ(effect->Effect()._emitters.size(), 1u);
+    EXPECT_FALSE(effect->Effect()._emitters[0].IsEmitting()) << "\"stop\" lets the effect die out";
     player().Update(0.2f);
-    EXPECT_FALSE(effect->Effect().IsFinished()) << "\"start\" runs it from the beginning";
+    EXPECT_TRUE(effect->Effect()._emitters[0].IsEmitting()) << "\"start\" runs it from the beginning";
+    EXPECT_FALSE(effect->Effect().IsFinished());
     EXPECT_LT(effect->Effect().Time(), 0.2f);
     EXPECT_EQ(reports->Total(), 0) << reports->Text();
 }

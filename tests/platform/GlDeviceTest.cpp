@@ -258,6 +258,41 @@ TEST_F(GlDeviceTest, VertexBufferDrawsTriangleLists) {
     vb->Release();
 }
 
+TEST_F(GlDeviceTest, ABatchRefilledBetweenDrawsKeepsWhatEachDrawWasGivenAndTheRestOfIt) {
+    // One batch of two quads: drawn, then its first quad moved and drawn again, as the particles of
+    // several emitters pass through one batch in a frame.
+    VertexBuffer* vb = device->CreateVertexBuffer(6 * 24 * 2, kFvf);
+    ASSERT_NE(vb, nullptr);
+    auto quad = [](Vertex* o, float x, std::uint32_t c) {
+        o[0] = {x, 0, 0, c, 0, 0};
+        o[1] = {x + 10, 0, 0, c, 1, 0};
+        o[2] = {x, 10, 0, c, 0, 1};
+        o[3] = o[1];
+        o[4] = o[2];
+        o[5] = {x + 10, 10, 0, c, 1, 1};
+    };
+    Vertex* v = static_cast<Vertex*>(vb->Lock(0, 6 * 24 * 2));
+    ASSERT_NE(v, nullptr);
+    quad(v, 0, 0xFFFF0000);
+    quad(v + 6, 40, 0xFF0000FF);
+    vb->Unlock();
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetTexture(0, nullptr);
+    device->SetStreamSource(0, vb, 24);
+    device->DrawPrimitive(PrimitiveType::TriangleList, 0, 2);
+    v = static_cast<Vertex*>(vb->Lock(0, 6 * 24));
+    ASSERT_NE(v, nullptr);
+    quad(v, 20, 0xFF00FF00);
+    vb->Unlock();
+    device->SetStreamSource(0, vb, 24);
+    device->DrawPrimitive(PrimitiveType::TriangleList, 0, 4);
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 5, 5), 0xFF0000FFu) << "the first draw keeps the quad it was given";
+    EXPECT_EQ(At(image, 25, 5), 0x00FF00FFu);
+    EXPECT_EQ(At(image, 45, 5), 0x0000FFFFu) << "the part not written again stays";
+    vb->Release();
+}
+
 TEST_F(GlDeviceTest, TextureTransformTranslatesTextureCoordinates) {
     // 2 x 1: red, green. Shifting u by half a texture shows green on the left.
     Texture* t = MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});

@@ -177,6 +177,23 @@ TEST_F(QuadsTest, RotatedQuadTurnsAboutItsCentre) {
     EXPECT_EQ(buffer.Vertices()[0].diffuse, 0u);
 }
 
+TEST_F(QuadsTest, ACentredQuadCarriesTheWholePictureAndTheDeviceColourGiven) {
+    QuadBuffer& buffer = render->ParticleBuffer();
+    buffer.SetRotatedQuadCentered(0x80402010u, 2, 100, 50, 20, 10, 0.0f);
+    const TexturedVertex* v = &buffer.Vertices()[12];
+    const std::uint32_t c = 0x80402010u;
+    ExpectVertex(v[0], 90, 45, 0, 0, c);
+    ExpectVertex(v[1], 110, 45, 1, 0, c);
+    ExpectVertex(v[2], 90, 55, 0, 1, c);
+    ExpectVertex(v[3], 110, 45, 1, 0, c);
+    ExpectVertex(v[4], 90, 55, 0, 1, c);
+    ExpectVertex(v[5], 110, 55, 1, 1, c);
+    // An index past the batch writes nothing.
+    buffer.SetRotatedQuadCentered(c, buffer.QuadCount(), 0, 0, 1, 1, 0.0f);
+    buffer.SetRotatedQuadCentered(c, -1, 0, 0, 1, 1, 0.0f);
+    EXPECT_EQ(buffer.Vertices().size(), 6u * buffer.QuadCount());
+}
+
 TEST_F(QuadsTest, QuadBufferDrawsTheFirstQuadsAsOneTriangleList) {
     QuadBuffer& buffer = render->ParticleBuffer();
     for (int i = 0; i < 3; ++i) buffer.SetQuad(i, Color(1, 2, 3, 255), 10.0f * i, 0, 5, 5);

@@ -20,11 +20,15 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"button_click.wav", 0.080f, -6.0f},     {"mouse_over_button.wav", 0.060f, -14.0f},
+    {"button_click.wav", 0.080f, -6.0f},     {"button_click2.wav", 0.080f, -6.0f},
+    {"mouse_over_button.wav", 0.060f, -14.0f},
     {"checkbox_click.wav", 0.060f, -6.0f},   {"slider_click.wav", 0.040f, -6.0f},
     {"fly_window.wav", 0.400f, -6.0f},       {"push_cross_slide.wav", 0.700f, -6.0f},
     {"pop_cross_slide.wav", 0.700f, -6.0f},  {"window_fade.wav", 0.300f, -6.0f},
     {"show_tooltip.wav", 0.200f, -6.0f},     {"tip_window.wav", 0.500f, -6.0f},
+    {"thunder1.wav", 2.6f, -6.0f},           {"thunder2.wav", 3.2f, -6.0f},
+    {"thunder3.wav", 3.8f, -6.0f},           {"thunder4.wav", 2.2f, -6.0f},
+    {"thunder5.wav", 4.0f, -6.0f},
 };
 
 float Peak(const Wave& wave) {
@@ -56,7 +60,7 @@ TEST_P(GameSound, ComesOutTheSameEveryTime) {
 
 TEST_P(GameSound, IsInTheGameFolderAsTheToolMakesIt) {
 #ifdef ORVANDEL_GAME_DIR
-    const std::string path = std::string(ORVANDEL_GAME_DIR) + "/sounds/" + GetParam().name;
+    const std::string path = std::string(ORVANDEL_GAME_DIR) + "/sound/" + GetParam().name;
     ASSERT_TRUE(testing_support::FileExists(path)) << path << ": build the target game_sounds";
     const std::vector<std::uint8_t> made = EncodeWav(MakeSound(GetParam().name), kSampleRate);
     EXPECT_EQ(testing_support::ReadFile(path), std::string(made.begin(), made.end()));

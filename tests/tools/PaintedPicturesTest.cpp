@@ -90,6 +90,9 @@ const SizeCase kSizes[] = {
     {"small_backgrounds_active.png", 292, 40, "the same cells as the dim strip"},
     {"lock.png", 292, 40, "cut with the dim strip's width and texture size"},
     {"map_papper.png", 206, 256, "drawn from 103 left and 128 below the paper's middle"},
+    {"Particles/twinkle.png", 128, 32, "the sun's stars are cut from it in four frames of 32 x 32"},
+    {"rain_drop.png", 8, 64, "a rectangle texture drawn with u and v 0..1: a power of two leaves no padding in view"},
+    {"light.png", 64, 64, "drawn at its texture size, centred on its image size"},
 };
 
 TEST(PaintedPictures, SizesTheDrawingCodeReliesOn) {
@@ -381,6 +384,31 @@ TEST(PaintedPictures, ScrollEdgeStripRollsRoundWithoutASeam) {
     Picture paper("map_papper.png");
     ASSERT_TRUE(paper.Loaded());
     for (int y = 0; y < paper.height; y += 16) EXPECT_EQ(paper.Alpha(paper.width / 2, y), 255) << y;
+}
+
+// ---- Pictures that repeat across their edges ----
+
+TEST(PaintedPictures, ScrollingEffectPicturesTileWithoutASeam) {
+    struct Case {
+        const char* name;
+        bool acrossLeftAndRight;
+        bool acrossTopAndBottom;
+    };
+    // The rain's streaks run on from the bottom row into the top one as they scroll down; the ribbon's
+    // band runs on from its right column into its left one along the strip. (Across the streaks a
+    // column differs from its neighbour anyway: they are one pixel wide.)
+    const Case cases[] = {{"rain2.png", false, true}, {"ribbon.png", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture(c.name);
+        ASSERT_TRUE(picture.Loaded());
+        int seams = 0;
+        if (c.acrossLeftAndRight)
+            for (int y = 0; y < picture.height; ++y) seams += picture.Same(0, y, picture.width - 1, y, 40) ? 0 : 1;
+        if (c.acrossTopAndBottom)
+            for (int x = 0; x < picture.width; ++x) seams += picture.Same(x, 0, x, picture.height - 1, 40) ? 0 : 1;
+        EXPECT_EQ(seams, 0);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlSamples.h"
 #include "ReportLog.h"
 #include "core/CursorSet.h"
 #include "core/MessageManager.h"
@@ -38,6 +39,7 @@ struct HandButtonTest : ::testing::Test {
         cursorSet = &cursors;
         Core::messageManager.Clear();
         Sound::soundSystem.ClearPlayedSamples();
+        window_test::KnowControlSamples();
     }
     void TearDown() override {
         cursorSet = savedCursors;

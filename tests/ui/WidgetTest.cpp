@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -221,6 +222,19 @@ TEST_F(WidgetFixture, SetPositionTurnsYAndPlacesChildren) {
     w.ResetPosition();
     EXPECT_EQ(w._x, 100);
     EXPECT_EQ(w._y, 500);
+}
+
+TEST_F(WidgetFixture, PositionsFromScriptsAtTheEndsOfTheIntegerRangeStayInTheLayoutRange) {
+    Box w("w", 0, 0, 50, 40);
+    w.setPosition({INT_MIN, INT_MIN});
+    EXPECT_EQ(w._x, -100000);
+    EXPECT_EQ(w._y, 600 + 100000);
+    w.setPosition({INT_MAX, INT_MAX});
+    EXPECT_EQ(w._x, 100000);
+    EXPECT_EQ(w._y, 600 - 100000);
+    w.SetCenterPosition({INT_MAX, INT_MIN});
+    EXPECT_EQ(w._x, 100000 - 25);
+    EXPECT_EQ(w._y, -100000 - 20);
 }
 
 TEST_F(WidgetFixture, SetColorReachesEveryDescendant) {

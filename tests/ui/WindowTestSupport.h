@@ -16,6 +16,7 @@
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/MessageManager.h"
+#include "ControlSamples.h"
 #include "fx/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "render/Text.h"
@@ -44,6 +45,7 @@ inline Text SizedText(int width, int height, const std::string& line = "Tip") {
 // Pictures, texts, sounds, the queue and the render device of one test: the
 // pictures by "#id" with their sizes, never uploaded; the texts by id; a
 // recording device to read draws back from.
+
 struct WindowFixture : RecordingRender {
     testing_support::TempDir folder;
     std::map<std::string, std::unique_ptr<RectangleTexture>> pictures;
@@ -60,6 +62,7 @@ struct WindowFixture : RecordingRender {
         SetTextResourceTables(&strings, &texts);
         Core::messageManager.Clear();
         Sound::soundSystem.ClearPlayedSamples();
+        KnowControlSamples();
     }
     void TearDown() override {
         SetTextResourceTables(nullptr, nullptr);

@@ -6,6 +6,7 @@
 
 #include "ControlPictures.h"
 #include "CountryPictures.h"
+#include "EffectPictures.h"
 #include "IconPicture.h"
 #include "Materials.h"
 #include "MoviePictures.h"
@@ -188,6 +189,6 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     auto it = Painters().find(name);
-    if (it == Painters().end()) return nullptr;
+    if (it == Painters().end()) return PaintEffectPicture(name);
     return it->second();
 }

@@ -1,5 +1,6 @@
 // Paints the game folder's pictures: picturemaker <output folder> <file name>...
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string path = folder + "/" + name;
+        // Some pictures live in a folder of their own below the output folder.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
         bool ok = jpeg ? WriteJpeg(path, canvas->Width(), canvas->Height(), canvas->ToBytes(), 90)
                        : WritePng(path, canvas->Width(), canvas->Height(), canvas->ToBytes());

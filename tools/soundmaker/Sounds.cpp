@@ -1,6 +1,7 @@
 #include "Sounds.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -22,15 +23,29 @@ Wave Finished(Wave wave, float fadeIn, float fadeOut, float peak = kPeak) {
 
 // A soft wooden knock: a low body with two quickly dying overtones and a
 // breath of noise for the contact.
-Wave ButtonClick() {
+struct Knock {
+    std::uint32_t seed;
+    float bodyHz, bodyDecay;
+    float secondHz, secondLevel;
+    float thirdHz, thirdLevel;
+    float breathHz;
+};
+
+Wave Knocked(const Knock& knock) {
     Wave wave = Silence(0.080f);
-    Noise noise(0x0B177001u);
-    AddStrike(wave, 0.0f, 820.0f, 1.0f, 0.012f);
-    AddStrike(wave, 0.0f, 1930.0f, 0.45f, 0.006f);
-    AddStrike(wave, 0.0f, 3100.0f, 0.2f, 0.003f);
-    AddWhoosh(wave, noise, 0.0f, 0.006f, [](float) { return 2500.0f; }, Hump(0.2f), 0.8f);
+    Noise noise(knock.seed);
+    AddStrike(wave, 0.0f, knock.bodyHz, 1.0f, knock.bodyDecay);
+    AddStrike(wave, 0.0f, knock.secondHz, knock.secondLevel, 0.006f);
+    AddStrike(wave, 0.0f, knock.thirdHz, knock.thirdLevel, 0.003f);
+    const float breath = knock.breathHz;
+    AddWhoosh(wave, noise, 0.0f, 0.006f, [breath](float) { return breath; }, Hump(0.2f), 0.8f);
     return Finished(wave, 0.0005f, 0.020f);
 }
+
+Wave ButtonClick() { return Knocked({0x0B177001u, 820.0f, 0.012f, 1930.0f, 0.45f, 3100.0f, 0.2f, 2500.0f}); }
+
+// The same knock on another spot of the board, so that quick clicks do not all sound alike.
+Wave ButtonClickOther() { return Knocked({0x0B177002u, 740.0f, 0.013f, 1760.0f, 0.5f, 2950.0f, 0.18f, 2300.0f}); }
 
 Wave MouseOverButton() {
     Wave wave = Silence(0.060f);
@@ -124,15 +139,45 @@ Wave TipWindow() {
     return Finished(wave, 0.005f, 0.030f);
 }
 
+// Thunder: a crack of bright noise when the strike is near, then a low rumble that rolls in swells
+// of its own and dies away over seconds. Each seed rolls differently.
+Wave Thunder(std::uint32_t seed, float seconds, float crack, float rumbleHz) {
+    Wave wave = Silence(seconds);
+    Noise noise(seed);
+    if (crack > 0.0f) {
+        AddWhoosh(wave, noise, 0.0f, 0.35f, Sweep(3200.0f, 500.0f),
+                  [=](float t) { return crack * std::exp(-t * 9.0f) * std::min(1.0f, t * 60.0f); }, 0.6f);
+    }
+    Noise rolls(seed ^ 0x7E0D7E0Du);
+    float roll = 0.5f;
+    const Curve rumble = [&](float t) {
+        roll += 0.0002f * (std::fabs(rolls.Next()) * 2.0f - roll);  // swells about a tenth of a second long
+        const float rise = std::min(1.0f, t * seconds / 0.08f);
+        return rise * std::exp(-2.4f * t) * (0.35f + 0.9f * roll);
+    };
+    AddWhoosh(wave, noise, 0.02f, seconds - 0.02f, [=](float t) { return rumbleHz * (1.2f - 0.5f * t); }, rumble,
+              0.5f);
+    Noise under(seed + 1);
+    AddWhoosh(wave, under, 0.05f, seconds - 0.05f, [=](float) { return 0.55f * rumbleHz; },
+              [](float t) { return 0.8f * std::exp(-1.6f * t) * std::min(1.0f, t * 20.0f); }, 0.7f);
+    return Finished(wave, 0.004f, 0.300f);
+}
+
 }  // namespace
 
 Wave MakeSound(const std::string& name) {
     static const std::map<std::string, Wave (*)()> makers = {
-        {"button_click.wav", ButtonClick},   {"mouse_over_button.wav", MouseOverButton},
+        {"button_click.wav", ButtonClick},   {"button_click2.wav", ButtonClickOther},
+        {"mouse_over_button.wav", MouseOverButton},
         {"checkbox_click.wav", CheckboxClick}, {"slider_click.wav", SliderClick},
         {"fly_window.wav", FlyWindow},       {"push_cross_slide.wav", PushCrossSlide},
         {"pop_cross_slide.wav", PopCrossSlide}, {"window_fade.wav", WindowFade},
         {"show_tooltip.wav", ShowTooltip},   {"tip_window.wav", TipWindow},
+        {"thunder1.wav", [] { return Thunder(0x7D011001u, 2.6f, 0.9f, 160.0f); }},
+        {"thunder2.wav", [] { return Thunder(0x7D011002u, 3.2f, 0.0f, 120.0f); }},
+        {"thunder3.wav", [] { return Thunder(0x7D011003u, 3.8f, 0.5f, 100.0f); }},
+        {"thunder4.wav", [] { return Thunder(0x7D011004u, 2.2f, 1.0f, 190.0f); }},
+        {"thunder5.wav", [] { return Thunder(0x7D011005u, 4.0f, 0.0f, 90.0f); }},
     };
     auto found = makers.find(name);
     return found == makers.end() ? Wave() : found->second();

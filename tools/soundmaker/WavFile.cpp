@@ -55,9 +55,7 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampl
     return out;
 }
 
-bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate) {
-    std::vector<std::uint8_t> bytes = EncodeWav(samples, sampleRate);
-    if (bytes.empty()) return false;
+bool WriteSoundFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -68,4 +66,9 @@ bool WriteWav(const std::string& path, const std::vector<float>& samples, int sa
         return false;
     }
     return true;
+}
+
+bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate) {
+    std::vector<std::uint8_t> bytes = EncodeWav(samples, sampleRate);
+    return !bytes.empty() && WriteSoundFile(path, bytes);
 }

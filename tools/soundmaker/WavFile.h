@@ -12,3 +12,6 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampl
 // False (and no file left behind) when the file cannot be written or the
 // sound is too long for a WAV file's 32-bit sizes.
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
+
+// Writes the bytes as the whole file; false (and no file left behind) when that fails.
+bool WriteSoundFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -125,10 +125,18 @@ void GlVertexBuffer::Unlock() {
     const int stride = Device::VertexSize(_format);
     const int first = _lockOffset / stride * stride;
     const int end = std::min(Size(), (_lockOffset + _lockSize + stride - 1) / stride * stride);
-    _converted.assign(_data.begin() + first, _data.begin() + end);
-    SwapColourBytes(_converted.data(), static_cast<int>(_converted.size()) / stride, stride, _format);
+    if (_converted.size() != _data.size()) {
+        _converted = _data;
+        SwapColourBytes(_converted.data(), Size() / stride, stride, _format);
+    } else {
+        std::copy(_data.begin() + first, _data.begin() + end, _converted.begin() + first);
+        SwapColourBytes(_converted.data() + first, (end - first) / stride, stride, _format);
+    }
+    // A batch refilled several times a frame: new storage for the whole buffer lets the draws still
+    // reading the old one go on, where changing it in place would wait for them.
     _context->BindBuffer(GL_ARRAY_BUFFER, _name);
-    _context->BufferSubData(GL_ARRAY_BUFFER, first, static_cast<GLsizeiptr>(_converted.size()), _converted.data());
+    _context->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_converted.size()), _converted.data(),
+                         GL_DYNAMIC_DRAW);
     _context->BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

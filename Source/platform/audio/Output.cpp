@@ -1,0 +1,18 @@
+#include "platform/audio/Output.h"
+
+#include "platform/audio/null/NullOutput.h"
+#include "platform/audio/sdl/SdlOutput.h"
+
+namespace platform {
+namespace audio {
+
+std::unique_ptr<Output> CreateOutput() {
+    auto sdl = std::make_unique<SdlOutput>();
+    if (!sdl->DeviceDescription().empty()) return sdl;
+    return CreateSilentOutput();
+}
+
+std::unique_ptr<Output> CreateSilentOutput() { return std::make_unique<NullOutput>(); }
+
+}  // namespace audio
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/Output.h"
+
+namespace platform {
+namespace audio {
+
+class Mixer;
+
+// Sound through an SDL audio device: 16-bit stereo at the rate asked for, mixed by our Mixer on
+// SDL's audio thread in buffers of kBufferFrames. Every call takes the device lock.
+class SdlOutput : public Output {
+public:
+    // About 12 ms at 44.1 kHz: a click is heard in the frame it was made.
+    static constexpr int kBufferFrames = 512;
+
+    SdlOutput();
+    ~SdlOutput() override;
+    SdlOutput(const SdlOutput&) = delete;
+    SdlOutput& operator=(const SdlOutput&) = delete;
+
+    std::string DeviceDescription() override;
+    bool Open(int rate, OpenError& error) override;
+    std::string FailureText() const override { return _failure; }
+    void Close() override;
+    bool IsOpen() const override { return _device != 0; }
+    bool Start() override;
+    bool Pause() override;
+    bool Stop() override;
+
+    Handle LoadSample(const std::string& path, int maxPlaybacks) override;
+    bool GetSampleInfo(Handle sample, SampleInfo& info) override;
+    bool FreeSample(Handle sample) override;
+    Handle PlaySample(Handle sample, int rate, int volume, int pan) override;
+
+    Handle CreateStream(const std::string& path) override;
+    bool PlayStream(Handle stream, bool restart, bool loop) override;
+    bool FreeStream(Handle stream) override;
+
+    bool SetAttributes(Handle channel, int rate, int volume, int pan) override;
+    bool StopChannel(Handle channel) override;
+    bool IsPlaying(Handle channel) override;
+    std::uint64_t MixedFrames() const override { return _mixedFrames.load(); }
+
+private:
+    class Locked;
+    static void Fill(void* self, std::uint8_t* stream, int bytes);
+
+    bool _audioStarted = false;  // SDL's audio subsystem, started by this object
+    std::uint32_t _device = 0;
+    std::unique_ptr<Mixer> _mixer;
+    std::string _failure;
+    std::atomic<std::uint64_t> _mixedFrames{0};
+};
+
+}  // namespace audio
+}  // namespace platform

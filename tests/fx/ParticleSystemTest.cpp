@@ -1,0 +1,422 @@
+// Emitter definitions and running emitters, stepped with a fixed step and the game's seeded generator.
+#include "fx/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FxFixture.h"
+#include "core/Color.h"
+#include "render/TexturedVertex.h"
+
+namespace {
+
+using platform::gpu::RenderState;
+
+constexpr float kDegree = 3.14159265f / 180.0f;
+
+class ParticleSystemTest : public FxTest {
+protected:
+    void SetUp() override {
+        FxTest::SetUp();
+        WritePicture("textures\\Particles\\dot.png", 32, 32);
+    }
+
+    // The definition made of one ParticleSystem element with these attributes and children.
+    ParticleSystem Define(const std::string& attributes, const std::string& children = "") {
+        static int serial = 0;
+        const std::string name = "System" + std::to_string(++serial);
+        const std::string texture = attributes.find("texture=") == std::string::npos ? "texture=\"dot.png\" " : "";
+        EXPECT_TRUE(LoadParticlesFromText(Doc("<ParticleSystem name=\"" + name + "\" " + texture + attributes + ">" +
+                                              children + "</ParticleSystem>")));
+        EXPECT_TRUE(HasParticleSystemDefinition(name)) << attributes;
+        return GetParticleSystemDefinition(name);
+    }
+
+    static void Run(ParticleSystem& s, float seconds, float step = 0.01f) {
+        const int steps = static_cast<int>(std::lround(seconds / step));
+        for (int i = 0; i < steps; ++i) s.Update(step);
+    }
+};
+
+TEST_F(ParticleSystemTest, FilesThatAreNoDocumentAddNothing) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool parsed;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"junk", "this is no XML <<<", false},
+        {"root only", "<Particles/>", true},
+        {"no name", "<Particles><ParticleSystem numOfParticles=\"5\"/></Particles>", true},
+        {"other elements", "<Particles><Effect name=\"Fx\"/></Particles>", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadParticlesFromText(c.text), c.parsed) << c.name;
+        EXPECT_FALSE(HasParticleSystemDefinition("Fx")) << c.name;
+    }
+    LoadParticleSystemFile("NoSuchFile.xml");
+    EXPECT_EQ(reports->Total(), 0);
+}
+
+TEST_F(ParticleSystemTest, TheParticleCountIsRequiredAndKeptWithinTheBatch) {
+    struct Case {
+        const char* count;
+        bool defined;
+        int particles;
+    };
+    const Case cases[] = {{"numOfParticles=\"500\"", true, 300}, {"numOfParticles=\"300\"", true, 300},
+                          {"numOfParticles=\"-7\"", true, 0},    {"numOfParticles=\"12\"", true, 12},
+                          {"", false, 0}};
+    int serial = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Count" + std::to_string(++serial);
+        ClearLog();
+        LoadParticlesFromText(
+            Doc("<ParticleSystem name=\"" + name + "\" texture=\"dot.png\" " + c.count + "/>"));
+        ASSERT_EQ(HasParticleSystemDefinition(name), c.defined) << c.count;
+        if (c.defined) {
+            EXPECT_EQ(GetParticleSystemDefinition(name).NumParticles(), c.particles);
+        }
+        EXPECT_EQ(Reported("numOfParticles"), !c.defined) << c.count;
+    }
+}
+
+TEST_F(ParticleSystemTest, ASpriteSheetWhoseFramesDoNotFitItsPictureIsRefused) {
+    WritePicture("textures\\Particles\\sheet.png", 128, 64);
+    const char* const frames[] = {"frameWidth=\"0\" frameHeight=\"32\"", "frameWidth=\"32\" frameHeight=\"65\"",
+                                  "frameWidth=\"-3\" frameHeight=\"-3\""};
+    int serial = 0;
+    for (const char* f : frames) {
+        const std::string name = "Sheet" + std::to_string(++serial);
+        ClearLog();
+        LoadParticlesFromText(Doc("<ParticleSystem name=\"" + name +
+                                  "\" texture=\"sheet.png\" isAnimation=\"true\" numOfParticles=\"4\" " + f + "/>"));
+        EXPECT_FALSE(HasParticleSystemDefinition(name)) << f;
+        EXPECT_EQ(reports->Count("1 <= _frameWidth && _frameWidth <= _tex.image.width") +
+                      reports->Count("1 <= _frameHeight && _frameHeight <= _tex.image.height"),
+                  serial == 3 ? 2 : 1)
+            << f;
+    }
+    // The same frame sizes on a picture that is no sprite sheet are reported, and the emitter runs.
+    LoadParticlesFromText(
+        Doc("<ParticleSystem name=\"Plain\" texture=\"sheet.png\" numOfParticles=\"4\" frameWidth=\"0\"/>"));
+    ASSERT_TRUE(HasParticleSystemDefinition("Plain"));
+    ParticleSystem plain = GetParticleSystemDefinition("Plain");
+    plain.Reset();
+    plain.Update(0.5f);
+    plain.Draw();
+}
+
+TEST_F(ParticleSystemTest, ANameGivenTwiceIsLoggedAndReadIntoOneDefinition) {
+    LoadParticlesFromText(Doc(
+        "<ParticleSystem name=\"Twice\" texture=\"dot.png\" numOfParticles=\"8\" lifeInitial=\"2\"/>"
+        "<ParticleSystem name=\"Twice\" lifeInitial=\"3\" emitterType=\"line\" lineLength=\"40\"/>"));
+    EXPECT_TRUE(Reported("Система частиц Twice уже существует!"));
+    ParticleSystem s = GetParticleSystemDefinition("Twice");
+    EXPECT_EQ(s.NumParticles(), 8) << "the count the first element gave stays";
+    s.Reset();
+    for (const Particle& p : s.Particles()) {
+        EXPECT_NEAR(p.life, 3.0f, 0.002f);
+        EXPECT_EQ(p.shapeY, 0.0f) << "the line the second element asked for";
+    }
+}
+
+TEST_F(ParticleSystemTest, AMissingNameIsLoggedOnceAndGivesAnEmitterWithoutParticles) {
+    ParticleSystem& first = FindParticleSystemDefinition("NoSuchSystem");
+    EXPECT_EQ(first.NumParticles(), 0);
+    EXPECT_TRUE(Reported("Система частиц NoSuchSystem не найдена!"));
+    ClearLog();
+    FindParticleSystemDefinition("NoSuchSystem");
+    EXPECT_FALSE(Reported("NoSuchSystem"));
+}
+
+TEST_F(ParticleSystemTest, ParticlesLiveTheirLifeAndAreBornAgainUntilTheyAreCounted) {
+    ParticleSystem s = Define("numOfParticles=\"20\" lifeInitial=\"1\"");
+    s.Reset();
+    for (const Particle& p : s.Particles()) {
+        EXPECT_GT(p.life, 0.998f);
+        EXPECT_LE(p.life, 1.0f);
+        EXPECT_GE(p.age, 0.0f) << "no start time: born at once";
+    }
+    Run(s, 0.9f);
+    for (const Particle& p : s.Particles()) EXPECT_NEAR(p.age, 0.9f, 0.01f);
+    Run(s, 0.2f);
+    for (const Particle& p : s.Particles()) {
+        EXPECT_TRUE(p.alive);
+        EXPECT_LT(p.age, 0.2f) << "born again";
+    }
+    s.StopAndCount();
+    Run(s, 1.1f);
+    EXPECT_EQ(s.DeadCount(), 20);
+    for (const Particle& p : s.Particles()) EXPECT_FALSE(p.alive);
+}
+
+TEST_F(ParticleSystemTest, ALifeOfZeroNeverEnds) {
+    ParticleSystem s = Define("numOfParticles=\"5\" lifeInitial=\"0\" lifeVariation=\"0\"");
+    s.Reset();
+    s.StopAndCount();
+    Run(s, 50.0f, 0.1f);
+    EXPECT_EQ(s.DeadCount(), 0);
+    for (const Particle& p : s.Particles()) {
+        EXPECT_TRUE(p.alive);
+        EXPECT_NEAR(p.age, 50.0f, 0.05f);
+    }
+}
+
+TEST_F(ParticleSystemTest, AStartTimeSpreadsTheFirstBirths) {
+    ParticleSystem s = Define("numOfParticles=\"200\" lifeInitial=\"10\" startTime=\"2\"");
+    s.Reset();
+    int waiting = 0;
+    for (const Particle& p : s.Particles()) {
+        EXPECT_LE(p.age, 0.0f);
+        EXPECT_GT(p.age, -2.0f);
+        if (p.age < 0.0f) ++waiting;
+    }
+    EXPECT_GE(waiting, 199) << "a delay drawn as 0 is the only birth at once";
+    Run(s, 1.0f, 0.05f);
+    int born = 0;
+    for (const Particle& p : s.Particles()) born += p.age >= 0.0f ? 1 : 0;
+    EXPECT_GT(born, 70);
+    EXPECT_LT(born, 130);
+    Run(s, 1.05f, 0.05f);
+    for (const Particle& p : s.Particles()) EXPECT_GE(p.age, 0.0f);
+}
+
+TEST_F(ParticleSystemTest, EmitterShapesPlaceAndAimTheParticles) {
+    struct Case {
+        const char* attributes;
+        float xFrom, xTo, yFrom, yTo;  // the birth offsets
+        float directionFrom, directionTo;  // degrees
+    };
+    const Case cases[] = {
+        {"emitterType=\"line\" lineLength=\"100\" emitterAngle=\"10\" emitterRange=\"20\"", -50, 50, 0, 0, 90, 110},
+        {"emitterType=\"line\" lineLength=\"100\" emitterOrientation=\"90\"", 0, 0, -50, 50, 180, 180},
+        {"emitterType=\"rect\" rectWidth=\"40\" rectHeight=\"10\"", -20, 20, -5, 5, 90, 90},
+        {"emitterAngle=\"45\" emitterRange=\"0\"", 0, 0, 0, 0, 45, 45},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem s = Define(std::string("numOfParticles=\"100\" lifeInitial=\"1\" ") + c.attributes);
+        s._x = 200.0f;
+        s._y = 300.0f;
+        s.Reset();
+        for (const Particle& p : s.Particles()) {
+            EXPECT_GE(p.shapeX, c.xFrom - 0.01f) << c.attributes;
+            EXPECT_LE(p.shapeX, c.xTo + 0.01f) << c.attributes;
+            EXPECT_GE(p.shapeY, c.yFrom - 0.01f) << c.attributes;
+            EXPECT_LE(p.shapeY, c.yTo + 0.01f) << c.attributes;
+            EXPECT_GE(p.direction / kDegree, c.directionFrom - 0.1f) << c.attributes;
+            EXPECT_LE(p.direction / kDegree, c.directionTo + 0.1f) << c.attributes;
+            EXPECT_EQ(p.originX, 200.0f);
+            EXPECT_EQ(p.originY, 300.0f);
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, AnEllipseRingPlacesParticlesBetweenItsRadii) {
+    ParticleSystem s = Define(
+        "numOfParticles=\"200\" lifeInitial=\"1\" emitterType=\"ellipse\" ellipseRHor=\"100\" ellipseRVert=\"50\" "
+        "ellipseThickness=\"10\"");
+    s.Reset();
+    for (const Particle& p : s.Particles()) {
+        // On the ring: (x / a)^2 + (y / b)^2 = 1 for some a in 95..105, b in 45..55.
+        const float inner = std::pow(p.shapeX / 105.0f, 2) + std::pow(p.shapeY / 55.0f, 2);
+        const float outer = std::pow(p.shapeX / 95.0f, 2) + std::pow(p.shapeY / 45.0f, 2);
+        EXPECT_LE(inner, 1.001f);
+        EXPECT_GE(outer, 0.999f);
+    }
+}
+
+TEST_F(ParticleSystemTest, EvenDirectionsSpreadByParticleIndex) {
+    ParticleSystem s = Define("numOfParticles=\"4\" lifeInitial=\"1\" isEqual=\"true\" emitterRange=\"360\"");
+    s.Reset();
+    const float expected[] = {-180.0f, -90.0f, 0.0f, 90.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(s.Particles()[i].direction / kDegree, expected[i], 0.01f);
+}
+
+TEST_F(ParticleSystemTest, ACurveCarriesAValueOverTheParticlesLife) {
+    ParticleSystem s = Define("numOfParticles=\"10\" lifeInitial=\"1\"",
+                              "<Param name=\"alpha\"><spline><key initial=\"1\"/><key initial=\"0\"/></spline></Param>");
+    s.Reset();
+    for (const Particle& p : s.Particles()) EXPECT_NEAR(p.params[PARAM_ALPHA].value, 1.0f, 0.0011f);
+    // Keys at times 0 and 1, each tangent half the fall: the Hermite curve at a quarter and at half the life.
+    s.Update(0.25f);
+    for (const Particle& p : s.Particles()) EXPECT_NEAR(p.params[PARAM_ALPHA].value, 0.796875f, 0.003f);
+    s.Update(0.25f);
+    for (const Particle& p : s.Particles()) EXPECT_NEAR(p.params[PARAM_ALPHA].value, 0.5f, 0.003f);
+    s.Update(0.497f);
+    for (const Particle& p : s.Particles()) EXPECT_NEAR(p.params[PARAM_ALPHA].value, 0.0f, 0.003f);
+}
+
+TEST_F(ParticleSystemTest, AnOffsetKeyAddsTheValueJustDrawnForTheKeyBefore) {
+    ParticleSystem s = Define("numOfParticles=\"30\" lifeInitial=\"1\"",
+                              "<Param name=\"x\"><spline><key initial=\"10\" variation=\"5\"/>"
+                              "<key initial=\"100\" variation=\"1\" offset=\"true\"/></spline></Param>");
+    s.Reset();
+    for (const Particle& p : s.Particles()) {
+        const auto& keys = p.params[PARAM_X].spline.Keys();
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_GE(keys[0].value, 5.0f);
+        EXPECT_LT(keys[0].value, 15.0f);
+        EXPECT_GE(keys[1].value - keys[0].value, 99.0f);
+        EXPECT_LT(keys[1].value - keys[0].value, 101.0f);
+    }
+}
+
+TEST_F(ParticleSystemTest, RatesAndAccelerationsMoveValuesAndAnglesAreDegreesInTheFile) {
+    ParticleSystem s = Define("numOfParticles=\"3\" lifeInitial=\"10\"",
+                              "<Param name=\"size\" initial=\"10\" d=\"4\" d2=\"2\"/>"
+                              "<Param name=\"angle\" initial=\"90\" d=\"180\"/>");
+    s.Reset();
+    Run(s, 1.0f, 0.001f);
+    for (const Particle& p : s.Particles()) {
+        // size = 10 + 4t + t^2 at t = 1, stepped in thousandths.
+        EXPECT_NEAR(p.params[PARAM_SIZE].value, 15.0f, 0.01f);
+        EXPECT_NEAR(p.params[PARAM_ANGLE].value, 270.0f * kDegree, 0.01f);
+    }
+}
+
+TEST_F(ParticleSystemTest, VelocityParticlesTravelAlongTheirDirection) {
+    ParticleSystem s = Define("numOfParticles=\"2\" lifeInitial=\"10\" isVelocity=\"true\" emitterAngle=\"90\"",
+                              "<Param name=\"v\" initial=\"50\"/><Param name=\"x\" initial=\"500\"/>");
+    s.Reset();
+    Run(s, 2.0f, 0.01f);
+    for (const Particle& p : s.Particles()) {
+        // The direction and the spin, drawn from ranges of no width, fall a few thousandths short.
+        EXPECT_NEAR(p.travelledX, 0.0f, 0.5f);
+        EXPECT_NEAR(p.travelledY, 100.0f, 0.2f);
+        EXPECT_NEAR(p.params[PARAM_X].value, 500.0f, 0.01f) << "x stands still in velocity mode";
+    }
+}
+
+TEST_F(ParticleSystemTest, ASpriteSheetCyclesItsFramesAndWraps) {
+    WritePicture("textures\\Particles\\sheet.png", 128, 64);
+    ParticleSystem s = Define(
+        "numOfParticles=\"1\" lifeInitial=\"100\" texture=\"sheet.png\" isAnimation=\"true\" frameWidth=\"32\" "
+        "frameHeight=\"32\"",
+        "<Param name=\"fps\" initial=\"8\"/><Param name=\"size\" initial=\"16\"/><Param name=\"alpha\" initial=\"255\"/>");
+    s.Reset();
+    const Particle& p = s.Particles()[0];
+    EXPECT_EQ(p.lastFrame, 7);
+    // Two seconds in steps of 1/64: sixteen frames (one less when the drawn rate falls just short
+    // of 8), each the next one, 7 followed by 0.
+    int changes = 0, wraps = 0;
+    for (int i = 0; i < 128; ++i) {
+        const int before = p.frame;
+        s.Update(1.0f / 64);
+        if (p.frame == before) continue;
+        ++changes;
+        EXPECT_EQ(p.frame, (before + 1) % 8);
+        wraps += p.frame == 0 ? 1 : 0;
+    }
+    EXPECT_GE(changes, 15);
+    EXPECT_LE(changes, 16);
+    EXPECT_GE(wraps, 1);
+
+    // The frame's cell of the sheet: column f mod 4, row f div 4 from the top.
+    device->ClearRecord();
+    s.Draw();
+    ASSERT_EQ(device->Draws().size(), 1u);
+    const int f = p.frame;
+    const auto corner = device->Draws()[0].At<TexturedVertex>(0);  // bottom left
+    const auto far = device->Draws()[0].At<TexturedVertex>(5);     // top right
+    EXPECT_FLOAT_EQ(corner.u, (f % 4) * 0.25f);
+    EXPECT_FLOAT_EQ(far.u, (f % 4 + 1) * 0.25f);
+    EXPECT_FLOAT_EQ(corner.v, 1.0f - (f / 4 + 1) * 0.5f);
+    EXPECT_FLOAT_EQ(far.v, 1.0f - (f / 4) * 0.5f);
+}
+
+TEST_F(ParticleSystemTest, ACurveKeepsAtMostItsFirstKeys) {
+    std::string keys;
+    for (int i = 0; i < 70; ++i) keys += "<key initial=\"" + std::to_string(i) + "\"/>";
+    ParticleSystem s = Define("numOfParticles=\"2\" lifeInitial=\"1\"",
+                              "<Param name=\"red\"><spline>" + keys + "</spline></Param>");
+    EXPECT_EQ(s.Param(PARAM_RED).keys.size(), static_cast<size_t>(ParticleSystem::MAX_KEYS));
+    EXPECT_FLOAT_EQ(s.Param(PARAM_RED).keys.back().time, 1.0f);
+    EXPECT_TRUE(Reported("keeps its first 64 keys"));
+    s.Reset();
+    EXPECT_EQ(s.Particles()[0].params[PARAM_RED].spline.Keys().size(), static_cast<size_t>(ParticleSystem::MAX_KEYS));
+}
+
+TEST_F(ParticleSystemTest, ARateNoFrameCounterCanFollowNeitherHangsNorLeavesTheSheet) {
+    WritePicture("textures\\Particles\\sheet.png", 128, 64);
+    for (const char* fps : {"1e30", "-1e30", "nan"}) {
+        ParticleSystem s = Define(
+            "numOfParticles=\"3\" lifeInitial=\"100\" texture=\"sheet.png\" isAnimation=\"true\" frameWidth=\"32\" "
+            "frameHeight=\"32\"",
+            std::string("<Param name=\"fps\" initial=\"") + fps + "\"/>");
+        s.Reset();
+        Run(s, 1.0f, 0.1f);
+        for (const Particle& p : s.Particles()) {
+            EXPECT_GE(p.frame, 0) << fps;
+            EXPECT_LE(p.frame, 7) << fps;
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, OneEmitterIsOneDrawOfItsLiveParticlesTintedByTheDeviceColour) {
+    ParticleSystem s = Define("numOfParticles=\"50\" lifeInitial=\"1\" startTime=\"0.5\"",
+                              "<Param name=\"size\" initial=\"8\"/><Param name=\"red\" initial=\"255\"/>"
+                              "<Param name=\"green\" initial=\"200\"/><Param name=\"blue\" initial=\"100\"/>"
+                              "<Param name=\"alpha\" initial=\"255\"/>");
+    s.Reset();
+    s.Update(0.25f);
+    int live = 0;
+    for (const Particle& p : s.Particles()) live += p.age >= 0.0f && p.alive ? 1 : 0;
+    ASSERT_GT(live, 0);
+    ASSERT_LT(live, 50);
+
+    s._greenFactor = 0.5f;
+    render->SetColor(Color(255, 255, 128, 255));
+    device->ClearRecord();
+    s.Draw();
+    render->ResetColor();
+    ASSERT_EQ(device->Draws().size(), 1u) << "one batch, not a draw per particle";
+    const auto& draw = device->Draws()[0];
+    EXPECT_TRUE(draw.fromBuffer);
+    EXPECT_EQ(draw.primitiveCount, 2 * live);
+    EXPECT_EQ(draw.state.Get(RenderState::SrcBlend), platform::gpu::BlendSrcAlpha);
+    EXPECT_EQ(draw.state.Get(RenderState::DestBlend), platform::gpu::BlendOne) << "additive by default";
+    EXPECT_EQ(device->GetRenderState(RenderState::DestBlend), platform::gpu::BlendInvSrcAlpha);
+    // Channels: the particle's value x the emitter's factor x the device's channel / 255, truncated.
+    // The drawn values fall up to 0.001 short of the file's, which may cost the last unit.
+    const std::uint32_t colour = draw.At<TexturedVertex>(0).diffuse;
+    EXPECT_NEAR(colour >> 24, 255, 1);
+    EXPECT_NEAR((colour >> 16) & 0xFF, 255, 1);
+    EXPECT_NEAR((colour >> 8) & 0xFF, 100, 1);
+    EXPECT_NEAR(colour & 0xFF, 50, 1);
+    // A quad of 2 x size around the particle.
+    const auto a = draw.At<TexturedVertex>(0), b = draw.At<TexturedVertex>(5);
+    EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), std::sqrt(2.0f) * 16.0f, 0.05f);
+}
+
+TEST_F(ParticleSystemTest, AlphaBlendedEmittersAndEmittersWithoutLiveParticles) {
+    ParticleSystem s = Define("numOfParticles=\"5\" lifeInitial=\"1\" additive=\"false\" startTime=\"3\"");
+    s.Reset();
+    device->ClearRecord();
+    s.Draw();
+    EXPECT_TRUE(device->Draws().empty()) << "every particle still waits";
+    s.Update(3.0f);
+    s.Draw();
+    ASSERT_EQ(device->Draws().size(), 1u);
+    EXPECT_EQ(device->Draws()[0].state.Get(RenderState::DestBlend), platform::gpu::BlendInvSrcAlpha);
+}
+
+TEST_F(ParticleSystemTest, EachPictureIsReadOnceForEveryEmitterThatNamesIt) {
+    LoadParticlesFromText(Doc("<ParticleSystem name=\"A\" texture=\"dot.png\" numOfParticles=\"1\"/>"
+                              "<ParticleSystem name=\"B\" texture=\"textures\\Particles\\dot.png\" numOfParticles=\"1\"/>"
+                              "<ParticleSystem name=\"C\" texture=\"missing.png\" numOfParticles=\"1\"/>"
+                              "<ParticleSystem name=\"D\" texture=\"missing.png\" numOfParticles=\"1\"/>"));
+    const Texture& a = GetParticleSystemDefinition("A").GetTexture();
+    const Texture& b = GetParticleSystemDefinition("B").GetTexture();
+    ASSERT_NE(a._texture, nullptr);
+    EXPECT_EQ(a._texture, b._texture);
+    EXPECT_EQ(a._image.width, 32);
+    EXPECT_EQ(device->LiveTextures(), 1);
+    EXPECT_EQ(GetParticleSystemDefinition("C").GetTexture()._texture, nullptr);
+    ReleaseParticleSystems();
+    EXPECT_EQ(device->LiveTextures(), 0);
+}
+
+}  // namespace

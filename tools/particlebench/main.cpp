@@ -1,0 +1,195 @@
+// Frame times of the particle effects, headless with SDL_VIDEODRIVER=offscreen. Not a test: a number to
+// compare machines and changes by. Run it from the built game folder (it reads the particle pictures there).
+//
+//   particlebench systems [frames]             10 systems of 300 live particles each, 32 x 32 soft round
+//                                              sprites shrinking from 1 to 0.5 over a 1-2 s life, alpha-blended,
+//                                              800 x 600: the effects' update, drawing and present
+//   particlebench screen <game folder> [frames]  the whole game showing the gallery's effects screen
+//
+// Both print the median and the mean frame time: the time from the start of one frame to the start of the
+// next in a steady loop, so that a frame the software rasterizer is still drawing after the present holds
+// up the frames behind it. LP_NUM_THREADS sets llvmpipe's rasterizer threads.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "core/LuaState.h"
+#include "core/Random.h"
+#include "fx/EffectObserver.h"
+#include "fx/EffectsContainer.h"
+#include "fx/FxModule.h"
+#include "fx/ParticleEffect.h"
+#include "fx/ParticleSystem.h"
+#include "platform/gpu/Device.h"
+#include "platform/window/Window.h"
+#include "render/RenderDevice.h"
+
+namespace gpu = platform::gpu;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// A soft dot of 32 x 32 drawn at full size (size 16: half the quad) shrinking to half over its life.
+const char* const kBenchEffects = R"(<Bench>
+  <ParticleSystem name="BenchDots" texture="dot.png" numOfParticles="300" lifeInitial="1.5" lifeVariation="0.5"
+                  emitterType="rect" rectWidth="140" rectHeight="140" additive="false">
+    <Param name="x" initial="0" d="0" dVariation="60"/>
+    <Param name="y" initial="0" d="0" dVariation="60"/>
+    <Param name="size"><spline><key initial="16"/><key initial="8"/></spline></Param>
+    <Param name="red" initial="255"/><Param name="green" initial="180" variation="60"/>
+    <Param name="blue" initial="120" variation="100"/><Param name="alpha" initial="255"/>
+  </ParticleSystem>
+  <Effect name="Bench"><ParticleSystem name="BenchDots"/></Effect>
+</Bench>)";
+
+void Report(const char* what, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double m : ms) sum += m;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("%s: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms over %zu frames (LP_NUM_THREADS=%s)\n", what,
+                ms[ms.size() / 2], sum / ms.size(), ms[ms.size() * 9 / 10], ms.size(), threads ? threads : "unset");
+}
+
+double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+int Systems(int frames) {
+    platform::Window window;
+    if (!window.Create("particlebench", 800, 600, false, false)) return 1;
+    RenderDevice render;
+    SetTheRenderDevice(&render);
+    if (!render.Init(&window, 800, 600)) return 1;
+    // As fast as it can draw: the game itself would wait for the display's next frame.
+    render.GetDevice()->SetFramePacing(false);
+    RandomSeed(1);
+    if (!LoadParticlesFromText(kBenchEffects) || !LoadEffectsFromText(kBenchEffects)) return 1;
+    if (!GetParticleSystemDefinition("BenchDots").GetTexture()._texture) {
+        std::fprintf(stderr, "particlebench: textures/Particles/dot.png not found: run it from the game folder\n");
+        return 1;
+    }
+
+    EffectsContainer effects;
+    for (int i = 0; i < 10; ++i) {
+        ParticleEffect* e = effects.AddEffect("Bench");
+        e->posX = 100.0f + 150.0f * (i % 5);
+        e->posY = 180.0f + 240.0f * (i / 5);
+        e->Reset();
+    }
+    std::vector<double> times, ours, steps;
+    const int warmUp = 120;  // two seconds: every particle has been born and the lives are mixed
+    Clock::time_point last = Clock::now();
+    for (int f = 0; f <= warmUp + frames; ++f) {
+        const Clock::time_point start = Clock::now();
+        if (f > warmUp) times.push_back(std::chrono::duration<double, std::milli>(start - last).count());
+        last = start;
+        Core::TheEffectObserver().Update(kStep);
+        if (f > warmUp) steps.push_back(Since(start));
+        render.GetDevice()->SetRenderState(gpu::RenderState::AlphaBlendEnable, 1);
+        render.SetBlendMode(RenderDevice::BLEND_NORMAL);
+        render.BeginFrame();
+        render.ResetViewport();
+        render.Begin2D();
+        effects.Draw();
+        render.End2D();
+        if (f > warmUp) ours.push_back(Since(start));
+        render.EndFrame();
+    }
+    int live = 0;
+    for (size_t i = 0; i < effects.Count(); ++i)
+        for (const Particle& p : effects.At(i)->_emitters[0].Particles()) live += p.alive && p.age >= 0 ? 1 : 0;
+    gpu::FrameImage image;
+    render.GetDevice()->ReadBackBuffer(image);
+    char what[96];
+    std::snprintf(what, sizeof what, "10 systems, %d live particles", live);
+    Report(what, times);
+    Report("  of which the effects' step and the draw calls, up to the present", ours);
+    Report("  of which the effects' step", steps);
+    effects.Clear();
+    Fx::Shutdown();
+    SetTheRenderDevice(nullptr);
+    return 0;
+}
+
+// Opens the gallery's effects screen a few frames into the main loop and times the frames that follow.
+class ScreenHook : public FrameHook {
+public:
+    explicit ScreenHook(int frames) : _frames(frames) {}
+
+    void BeforeFrame(bool splash) override {
+        if (splash) return;
+        const Clock::time_point now = Clock::now();
+        if (_frame > kOpenAt + kWarmUp && _frame <= kOpenAt + kWarmUp + _frames) times.push_back(Since(_last));
+        _last = now;
+        if (_frame == kOpenAt)
+            DoString("GUI:getLayer('Effects'):getWidget('Stage'):AcceptMessage(Message('Init')) "
+                     "Screen:pushLayer(GUI:getLayer('Effects')) StartDemoEffects()");
+        if (_frame == kOpenAt + kWarmUp + _frames + 1 && application && application->GetMainWindow())
+            application->GetMainWindow()->Window().InjectEvent(
+                platform::WindowEvent::Make(platform::WindowEvent::Close));
+        ++_frame;
+    }
+    float FixedStep() override { return kStep; }
+
+    std::vector<double> times;
+
+private:
+    static constexpr int kOpenAt = 5;
+    static constexpr int kWarmUp = 120;
+    int _frames;
+    int _frame = 0;
+    Clock::time_point _last = Clock::now();
+};
+
+int Screen(const std::string& gameFolder, int frames) {
+    // A home of its own, so that the run leaves no profile or log behind.
+    // Short names: the instance's socket lives below it, and socket paths are short.
+    char pattern[] = "/tmp/pb-XXXXXX";
+    const char* home = ::mkdtemp(pattern);
+    if (!home) return 1;
+    const std::pair<const char*, const char*> folders[] = {
+        {"XDG_DATA_HOME", "d"}, {"XDG_CONFIG_HOME", "c"}, {"XDG_RUNTIME_DIR", "r"}};
+    for (const auto& folder : folders) {
+        const std::string dir = std::string(home) + "/" + folder.second;
+        std::filesystem::create_directories(dir);
+        ::chmod(dir.c_str(), 0700);
+        ::setenv(folder.first, dir.c_str(), 1);
+    }
+    ScreenHook hook(frames);
+    Application::SetFrameHook(&hook);
+    ProgramOptions options;
+    options.args = {gameFolder + "/orvandel"};
+    options.programFolder = gameFolder;
+    options.installCrashHandler = false;
+    RunProgram(options);
+    Application::SetFrameHook(nullptr);
+    std::filesystem::remove_all(home);
+    Report("the effects screen, whole frames", hook.times);
+    return hook.times.empty() ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "systems";
+    if (mode == "systems") return Systems(argc > 2 ? std::max(1, std::atoi(argv[2])) : 600);
+    if (mode == "screen" && argc > 2) {
+        const std::string folder = std::filesystem::absolute(argv[2]).string();
+        return Screen(folder, argc > 3 ? std::max(1, std::atoi(argv[3])) : 600);
+    }
+    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen <game folder> [frames]\n");
+    return 2;
+}

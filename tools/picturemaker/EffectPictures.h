@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Canvas.h"
+
+// The pictures of the effects: particle sprites (mostly white, the effect files tint them), the
+// rain's streaks and drop, the glow behind a title's letters and the ribbon's band. Null for a
+// name that is none of them.
+std::unique_ptr<Canvas> PaintEffectPicture(const std::string& name);

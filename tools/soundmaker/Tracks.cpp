@@ -1,0 +1,315 @@
+#include "Tracks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kMusicPeak = -3.0f;
+
+float Hz(int midiNote) { return 440.0f * std::pow(2.0f, float(midiNote - 69) / 12.0f); }
+
+// 0..1 from the noise generator, for the choices of a composition.
+float Chance(Noise& random) { return 0.5f * (random.Next() + 1.0f); }
+
+// A loop being written: whatever is added past its end comes round to its start.
+class Loop {
+public:
+    explicit Loop(float seconds) : _size(std::max(1, SampleCount(seconds))), _left(_size), _right(_size) {}
+
+    int Size() const { return _size; }
+    float Seconds() const { return float(_size) / kSampleRate; }
+
+    // signal(time from its start) for `seconds` from `at`, at pan -1 (left) .. 1 (right).
+    void Add(float at, float seconds, float pan, const std::function<float(float)>& signal) {
+        const int first = SampleCount(at);
+        const int count = std::min(SampleCount(seconds), 4 * _size);
+        for (int k = 0; k < count; ++k) Put(first + k, signal(float(k) / kSampleRate), pan);
+    }
+
+    // Noise through a band-pass whose centre and loudness follow the loop's phase (0..1). The
+    // noise repeats with the loop and the filter runs through it twice, so the filter comes into
+    // the second round exactly as it will leave it: no seam where the loop closes.
+    void AddNoiseBed(std::uint32_t seed, float pan, float q, const std::function<float(float)>& centreHz,
+                     const std::function<float(float)>& loudness) {
+        Noise noise(seed);
+        std::vector<float> source(static_cast<std::size_t>(_size));
+        for (float& s : source) s = noise.Next();
+        BandPass band;
+        for (int i = 0; i < 2 * _size; ++i) {
+            const int at = i % _size;
+            const float phase = float(at) / float(_size);
+            const float value = loudness(phase) * band.Process(source[at], centreHz(phase), q);
+            if (i >= _size) Put(at, value, pan);
+        }
+    }
+
+    StereoWave Finish(float peakDecibels) {
+        float peak = 0.0f;
+        for (int i = 0; i < _size; ++i) peak = std::max({peak, std::fabs(_left[i]), std::fabs(_right[i])});
+        const float gain = peak > 0.0f ? std::pow(10.0f, peakDecibels / 20.0f) / peak : 0.0f;
+        StereoWave wave;
+        wave.left = _left;
+        wave.right = _right;
+        for (float& s : wave.left) s *= gain;
+        for (float& s : wave.right) s *= gain;
+        return wave;
+    }
+
+private:
+    // Equal-power panning: a sound keeps its loudness wherever it stands.
+    void Put(int at, float value, float pan) {
+        const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * kPi / 4.0f;
+        const int i = at % _size;
+        _left[i] += value * std::cos(angle);
+        _right[i] += value * std::sin(angle);
+    }
+
+    int _size;
+    Wave _left;
+    Wave _right;
+};
+
+// --- instruments: each gives the signal of one note from its start ---
+
+std::function<float(float)> Pluck(float hz, float amplitude, float decay) {
+    return [=](float t) {
+        const float body = std::min(1.0f, t / 0.004f) * std::exp(-t / decay);
+        const float w = 2.0f * kPi * hz * t;
+        return amplitude * body *
+               (std::sin(w) + 0.35f * std::exp(-t / (0.5f * decay)) * std::sin(2.0f * w) + 0.12f * std::sin(3.0f * w));
+    };
+}
+
+// A soft held chord tone that swells in and out over its length.
+std::function<float(float)> Pad(float hz, float amplitude, float length) {
+    return [=](float t) {
+        const float x = std::clamp(t / length, 0.0f, 1.0f);
+        const float swell = x < 0.3f ? 0.5f - 0.5f * std::cos(kPi * x / 0.3f)
+                                     : x > 0.6f ? 0.5f + 0.5f * std::cos(kPi * (x - 0.6f) / 0.4f) : 1.0f;
+        const float w = 2.0f * kPi * hz * t;
+        return amplitude * swell * (std::sin(w) + 0.5f * std::sin(1.004f * w + 1.0f) + 0.25f * std::sin(2.0f * w));
+    };
+}
+
+std::function<float(float)> Bass(float hz, float amplitude, float length) {
+    return [=](float t) {
+        const float body = std::min(1.0f, t / 0.01f) * std::exp(-2.0f * t / length) * std::min(1.0f, (length - t) / 0.02f);
+        const float w = 2.0f * kPi * hz * t;
+        return amplitude * std::max(body, 0.0f) * (std::sin(w) + 0.3f * std::sin(2.0f * w));
+    };
+}
+
+// A frame drum: a thump whose pitch falls as it dies.
+std::function<float(float)> Drum(float amplitude) {
+    return [=](float t) {
+        const float phase = 2.0f * kPi * (50.0f * t + 90.0f * 0.03f * (1.0f - std::exp(-t / 0.03f)));
+        return amplitude * std::min(1.0f, t / 0.002f) * std::exp(-t / 0.12f) * std::sin(phase);
+    };
+}
+
+std::function<float(float)> Shaker(std::uint32_t seed, float amplitude) {
+    auto noise = std::make_shared<Noise>(seed);
+    auto band = std::make_shared<BandPass>();
+    return [=](float t) {
+        const float body = std::min(1.0f, t / 0.004f) * std::exp(-t / 0.025f);
+        return amplitude * body * band->Process(noise->Next(), 6500.0f, 1.2f);
+    };
+}
+
+std::function<float(float)> Chirp(float fromHz, float toHz, float seconds, float amplitude) {
+    return [=](float t) {
+        const float x = std::clamp(t / seconds, 0.0f, 1.0f);
+        const float phase = 2.0f * kPi * (fromHz * t + 0.5f * (toHz - fromHz) * t * x);
+        return amplitude * std::sin(kPi * x) * std::sin(phase);
+    };
+}
+
+// --- music ---
+
+struct Style {
+    std::uint32_t seed;
+    float bpm;
+    int root;  // the key's tonic as a note number, in the bass register
+    std::vector<int> scale;
+    std::vector<int> chords;  // a scale degree per bar
+    bool drums;
+    bool shaker;
+    float rest;   // the share of melody eighths left silent
+    float decay;  // how long the melody's notes ring
+};
+
+const std::vector<int> kDorian = {0, 2, 3, 5, 7, 9, 10};
+const std::vector<int> kPhrygian = {0, 1, 3, 5, 7, 8, 10};
+const std::vector<int> kMixolydian = {0, 2, 4, 5, 7, 9, 10};
+const std::vector<int> kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
+const std::vector<int> kLydian = {0, 2, 4, 6, 7, 9, 11};
+const std::vector<int> kMinor = {0, 2, 3, 5, 7, 8, 10};
+const std::vector<int> kMajor = {0, 2, 4, 5, 7, 9, 11};
+
+int ScaleNote(const Style& style, int step) {
+    const int size = int(style.scale.size());
+    const int octave = step >= 0 ? step / size : -((-step + size - 1) / size);
+    return style.root + 12 * octave + style.scale[std::size_t(step - octave * size)];
+}
+
+StereoWave Compose(const Style& style) {
+    const float beat = 60.0f / style.bpm;
+    const float bar = 4.0f * beat;
+    const int bars = int(style.chords.size());
+    Loop loop(bars * bar);
+    Noise random(style.seed);
+    int melody = 9;  // a step of the scale, an octave and more above the bass
+    for (int b = 0; b < bars; ++b) {
+        const float start = b * bar;
+        const int degree = style.chords[std::size_t(b)];
+        // The chord, held over the bar and a little into the next.
+        for (int tone = 0; tone < 3; ++tone)
+            loop.Add(start, 1.1f * bar, -0.4f + 0.4f * tone, Pad(Hz(ScaleNote(style, degree + 2 * tone) + 12), 0.10f, 1.1f * bar));
+        const float root = Hz(ScaleNote(style, degree));
+        loop.Add(start, 1.5f * beat, 0.0f, Bass(root, 0.35f, 1.5f * beat));
+        loop.Add(start + 2.0f * beat, 1.5f * beat, 0.0f, Bass(root, 0.3f, 1.5f * beat));
+        loop.Add(start + 3.5f * beat, 0.5f * beat, 0.0f, Bass(Hz(ScaleNote(style, degree + 4)), 0.2f, 0.5f * beat));
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const float at = start + eighth * 0.5f * beat;
+            if (style.drums && eighth % 2 == 0) loop.Add(at, 0.5f, 0.0f, Drum(eighth % 4 == 0 ? 0.5f : 0.25f));
+            if (style.shaker)
+                loop.Add(at, 0.15f, 0.3f, Shaker(style.seed * 31u + std::uint32_t(b * 8 + eighth), eighth % 2 ? 0.6f : 1.0f));
+            if (Chance(random) < style.rest) continue;
+            // The strong beats land on the chord; between them the tune walks the scale.
+            if (eighth % 4 == 0) {
+                const int chordTone = degree + 2 * int(Chance(random) * 2.99f) + 7;
+                melody = chordTone + (melody - chordTone > 3 ? 7 : 0);
+            } else {
+                melody += int(std::lround(random.Next() * 2.0f));
+            }
+            melody = std::clamp(melody, 7, 16);
+            loop.Add(at, 4.0f * style.decay, 0.3f * random.Next(), Pluck(Hz(ScaleNote(style, melody) + 12), 0.22f, style.decay));
+        }
+    }
+    return loop.Finish(kMusicPeak);
+}
+
+// A short rising call for the start of a stage: a spread chord and a climbing arpeggio.
+StereoWave StageStart() {
+    Style style{0x57A27001u, 100.0f, 48, kMajor, {0, 4}, false, false, 0.0f, 0.35f};
+    const float beat = 60.0f / style.bpm;
+    Loop loop(8.0f * beat);
+    for (int tone = 0; tone < 3; ++tone)
+        loop.Add(0.0f, 8.0f * beat, -0.5f + 0.5f * tone, Pad(Hz(ScaleNote(style, 2 * tone) + 12), 0.1f, 8.0f * beat));
+    const int climb[] = {7, 9, 11, 14, 11, 14, 16, 18};
+    for (int i = 0; i < 8; ++i)
+        loop.Add(i * beat, 1.2f, 0.4f * (i % 2 ? 1.0f : -1.0f), Pluck(Hz(ScaleNote(style, climb[i]) + 12), 0.25f, 0.3f));
+    loop.Add(0.0f, 2.0f * beat, 0.0f, Bass(Hz(style.root), 0.35f, 2.0f * beat));
+    loop.Add(4.0f * beat, 2.0f * beat, 0.0f, Bass(Hz(ScaleNote(style, 4)), 0.35f, 2.0f * beat));
+    return loop.Finish(kMusicPeak);
+}
+
+// --- ambience ---
+
+float Wave01(float phase, float cycles) { return 0.5f - 0.5f * std::cos(2.0f * kPi * cycles * phase); }
+
+// A steady hiss of drops with single drops ticking on leaves here and there.
+StereoWave Rain() {
+    Loop loop(6.0f);
+    loop.AddNoiseBed(0x2A170001u, -0.6f, 0.6f, [](float) { return 3200.0f; }, [](float p) { return 0.8f + 0.2f * Wave01(p, 2); });
+    loop.AddNoiseBed(0x2A170002u, 0.6f, 0.6f, [](float) { return 2900.0f; }, [](float p) { return 0.8f + 0.2f * Wave01(p, 3); });
+    loop.AddNoiseBed(0x2A170003u, 0.0f, 0.5f, [](float) { return 500.0f; }, [](float) { return 0.5f; });
+    Noise drops(0x2A170004u);
+    for (int i = 0; i < 160; ++i) {
+        const float at = Chance(drops) * loop.Seconds();
+        const float hz = 1800.0f + 2500.0f * Chance(drops);
+        loop.Add(at, 0.03f, drops.Next(), Pluck(hz, 0.25f * Chance(drops), 0.004f));
+    }
+    return loop.Finish(-8.0f);
+}
+
+// Gusts: low bands of noise that rise, whistle a little higher and fall away.
+StereoWave Wind() {
+    Loop loop(8.0f);
+    loop.AddNoiseBed(0x3B1D0001u, -0.5f, 1.5f, [](float p) { return 350.0f + 450.0f * Wave01(p, 1); },
+                     [](float p) { return 0.3f + 0.7f * Wave01(p, 1); });
+    loop.AddNoiseBed(0x3B1D0002u, 0.5f, 1.5f, [](float p) { return 450.0f + 350.0f * Wave01(p + 0.5f, 2); },
+                     [](float p) { return 0.3f + 0.7f * Wave01(p + 0.25f, 2); });
+    return loop.Finish(-6.0f);
+}
+
+// Waves that swell onto a shore twice a loop and hiss back.
+StereoWave Sea() {
+    Loop loop(8.0f);
+    auto swell = [](float p) { return std::pow(Wave01(p, 2), 2.0f); };
+    loop.AddNoiseBed(0x5EA00001u, -0.3f, 0.5f, [](float) { return 380.0f; }, [&](float p) { return 0.2f + swell(p); });
+    loop.AddNoiseBed(0x5EA00002u, 0.3f, 0.8f, [&](float p) { return 1500.0f + 1500.0f * swell(p); },
+                     [&](float p) { return 0.5f * swell(p + 0.05f); });
+    return loop.Finish(-6.0f);
+}
+
+StereoWave Birds() {
+    Loop loop(6.0f);
+    loop.AddNoiseBed(0xB1D50001u, 0.0f, 0.7f, [](float) { return 1200.0f; }, [](float) { return 0.05f; });
+    Noise random(0xB1D50002u);
+    for (int phrase = 0; phrase < 6; ++phrase) {
+        float at = phrase * 1.0f + 0.6f * Chance(random);
+        const float pan = 0.8f * random.Next();
+        const float base = 2600.0f + 1400.0f * Chance(random);
+        const int notes = 2 + int(Chance(random) * 3.99f);
+        for (int n = 0; n < notes; ++n) {
+            const float length = 0.05f + 0.06f * Chance(random);
+            loop.Add(at, length, pan, Chirp(base, base * (1.2f + 0.4f * random.Next()), length, 0.6f));
+            at += length + 0.03f;
+        }
+    }
+    return loop.Finish(-9.0f);
+}
+
+// Two crickets, one on each side, chirping in threes at their own pace.
+StereoWave Crickets() {
+    Loop loop(4.0f);
+    loop.AddNoiseBed(0xC41C0001u, 0.0f, 0.7f, [](float) { return 800.0f; }, [](float) { return 0.03f; });
+    const float periods[] = {0.5f, 0.8f};
+    const float pitches[] = {4600.0f, 4100.0f};
+    for (int cricket = 0; cricket < 2; ++cricket) {
+        const float pan = cricket == 0 ? -0.6f : 0.6f;
+        for (float at = 0.1f * cricket; at < loop.Seconds() - 0.01f; at += periods[cricket])
+            for (int pulse = 0; pulse < 3; ++pulse)
+                loop.Add(at + 0.035f * pulse, 0.025f, pan, Chirp(pitches[cricket], pitches[cricket], 0.025f, 0.5f));
+    }
+    return loop.Finish(-10.0f);
+}
+
+}  // namespace
+
+Wave StereoWave::Interleaved() const {
+    Wave both(2 * left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        both[2 * i] = left[i];
+        both[2 * i + 1] = right[i];
+    }
+    return both;
+}
+
+StereoWave MakeTrack(const std::string& name) {
+    static const std::map<std::string, std::function<StereoWave()>> makers = {
+        {"menu.ogg", [] { return Compose({0x3E4E0001u, 92.0f, 50, kDorian, {0, 5, 3, 4}, false, false, 0.45f, 0.5f}); }},
+        {"stage1.ogg", [] { return Compose({0x57A10001u, 112.0f, 45, kDorian, {0, 3, 4, 0}, true, false, 0.3f, 0.3f}); }},
+        {"stage2.ogg", [] { return Compose({0x57A20001u, 104.0f, 52, kPhrygian, {0, 1, 0, 6}, true, true, 0.35f, 0.3f}); }},
+        {"stage3.ogg", [] { return Compose({0x57A30001u, 120.0f, 43, kMixolydian, {0, 6, 3, 0}, true, true, 0.25f, 0.25f}); }},
+        {"stage4.ogg", [] { return Compose({0x57A40001u, 96.0f, 50, kHarmonicMinor, {0, 3, 4, 0}, false, false, 0.4f, 0.45f}); }},
+        {"stage5.ogg", [] { return Compose({0x57A50001u, 90.0f, 48, kLydian, {0, 1, 4, 0}, false, true, 0.45f, 0.5f}); }},
+        {"stage6.ogg", [] { return Compose({0x57A60001u, 126.0f, 42, kMinor, {0, 5, 6, 4}, true, true, 0.25f, 0.25f}); }},
+        {"stage7.ogg", [] { return Compose({0x57A70001u, 100.0f, 46, kMajor, {0, 4, 5, 3}, true, false, 0.35f, 0.35f}); }},
+        {"stage_start.ogg", StageStart},
+        {"rain.ogg", Rain},
+        {"wind.ogg", Wind},
+        {"sea.ogg", Sea},
+        {"birds.ogg", Birds},
+        {"crickets.ogg", Crickets},
+    };
+    auto found = makers.find(name);
+    return found == makers.end() ? StereoWave() : found->second();
+}
