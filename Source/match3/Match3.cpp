@@ -8,8 +8,10 @@
 #include "core/Math.h"
 #include "core/MessageManager.h"
 #include "core/XmlDocument.h"
+#include "fx/MusicVolumeController.h"
 #include "fx/SoundSystem.h"
 #include "match3/FieldEffects.h"
+#include "match3/PlayEffects.h"
 #include "render/FrameAnimation.h"
 #include "render/ResourceManager.h"
 #include "state/GameInfo.h"
@@ -74,6 +76,11 @@ void Match3::NewGeneration() {
 Match3::Match3(const std::string& name, const TiXmlElement* /*elem*/) : Widget(name) {
     std::fill(std::begin(_sunIncrements), std::end(_sunIncrements), 0.01f);
     std::fill(std::begin(_pieceLight), std::end(_pieceLight), 2.0f);
+    for (int kind = 0; kind < kBonusSlotCount; ++kind) {
+        _slots[kind].kind = kind;
+        _slots[kind].x = BonusInfo(kind).x;
+        _slots[kind].y = BonusInfo(kind).y;
+    }
     _pictures = std::make_unique<ResourceChipPictures>();
     _grid.Context().pictures = _pictures.get();
     _buttons[0] = std::make_unique<HandButtonContainer>();
@@ -109,6 +116,9 @@ void Match3::LoadResources() {
     _timeToolTip = std::make_unique<ToolTip>(_texts["TimeToolTip"], "#HintWindow", Point(0, 0), Point(20, -10),
                                              Point(-20, -10), 220, false);
     _tutorialWindow = std::make_unique<TutorialWindow>();
+    _bonusToolTip = std::make_unique<ToolTip>("", "#HintWindow", Point(0, 0), Point(20, -10), Point(-20, -10), 220, false);
+    _sunToolTip = std::make_unique<ToolTip>(Text("NotReady"), "#HintWindow", Point(0, 0), Point(20, -10),
+                                            Point(-20, -10), 220, false);
     LoadConstants();
     LoadScopeOffsets();
 }
@@ -235,6 +245,12 @@ void Match3::AcceptMessage(const Message& message) {
         Collapse();
         _fieldBusy = false;
         _refillPending = false;
+    } else if (name == "SwapFinish") {
+        if (_swapMovers > 0) --_swapMovers;
+        if (_swapMovers == 0) {
+            _fieldBusy = false;
+            _refillPending = false;
+        }
     } else if (name == "Reshuffle") {
         Reshuffle();
     } else if (name == "Complete") {
@@ -421,6 +437,7 @@ void Match3::FinishLevel(int result) {
     _fieldBusy = true;
     _levelEndSequence = true;
     if (_tutorialWindow && _tutorialWindow->GetState() != TutorialWindow::HIDDEN) _tutorialWindow->Hide();
+    ClearBonusHighlight();
     LevelExp& exp = usersGameExp.Get(gameInfo.getName(), _level.name);
     if (result == 1) {
         exp.TotalTime += _levelTime;
@@ -428,11 +445,16 @@ void Match3::FinishLevel(int result) {
         Sound::soundSystem.FadeOutTrack(gameInfo.GetGameTrackName(""), 1.0f);
         Sound::soundSystem.PlaySample("LevelLost");
         _screenEffects.Add(FieldEffects::LetterText(*this, Text("YouLoseLife"), Point(540, 300), 0.2f, 2, "ActiveFont"));
-        if (_eyeToolTip) _eyeToolTip->Hide();
-        if (_timeToolTip) _timeToolTip->Hide();
+        for (BonusSlot& slot : _slots) {
+            if (slot.state == BonusSlot::HOVERED) slot.state = BonusSlot::NORMAL;
+        }
+        for (ToolTip* tip : {_eyeToolTip.get(), _timeToolTip.get(), _sunToolTip.get(), _bonusToolTip.get()}) {
+            if (tip) tip->Hide();
+        }
         Schedule<&Match3::ShowLoseLife>(3000);
     } else if (result == 0) {
         const float remaining = std::max(0.0f, _time.Target());
+        const bool relaxed = gameInfo.getRelaxedMode();
         exp.Win += 1;
         exp.WinTime = remaining;
         exp.TotalTime += remaining;
@@ -443,11 +465,21 @@ void Match3::FinishLevel(int result) {
                 if (Chip* chip = _grid.At(i, j).chip.get()) chip->ShowSelectionAnimation();
             }
         }
+        Core::controllerManager.addController(
+            new MusicVolumeController(gameInfo.GetGameTrackName(""), 5.0f, -2.0f, 1.0f));
+        _screenEffects.Add(PlayEffects::ArtefactCollecting(*this));
+        ShowLevelCompleteText(GetStringResource("LevelComplete"));
         _fieldEffects.Add(FieldEffects::FieldAppearance(*this, 0.38f, true, 0.0f));
+        Schedule<&Match3::ShowStatistics>(7000);
+        if (!relaxed) {
+            _fieldEffects.Add(PlayEffects::TimeScore(*this, Round(remaining) * 5));
+        }
     } else {
         Assert(false);
     }
+    if (_selectedBonus >= 0 && _slots[_selectedBonus].count > 0) _slots[_selectedBonus].state = BonusSlot::NORMAL;
     _selectedBonus = -1;
+    _bonusDragging = false;
     Deselect();
     usersGameExp.Save();
     gameInfo.Save();
@@ -495,29 +527,5 @@ void Match3::ShowLevelTutorial() {
         if (found.x < 0) continue;
         const Point& origin = _grid.Origin();
         RequestTutorial(kind.name, FPoint(origin.x + 40 * found.x + 20, origin.y + 40 * found.y + 40), 0);
-    }
-}
-
-// Sun energy arrives a moment after a big match.
-void Match3::TakeSun() {
-    Assert(_numChipsToSun.size());
-    if (_numChipsToSun.empty()) return;
-    const int n = _numChipsToSun.front();
-    _numChipsToSun.pop_front();
-    const int stage = gameInfo.ActivePlayer().stage;
-    if ((stage == 0 || (stage >= 2 && stage <= 7) || gameInfo.GetRound() != 1)) {
-        RequestTutorial("TutorialTakeSun", FPoint(509.0f, 87.0f), 2);
-    }
-    if (_sunReady || _sunBurning || n <= 0) return;
-    const float increment = _sunIncrements[std::min(n, 15)];
-    _sunMeter.AddToTarget(increment);
-    const float column = StringToFloat(gameInfo.GetLevelStat("Sun")) + increment;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", double(column));
-    gameInfo.SetLevelStat("Sun", buffer);
-    if (_sunMeter.Target() >= 1.0f) {
-        _sunMeter.SetTarget(1.0f);
-        RequestTutorial("TutorialFullSun", FPoint(509.0f, 87.0f), 2);
-        _sunReady = true;
     }
 }

@@ -11,6 +11,7 @@
 #include "core/Geometry.h"
 #include "fx/EffectsContainer.h"
 #include "hidden_object/ISpyConstants.h"
+#include "match3/BonusSlot.h"
 #include "match3/FieldGrid.h"
 #include "match3/GameEffect.h"
 #include "match3/LevelData.h"
@@ -81,6 +82,65 @@ public:
     void RefillEmptySquares();
     // The request joins the tutorial queue when its tutorial is not yet done for the player.
     void RequestTutorial(const std::string& name, const FPoint& point, int placement);
+
+    // --- Bonuses (Match3Bonus.cpp). Kinds 0 Flash, 1 Bomb, 2 Swap, 3 TimeBonus.
+    bool ApplyBonus(int kind, int x, int y);
+    bool IsCurrentBonusApplicable(int x, int y) const;
+    void BonusAim(const Point& p);
+    void HighlightBonusArea(int x, int y);
+    void ClearBonusHighlight();
+    void CancelBonus();
+    void ShowBonusHint(const std::string& text);
+    void HideBonusHint();
+    // Bonus chips and pieces at the bottom of the columns are collected, debris thrown off.
+    bool CollectBottomChips();
+    void CollectChip(Chip& chip);
+    void LoosenAboveHoles();
+    void RequestTakeTutorial(int chipType);
+    // A collected bonus reached its slot (the bonus mover's end).
+    void BonusArrived(int kind);
+    // The time bonus's seconds reach the clock (up to the level's time) and the clock runs again.
+    void TimeBonusArrived(float seconds);
+    // The running lightnings of a Flash: the last one to end sends "FlashFinish".
+    void FlashStarted() { ++_runningFlashes; }
+    void FlashEnded();
+    // The player takes the bonus of a slot, or drops it.
+    void TakeBonus(int kind);
+    void DropBonus(bool withSound);
+    BonusSlot& Slot(int kind) { return _slots[kind < 0 ? 0 : kind > 3 ? 3 : kind]; }
+    int SelectedBonus() const { return _selectedBonus; }
+    const Point& BonusTarget() const { return _bonusTarget; }
+    const Point& SwapFirst() const { return _swapFirst; }
+    bool IsBonusUsed() const { return _bonusUsed; }
+    const BonusHint& CurrentBonusHint() const { return _bonusHint; }
+
+    // --- The sun (Match3Sun.cpp).
+    void SunStart();
+    void SunHitSquare(int i, int j);
+    bool IsSunReady() const { return _sunReady; }
+    bool IsSunBurning() const { return _sunBurning; }
+    bool IsSunPressed() const { return _sunPressed; }
+    // The burner's start and end, as the killer sun reports them.
+    void SunBurnStarted();
+    void SunBurnEnded();
+    AccelValue& SunMeter() { return _sunMeter; }
+    const std::string& SunToolTipText() const { return _sunToolTipText; }
+    static bool IsOnSun(const Point& p);
+
+    // --- Artefact pieces and the level's end (Match3LevelEnd.cpp).
+    void PieceArrived();
+    void CheckAllPieces();
+    void FlashArtefactPieces();
+    void ShowLevelCompleteText(const std::string& text);
+    void ShowStatistics();
+    const std::deque<int>& PiecesInFlight() const { return _piecesInFlight; }
+    int PieceTotal() const { return _pieceCount; }
+    bool ArePiecesHighlighted() const { return _piecesHighlighted; }
+
+    // --- Tutorials (Match3Tutorials.cpp).
+    TutorialWindow* Tutorial() { return _tutorialWindow.get(); }
+    float TutorialDelay() const { return _tutorialDelay; }
+    float HintTime() const { return _hintTime; }
 
     // --- Drawing tables, built when a level is loaded.
     void BuildCellTextureTable(int columns, int rows);
@@ -165,6 +225,28 @@ private:
     void ShowLevelTutorial();
     std::string Text(const std::string& id) const;
     int PieceCount(const std::string& artefactId) const;
+
+    // Bonus input, sun press and particle starts that wait.
+    bool PressOnSlots(const Point& p);
+    void ReleaseBonus(const Point& p);
+    void HoverSlots(const Point& p);
+    void UseBonus(int kind);
+    void StartParticle(const std::string& name, float x, float y, float delay);
+    void UpdatePendingParticles(float t);
+    void UpdateBonusHint(float t);
+    void UpdateSunComplete();
+    void UpdateArtefactFlash(float t);
+    void SetSunToolTipText();
+    void SwapBonusMoved(int fromI, int fromJ, int toI, int toJ, int type);
+
+    // Tutorials.
+    void UpdateTutorials();
+    void ShowTutorial(const std::string& name, const FPoint& point, int placement);
+    void ShowTutorialMatch3();
+    void ShowTimerTutorial();
+    void ShowPiecesTutorial();
+    bool OpenTutorialWindow(const std::string& name);
+    void ClearPiecesHighlight();
 
     // Delayed steps.
     void LevelStartEnded();
@@ -304,6 +386,27 @@ private:
     std::deque<int> _tutorialPlacement;
     float _tutorialDelay = 0.0f;
     std::unique_ptr<TutorialWindow> _tutorialWindow;
+    bool _piecesHighlighted = false;
+
+    // Bonuses.
+    BonusSlot _slots[kBonusSlotCount];
+    int _lastBonus = -1;
+    bool _bonusDragging = false;
+    Point _bonusTarget{-1, -1};
+    bool _bonusUsed = false;
+    Point _swapFirst{-1, -1};
+    int _swapMovers = 0;
+    int _runningFlashes = 0;
+    BonusHint _bonusHint;
+    std::unique_ptr<ToolTip> _bonusToolTip;
+    std::unique_ptr<ToolTip> _sunToolTip;
+    std::string _sunToolTipText;
+    bool _sunComplete = false;
+    struct PendingParticle {
+        std::string name;
+        float x = 0, y = 0, delay = 0;
+    };
+    std::vector<PendingParticle> _pendingParticles;
 
     // Screensaver preview inside the game.
     bool _previewMode = false;

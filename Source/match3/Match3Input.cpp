@@ -41,11 +41,12 @@ bool Match3::MouseDown(const Point& p) {
         const int state = _tutorialWindow->GetState();
         if (state == TutorialWindow::HIDDEN || state == TutorialWindow::SHOWN) {
             if (state == TutorialWindow::SHOWN) _tutorialWindow->Hide();
+            ClearPiecesHighlight();
             HideHint();
         }
     }
     if (_levelOver) return false;
-    if (!EffectBlocksInput()) {
+    if (!_bonusDragging && !EffectBlocksInput()) {
         if (_firstButtonsEnabled && _buttons[0]->MouseDown(p)) return true;
         if (_buttons[1]->MouseDown(p)) return true;
     }
@@ -59,14 +60,23 @@ bool Match3::MouseDown(const Point& p) {
     }
     if (Input::Record().rightButton) {
         Deselect();
+        if (_selectedBonus >= 0) DropBonus(true);
         return true;
     }
+    if (PressOnSlots(p)) return true;
+    if (_bonusDragging) BonusAim(p);
     const int i = _grid.ColumnAt(p.x);
     const int j = _grid.RowAt(p.y);
     if (Field::ValidCell(i, j) && _grid.At(i, j).bg == Square::CELL) {
         if (PressOnCell(i, j)) return true;
     } else {
+        if (_selectedBonus >= 0) DropBonus(false);
         Deselect();
+    }
+    if (!_fieldBusy && _sunReady && IsOnSun(p)) {
+        Deselect();
+        _sunPressed = true;
+        return true;
     }
     return false;
 }
@@ -114,6 +124,13 @@ void Match3::MouseUp(const Point& p) {
     if (_firstButtonsEnabled) _buttons[0]->MouseUp(p);
     _buttons[1]->MouseUp(p);
     if (_fieldBusy) return;
+    if (_sunPressed) {
+        SunStart();
+        _sunPressed = false;
+        gameInfo.ActivePlayer().sunEnergy = 0.0f;
+        _screenEffects.Close("SunBurner");
+    }
+    ReleaseBonus(p);
     MouseMove(p);
 }
 
@@ -139,13 +156,14 @@ void Match3::MouseMove(const Point& p) {
         }
     }
     _buttons[1]->MouseMove(p);
+    HoverSlots(p);
     if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha <= 0.0f) {
         if (774 < p.x && p.x < 792 && 62 < p.y && p.y < 526 && !_lookingAtBackground) _timeToolTip->ShowAt(p);
         else _timeToolTip->Hide();
     }
     if (!_lookingAtBackground) {
         const Point cell(_grid.ColumnAt(p.x), _grid.RowAt(p.y));
-        if (ValidCell(cell) && _selectedBonus < 0 && _grid.At(cell.x, cell.y).IsCellWithChip()) {
+        if (ValidCell(cell) && !_bonusDragging && _grid.At(cell.x, cell.y).IsCellWithChip()) {
             if (cell != _hover) _grid.At(cell.x, cell.y).chip->Blink(0.0f);
             _hover = cell;
         } else {
@@ -157,6 +175,10 @@ void Match3::MouseMove(const Point& p) {
 }
 
 void Match3::DragSwap(const Point& p) {
+    if (_bonusDragging) {
+        BonusAim(p);
+        return;
+    }
     Chip* selected = _grid.Selected();
     if (!_mouseDown || !selected || _selectedBonus >= 0) return;
     const int dx = p.x - _pressPoint.x;

@@ -63,6 +63,18 @@ void Match3::ClearLevelState() {
     _tutorialPlacement.clear();
     _collectedPieces = 0;
     _slowClock = 0.0f;
+    _piecesHighlighted = false;
+    _lastBonus = -1;
+    _bonusDragging = false;
+    _bonusTarget = Point(-1, -1);
+    _bonusUsed = false;
+    _swapFirst = Point(-1, -1);
+    _swapMovers = 0;
+    _runningFlashes = 0;
+    _bonusHint = BonusHint();
+    _sunComplete = false;
+    _pendingParticles.clear();
+    for (BonusSlot& slot : _slots) slot.state = BonusSlot::NORMAL;
 }
 
 float Match3::DifficultyCorrected(float levelTime, bool record) {
@@ -139,6 +151,8 @@ void Match3::LoadLevel() {
         BuildNewLevel(_level);
     }
 
+    for (BonusSlot& slot : _slots) slot.count = gameInfo.getBonusCount(slot.kind);
+    SetSunToolTipText();
     BuildCellTextureTable(_grid.Columns(), _grid.Rows());
     BuildFieldFrame();
     ShowLevelTutorial();

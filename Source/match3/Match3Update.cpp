@@ -46,6 +46,8 @@ void Match3::Update(float dt) {
     _scoreShown[1].Update(t);
     UpdateClock(t);
     if (_levelEndSequence) _levelEndTimer -= t;
+    UpdateArtefactFlash(t);
+    UpdateSunComplete();
     UpdateHover(t);
     UpdateIntro(t);
     if (_eyeToolTip) _eyeToolTip->Update(t);
@@ -54,6 +56,8 @@ void Match3::Update(float dt) {
         for (HandButton* button : list->Buttons()) button->Update(t);
     }
     _animationClock += t;
+    UpdateBonusHint(t);
+    UpdatePendingParticles(t);
     const bool tutorialIdle = !_tutorialWindow || _tutorialWindow->GetState() == TutorialWindow::HIDDEN;
     if (!_refillPending && _selectedBonus < 0 && tutorialIdle && !_fieldBusy) _hintTime += t;
     UpdateHint(t);
@@ -65,6 +69,7 @@ void Match3::Update(float dt) {
     UpdateHurryUp();
     _fieldEffects.UpdatePass(t);
     _screenEffects.UpdatePass(t);
+    UpdateTutorials();
     if (_tutorialDelay > 0.0f) _tutorialDelay -= t;
     UpdateChips(t);
     UpdateBlinkWave(t);
@@ -225,6 +230,7 @@ void Match3::UpdateMatchingAndCollapse(float t) {
         }
         if (_grid.Removed().empty()) CheckNoMoves();
     }
+    if (!_fieldBusy && !_levelEndSequence && !_editor) CollectBottomChips();
     if (_fieldBusy || _editor) return;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {

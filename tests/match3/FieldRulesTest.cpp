@@ -3,6 +3,7 @@
 #include "FieldFixture.h"
 
 #include "ui/Input.h"
+#include "ui/TutorialWindow.h"
 
 namespace {
 
@@ -265,8 +266,8 @@ TEST_F(FieldFixture, AWrongSwapSlidesBothChipsBackAndCountsForTheTutorial) {
         ASSERT_EQ(field->Grid().At(0, 2).chip.get(), a);
         EXPECT_FLOAT_EQ(a->offsetX, 0.0f);
     }
-    // The level's start asked for it once; three wrong swaps in a row ask again.
-    int requests = 0;
+    // The level's start asked for it once (it may be on screen by now); three wrong swaps in a row ask again.
+    int requests = field->Tutorial()->GetState() != TutorialWindow::HIDDEN;
     for (const auto& request : field->TutorialQueue()) requests += request.first == "TutorialMatch3";
     EXPECT_EQ(requests, 2);
     EXPECT_TRUE(field->IsTimerRunning());
@@ -311,7 +312,9 @@ TEST_F(FieldFixture, EscapeQueuesTheMenuAsItsButtonWould) {
 
 TEST_F(FieldFixture, EveryKindOfSquareOfALevelIsBuilt) {
     gameInfo.ActivePlayer().number = 2;
-    LoadLevel();
+    // As built, before the first frame: the piece on the bottom row leaves for home once it has landed.
+    field->AcceptMessage(Message("LoadLevel"));
+    ASSERT_TRUE(field->HasLevel());
     EXPECT_EQ(field->LevelName(), "Shapes");
     const FieldGrid& grid = field->Grid();
     EXPECT_EQ(grid.Columns(), 7);

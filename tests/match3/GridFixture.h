@@ -9,7 +9,8 @@
 #include "match3/FieldGrid.h"
 
 // A grid drawn as text, the top row first: "a".."p" a colour chip of type 0..15 at rest, "_" an empty
-// cell, "#" a block, "." no square, "M" debris, "L" a light, "B" a bomb, "*" piece 0 of the artefact.
+// cell, "#" a block, "." no square, "M" debris, "L" a light, "B" a bomb, "R" a swap, "T" a time bonus,
+// "*" piece 0 of the artefact and "0".."9" its pieces by number.
 inline void DrawGrid(FieldGrid& grid, const std::vector<std::string>& rows, const std::vector<int>& types = {0, 1, 2, 3, 4}) {
     grid.Clear();
     grid.Context().chipTypes = types;
@@ -27,7 +28,10 @@ inline void DrawGrid(FieldGrid& grid, const std::vector<std::string>& rows, cons
             if (c == 'M') type = Chip::DEBRIS;
             if (c == 'L') type = Chip::LIGHT;
             if (c == 'B') type = Chip::BOMB;
+            if (c == 'R') type = Chip::SWAP;
+            if (c == 'T') type = Chip::TIME_BONUS;
             if (c == '*') type = Chip::ARTEFACT_FIRST;
+            if (c >= '0' && c <= '9') type = Chip::ARTEFACT_FIRST - (c - '0');
             if (type != 1000) grid.CreateChip(0, type, i, j);
         }
     }
@@ -45,7 +49,7 @@ inline std::vector<std::string> GridText(const FieldGrid& grid, int width, int h
             if (sq.chip) {
                 const int type = sq.chip->getType();
                 c = type >= 0 ? char('a' + type) : type == Chip::DEBRIS ? 'M' : type == Chip::LIGHT ? 'L'
-                    : type == Chip::BOMB ? 'B' : '*';
+                    : type == Chip::BOMB ? 'B' : type == Chip::SWAP ? 'R' : type == Chip::TIME_BONUS ? 'T' : '*';
             }
             row += c;
         }
