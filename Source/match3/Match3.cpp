@@ -167,6 +167,12 @@ std::string Match3::Text(const std::string& id) const {
     return it == _texts.end() ? std::string() : it->second;
 }
 
+LevelExp& Match3::LevelRecord() {
+    LevelExp& record = usersGameExp.Get(gameInfo.getName(), _level.name);
+    record.Name = _level.name;
+    return record;
+}
+
 int Match3::PieceCount(const std::string& artefactId) const {
     const int count = _pieceCounter ? _pieceCounter(artefactId) : Field::MAX_ARTEFACT_NUM;
     return std::clamp(count, 0, Field::MAX_ARTEFACT_NUM);
@@ -438,7 +444,7 @@ void Match3::FinishLevel(int result) {
     _levelEndSequence = true;
     if (_tutorialWindow && _tutorialWindow->GetState() != TutorialWindow::HIDDEN) _tutorialWindow->Hide();
     ClearBonusHighlight();
-    LevelExp& exp = usersGameExp.Get(gameInfo.getName(), _level.name);
+    LevelExp& exp = LevelRecord();
     if (result == 1) {
         exp.TotalTime += _levelTime;
         gameInfo.ChangeDifficultyLevel(100.0f);

@@ -19,6 +19,7 @@
 #include "ui/Widget.h"
 
 class HandButtonContainer;
+struct LevelExp;
 class RectangleTexture;
 class ToolTip;
 class TutorialWindow;
@@ -113,6 +114,10 @@ public:
     const Point& SwapFirst() const { return _swapFirst; }
     bool IsBonusUsed() const { return _bonusUsed; }
     const BonusHint& CurrentBonusHint() const { return _bonusHint; }
+    // The taken bonus's icon: it grows in from its slot towards the pointer and shrinks as it goes.
+    float BonusDragAlpha() const { return _bonusDragAlpha; }
+    const FPoint& BonusDragPoint() const { return _bonusDragPoint; }
+    float BonusDragScale() const { return 1.0f - 0.4f * _bonusDragAlpha; }
 
     // --- The sun (Match3Sun.cpp).
     void SunStart();
@@ -224,6 +229,8 @@ private:
     Widget* StageBackground();
     void ShowLevelTutorial();
     std::string Text(const std::string& id) const;
+    // The active player's experience record of the level, named so that the log's save keeps it.
+    LevelExp& LevelRecord();
     int PieceCount(const std::string& artefactId) const;
 
     // Bonus input, sun press and particle starts that wait.
@@ -234,6 +241,7 @@ private:
     void StartParticle(const std::string& name, float x, float y, float delay);
     void UpdatePendingParticles(float t);
     void UpdateBonusHint(float t);
+    void UpdateBonusDrag(float t);
     void UpdateSunComplete();
     void UpdateArtefactFlash(float t);
     void SetSunToolTipText();
@@ -398,6 +406,9 @@ private:
     int _swapMovers = 0;
     int _runningFlashes = 0;
     BonusHint _bonusHint;
+    FPoint _bonusPos;  // where the taken bonus's icon starts: its slot
+    float _bonusDragAlpha = 0.0f;
+    FPoint _bonusDragPoint;
     std::unique_ptr<ToolTip> _bonusToolTip;
     std::unique_ptr<ToolTip> _sunToolTip;
     std::string _sunToolTipText;

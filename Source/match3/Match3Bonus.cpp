@@ -225,6 +225,7 @@ void Match3::TakeBonus(int kind) {
     _bonusDragging = true;
     _bonusUsed = false;
     _bonusTarget = Point(-1, -1);
+    _bonusPos = FPoint(_slots[kind].x, _slots[kind].y);
     _swapFirst = Point(-1, -1);
     _slots[kind].state = BonusSlot::PRESSED;
     Sound::soundSystem.PlaySample("TakeBonus");
@@ -311,8 +312,8 @@ void Match3::HoverSlots(const Point& p) {
         const bool inside = slot.Contains(p.x, p.y);
         if (inside && slot.count > 0 && _bonusToolTip && !_lookingAtBackground) {
             onSlot = true;
-            _bonusToolTip->SetText(Text(BonusInfo(kind).nameText));
-            if (_selectedBonus < 0) _bonusToolTip->ShowAt(p);
+            if (!_bonusToolTip->IsShown()) _bonusToolTip->SetText(Text(BonusInfo(kind).nameText));
+            if (_bonusDragAlpha <= 0.0f) _bonusToolTip->ShowAt(p);
         }
         if (slot.count >= 1 && slot.state != BonusSlot::PRESSED) {
             slot.state = inside ? BonusSlot::HOVERED : BonusSlot::NORMAL;
@@ -323,6 +324,14 @@ void Match3::HoverSlots(const Point& p) {
         if (IsOnSun(p)) _sunToolTip->ShowAt(p);
         else _sunToolTip->Hide();
     }
+}
+
+void Match3::UpdateBonusDrag(float t) {
+    const bool dragged = _selectedBonus >= 0 && _selectedBonus != TIME_BONUS_KIND;
+    _bonusDragAlpha = dragged ? std::min(1.0f, _bonusDragAlpha + 8.0f * t) : std::max(0.0f, _bonusDragAlpha - 8.0f * t);
+    const FPoint cursor(float(_mousePoint.x + 15), float(_mousePoint.y - 20));
+    _bonusDragPoint = FPoint(_bonusPos._x + (cursor._x - _bonusPos._x) * _bonusDragAlpha,
+                             _bonusPos._y + (cursor._y - _bonusPos._y) * _bonusDragAlpha);
 }
 
 // --- The tip over the field ---
@@ -367,7 +376,7 @@ void Match3::UpdateBonusHint(float t) {
 
 bool Match3::ApplyBonus(int kind, int x, int y) {
     if (_fieldBusy) return false;
-    LevelExp& exp = usersGameExp.Get(gameInfo.getName(), _level.name);
+    LevelExp& exp = LevelRecord();
     const Point& origin = _grid.Origin();
     switch (kind) {
         case FLASH_BONUS: {
@@ -434,8 +443,14 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
                     if (chip->GetLock() == Chip::LOCK || chip->GetLock() == Chip::DOUBLE_LOCK) {
                         StartParticle("ChipUnlock", centre._x, centre._y, 0.0f);
                     }
-                    if (!HitLock(chip, false, 0.0f, true, 0.0f, 0.0f)) continue;
-                    _fieldEffects.Add(PlayEffects::SquareDestroyer(*this, chip->getType(), "", 0.0f, centre));
+                    // Bonus chips and pieces stand the blast; a lock only loses a step.
+                    const int type = chip->getType();
+                    if (type < 0 && type != Chip::DEBRIS) continue;
+                    if (type >= 0 && chip->GetLock() != Chip::FREE) {
+                        HitLock(chip, false, 0.0f, true, 0.0f, 0.0f);
+                        continue;
+                    }
+                    _fieldEffects.Add(PlayEffects::SquareDestroyer(*this, type, "", 0.0f, centre));
                     Assert(sq.chip.get() != _grid.Selected());
                     sq.chip.reset();
                 }

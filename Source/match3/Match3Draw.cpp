@@ -176,6 +176,8 @@ void Match3::Draw() {
 
     if (_eyeToolTip) _eyeToolTip->Draw();
     if (_timeToolTip) _timeToolTip->Draw();
+    if (_sunToolTip) _sunToolTip->Draw();
+    if (_bonusToolTip) _bonusToolTip->Draw();
 
     const Point& origin = _grid.Origin();
     device.PushMatrix();

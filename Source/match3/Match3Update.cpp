@@ -47,16 +47,20 @@ void Match3::Update(float dt) {
     UpdateClock(t);
     if (_levelEndSequence) _levelEndTimer -= t;
     UpdateArtefactFlash(t);
+    _sunMeter.Update(t);
     UpdateSunComplete();
     UpdateHover(t);
     UpdateIntro(t);
     if (_eyeToolTip) _eyeToolTip->Update(t);
     if (_timeToolTip) _timeToolTip->Update(t);
+    if (_sunToolTip) _sunToolTip->Update(t);
+    if (_bonusToolTip) _bonusToolTip->Update(t);
     for (auto& list : _buttons) {
         for (HandButton* button : list->Buttons()) button->Update(t);
     }
     _animationClock += t;
     UpdateBonusHint(t);
+    UpdateBonusDrag(t);
     UpdatePendingParticles(t);
     const bool tutorialIdle = !_tutorialWindow || _tutorialWindow->GetState() == TutorialWindow::HIDDEN;
     if (!_refillPending && _selectedBonus < 0 && tutorialIdle && !_fieldBusy) _hintTime += t;
@@ -109,7 +113,7 @@ void Match3::UpdateClock(float t) {
     }
     // A level whose pieces are all out is not lost to the clock while they fly home.
     if (_time.Target() <= 0.0f && !_fieldBusy && _piecesInFlight.empty() && !_levelOver) {
-        usersGameExp.Get(gameInfo.getName(), _level.name).Failed += 1;
+        LevelRecord().Failed += 1;
         FinishLevel(1);
     }
 }

@@ -36,12 +36,7 @@ public:
     std::string SaveToText() const;
 
     // The record of that player and level, created empty when there is none.
-    // A record made here is named after its level, so that the next save writes it.
-    LevelExp& Get(const std::string& player, const std::string& level) {
-        LevelExp& record = _players[player][level];
-        if (record.Name.empty()) record.Name = level;
-        return record;
-    }
+    LevelExp& Get(const std::string& player, const std::string& level) { return _players[player][level]; }
     const std::map<std::string, std::map<std::string, LevelExp>>& Players() const { return _players; }
     void Clear() { _players.clear(); }
 

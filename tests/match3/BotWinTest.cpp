@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/paths/DataFile.h"
-
 namespace {
 
 constexpr const char* kBotLevels = R"(<?xml version="1.0"?>
@@ -84,11 +82,11 @@ TEST_F(BotWin, ABotPlaysAStageOneLevelToAWinAndTheNextStartFindsTheProgress) {
     for (float t = 0.0f; t < 6.0f && !field->IsLevelEnded(); t += kStep) Frame();
     ASSERT_TRUE(field->IsLevelEnded());
     EXPECT_EQ(field->CollectedPieces(), 3);
-    EXPECT_EQ(usersGameExp.Get("Bot", "Plain").Win, 1) << swaps << " lost " << usersGameExp.Get("Bot", "Plain").Failed
-                                                       << " t " << field->RemainingTime();
+    EXPECT_EQ(usersGameExp.Get("Bot", "Plain").Win, 1);
     EXPECT_EQ(gameInfo.ActivePlayer().number, 2);
     EXPECT_TRUE(testing_support::FileExists(user / "GameInfo.xml"));
     EXPECT_TRUE(testing_support::FileExists(user / "users_game_exp.xml"));
+    EXPECT_TRUE(testing_support::FileExists(user / "Log/StatMatch3_Bot.ods"));
     TakeMessages();
     Run(7.2f);
     const std::vector<std::string> messages = TakeMessages();
@@ -104,9 +102,7 @@ TEST_F(BotWin, ABotPlaysAStageOneLevelToAWinAndTheNextStartFindsTheProgress) {
     EXPECT_GT(gameInfo.ActivePlayer().score, 0);
     usersGameExp.Clear();
     usersGameExp.Load();
-    std::string saved;
-    platform::ReadDataFile(user / "users_game_exp.xml", saved);
-    EXPECT_EQ(usersGameExp.Get("Bot", "Plain").Win, 1) << saved;
+    EXPECT_EQ(usersGameExp.Get("Bot", "Plain").Win, 1);
 }
 
 }  // namespace

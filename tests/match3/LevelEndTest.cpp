@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "match3/BonusSlot.h"
+#include "ui/Factories.h"
+#include "ui/GUIManager.h"
 #include "ui/TutorialWindow.h"
+#include "ui/Widget.h"
 
 namespace {
 
@@ -79,6 +82,33 @@ TEST_F(LevelEnd, OnePieceOfTwoEndsNothingAndTheClockLosesOnlyOnceItIsHome) {
     TakeMessages();
     Run(3.1f);
     EXPECT_EQ(Count(TakeMessages(), "ShowLoseLife"), 1);
+}
+
+// What the statistics panel is told, in order.
+class MessageRecorder : public Widget {
+public:
+    explicit MessageRecorder(const std::string& name) : Widget(name) {}
+    void AcceptMessage(const Message& message) override {
+        received.push_back(message.publisher + ":" + message.data + ":" + std::to_string(message.integerParam));
+    }
+    static std::vector<std::string> received;
+};
+std::vector<std::string> MessageRecorder::received;
+
+TEST_F(LevelEnd, TheWonLevelsStatisticsPanelIsToldItsLevelTypeBeforeItStarts) {
+    if (!Core::widgetFactory.IsRegistered("MessageRecorder")) Core::widgetFactory.Register<MessageRecorder>("MessageRecorder");
+    testing_support::WriteFile(game / "statistics.xml", R"(<Layers><Layer name="Statistics"><Controls>
+        <MessageRecorder name="GameStatistics"/></Controls></Layer></Layers>)");
+    Core::guiManager.LoadLayers(game / "statistics.xml");
+    MessageRecorder::received.clear();
+    gameInfo.setRelaxedMode(true);
+    LoadLevel();
+    field->FinishLevel(0);
+    TakeMessages();
+    Run(7.2f);
+    EXPECT_EQ(MessageRecorder::received, (std::vector<std::string>{"SetBonusLevel::1", "InitView::0",
+                                                                  "SetLevelType:TYPE_MATCH3_RELAXED:0", "Start::0"}));
+    EXPECT_EQ(Count(TakeMessages(), "ShowStatistics"), 1);
 }
 
 // A level left while its last pieces fly is never reported afterwards.

@@ -68,6 +68,13 @@ TEST_F(FieldFixture, AFullSunIsReadyAndGainsNoMoreUntilUsed) {
     EXPECT_TRUE(Played("ChipToSun")) << "the chips still fly";
     RunScheduler(0.7f);
     EXPECT_FLOAT_EQ(field->SunFill(), 1.0f);
+
+    // The shown meter catches up and the full sun announces itself once.
+    EXPECT_FALSE(Played("SunComplete"));
+    Run(3.0f);
+    EXPECT_FLOAT_EQ(field->SunMeter().Current(), 1.0f);
+    const auto& played = Sound::soundSystem.PlayedSamples();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "SunComplete"), 1);
 }
 
 TEST_F(FieldFixture, APressOnTheReadySunAndAReleaseBurnChipsAndEmptyTheMeter) {
