@@ -76,9 +76,25 @@ local function MusicFor(leaving, coming, continue)
     end
 end
 
+-- The active player's match-3 level of the stage he stands in; a player who stands on no match-3 level
+-- (a new one) starts at the first level of the first stage.
+local function StartMatch3Level()
+    if gameInfo:getTypeLevel() ~= "TYPE_MATCH3" then
+        gameInfo:setStage(1)
+        gameInfo:setLevel(1)
+        gameInfo:setNumber(1)
+    end
+    local layer = "StageLayer_" .. gameInfo:getStage()
+    GUI:getLayer(layer):getWidget("GameField"):AcceptMessage(Message("LoadLevel"))
+    MusicFor("MainMenu", "Match3_1", false)
+    Transition("CrossFade", { Layer1 = layer })
+end
+
 function FirstLayerHandler(message)
     if message:is("ExitButton", "press") then
         CloseApplication()
+    elseif message:is("PlayButton", "press") then
+        StartMatch3Level()
     elseif message:is("GalleryButton", "press") then
         GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
         ShowVolume(gameInfo:getMusicVolume())
@@ -119,6 +135,21 @@ function GalleryHandler(message)
         Sound:SetSoundVolume(on and gameInfo:getSoundVolume() or 0)
     elseif message:is("EnterPressed") then
         AddTypedPlayer()
+    end
+end
+
+-- The field's "Menu" button (or Esc) and a lost level lead back to the first screen; the field lets its
+-- level go once it is out of sight.
+function StageHandler(message)
+    if message:is("Menu", "press") or message:is("ShowLoseLife") then
+        MusicFor("Match3_1", "MainMenu", true)
+        Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle", EndHandler = "StageLeft" })
+    end
+end
+
+function StageLeft()
+    for stage = 1, 7 do
+        GUI:getLayer("StageLayer_" .. stage):getWidget("GameField"):AcceptMessage(Message("ReleaseResources"))
     end
 end
 
@@ -183,6 +214,7 @@ function DemoTrainHandler(message)
 end
 
 LoadResource("Resources.xml")
+LoadResource("Match3Resources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())
@@ -194,6 +226,7 @@ GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
 GUI:LoadLayers("Gallery.xml")
+GUI:LoadLayers("StageLayers.xml")
 GUI:LoadLayers("Statistics.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
 Sound:FadeInTrack("MainMenu", 1.5, true)

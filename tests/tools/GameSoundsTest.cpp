@@ -31,11 +31,8 @@ const SoundCase kSounds[] = {
     {"thunder5.wav", 4.0f, -6.0f},
     {"flash_start.wav", 0.40f, -6.0f},       {"flash.wav", 0.60f, -6.0f},
     {"bomb.wav", 0.90f, -6.0f},              {"swap.wav", 0.35f, -6.0f},
-    {"time_bonus.wav", 0.60f, -6.0f},        {"take_bonus.wav", 0.20f, -6.0f},
-    {"drop_bonus.wav", 0.20f, -6.0f},        {"sun_add.wav", 0.25f, -6.0f},
-    {"sun_start.wav", 1.00f, -6.0f},         {"sun_complete.wav", 0.80f, -6.0f},
-    {"hint.wav", 0.30f, -6.0f},              {"level_lost.wav", 1.20f, -6.0f},
-    {"level_complete.wav", 1.20f, -6.0f},
+    {"time_bonus.wav", 0.60f, -6.0f},        {"sun_start.wav", 1.00f, -6.0f},
+    {"sun_complete.wav", 0.80f, -6.0f},      {"level_complete.wav", 1.20f, -6.0f},
 };
 
 float Peak(const Wave& wave) {

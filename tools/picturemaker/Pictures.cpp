@@ -8,6 +8,7 @@
 #include "CountryPictures.h"
 #include "EffectPictures.h"
 #include "IconPicture.h"
+#include "Match3Pictures.h"
 #include "Materials.h"
 #include "MoviePictures.h"
 #include "ScrollPictures.h"
@@ -189,6 +190,7 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     auto it = Painters().find(name);
-    if (it == Painters().end()) return PaintEffectPicture(name);
-    return it->second();
+    if (it != Painters().end()) return it->second();
+    if (Picture match3 = PaintMatch3Picture(name)) return match3;
+    return PaintEffectPicture(name);
 }

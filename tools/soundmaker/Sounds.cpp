@@ -1,5 +1,7 @@
 #include "Sounds.h"
 
+#include "Match3Sounds.h"
+
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -207,15 +209,10 @@ Wave MakeSound(const std::string& name) {
         {"bomb.wav", [] { return Cued(0xB0B00001u, {0.90f, 130.8f, 0.75f, 2, 0.10f, 1.0f, 900.0f, 80.0f}); }},
         {"swap.wav", [] { return Cued(0x5A5A0001u, {0.35f, 880.0f, 1.5f, 2, 0.12f, 0.3f, 1500.0f, 3000.0f}); }},
         {"time_bonus.wav", [] { return Cued(0x71AE0001u, {0.60f, 1046.5f, 1.26f, 4, 0.09f, 0.0f, 0.0f, 0.0f}); }},
-        {"take_bonus.wav", [] { return Cued(0x7A4E0001u, {0.20f, 1318.5f, 1.33f, 2, 0.05f, 0.0f, 0.0f, 0.0f}); }},
-        {"drop_bonus.wav", [] { return Cued(0xD4090001u, {0.20f, 1318.5f, 0.75f, 2, 0.05f, 0.0f, 0.0f, 0.0f}); }},
-        {"sun_add.wav", [] { return Cued(0x50AD0001u, {0.25f, 2637.0f, 1.0f, 1, 0.0f, 0.2f, 4000.0f, 6000.0f}); }},
         {"sun_start.wav", [] { return Cued(0x5057A001u, {1.00f, 523.25f, 1.5f, 3, 0.15f, 0.7f, 300.0f, 4000.0f}); }},
         {"sun_complete.wav", [] { return Cued(0x50C0A001u, {0.80f, 783.99f, 1.26f, 5, 0.08f, 0.2f, 2000.0f, 5000.0f}); }},
-        {"hint.wav", [] { return Cued(0x41A70001u, {0.30f, 1760.0f, 1.19f, 2, 0.10f, 0.0f, 0.0f, 0.0f}); }},
-        {"level_lost.wav", [] { return Cued(0x1057A001u, {1.20f, 392.0f, 0.84f, 4, 0.22f, 0.0f, 0.0f, 0.0f}); }},
         {"level_complete.wav", [] { return Cued(0x1C0A0001u, {1.20f, 523.25f, 1.26f, 6, 0.12f, 0.2f, 1500.0f, 5000.0f}); }},
     };
     auto found = makers.find(name);
-    return found == makers.end() ? Wave() : found->second();
+    return found == makers.end() ? MakeMatch3Sound(name) : found->second();
 }
