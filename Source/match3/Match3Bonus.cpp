@@ -111,6 +111,11 @@ void Match3::CollectChip(Chip& chip) {
         gameInfo.ActivePlayer().pieces += 1;
         ParticleEffect* flame = _fieldParticles.AddEffect("ArtefactFlame1");
         const FPoint from(chip.x + chip.offsetX, chip.y + chip.offsetY);
+        // The flame starts where the piece leaves; its mover carries it on.
+        if (flame) {
+            flame->posX = from._x + Field::CELL / 2;
+            flame->posY = from._y + Field::CELL / 2;
+        }
         const FPoint to(float(_assemblingCenter.x - origin.x), float(_assemblingCenter.y - origin.y));
         _fieldEffects.Add(PlayEffects::ArtefactMover(*this, piece, 0.25f, flame, from, to));
         _piecesInFlight.push_back(piece);

@@ -65,6 +65,8 @@ protected:
 };
 
 TEST_F(BotWin, ABotPlaysAStageOneLevelToAWinAndTheNextStartFindsTheProgress) {
+    // The statistics logs are kept (an option of the settings).
+    gameInfo.setSaveStat(true);
     LoadLevel();
     ASSERT_EQ(field->PieceTotal(), 2);
     int swaps = 0;
@@ -103,6 +105,7 @@ TEST_F(BotWin, ABotPlaysAStageOneLevelToAWinAndTheNextStartFindsTheProgress) {
     usersGameExp.Clear();
     usersGameExp.Load();
     EXPECT_EQ(usersGameExp.Get("Bot", "Plain").Win, 1);
+    gameInfo.setSaveStat(false);
 }
 
 }  // namespace
