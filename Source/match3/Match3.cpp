@@ -167,6 +167,10 @@ std::string Match3::Text(const std::string& id) const {
     return it == _texts.end() ? std::string() : it->second;
 }
 
+void Match3::FadeOutTimeOutTrack(float seconds) {
+    if (Sound::soundSystem.HasTrack("TimeOut")) Sound::soundSystem.FadeOutTrack("TimeOut", seconds);
+}
+
 LevelExp& Match3::LevelRecord() {
     LevelExp& record = usersGameExp.Get(gameInfo.getName(), _level.name);
     record.Name = _level.name;
@@ -438,7 +442,7 @@ void Match3::RecordWonLevel() {
 
 void Match3::FinishLevel(int result) {
     if (_levelEndSequence || !_levelLoaded) return;
-    Sound::soundSystem.FadeOutTrack("TimeOut", 1.0f);
+    FadeOutTimeOutTrack(1.0f);
     HideHint();
     _fieldBusy = true;
     _levelEndSequence = true;
@@ -471,8 +475,10 @@ void Match3::FinishLevel(int result) {
                 if (Chip* chip = _grid.At(i, j).chip.get()) chip->ShowSelectionAnimation();
             }
         }
-        Core::controllerManager.addController(
-            new MusicVolumeController(gameInfo.GetGameTrackName(""), 5.0f, -2.0f, 1.0f));
+        const std::string track = gameInfo.GetGameTrackName("");
+        if (Sound::soundSystem.HasTrack(track)) {
+            Core::controllerManager.addController(new MusicVolumeController(track, 5.0f, -2.0f, 1.0f));
+        }
         _screenEffects.Add(PlayEffects::ArtefactCollecting(*this));
         ShowLevelCompleteText(GetStringResource("LevelComplete"));
         _fieldEffects.Add(FieldEffects::FieldAppearance(*this, 0.38f, true, 0.0f));

@@ -229,6 +229,8 @@ private:
     Widget* StageBackground();
     void ShowLevelTutorial();
     std::string Text(const std::string& id) const;
+    // The hurry-up music fades out, where the music lists have it.
+    void FadeOutTimeOutTrack(float seconds);
     // The active player's experience record of the level, named so that the log's save keeps it.
     LevelExp& LevelRecord();
     int PieceCount(const std::string& artefactId) const;

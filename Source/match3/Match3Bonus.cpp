@@ -536,7 +536,7 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             } else {
                 TimeBonusArrived(seconds);
             }
-            Sound::soundSystem.FadeOutTrack("TimeOut", 2.0f);
+            FadeOutTimeOutTrack(2.0f);
             return false;
         }
         default:

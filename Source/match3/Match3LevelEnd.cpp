@@ -67,10 +67,12 @@ void Match3::ShowLevelCompleteText(const std::string& text) {
     const std::vector<std::string> letters = Letters(text);
     const int n = static_cast<int>(letters.size());
     FontSet& fonts = FontSet::Instance();
-    const int whole = fonts.GetLiteralWidth(text, "LevelComplete");
+    // Without its font the letters stand at the centre, measured as nothing.
+    const bool measured = fonts.Find("LevelComplete") != nullptr;
+    const int whole = measured ? fonts.GetLiteralWidth(text, "LevelComplete") : 0;
     std::vector<int> upTo(size_t(n) + 1, 0);  // width of the first k letters
     std::string prefix;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < n && measured; ++k) {
         prefix += letters[size_t(k)];
         upTo[size_t(k) + 1] = fonts.GetLiteralWidth(prefix, "LevelComplete");
     }
