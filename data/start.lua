@@ -77,7 +77,8 @@ local function MusicFor(leaving, coming, continue)
 end
 
 -- The active player's match-3 level of the stage he stands in; a player who stands on no match-3 level
--- (a new one) starts at the first level of the first stage.
+-- (a new one) starts at the first level of the first stage. A level the player left unfinished comes back
+-- as he left it.
 local function StartMatch3Level()
     if gameInfo:getTypeLevel() ~= "TYPE_MATCH3" then
         gameInfo:setStage(1)
@@ -85,7 +86,11 @@ local function StartMatch3Level()
         gameInfo:setNumber(1)
     end
     local layer = "StageLayer_" .. gameInfo:getStage()
-    GUI:getLayer(layer):getWidget("GameField"):AcceptMessage(Message("LoadLevel"))
+    local field = GUI:getLayer(layer):getWidget("GameField")
+    if gameInfo:GetCurrentGameType() == "Match3" then
+        field:AcceptMessage(Message("LoadGame"))
+    end
+    field:AcceptMessage(Message("LoadLevel"))
     MusicFor("MainMenu", "Match3_1", false)
     Transition("CrossFade", { Layer1 = layer })
 end
@@ -138,12 +143,22 @@ function GalleryHandler(message)
     end
 end
 
--- The field's "Menu" button (or Esc) and a lost level lead back to the first screen; the field lets its
--- level go once it is out of sight.
+local function LeaveStage()
+    MusicFor("Match3_1", "MainMenu", true)
+    Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle", EndHandler = "StageLeft" })
+end
+
+-- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
+-- first screen; so does a lost level, which leaves nothing to come back to. The field lets its level go
+-- once it is out of sight.
 function StageHandler(message)
-    if message:is("Menu", "press") or message:is("ShowLoseLife") then
-        MusicFor("Match3_1", "MainMenu", true)
-        Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle", EndHandler = "StageLeft" })
+    if message:is("Menu", "press") then
+        GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("SaveGame"))
+        gameInfo:Save()
+        LeaveStage()
+    elseif message:is("ShowLoseLife") then
+        gameInfo:SetCurrentGameType("Map")
+        LeaveStage()
     end
 end
 

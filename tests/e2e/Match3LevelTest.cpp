@@ -1,5 +1,6 @@
 // From the first screen's "Play" into the player's match-3 level: the level's intro, a swap made with the
-// mouse by the game's own hint, the matched stones gone and the field filled again, and "Menu" back.
+// mouse by the game's own hint, the matched stones gone and the field filled again, "Menu" back to the first
+// screen and "Play" again into the same field.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +37,19 @@ Match3* StageField() {
 Point CellPixel(const Match3& field, const Point& cell) {
     const Point& origin = field.Grid().Origin();
     return Point(origin.x + 40 * cell.x + 20, 600 - (origin.y + 40 * cell.y + 20));
+}
+
+// The chips' types and locks, row by row.
+std::string FieldText(Match3& field) {
+    std::string text;
+    for (int j = 0; j < Field::HEIGHT; ++j) {
+        for (int i = 0; i < Field::WIDTH; ++i) {
+            const Chip* chip = field.Grid().At(i, j).chip.get();
+            text += chip ? std::to_string(chip->getType()) + "/" + std::to_string(chip->GetLock()) + " " : ". ";
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 int EmptyCells(Match3& field) {
@@ -112,11 +126,20 @@ TEST(Match3Level, PlayOpensTheLevelAndAMouseSwapByTheHintScoresAndRefills) {
             emptyAfter = EmptyCells(*field);
         });
     }
+    // "Menu" keeps the level; "Play" brings it back as it was, without the titles of a new level.
+    std::string left, restored;
+    bool restoredLevel = false;
+    game.At(kCollapseTo + 5, [&] { left = FieldText(*StageField()); });
     game.ClickAt(kCollapseTo + 5, kMenuX, kMenuY);
     game.At(820, [&] { afterMenu = ScreenLayerNames(); });
-    game.At(822, [&] { game.CloseWindow(); });
+    game.ClickAt(830, kPlayX, kPlayY);
+    game.At(960, [&] {
+        restored = FieldText(*StageField());
+        restoredLevel = StageField()->IsRestoredLevel() && !StageField()->IsBusy();
+    });
+    game.At(962, [&] { game.CloseWindow(); });
 
-    EXPECT_EQ(game.Run(1000), 0);
+    EXPECT_EQ(game.Run(1100), 0);
     const std::string log = game.LogText();
     EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
     for (const LogEntry& entry : game.LogEntries()) EXPECT_FALSE(entry.IsError()) << entry.title << ": " << entry.text;
@@ -130,6 +153,9 @@ TEST(Match3Level, PlayOpensTheLevelAndAMouseSwapByTheHintScoresAndRefills) {
     EXPECT_GE(scoreAfter - scoreBefore, 15) << "a match of three is worth 15";
     EXPECT_EQ(emptyAfter, 0) << "the collapse filled every cell again";
     EXPECT_EQ(afterMenu, (std::vector<std::string>{"FirstLayer"}));
+    EXPECT_TRUE(restoredLevel);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(restored, left);
 
     const platform::gpu::FrameImage* before = game.Captured(kSwapFrame - 2);
     const platform::gpu::FrameImage* swapped = game.Captured(kAfterSwapFrame);

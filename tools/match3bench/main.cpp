@@ -3,7 +3,8 @@
 //
 //   match3bench <game folder> [frames]
 //
-// It starts the game, opens the first stage's largest level as the first screen's "Play" would, and prints
+// It starts the game, times the first screen's frames for comparison, opens the first stage's largest level
+// as the first screen's "Play" would, and prints
 //   - the level load: the median time the field takes to build a level ("LoadLevel"), over 20 loads;
 //   - a busy field: once the level's intro is over the bench swaps by the game's own hint whenever the
 //     field rests, so matches, falls and refills run all the time; the median whole-frame time (start of
@@ -32,7 +33,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-constexpr int kOpenAt = 5;
+// The first screen alone is timed before the level opens, as the floor under the field's own cost.
+constexpr int kBaselineFrom = 5;
+constexpr int kOpenAt = 245;
 constexpr int kLoads = 20;
 // The intro's titles hold the field for 4.5 seconds.
 constexpr int kIntroFrames = 300;
@@ -62,6 +65,9 @@ public:
         if (_frame > busyFrom && _frame <= busyFrom + _frames) {
             frameTimes.push_back(std::chrono::duration<double, std::milli>(now - _last).count());
         }
+        if (_frame > kBaselineFrom && _frame < kOpenAt) {
+            firstScreenTimes.push_back(std::chrono::duration<double, std::milli>(now - _last).count());
+        }
         _last = now;
         if (_frame == kOpenAt) Open();
         if (_field && _frame > busyFrom) {
@@ -80,7 +86,7 @@ public:
     }
     float FixedStep() override { return kStep; }
 
-    std::vector<double> loadTimes, frameTimes;
+    std::vector<double> loadTimes, frameTimes, firstScreenTimes;
     int movingFrames = 0;
     int swaps = 0;
 
@@ -121,6 +127,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "match3bench: the first stage's field did not run\n");
         return 1;
     }
+    std::printf("first screen: median frame %.2f ms over %zu frames\n", Median(hook.firstScreenTimes),
+                hook.firstScreenTimes.size());
     std::printf("level load: median %.2f ms over %zu loads\n", Median(hook.loadTimes), hook.loadTimes.size());
     std::printf("busy field: median frame %.2f ms over %zu frames, chips moving in %d of them, %d swaps "
                 "(LP_NUM_THREADS=%s)\n",
