@@ -5,6 +5,7 @@
 #include "core/CoreModule.h"
 #include "fx/FxModule.h"
 #include "hidden_object/HiddenObjectModule.h"
+#include "match3/Match3Module.h"
 #include "menus/MenusModule.h"
 #include "render/RenderModule.h"
 #include "state/StateModule.h"
@@ -19,6 +20,7 @@ void RegisterFactoryTypes() {
     State::RegisterTypes();
     HiddenObject::RegisterTypes();
     Artefacts::RegisterTypes();
+    Match3::RegisterTypes();
     Menus::RegisterTypes();
 }
 

@@ -34,6 +34,10 @@ const SoundCase kSounds[] = {
     {"crystal_ready.wav", 0.900f, -6.0f},          {"big_tick_appearing.wav", 0.400f, -6.0f},
     {"artefact_picked.wav", 0.200f, -6.0f},        {"artefact_dropped.wav", 0.080f, -6.0f},
     {"artefact_mouse_over.wav", 0.090f, -14.0f},
+    {"flash_start.wav", 0.40f, -6.0f},       {"flash.wav", 0.60f, -6.0f},
+    {"bomb.wav", 0.90f, -6.0f},              {"swap.wav", 0.35f, -6.0f},
+    {"time_bonus.wav", 0.60f, -6.0f},        {"sun_start.wav", 1.00f, -6.0f},
+    {"sun_complete.wav", 0.80f, -6.0f},      {"level_complete.wav", 1.20f, -6.0f},
 };
 
 float Peak(const Wave& wave) {

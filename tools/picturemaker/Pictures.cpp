@@ -10,6 +10,7 @@
 #include "EffectPictures.h"
 #include "IconPicture.h"
 #include "LevelPictures.h"
+#include "Match3Pictures.h"
 #include "Materials.h"
 #include "MoviePictures.h"
 #include "ScrollPictures.h"
@@ -199,6 +200,7 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (std::unique_ptr<Canvas> level = PaintLevelPicture(name)) return level;
     auto it = Painters().find(name);
-    if (it == Painters().end()) return PaintEffectPicture(name);
-    return it->second();
+    if (it != Painters().end()) return it->second();
+    if (Picture match3 = PaintMatch3Picture(name)) return match3;
+    return PaintEffectPicture(name);
 }

@@ -1,5 +1,7 @@
 #include "Sounds.h"
 
+#include "Match3Sounds.h"
+
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -262,6 +264,30 @@ Wave LevelComplete() {
     return Finished(wave, 0.005f, 0.300f);
 }
 
+// The field's cues: a run of chimes (rising for a gain, falling for a loss) over an optional rush of
+// noise, so that each bonus, the sun and the level's end have a voice of their own.
+struct Cue {
+    float seconds;
+    float firstHz, ratio;  // each note is the one before times the ratio
+    int notes;
+    float step;            // seconds between notes
+    float rush;            // loudness of the noise under the notes (0 none)
+    float rushFromHz, rushToHz;
+};
+
+Wave Cued(std::uint32_t seed, const Cue& cue) {
+    Wave wave = Silence(cue.seconds);
+    Noise noise(seed);
+    if (cue.rush > 0.0f) {
+        const float level = cue.rush;
+        AddWhoosh(wave, noise, 0.0f, cue.seconds * 0.8f, Sweep(cue.rushFromHz, cue.rushToHz),
+                  [level](float t) { return level * std::exp(-3.0f * t) * std::min(1.0f, t * 40.0f); }, 0.8f);
+    }
+    float hz = cue.firstHz;
+    for (int k = 0; k < cue.notes; ++k, hz *= cue.ratio) AddChime(wave, k * cue.step, hz, 1.0f - 0.08f * k, 0.08f);
+    return Finished(wave, 0.002f, 0.040f);
+}
+
 }  // namespace
 
 Wave MakeSound(const std::string& name) {
@@ -284,8 +310,16 @@ Wave MakeSound(const std::string& name) {
         {"artefact_picked.wav", ArtefactPicked},     {"artefact_dropped.wav", ArtefactDropped},
         {"artefact_mouse_over.wav", ArtefactMouseOver},
         {"hint_complete.wav", HintComplete}, {"add_life.wav", AddLife},
-        {"level_complete.wav", LevelComplete},
+        {"ispy_level_complete.wav", LevelComplete},
+        {"flash_start.wav", [] { return Cued(0xF1A50001u, {0.40f, 1568.0f, 1.12f, 4, 0.05f, 0.5f, 5000.0f, 2000.0f}); }},
+        {"flash.wav", [] { return Cued(0xF1A50002u, {0.60f, 2093.0f, 0.94f, 3, 0.12f, 0.9f, 6000.0f, 1500.0f}); }},
+        {"bomb.wav", [] { return Cued(0xB0B00001u, {0.90f, 130.8f, 0.75f, 2, 0.10f, 1.0f, 900.0f, 80.0f}); }},
+        {"swap.wav", [] { return Cued(0x5A5A0001u, {0.35f, 880.0f, 1.5f, 2, 0.12f, 0.3f, 1500.0f, 3000.0f}); }},
+        {"time_bonus.wav", [] { return Cued(0x71AE0001u, {0.60f, 1046.5f, 1.26f, 4, 0.09f, 0.0f, 0.0f, 0.0f}); }},
+        {"sun_start.wav", [] { return Cued(0x5057A001u, {1.00f, 523.25f, 1.5f, 3, 0.15f, 0.7f, 300.0f, 4000.0f}); }},
+        {"sun_complete.wav", [] { return Cued(0x50C0A001u, {0.80f, 783.99f, 1.26f, 5, 0.08f, 0.2f, 2000.0f, 5000.0f}); }},
+        {"level_complete.wav", [] { return Cued(0x1C0A0001u, {1.20f, 523.25f, 1.26f, 6, 0.12f, 0.2f, 1500.0f, 5000.0f}); }},
     };
     auto found = makers.find(name);
-    return found == makers.end() ? Wave() : found->second();
+    return found == makers.end() ? MakeMatch3Sound(name) : found->second();
 }

@@ -1,0 +1,265 @@
+// Loading a level: fresh from "levelnew.xml", or the player's interrupted level from the saved game.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+#include "core/Math.h"
+#include "core/Random.h"
+#include "match3/Match3.h"
+#include "platform/paths/DataFile.h"
+#include "render/ResourceManager.h"
+#include "state/GameInfo.h"
+#include "state/UsersGameExp.h"
+#include "ui/TutorialWindow.h"
+
+namespace {
+
+// The player's difficulty steps the time in factors of 0.875; beyond this many steps the time is no use.
+constexpr int kMaxDifficultySteps = 20;
+constexpr float kMaxScore = 2.0e9f;
+
+}  // namespace
+
+void Match3::ClearLevelState() {
+    _fieldEffects.Clear();
+    _screenEffects.Clear();
+    _grid.Clear();
+    _grid.Context().debrisCount = 0;
+    _grid.Context().chipKnock = false;
+    _levelLoaded = false;
+    _restoredLevel = false;
+    _restartQuestQueued = false;
+    _fieldBusy = false;
+    _timerRunning = false;
+    _levelOver = false;
+    _levelEndSequence = false;
+    _levelEndTimer = 0.0f;
+    _refillPending = false;
+    _collapsePending = false;
+    _hintShown = false;
+    _hurryUpShown = false;
+    _timerTutorialQueued = false;
+    _resultsRecorded = false;
+    _sunReady = false;
+    _sunBurning = false;
+    _sunPressed = false;
+    _lookingAtBackground = false;
+    _chain = 0;
+    _movesMade = 0;
+    _wrongMoves = 0;
+    _idleTime = 0.0f;
+    _comboMultiplier = 1.0f;
+    _mouseDown = false;
+    _selectedBonus = -1;
+    _hover = Point(-1, -1);
+    _hoverTimer = 0.0f;
+    _blinkWaveTimer = 0.0f;
+    _animationClock = 0.0f;
+    _hintTime = 0.0f;
+    _hintFirst = _hintSecond = Point(-1, -1);
+    _numChipsToSun.clear();
+    _piecesInFlight.clear();
+    _tutorialQueue.clear();
+    _tutorialPlacement.clear();
+    _collectedPieces = 0;
+    _slowClock = 0.0f;
+    _piecesHighlighted = false;
+    _lastBonus = -1;
+    _bonusDragging = false;
+    _bonusTarget = Point(-1, -1);
+    _bonusUsed = false;
+    _swapFirst = Point(-1, -1);
+    _swapMovers = 0;
+    _runningFlashes = 0;
+    _bonusHint = BonusHint();
+    _sunComplete = false;
+    _pendingParticles.clear();
+    for (BonusSlot& slot : _slots) slot.state = BonusSlot::NORMAL;
+}
+
+float Match3::DifficultyCorrected(float levelTime, bool record) {
+    float difficulty = gameInfo.ActivePlayer().difficultyLevel;
+    if (!std::isfinite(difficulty)) difficulty = 0.0f;
+    const int n = std::clamp(FloorToInt(difficulty), -kMaxDifficultySteps, kMaxDifficultySteps);
+    const float corrected = n > 0 ? levelTime * std::pow(0.875f, float(n)) : levelTime / std::pow(0.875f, float(-n));
+    if (record) {
+        LevelExp& exp = LevelRecord();
+        exp.LevelTime = levelTime;
+        exp.LevelTimeAutoCorrect = corrected;
+        exp.AutoTime = levelTime - corrected;
+        exp.AutoDif = float(n);
+    }
+    return corrected;
+}
+
+void Match3::LoadLevel() {
+    ClearLevelState();
+    PlayerInfo& player = gameInfo.ActivePlayer();
+    _stage = gameInfo.getStage();
+    if (_stage < 1 || _stage > 7) _stage = 1;
+    if (!gameInfo.isScreensaver()) {
+        _fieldBackground = Core::resourceManager.GetTexture("#FieldBG_" + std::to_string(_stage));
+        _frameTexture = Core::resourceManager.GetTexture("#scope_tex" + std::to_string(_stage));
+    }
+
+    ChipContext& context = _grid.Context();
+    const GameplayConst& constants = gameInfo.Constants();
+    const long long limit = player.cycle <= 1 ? 0
+                                              : (long long)constants.maxTrashOnField +
+                                                    (long long)(player.cycle - 2) * constants.addMaxTrashOnCycle;
+    context.debrisLimit = int(std::clamp<long long>(limit, 0, Field::WIDTH * Field::HEIGHT));
+
+    std::string levelName = gameInfo.getLevelFileName();
+    if (_editor && _editedLevel >= 0 && _editedLevel < static_cast<int>(gameInfo.LevelMap().size())) {
+        levelName = gameInfo.LevelMap()[static_cast<size_t>(_editedLevel)].name;
+    }
+    std::string text;
+    if (!platform::ReadDataFile(gameInfo.GameFile("levelnew.xml"), text)) {
+        Assert(false);
+        Log::WriteErrorOnce("Match3File", "levelnew.xml", "Match3", "Can't load levelnew.xml");
+        return;
+    }
+    _artefactId = gameInfo.GetCurrentMatch3ArtefactId();
+    _pieceCount = PieceCount(_artefactId);
+    if (!LoadLevelFromText(text, levelName, _pieceCount, _level)) return;
+    _pieceCount = std::min(_pieceCount, std::max(_level.pieces, 0));
+
+    _levelTime = _level.time * 0.8f;
+    player.timeToLevel = _levelTime;
+    _bgCycle = _level.bgTime;
+    _bgPosition = _level.bgStartTime;
+    _artefactFlashTimer = 5.0f;
+    std::fill(std::begin(_pieceLight), std::end(_pieceLight), 2.0f);
+    std::fill(std::begin(_sunIncrements), std::end(_sunIncrements), 0.01f);
+    _sunIncrements[4] = _level.sunInc4 * 0.75f;
+    _sunIncrements[5] = _level.sunInc5 * 0.7f;
+    for (int n = 6; n < 16; ++n) _sunIncrements[n] = _level.sunInc6 * 0.7f;
+    SendToBackground(Message("SetAlpha", _level.alpha));
+    context.chipTypes = _level.chipTypes;
+    gameInfo.SetPieces(0);
+    _grid.SetSize(_level.columns, _level.rows);
+    _relaxedLabelAlpha = gameInfo.getRelaxedMode() ? 1.0f : 0.0f;
+
+    bool restore = !_newLevel;
+    if (restore && player.savedMatch3.Line.empty()) {
+        Log::Write("No saved field for " + levelName + ": the level starts afresh");
+        restore = false;
+    }
+    if (restore) {
+        RestoreSavedLevel(_level);
+    } else {
+        BuildNewLevel(_level);
+    }
+
+    for (BonusSlot& slot : _slots) slot.count = gameInfo.getBonusCount(slot.kind);
+    SetSunToolTipText();
+    BuildCellTextureTable(_grid.Columns(), _grid.Rows());
+    BuildFieldFrame();
+    ShowLevelTutorial();
+    _levelLoaded = true;
+}
+
+bool Match3::BuildNewLevel(const Match3LevelData& level) {
+    PlayerInfo& player = gameInfo.ActivePlayer();
+    gameInfo.SetCurrentGameType("Match3");
+    _tutorialDelay = 6.5f;
+    for (int kind = 0; kind < kBonusKinds; ++kind) gameInfo.setBonusCount(kind, gameInfo.getBonusBeforeStageCount(kind));
+
+    _bumpTimer = 0.5f;
+    _slideTimer = 0.7f;
+    _fadeTimer = 0.3f;
+    _secondFadeTimer = 1.5f;
+    _verticalOffset = 100.0f;
+    _appearOffset = 300.0f;
+    _shadeAlpha = 0.0f;
+    _secondFade = 0.0f;
+    _sunMeter.SetNow(0.0f);
+    const float lastScore = std::clamp(float(player.lastScore), 0.0f, kMaxScore);
+    _scoreShown[0].SetNow(lastScore);
+    _scoreShown[1].SetNow(lastScore);
+    _livesShown = player.lives;
+
+    _levelTime = DifficultyCorrected(_levelTime, true);
+    _time.SetNow(0.0f);
+    _time.SetTarget(_levelTime);
+
+    _appearanceMode = 1 + int(RandomUnit() * 3.999);
+    for (int k = 0; k < level.rows; ++k) {
+        const int j = level.rows - 1 - k;
+        for (int i = 0; i < level.columns; ++i) {
+            const LevelSquare& spec = level.squares[i][j];
+            Square& sq = _grid.At(i, j);
+            sq.bg = spec.bg;
+            if (spec.content == LevelSquare::RANDOM_CHIP) {
+                if (Chip* chip = _grid.CreateRandomChip(i, j, _appearanceMode)) chip->SetLock(spec.lock);
+            } else if (spec.content == LevelSquare::SPECIAL_CHIP) {
+                _grid.CreateChip(_appearanceMode, spec.chipType, i, j);
+            }
+        }
+    }
+    for (int i = 0; i < Field::WIDTH; ++i) {
+        for (int j = 0; j < Field::HEIGHT; ++j) _grid.At(i, j).alpha = 0;
+        // The lowest chip of each column knocks when it lands.
+        for (int j = 0; j < Field::HEIGHT; ++j) {
+            if (Chip* chip = _grid.At(i, j).chip.get()) {
+                chip->landingMarker = true;
+                break;
+            }
+        }
+    }
+    gameInfo.BeginLevelStatistics(player);
+    gameInfo.SetLevelStat("Time", ToString(_levelTime));
+    _grid.BreakInitialRuns();
+
+    _globalAlphaFactor = 0.0f;
+    _fieldFade = 0.0f;
+    _chipLayerAlpha = 1.0f;
+    _chipStartDelay = -1.8f;
+    return true;
+}
+
+void Match3::RestoreSavedLevel(const Match3LevelData& level) {
+    PlayerInfo& player = gameInfo.ActivePlayer();
+    _restoredLevel = true;
+    _bumpTimer = _slideTimer = _fadeTimer = _secondFadeTimer = 0.0f;
+    _verticalOffset = 0.0f;
+    _appearOffset = 0.0f;
+    _shadeAlpha = 1.0f;
+    _secondFade = 1.0f;
+    _fieldFade = 1.0f;
+    _globalAlphaFactor = 1.0f;
+    _chipLayerAlpha = 1.0f;
+    _chipStartDelay = 0.0f;
+    _tutorialDelay = 6.5f;
+    _livesShown = player.lives;
+
+    _levelTime = DifficultyCorrected(_levelTime, false);
+    const float remaining = std::clamp(SavedFloat(player.savedMatch3.Time, _levelTime), 0.0f, _levelTime);
+    _time.SetNow(remaining);
+    const float score = std::clamp(SavedFloat(player.savedMatch3.Score, float(player.lastScore)), 0.0f, kMaxScore);
+    _scoreShown[0].SetNow(score);
+    _scoreShown[1].SetNow(score);
+    const float sun = std::clamp(SavedFloat(player.savedMatch3.sun_energy, 0.0f), 0.0f, 1.0f);
+    _sunMeter.SetNow(sun);
+    _sunReady = sun >= 1.0f;
+    const int allPieces = _pieceCount >= 31 ? -1 : (1 << _pieceCount) - 1;
+    _collectedPieces = StringToInt(player.savedMatch3.artefact_begin) & allPieces;
+
+    SavedSquare saved[Field::WIDTH][Field::HEIGHT];
+    ParseSavedField(player.savedMatch3.Line, level, _pieceCount, saved);
+    for (int j = 0; j < level.rows; ++j) {
+        for (int i = 0; i < level.columns; ++i) {
+            Square& sq = _grid.At(i, j);
+            sq.alpha = 255;
+            const SavedSquare& token = saved[i][j];
+            sq.bg = token.kind == SavedSquare::BLOCK ? Square::BLOCK
+                    : token.kind == SavedSquare::NO_SQUARE ? Square::NONE : Square::CELL;
+            if (token.kind != SavedSquare::CHIP) continue;
+            if (Chip* chip = _grid.CreateChip(0, token.chipType, i, j)) {
+                chip->SetLock(token.lock);
+                chip->landingMarker = true;
+            }
+        }
+    }
+    _collapsePending = true;
+}

@@ -1,0 +1,129 @@
+// The sun: its meter fed by big matches, the ready sun, and the burner that strikes chips across the field.
+#include <algorithm>
+
+#include "core/Log.h"
+#include "core/Math.h"
+#include "fx/ParticleEffect.h"
+#include "fx/SoundSystem.h"
+#include "match3/Match3.h"
+#include "match3/PlayEffects.h"
+#include "match3/SunTargets.h"
+#include "state/GameInfo.h"
+#include "ui/ToolTip.h"
+
+namespace {
+
+// The sun's disc in game space.
+constexpr int kSunX = 46;
+constexpr int kSunY = 130;
+constexpr int kSunRadiusSquared = 1600;
+
+}  // namespace
+
+bool Match3::IsOnSun(const Point& p) {
+    const long long dx = p.x - kSunX, dy = p.y - kSunY;
+    return dx * dx + dy * dy < kSunRadiusSquared;
+}
+
+void Match3::SetSunToolTipText() {
+    const float target = _sunMeter.Target();
+    if (target <= 0.0f) {
+        _sunToolTipText = Text("NotReady");
+    } else if (target < 1.0f) {
+        _sunToolTipText = Text("SunNotExist") + " " + std::to_string(TruncateToInt(100.0 * double(target))) +
+                          Text("Procent");
+    } else {
+        _sunToolTipText = Text("ReadyToUse");
+    }
+    if (_sunToolTip) _sunToolTip->SetText(_sunToolTipText);
+}
+
+// Sun energy arrives a moment after a big match.
+void Match3::TakeSun() {
+    Assert(_numChipsToSun.size());
+    if (_numChipsToSun.empty()) return;
+    const int n = _numChipsToSun.front();
+    _numChipsToSun.pop_front();
+    const int stage = gameInfo.ActivePlayer().stage;
+    if (stage == 0 || (stage >= 2 && stage <= 7) || gameInfo.GetRound() != 1) {
+        RequestTutorial("TutorialTakeSun", FPoint(509.0f, 87.0f), 2);
+    }
+    if (_sunReady || _sunBurning || n <= 0) return;
+    const float increment = _sunIncrements[std::min(n, 15)];
+    _sunMeter.AddToTarget(increment);
+    const float column = StringToFloat(gameInfo.GetLevelStat("Sun")) + increment;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", double(column));
+    gameInfo.SetLevelStat("Sun", buffer);
+    if (_sunMeter.Target() >= 1.0f) {
+        _sunMeter.SetTarget(1.0f);
+        RequestTutorial("TutorialFullSun", FPoint(509.0f, 87.0f), 2);
+        _sunReady = true;
+    }
+    SetSunToolTipText();
+}
+
+// The seventh sun symbol lights once the meter is full: the sun announces itself until it is used.
+void Match3::UpdateSunComplete() {
+    if (_sunComplete || !(_sunMeter.Current() >= 1.0f)) return;
+    _sunComplete = true;
+    Sound::soundSystem.PlaySample("SunComplete");
+    if (ParticleEffect* active = _widgetParticles.AddEffect("SunActive")) {
+        active->posX = 511.0f;
+        active->posY = 49.0f;
+        active->Reset();
+    }
+    if (auto burner = PlayEffects::SunBurner(*this, 0.5f)) _screenEffects.Add(std::move(burner));
+}
+
+void Match3::SunStart() {
+    _chain = 0;
+    _timerRunning = true;
+    _fieldBusy = true;
+    Sound::soundSystem.PlaySample("SunStart");
+    const std::vector<Point> targets = ChooseSunTargets(_grid);
+    if (auto killer = PlayEffects::KillerSun(*this, targets)) {
+        _screenEffects.Add(std::move(killer));
+    } else {
+        // The burner's work done at once: every target struck, the meter drained.
+        SunBurnStarted();
+        for (const Point& target : targets) SunHitSquare(target.x, target.y);
+        _sunMeter.SetTarget(0.0f);
+        SetSunToolTipText();
+        SunBurnEnded();
+    }
+    if (_sunToolTip) _sunToolTip->Hide();
+}
+
+void Match3::SunBurnStarted() {
+    _sunBurning = true;
+    _sunReady = false;
+    gameInfo.IncLevelStat("SunU");
+}
+
+void Match3::SunBurnEnded() {
+    Collapse();
+    _sunComplete = false;
+    _fieldBusy = false;
+    _sunBurning = false;
+}
+
+void Match3::SunHitSquare(int i, int j) {
+    if (!Field::ValidCell(i, j)) {
+        Assert(false);
+        return;
+    }
+    Square& sq = _grid.At(i, j);
+    Assert(sq.bg == Square::CELL);
+    Assert(sq.chip);
+    if (sq.bg != Square::CELL || !sq.chip) return;
+    Chip* chip = sq.chip.get();
+    if (chip->GetLock() != Chip::FREE) {
+        HitLock(chip, false, 0.0f, true, 0.0f, 0.0f);
+        return;
+    }
+    if (chip == _grid.Selected()) Deselect();
+    _fieldEffects.Add(PlayEffects::SquareDestroyer(*this, chip->getType(), "",
+                                                   0.0f, FPoint(float(chip->x + 20), float(chip->y + 20))));
+    sq.chip.reset();
+}

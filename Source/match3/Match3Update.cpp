@@ -1,0 +1,253 @@
+// The field's frame: the clock, the intro, the chips' motion, matching and the collapse, the hints.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+#include "core/MessageManager.h"
+#include "core/Random.h"
+#include "fx/SoundSystem.h"
+#include "match3/FieldEffects.h"
+#include "match3/Match3.h"
+#include "state/GameInfo.h"
+#include "state/UsersGameExp.h"
+#include "ui/HandButton.h"
+#include "ui/HandButtonContainer.h"
+#include "ui/ScreenImpl.h"
+#include "ui/ToolTip.h"
+#include "ui/TutorialWindow.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kHoverBlinkPeriod = 1.5f;
+constexpr float kHintDelay = 10.0f;
+constexpr float kBlinkWavePeriod = 10.0f;
+constexpr float kHurryUpShare = 0.15f;
+
+}  // namespace
+
+void Match3::Update(float dt) {
+    if (_destroying) return;
+    if (_previewMode) {
+        // The preview's clock is the real one: a slowed game still changes its pictures in time.
+        _previewTimer -= dt;
+        if (_previewTimer < 0.0f) {
+            _previewTimer = 30.0f + int(RandomUnit() * 29.999);
+            gameInfo.RunNextScreensaverBG();
+        }
+        return;
+    }
+    if (_paused || !_levelLoaded) return;
+    if (!(dt > 0.0f) || !std::isfinite(dt)) dt = 0.0f;
+    const float t = dt * _timeScale;
+
+    _slowClock += 0.8f * t;
+    _scoreShown[0].Update(t);
+    _scoreShown[1].Update(t);
+    UpdateClock(t);
+    if (_levelEndSequence) _levelEndTimer -= t;
+    UpdateArtefactFlash(t);
+    _sunMeter.Update(t);
+    UpdateSunComplete();
+    UpdateHover(t);
+    UpdateIntro(t);
+    if (_eyeToolTip) _eyeToolTip->Update(t);
+    if (_timeToolTip) _timeToolTip->Update(t);
+    if (_sunToolTip) _sunToolTip->Update(t);
+    if (_bonusToolTip) _bonusToolTip->Update(t);
+    for (auto& list : _buttons) {
+        for (HandButton* button : list->Buttons()) button->Update(t);
+    }
+    _animationClock += t;
+    UpdateBonusHint(t);
+    UpdateBonusDrag(t);
+    UpdatePendingParticles(t);
+    const bool tutorialIdle = !_tutorialWindow || _tutorialWindow->GetState() == TutorialWindow::HIDDEN;
+    if (!_refillPending && _selectedBonus < 0 && tutorialIdle && !_fieldBusy) _hintTime += t;
+    UpdateHint(t);
+    if (_slideTimer <= 0.0f) _time.Update(t);
+    if (_comboMultiplier > 1.0f) _comboMultiplier -= 0.15f * t;
+    if (_comboMultiplier > 1.1f) _comboMultiplier -= 0.2f * t;
+    if (_comboMultiplier > 1.2f) _comboMultiplier -= 2.0f * (_comboMultiplier - 1.2f) * t;
+    _comboMultiplier = std::max(_comboMultiplier, 1.0f);
+    UpdateHurryUp();
+    _fieldEffects.UpdatePass(t);
+    _screenEffects.UpdatePass(t);
+    UpdateTutorials();
+    if (_tutorialDelay > 0.0f) _tutorialDelay -= t;
+    UpdateChips(t);
+    UpdateBlinkWave(t);
+    UpdateRemovedChips(t);
+    UpdateMatchingAndCollapse(t);
+    if (_grid.Context().chipKnock) {
+        _grid.Context().chipKnock = false;
+        Sound::soundSystem.PlaySample("ChipKnock");
+    }
+    if (_tutorialWindow) _tutorialWindow->Update(t);
+    if (_restoredLevel && !_restartQuestQueued) {
+        _restartQuestQueued = true;
+        if (Core::mainScreen.getMainLayerName() != "CrossCycle") {
+            Core::messageManager.putMessage(Message("ShowRestartQuest"));
+        }
+    }
+    if (_timerRunning && !_levelOver) {
+        SendToBackground(Message("SetTime", std::to_string(_bgPosition / _bgCycle)));
+        _bgPosition += t;
+    }
+}
+
+void Match3::UpdateClock(float t) {
+    if (gameInfo.getRelaxedMode()) {
+        _relaxedLabelAlpha = std::min(1.0f, _relaxedLabelAlpha + 2.0f * t);
+        return;
+    }
+    _relaxedLabelAlpha = std::max(0.0f, _relaxedLabelAlpha - 2.0f * t);
+    const bool tutorialShown = _tutorialWindow && _tutorialWindow->GetState() == TutorialWindow::SHOWN;
+    if (_timerRunning && !_levelOver && !tutorialShown) {
+        _time.SubtractFromTarget(std::min(t, std::max(_time.Target(), 0.0f)));
+        if (!_timerTutorialQueued && _time.Current() < 0.5f * _levelTime &&
+            (_tutorialWindow ? !_tutorialWindow->IsHintDone("TutorialTimer") : false)) {
+            RequestTutorial("TutorialTimer", FPoint(517.0f, 94.0f), 0);
+            _timerTutorialQueued = true;
+        }
+    }
+    // A level whose pieces are all out is not lost to the clock while they fly home.
+    if (_time.Target() <= 0.0f && !_fieldBusy && _piecesInFlight.empty() && !_levelOver) {
+        LevelRecord().Failed += 1;
+        FinishLevel(1);
+    }
+}
+
+void Match3::UpdateHover(float t) {
+    _hoverTimer += t;
+    if (_hoverTimer <= kHoverBlinkPeriod) return;
+    _hoverTimer = 0.0f;
+    if (_hover.x < 0 || _fieldBusy || _editor || _levelOver || _selectedBonus >= 0) return;
+    if (!Field::ValidCell(_hover.x, _hover.y)) return;
+    Square& sq = _grid.At(_hover.x, _hover.y);
+    if (sq.IsCellWithChip()) sq.chip->Blink(0.0f);
+}
+
+void Match3::UpdateIntro(float t) {
+    if (_bumpTimer > 0.0f) {
+        _bumpTimer = std::max(0.0f, _bumpTimer - 0.7f * t);
+        _verticalOffset = 100.0f * std::sin(kPi * _bumpTimer);
+    } else if (_slideTimer > 0.0f) {
+        _slideTimer = std::max(0.0f, _slideTimer - 0.7f * t);
+        _appearOffset = 300.0f * std::sin(_slideTimer * kPi / 2.0f / 0.7f);
+    } else if (_fadeTimer > 0.0f) {
+        _fadeTimer = std::max(0.0f, _fadeTimer - 0.5f * t);
+        _shadeAlpha = std::sin((1.0f - _fadeTimer / 0.3f) * kPi / 2.0f);
+    }
+    if (_secondFadeTimer > 0.0f) {
+        _secondFadeTimer = std::max(0.0f, _secondFadeTimer - 0.5f * t);
+        _secondFade = std::sin((1.0f - _secondFadeTimer / 1.5f) * kPi / 2.0f);
+    }
+    // The last steps of the sines need not land on their ends exactly.
+    if (_bumpTimer <= 0.0f) _verticalOffset = 0.0f;
+    if (_slideTimer <= 0.0f && _bumpTimer <= 0.0f) _appearOffset = 0.0f;
+    _shadeAlpha = std::clamp(_shadeAlpha, 0.0f, 1.0f);
+}
+
+void Match3::UpdateHint(float t) {
+    if (_hintTime <= kHintDelay || _hintShown || _levelOver) return;
+    FindHint();
+    if (_hintFirst.x < 0) return;
+    _hintShown = true;
+    const Point size((_hintSecond.x - _hintFirst.x + 1) * Field::CELL, (_hintSecond.y - _hintFirst.y + 1) * Field::CELL);
+    _fieldEffects.Add(FieldEffects::HintFrame(*this, Rect(_hintFirst.x * Field::CELL, _hintFirst.y * Field::CELL,
+                                                          size.x, size.y),
+                                              10.0f, _hintFirst, _hintSecond, 0));
+    Sound::soundSystem.PlaySample("Hint");
+}
+
+void Match3::HideHint() {
+    _hintShown = false;
+    _hintTime = 0.0f;
+    _fieldEffects.Close("SimpleFrame");
+}
+
+void Match3::UpdateHurryUp() {
+    if (_hurryUpShown || _levelOver || !(_levelTime > 0.0f)) return;
+    if (_time.Target() / _levelTime >= kHurryUpShare) return;
+    _hurryUpShown = true;
+    const Point& origin = _grid.Origin();
+    _fieldEffects.Add(FieldEffects::LetterText(*this, Text("HarryUpTimeIsOut"), Point(525 - origin.x, 100 - origin.y),
+                                               0.2f, 6, "TimeIsOut"));
+    Sound::soundSystem.PlaySample("TimeUp");
+}
+
+void Match3::UpdateChips(float t) {
+    if (_chipStartDelay < 0.0f && !_levelEndSequence) {
+        _chipStartDelay = std::min(0.0f, _chipStartDelay + t);
+        _globalAlphaFactor = std::max(0.0f, _chipStartDelay + 1.0f);
+        return;
+    }
+    if (_levelEndSequence) _chipStartDelay = std::max(-1.0f, _chipStartDelay - t);
+    _globalAlphaFactor = std::clamp(_chipStartDelay + 1.0f, 0.0f, 1.0f);
+    for (int i = 0; i < Field::WIDTH; ++i) {
+        for (int j = 0; j < Field::HEIGHT; ++j) {
+            Chip* chip = _grid.At(i, j).chip.get();
+            if (!chip) continue;
+            const int events = chip->Update(t);
+            if (events & Chip::MOTION_ENDED) {
+                _collapsePending = true;
+                if (chip == _grid.Selected()) Deselect();
+            }
+        }
+    }
+}
+
+void Match3::UpdateBlinkWave(float t) {
+    _blinkWaveTimer += t;
+    if (_blinkWaveTimer <= kBlinkWavePeriod) return;
+    _blinkWaveTimer = 0.0f;
+    for (int i = 0; i < Field::WIDTH; ++i) {
+        for (int j = 0; j < Field::HEIGHT; ++j) {
+            Chip* chip = _grid.At(i, j).chip.get();
+            if (chip && chip->GetState() == Chip::IDLE && chip->getType() >= 0) chip->Blink(float(i + 11 - j) * 0.1f);
+        }
+    }
+}
+
+void Match3::UpdateRemovedChips(float t) {
+    auto& removed = _grid.Removed();
+    for (auto it = removed.begin(); it != removed.end();) {
+        Chip* chip = it->get();
+        const int events = chip->Update(t);
+        if (events & Chip::REACHED_SUN) Sound::soundSystem.PlaySample("SunAdd");
+        if (!chip->IsRemoved()) {
+            ++it;
+            continue;
+        }
+        Assert(_grid.Selected() != chip);
+        if (chip->getType() >= 0) gameInfo.ActivePlayer().tiles += 1;
+        it = removed.erase(it);
+    }
+}
+
+void Match3::UpdateMatchingAndCollapse(float t) {
+    if (!_fieldBusy && !_levelEndSequence && _collapsePending && !_editor) {
+        const bool found = FindMatches();
+        if (found && gameInfo.getHintsEnabled() && !gameInfo.IsHintShow("TutorialPieces")) {
+            RequestTutorial("TutorialPieces", FPoint(0.0f, 0.0f), 0);
+        }
+        if (_grid.Removed().empty()) CheckNoMoves();
+    }
+    if (!_fieldBusy && !_levelEndSequence && !_editor) CollectBottomChips();
+    if (_fieldBusy || _editor) return;
+    for (int i = 0; i < Field::WIDTH; ++i) {
+        for (int j = 0; j < Field::HEIGHT; ++j) {
+            Square& sq = _grid.At(i, j);
+            if (sq.removalWait <= 0.0f) continue;
+            sq.removalWait -= t;
+            if (sq.removalWait <= 0.0f) {
+                sq.removalWait = 0.0f;
+                Assert(!sq.chip);
+                _collapsePending = true;
+            }
+        }
+    }
+    if (_collapsePending) Collapse();
+    _collapsePending = false;
+}

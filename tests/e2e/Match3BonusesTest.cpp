@@ -1,0 +1,200 @@
+// From "Play" into the first level: a bomb taken from its slot with the mouse and dropped on the field, the
+// full sun pressed and burning stones across the field, the artefact's pieces brought to the bottom and
+// flying home, and the won level's end with its save.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameDriver.h"
+#include "GamePictures.h"
+#include "match3/BonusSlot.h"
+#include "match3/Match3.h"
+#include "platform/window/Window.h"
+#include "state/GameInfo.h"
+#include "state/UsersGameExp.h"
+#include "ui/GUIManager.h"
+#include "ui/Layer.h"
+
+using namespace testing_support;
+
+namespace {
+
+const int kPlayX = 400, kPlayY = 372;
+// The field rests once the level's titles are gone and its stones have dropped in.
+const int kBombFrame = 520;
+const int kSunFrame = 700;
+const int kPiecesFrame = 900;
+
+Match3* StageField() {
+    Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+}
+
+Point CellPixel(const Match3& field, const Point& cell) {
+    const Point& origin = field.Grid().Origin();
+    return Point(origin.x + 40 * cell.x + 20, 600 - (origin.y + 40 * cell.y + 20));
+}
+
+// Every stone under each piece taken away: the pieces fall to the bottom row and leave for home.
+void ClearUnderPieces(Match3& field) {
+    for (int i = 0; i < Field::WIDTH; ++i) {
+        int piece = -1;
+        for (int j = 0; j < Field::HEIGHT; ++j) {
+            const Chip* chip = field.Grid().At(i, j).chip.get();
+            if (chip && chip->IsArtefactPiece()) {
+                piece = j;
+                break;
+            }
+        }
+        for (int j = 0; j < piece; ++j) {
+            Square& sq = field.Grid().At(i, j);
+            if (sq.bg != Square::CELL || !sq.chip) continue;
+            sq.chip.reset();
+            sq.removalWait = 0.1f;
+        }
+    }
+}
+
+TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
+    GameDriver game(BuiltGameFolder());
+    const Point slotPixel(int(BonusInfo(BOMB_BONUS).x) + 20, 600 - (int(BonusInfo(BOMB_BONUS).y) + 20));
+    Point target, targetPixel;
+    std::string bombState;
+    int highlightedInHand = 0, bombsLeft = -1, bombsUsed = 0;
+    bool sunReady = false, sunReadyAfter = true, sunPressed = false;
+    float sunAfter = -1.0f;
+    std::string sunUses;
+    int piecesFlying = 0, collectedBeforeEnd = 0, wonFrame = -1, numberAfter = 0, wins = 0;
+
+    PlayerInfo startRecord;
+    game.At(1, [&] {
+        startRecord = gameInfo.ActivePlayer();
+        gameInfo.setHintsEnabled(false);
+    });
+    game.ClickAt(5, kPlayX, kPlayY);
+
+    // A bomb, from its slot to the middle of the field.
+    game.At(kBombFrame, [&] {
+        Match3* field = StageField();
+        ASSERT_NE(field, nullptr);
+        gameInfo.setBonusCount(BOMB_BONUS, 1);
+        field->Slot(BOMB_BONUS).count = 1;
+        target = Point(field->Grid().Columns() / 2, field->Grid().Rows() / 2);
+        targetPixel = CellPixel(*field, target);
+        game.MoveMouse(slotPixel.x, slotPixel.y);
+    });
+    game.At(kBombFrame + 1, [&] { game.Press(slotPixel.x, slotPixel.y); });
+    game.At(kBombFrame + 4, [&] { game.MoveMouse(targetPixel.x, targetPixel.y); });
+    game.CaptureAt(kBombFrame + 10);
+    game.At(kBombFrame + 10, [&] {
+        Match3* field = StageField();
+        for (int i = 0; i < Field::WIDTH; ++i) {
+            for (int j = 0; j < Field::HEIGHT; ++j) {
+                const Chip* chip = field->Grid().At(i, j).chip.get();
+                highlightedInHand += chip && chip->highlighted;
+            }
+        }
+        game.Release(targetPixel.x, targetPixel.y);
+    });
+    game.At(kBombFrame + 11, [&] {
+        Match3* field = StageField();
+        bombsUsed = usersGameExp.Get(gameInfo.getName(), "Level_1_1").BombBonus;
+        bombsLeft = field->Slot(BOMB_BONUS).count;
+        bombState = "selected " + std::to_string(field->SelectedBonus()) + " target " +
+                    std::to_string(field->BonusTarget().x) + "," + std::to_string(field->BonusTarget().y) +
+                    " busy " + std::to_string(field->IsBusy()) + " dragging-alpha " +
+                    std::to_string(field->BonusDragAlpha());
+    });
+    game.CaptureAt(kBombFrame + 14);
+
+    // The sun: a big match fills the last of the meter, then a press on the sun burns stones.
+    game.At(kSunFrame, [&] {
+        Match3* field = StageField();
+        field->SunMeter().SetNow(0.99f);
+        const int type = field->Grid().At(0, 0).chip->getType();
+        for (int i = 1; i < 4; ++i) field->Grid().At(i, 0).chip->SetType(type);
+        field->FindMatches();
+    });
+    game.At(kSunFrame + 60, [&] {
+        sunReady = StageField()->IsSunReady();
+        game.MoveMouse(46, 600 - 130);
+    });
+    game.At(kSunFrame + 61, [&] { game.Press(46, 600 - 130); });
+    game.At(kSunFrame + 62, [&] {
+        sunPressed = StageField()->IsSunPressed();
+        game.Release(46, 600 - 130);
+    });
+    game.At(kSunFrame + 63, [&] {
+        Match3* field = StageField();
+        sunUses = gameInfo.GetLevelStat("SunU");
+        sunAfter = field->SunFill();
+        sunReadyAfter = field->IsSunReady();
+    });
+    game.CaptureAt(kSunFrame + 63);
+
+    // The pieces: the stones under them go, they fall to the bottom and fly home.
+    game.At(kPiecesFrame, [&] { ClearUnderPieces(*StageField()); });
+    for (int frame = kPiecesFrame + 2; frame < kPiecesFrame + 120; ++frame) {
+        game.At(frame, [&, frame] {
+            Match3* field = StageField();
+            if (piecesFlying == 0 && !field->PiecesInFlight().empty()) {
+                piecesFlying = static_cast<int>(field->PiecesInFlight().size());
+                game.CaptureAt(frame + 3);
+            }
+        });
+    }
+    game.At(kPiecesFrame + 200, [&] { collectedBeforeEnd = StageField()->CollectedPieces(); });
+    for (int frame = kPiecesFrame + 200; frame < kPiecesFrame + 600; frame += 5) {
+        game.At(frame, [&, frame] {
+            if (wonFrame < 0 && StageField()->IsLevelEnded()) {
+                wonFrame = frame;
+                numberAfter = gameInfo.getNumber();
+                wins = usersGameExp.Get(gameInfo.getName(), "Level_1_1").Win;
+                game.CaptureAt(frame + 60);
+            }
+        });
+    }
+    game.At(kPiecesFrame + 700, [&] { game.CloseWindow(); });
+
+    EXPECT_EQ(game.Run(1700), 0);
+    // A game without profiles plays on the one default record, which outlives this run in the process.
+    gameInfo.ActivePlayer() = startRecord;
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+
+    EXPECT_GE(highlightedInHand, 9) << "the bomb in the hand lights its diamond";
+    EXPECT_EQ(bombsLeft, 0) << "the dropped bomb was used; " << bombState;
+    EXPECT_EQ(bombsUsed, 1) << "the bomb went off once";
+    EXPECT_TRUE(sunReady);
+    EXPECT_TRUE(sunPressed);
+    EXPECT_FALSE(sunReadyAfter);
+    EXPECT_FLOAT_EQ(sunAfter, 0.0f);
+    EXPECT_EQ(sunUses, "1") << "the burner ran once";
+    EXPECT_GE(piecesFlying, 1);
+    EXPECT_GT(collectedBeforeEnd, 0);
+    ASSERT_GE(wonFrame, 0) << "the level was won once every piece was home";
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(numberAfter, 2) << "the progress moved on to the slot's next level";
+
+    const struct {
+        int frame;
+        const char* file;
+    } shots[] = {{kBombFrame + 10, "match3-bomb-in-hand.png"},
+                 {kBombFrame + 14, "match3-bomb-gone-off.png"},
+                 {kSunFrame + 63, "match3-sun-burning.png"},
+                 {wonFrame + 60, "match3-level-won.png"}};
+    for (const auto& shot : shots) {
+        const platform::gpu::FrameImage* image = game.Captured(shot.frame);
+        ASSERT_NE(image, nullptr) << shot.file;
+        platform::gpu::WritePng(*image, OutputDir() + "/" + shot.file);
+    }
+    for (int frame = kPiecesFrame + 5; frame < kPiecesFrame + 125; ++frame) {
+        if (const platform::gpu::FrameImage* image = game.Captured(frame)) {
+            platform::gpu::WritePng(*image, OutputDir() + "/match3-piece-flying.png");
+            break;
+        }
+    }
+}
+
+}  // namespace

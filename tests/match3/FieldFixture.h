@@ -1,0 +1,125 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GridFixture.h"
+#include "ReportLog.h"
+#include "TestSupport.h"
+#include "core/EventScheduler.h"
+#include "core/MessageManager.h"
+#include "core/Random.h"
+#include "fx/SoundSystem.h"
+#include "match3/Match3.h"
+#include "state/GameInfo.h"
+#include "state/UsersGameExp.h"
+
+// A match-3 field of its own for each test, headless and without pictures, over a game folder written by
+// the test: its levels, constants and levels list, and a fresh player "Bot" on stage 1, level 1.
+struct FieldFixture : ::testing::Test {
+    testing_support::TempDir game;
+    testing_support::TempDir user;
+    ReportLog log;
+    std::unique_ptr<Match3> field;
+
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    // "Plain" is what the bot plays; "Shapes" has every kind of square.
+    static constexpr const char* kLevels = R"(<?xml version="1.0"?>
+<Levels>
+  <Level name="Plain" time="30" chips="12345" sun_inc4="0.2" sun_inc5="0.3" sun_inc6="0.4" alpha="200">
+    <Line>11111111</Line><Line>11111111</Line><Line>11111111</Line><Line>11111111</Line>
+    <Line>11111111</Line><Line>11111111</Line><Line>11111111</Line><Line>11111111</Line>
+  </Level>
+  <Level name="Shapes" time="100" chips="123456">
+    <Line>0111110</Line><Line>1A1-1+1</Line><Line>1ZX1*11</Line><Line>1LBRTM1</Line><Line>1111A11</Line>
+  </Level>
+</Levels>)";
+
+    static constexpr const char* kLevelsList = R"(<LevelsList>
+  <Stage><Levels type="Match3"><level id="Plain"/><level id="Shapes"/><artefact id="a1"/><artefact id="a2"/></Levels></Stage>
+  <Stage><Levels type="Match3"><level id="Plain"/><artefact id="b1"/></Levels></Stage>
+  <Stage><Levels type="Match3"><level id="Plain"/><artefact id="c1"/></Levels></Stage>
+</LevelsList>)";
+
+    void SetUp() override {
+        testing_support::WriteFile(game / "levelnew.xml", kLevels);
+        testing_support::WriteFile(game / "GameConstants.xml",
+                                   "<GameConstants><Constants><AssemblingCenterPos x=\"125\" y=\"345\"/>"
+                                   "<PanelTitlePos x=\"150\" y=\"520\"/></Constants></GameConstants>");
+        testing_support::WriteFile(game / "GameplayConst.xml",
+                                   "<GameplayConst><Common><TooltipShowDelayDefault value=\"0.5\"/></Common>"
+                                   "<TimeBonus value=\"5\"/></GameplayConst>");
+        testing_support::WriteFile(game / "FieldScopeDxDy.xml",
+                                   "<Scope><Stages><Stage1><Position1 x=\"1\" y=\"2\"/><Position2 x=\"3\" y=\"4\"/>"
+                                   "<Position3 x=\"5\" y=\"6\"/></Stage1></Stages></Scope>");
+        std::filesystem::create_directories(user / "Log");
+        gameInfo.SetFolders(game.Path(), user.Path());
+        usersGameExp.SetFolder(user.Path());
+        usersGameExp.Clear();
+        ASSERT_TRUE(gameInfo.LoadLevelsListFromText(kLevelsList));
+        if (gameInfo.isPlayerExist("Bot")) gameInfo.DeletePlayer("Bot");
+        ASSERT_TRUE(gameInfo.AddNewPlayer("Bot"));
+        gameInfo.setActivePlayer("Bot");
+        PlayerInfo& player = gameInfo.ActivePlayer();
+        player.stage = 1;
+        player.level = 1;
+        player.number = 1;
+        player.cycle = 1;
+        player.hintsEnabled = false;
+        gameInfo.setRelaxedMode(false);
+        Core::messageManager.Clear();
+        Sound::soundSystem.ClearPlayedSamples();
+        RandomSeed(1234);
+        field = std::make_unique<Match3>("GameField", nullptr);
+    }
+
+    void TearDown() override { field.reset(); }
+
+    // Frames of the field and the delayed calls, as the main loop runs them.
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kStep) Frame();
+    }
+    void Frame() {
+        field->Update(kStep);
+        eventScheduler.Update(kStep);
+    }
+    // Frames until nothing moves on the field and it takes moves again.
+    bool RunUntilSettled(float limit = 20.0f) {
+        for (float t = 0.0f; t < limit; t += kStep) {
+            Frame();
+            if (!field->IsBusy() && !field->IsRefillPending() && field->Grid().Removed().empty() &&
+                !field->IsCollapsePending() && field->Grid().CheckMoves() != FieldGrid::Moves::UNSETTLED &&
+                AllAtRest()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool AllAtRest() const { return field->Grid().AtRest(); }
+    void LoadLevel() {
+        field->AcceptMessage(Message("LoadLevel"));
+        ASSERT_TRUE(field->HasLevel());
+        ASSERT_TRUE(RunUntilSettled());
+    }
+    // The game-space centre of a cell.
+    Point CellPoint(int i, int j) const {
+        const Point& origin = field->Grid().Origin();
+        return Point(origin.x + 40 * i + 20, origin.y + 40 * j + 20);
+    }
+    bool Played(const std::string& sample) const {
+        for (const std::string& id : Sound::soundSystem.PlayedSamples()) {
+            if (id == sample) return true;
+        }
+        return false;
+    }
+    // Every queued message, in order; the queue is left empty.
+    std::vector<std::string> TakeMessages() {
+        std::vector<std::string> names;
+        while (!Core::messageManager.IsEmpty()) names.push_back(Core::messageManager.PopMessage().publisher);
+        return names;
+    }
+};
