@@ -130,7 +130,7 @@ TEST(LevelToolkit, TheLevelPiecesShowTheirRunAndTheMenuButtonLeadsBack) {
 
     // The panel where the level screens draw it: its lower left corner at the screen's.
     GamePicture panel;
-    ASSERT_TRUE(panel.Load(BuiltGameFolder() + "/textures/left_panel.png"));
+    ASSERT_TRUE(panel.Load(BuiltGameFolder() + "/textures/level_left_panel.png"));
     int same = 0;
     for (int y = 250; y < 400; y += 10) {
         for (int x = 20; x < 180; x += 10) same += SameColour(frames[0]->PixelRgba(x, y), panel.At(x, y), 6);

@@ -138,8 +138,8 @@ Picture MenuButton(State state) {
 
 const std::map<std::string, std::function<Picture()>>& Painters() {
     static const std::map<std::string, std::function<Picture()>> painters = {
-        {"left_panel.png", [] { return LeftPanel(false); }},
-        {"left_panel8.png", [] { return LeftPanel(true); }},
+        {"level_left_panel.png", [] { return LeftPanel(false); }},
+        {"level_left_panel8.png", [] { return LeftPanel(true); }},
         {"bonus_count_overlay.png", CountOverlay},
         {"hint_button.png", [] { return HintButton(State::Normal); }},
         {"hint_button_active.png", [] { return HintButton(State::Active); }},

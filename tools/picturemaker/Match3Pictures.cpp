@@ -397,16 +397,6 @@ Picture EyeButton(Press state) {
     return c;
 }
 
-// The game menu: three bars on a plate.
-Picture MenuButton(Press state) {
-    auto c = std::make_unique<Canvas>(90, 32);
-    c->Fill(RoundRect(0, 0, 90, 32, 9), Hex(0x2A1604));
-    c->Fill(RoundRect(2, 2, 86, 28, 7), Vertical(2, 30, PlateTop(state), PlateBottom(state)));
-    const Rgba bar = Hex(state == Press::Active ? 0xFFFFF0 : 0xFFE9A0);
-    for (float y : {9.0f, 16.0f, 23.0f}) c->Fill(Stroke({33, y, 57, y}, 2.0f, 2.0f), bar);
-    return c;
-}
-
 // "GO" in gilded strokes.
 Picture GoTitle() {
     auto c = std::make_unique<Canvas>(200, 100);
@@ -485,9 +475,6 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         p["eye_normal.png"] = [] { return EyeButton(Press::Normal); };
         p["eye_active.png"] = [] { return EyeButton(Press::Active); };
         p["eye_pressed.png"] = [] { return EyeButton(Press::Pressed); };
-        p["game_menu_normal.png"] = [] { return MenuButton(Press::Normal); };
-        p["game_menu_active.png"] = [] { return MenuButton(Press::Active); };
-        p["game_menu_pressed.png"] = [] { return MenuButton(Press::Pressed); };
         p["go_text.png"] = GoTitle;
         p["country_name.png"] = CountryPlate;
         p["artefact_piece.png"] = ArtefactShard;
