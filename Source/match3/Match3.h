@@ -12,6 +12,7 @@
 #include "fx/EffectsContainer.h"
 #include "hidden_object/ISpyConstants.h"
 #include "match3/FieldGrid.h"
+#include "match3/FieldPanels.h"
 #include "match3/GameEffect.h"
 #include "match3/LevelData.h"
 #include "render/QuadBuffer.h"
@@ -121,6 +122,23 @@ public:
     int CollectedPieces() const { return _collectedPieces; }
     const std::deque<std::pair<std::string, FPoint>>& TutorialQueue() const { return _tutorialQueue; }
     void SetTimeScale(float scale) { _timeScale = scale; }
+
+    // --- What the game effects and the bonus rules change.
+    FieldPanels& Panels() { return _fieldPanels; }
+    EffectsContainer& ScreenParticles() { return _widgetParticles; }
+    const ChipPictures* Pictures() const { return _pictures.get(); }
+    // The next frame update looks for matches.
+    void MarkFieldChanged() { _collapsePending = true; }
+    void SetBusy(bool busy) { _fieldBusy = busy; }
+    AccelValue& SunMeter() { return _sunMeter; }
+    bool& SunReady() { return _sunReady; }
+    bool& SunBurning() { return _sunBurning; }
+    bool& HurryUpShown() { return _hurryUpShown; }
+    float AnimationClock() const { return _animationClock; }
+    float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
+    bool IsMouseDown() const { return _mouseDown; }
+    // A sun ray strikes the square: its chip breaks (or its lock does).
+    void SunHitSquare(int i, int j);
     // How many special and glow quads the last drawing batched.
     int SpecialQuadCount() const { return _specialCount; }
     int GlowQuadCount() const { return _glowCount; }
@@ -223,6 +241,7 @@ private:
     EffectList _screenEffects;
     EffectsContainer _fieldParticles;
     EffectsContainer _widgetParticles;
+    FieldPanels _fieldPanels;
 
     // The level.
     Match3LevelData _level;

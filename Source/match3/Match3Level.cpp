@@ -23,6 +23,7 @@ constexpr float kMaxScore = 2.0e9f;
 void Match3::ClearLevelState() {
     _fieldEffects.Clear();
     _screenEffects.Clear();
+    _fieldPanels.Reset();
     _grid.Clear();
     _grid.Context().debrisCount = 0;
     _grid.Context().chipKnock = false;

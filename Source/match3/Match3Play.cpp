@@ -177,6 +177,17 @@ bool Match3::FindMatches() {
     return true;
 }
 
+void Match3::SunHitSquare(int i, int j) {
+    Square* sq = _grid.GetSquare(i, j);
+    if (!sq || !sq->chip) return;
+    Chip* chip = sq->chip.get();
+    if (chip == _grid.Selected()) Deselect();
+    if (HitLock(chip, false, 0.0f, false, 0.0f, 0.0f) && sq->chip.get() == chip) {
+        _grid.Removed().push_back(std::move(sq->chip));
+        sq->removalWait = 0.1f;
+    }
+}
+
 void Match3::Collapse() {
     if (_grid.Collapse()) FindHint();
 }
@@ -202,7 +213,7 @@ void Match3::Reshuffle() {
     _fieldBusy = true;
     const Point& origin = _grid.Origin();
     _fieldEffects.Add(FieldEffects::LetterText(*this, Text("NoMovesReshuffle"), Point(525 - origin.x, 315 - origin.y),
-                                               0.5f, 0, "ActiveFont"));
+                                               0.5f, 1, "ActiveFont"));
     _refillPending = true;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {

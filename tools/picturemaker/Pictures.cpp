@@ -7,6 +7,7 @@
 #include "ControlPictures.h"
 #include "CountryPictures.h"
 #include "EffectPictures.h"
+#include "FieldPictures.h"
 #include "IconPicture.h"
 #include "Materials.h"
 #include "MoviePictures.h"
@@ -189,6 +190,9 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     auto it = Painters().find(name);
-    if (it == Painters().end()) return PaintEffectPicture(name);
+    if (it == Painters().end()) {
+        if (std::unique_ptr<Canvas> field = PaintFieldPicture(name)) return field;
+        return PaintEffectPicture(name);
+    }
     return it->second();
 }
