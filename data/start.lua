@@ -102,6 +102,9 @@ function GalleryHandler(message)
     elseif message:is("EffectsButton", "press") then
         GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Effects", EndHandler = "StartDemoEffects" })
+    elseif message:is("FieldButton", "press") then
+        GUI:getLayer("FieldShow"):getWidget("Field"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "FieldShow" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -160,6 +163,13 @@ function EffectsHandler(message)
         Transition("FadePopSlider", {})
     elseif message:is("EffectsReplay", "press") then
         StartDemoEffects()
+    end
+end
+
+function FieldShowHandler(message)
+    if message:is("FieldBack", "press") then
+        GUI:getLayer("FieldShow"):getWidget("Field"):AcceptMessage(Message("ReleaseResources"))
+        Transition("FadePopSlider", {})
     end
 end
 

@@ -137,6 +137,8 @@ public:
     float AnimationClock() const { return _animationClock; }
     float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
     bool IsMouseDown() const { return _mouseDown; }
+    // The field plays this level of "levelnew.xml" instead of the player's (the gallery's field screen).
+    void SetLevelOverride(const std::string& levelName) { _levelOverride = levelName; }
     // A sun ray strikes the square: its chip breaks (or its lock does).
     void SunHitSquare(int i, int j);
     // How many special and glow quads the last drawing batched.
@@ -223,6 +225,7 @@ private:
     void DrawChip(const Chip& chip, float alphaFactor);
     void DrawArtefactPiece(const Chip& chip, float cornerX, float cornerY, bool lifted);
     void DrawPanel(int mode);
+    void DrawDeveloperOverlay();
     void AddSpecialQuad(float cx, float cy, float w, float h, float angle, int alpha, int cell);
     void AddGlowQuad(float cx, float cy, float side, float angle, int alpha, int cell);
     void FlushQuads();
@@ -332,6 +335,7 @@ private:
 
     // Developer level editor.
     int _editedLevel = -1;
+    std::string _levelOverride;
     bool _editorListShown = false;
     int _editorBrush = -1;
     std::vector<std::pair<std::string, Rect>> _editorLevelButtons;

@@ -191,6 +191,7 @@ void Match3::Draw() {
     _screenEffects.Draw();
     if (_tutorialWindow) _tutorialWindow->Draw();
     if (!_editor) _fieldPanels.DrawHintBox(_mousePoint, gameInfo.getCustomCursor(), _globalAlphaFactor);
+    DrawDeveloperOverlay();
     _fieldPanels.DrawDragIcon(_squaresTexture);
 }
 

@@ -116,6 +116,21 @@ Picture FramePiece() {
     });
 }
 
+// A chain's medal: a star of k + 4 points on a golden disc with a bright rim; larger chains, more points.
+Picture ChainMedal(int k) {
+    return Painted(128, 128, [k](float x, float y) {
+        const float dx = x - 64, dy = y - 64;
+        const float d = std::hypot(dx, dy);
+        const float a = std::atan2(dy, dx);
+        const float star = 30 + 22 * std::pow(std::fabs(std::cos(a * float(k + 4) / 2)), 3.0f);
+        const float rim = std::exp(-(d - 58) * (d - 58) / 6.0f);
+        if (d > 62) return Hex(0xFFF0A0, Clamp01(rim));
+        const Rgba disc = Mix(Hex(0xB07010), Hex(0xF0C040), Clamp01(1 - d / 60));
+        const Rgba body = d < star ? Mix(Hex(0xFFF8D0), disc, Clamp01((d - star + 8) / 8)) : disc;
+        return Mix(body, Hex(0xFFFFE0), Clamp01(rim));
+    });
+}
+
 const std::map<std::string, std::function<Picture()>>& Painters() {
     static const std::map<std::string, std::function<Picture()>> painters = {
         {"Match3/time.png", TimeFill},
@@ -148,6 +163,9 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"Match3/square_pieces.png", [] { return Shards(32, false); }},
         {"Match3/square_pieces2.png", [] { return Shards(4, true); }},
         {"Match3/frame_piece.png", FramePiece},
+        {"Match3/chain1.png", [] { return ChainMedal(1); }},
+        {"Match3/chain2.png", [] { return ChainMedal(2); }},
+        {"Match3/chain3.png", [] { return ChainMedal(3); }},
     };
     return painters;
 }
