@@ -24,6 +24,8 @@ constexpr float kCell = 0.15625f;
 constexpr float kBarX = 775.0f;
 constexpr float kBarY = 73.0f;
 constexpr int kDrops = 14;
+// The bar's height in pixels when its picture is missing.
+constexpr float kBarHeight = 460.0f;
 
 RectangleTexture* Picture(const std::string& id) { return Core::resourceManager.GetTexture(id); }
 
@@ -61,7 +63,7 @@ std::uint32_t TimeBar::ColorAt(float height) const {
 }
 
 void TimeBar::ResetDrop(TimeDrop& drop, bool anywhere) {
-    const float height = _bar ? float(_bar->_imageHeight) : 460.0f;
+    const float height = _bar ? float(_bar->_imageHeight) : kBarHeight;
     drop.x = kBarX + RandomFloat(4.0f, 14.0f);
     drop.y = kBarY + (anywhere ? RandomFloat(0.0f, height) : 0.0f);
     drop.age = 0.0f;
@@ -85,60 +87,70 @@ void TimeBar::UpdateDrops(float dt) {
     for (TimeDrop& drop : drops) {
         drop.age += dt;
         drop.y += 40.0f * drop.speed * dt * (bonusState ? 3.0f : 1.0f);
-        // A drop that has lived its life (or left the bar for good) is born again at the bottom.
-        if (drop.age >= drop.life || drop.hidden) ResetDrop(drop, false);
+        // A drop that has lived its life is born again at the bottom.
+        if (drop.age >= drop.life) ResetDrop(drop, false);
     }
 }
 
 void TimeBar::Draw(float fill, bool hurryUp, float clock) {
-    RenderDevice& device = TheRenderDevice();
-    if (!hidden && _bar) {
-        const float w = float(_bar->_imageWidth);
-        const float tw = float(std::max(_bar->_textureWidth, 1)), th = float(std::max(_bar->_textureHeight, 1));
-        if (hurryUp) {
-            device.SetBlendMode(RenderDevice::BLEND_ADD);
-            device.PushAlpha(std::fabs(std::sin(3.5f * clock)) * 0.3f);
-            EffectCurves::DrawTexture(_bar, kBarX, kBarY);
-            device.PopAlpha();
-        }
-        device.SetBlendMode(RenderDevice::BLEND_ADD);
-        const float l = float(_bar->_imageHeight) * std::clamp(fill, 0.0f, 1.0f);
+    if (!hidden) {
+        const float l = (_bar ? float(_bar->_imageHeight) : kBarHeight) * std::clamp(fill, 0.0f, 1.0f);
         const int n = FloorToInt(l);
-        Texture::Bind(_bar);
-        device.DrawTexturedQuadUVF(kBarX, kBarY, w, float(n), 0.0f, w / tw, 0.0f, float(n) / th);
-        device.PushAlpha(std::clamp(l - float(n), 0.0f, 1.0f));
-        device.DrawTexturedQuadUVF(kBarX, kBarY + float(n), w, 1.0f, 0.0f, w / tw, float(n) / th, float(n + 1) / th);
-        device.PopAlpha();
-        const std::uint32_t cap = ColorAt(l);
-        device.SetBlendMode(RenderDevice::BLEND_NORMAL);
-        device.PushMatrix();
-        device.Translate(772.0f, l + 55.0f, 0.0f);
-        device.PushColor(EffectCurves::ArgbColor(cap));
-        EffectCurves::DrawTexture(_cap, 0.0f, 0.0f);
-        device.PopColor();
-        device.PopMatrix();
-        device.PushMatrix();
-        device.Translate(773.0f, l + 36.0f, 0.0f);
-        EffectCurves::DrawTexture(_capShine, 0.0f, 0.0f);
-        device.PopMatrix();
-        device.SetBlendMode(RenderDevice::BLEND_ADD);
-        for (TimeDrop& drop : drops) {
-            if (drop.y > float(n) + kBarY) drop.hidden = true;
-            if (drop.hidden || !_bubble) continue;
-            device.PushMatrix();
-            device.Translate(drop.x + 2.5f * std::sin(17.5f * drop.age), drop.y, 0.0f);
-            const float r = drop.life > 0.0f ? drop.age / drop.life : 1.0f;
-            device.ScaleUniform(drop.size * r + 0.1f);
-            const int a = r <= 0.9f ? 255 : std::max(TruncateToInt((1.0f - r) * 255.0f / 0.1f), 0);
-            const std::uint32_t colour = (ColorAt(drop.y - 40.0f) & 0x00FFFFFFu) | (std::uint32_t(std::min(a, 255)) << 24);
-            device.SetColor(EffectCurves::ArgbColor(colour));
-            EffectCurves::DrawTexture(_bubble, -float(_bubble->_imageWidth / 2), -float(_bubble->_imageHeight / 2));
-            device.ResetColor();
-            device.PopMatrix();
-        }
-        device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+        if (_bar) DrawFill(l, n, hurryUp, clock);
+        DrawDrops(n);
     }
     particles.Draw();
+}
+
+void TimeBar::DrawFill(float l, int n, bool hurryUp, float clock) {
+    RenderDevice& device = TheRenderDevice();
+    const float w = float(_bar->_imageWidth);
+    const float tw = float(std::max(_bar->_textureWidth, 1)), th = float(std::max(_bar->_textureHeight, 1));
+    if (hurryUp) {
+        device.SetBlendMode(RenderDevice::BLEND_ADD);
+        device.PushAlpha(std::fabs(std::sin(3.5f * clock)) * 0.3f);
+        EffectCurves::DrawTexture(_bar, kBarX, kBarY);
+        device.PopAlpha();
+    }
+    device.SetBlendMode(RenderDevice::BLEND_ADD);
+    Texture::Bind(_bar);
+    device.DrawTexturedQuadUVF(kBarX, kBarY, w, float(n), 0.0f, w / tw, 0.0f, float(n) / th);
+    device.PushAlpha(std::clamp(l - float(n), 0.0f, 1.0f));
+    device.DrawTexturedQuadUVF(kBarX, kBarY + float(n), w, 1.0f, 0.0f, w / tw, float(n) / th, float(n + 1) / th);
+    device.PopAlpha();
+    const std::uint32_t cap = ColorAt(l);
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+    device.PushMatrix();
+    device.Translate(772.0f, l + 55.0f, 0.0f);
+    device.PushColor(EffectCurves::ArgbColor(cap));
+    EffectCurves::DrawTexture(_cap, 0.0f, 0.0f);
+    device.PopColor();
+    device.PopMatrix();
+    device.PushMatrix();
+    device.Translate(773.0f, l + 36.0f, 0.0f);
+    EffectCurves::DrawTexture(_capShine, 0.0f, 0.0f);
+    device.PopMatrix();
+}
+
+void TimeBar::DrawDrops(int fillTop) {
+    RenderDevice& device = TheRenderDevice();
+    device.SetBlendMode(RenderDevice::BLEND_ADD);
+    for (TimeDrop& drop : drops) {
+        // A drop that rose out of the fill is gone for good; a new one is born when its life ends.
+        if (drop.y > float(fillTop) + kBarY) drop.hidden = true;
+        if (drop.hidden || !_bubble) continue;
+        device.PushMatrix();
+        device.Translate(drop.x + 2.5f * std::sin(17.5f * drop.age), drop.y, 0.0f);
+        const float r = drop.life > 0.0f ? drop.age / drop.life : 1.0f;
+        device.ScaleUniform(drop.size * r + 0.1f);
+        const int a = r <= 0.9f ? 255 : std::max(TruncateToInt((1.0f - r) * 255.0f / 0.1f), 0);
+        const std::uint32_t colour = (ColorAt(drop.y - 40.0f) & 0x00FFFFFFu) | (std::uint32_t(std::min(a, 255)) << 24);
+        device.SetColor(EffectCurves::ArgbColor(colour));
+        EffectCurves::DrawTexture(_bubble, -float(_bubble->_imageWidth / 2), -float(_bubble->_imageHeight / 2));
+        device.ResetColor();
+        device.PopMatrix();
+    }
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
 }
 
 // --- Panels.

@@ -60,6 +60,8 @@ public:
 
 private:
     void ResetDrop(TimeDrop& drop, bool anywhere);
+    void DrawFill(float l, int n, bool hurryUp, float clock);
+    void DrawDrops(int fillTop);
     RectangleTexture* _bubble = nullptr;
     RectangleTexture* _bar = nullptr;
     RectangleTexture* _cap = nullptr;

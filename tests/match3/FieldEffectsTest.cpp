@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "FieldFixture.h"
+#include "RecordingRenderDevice.h"
 #include "match3/FieldMovers.h"
 #include "match3/FieldPanels.h"
 #include "match3/FieldTexts.h"
 #include "match3/LetterTextNew.h"
 #include "match3/SunEffects.h"
 #include "match3/TimeEffects.h"
+#include "render/RectangleTexture.h"
 
 namespace {
 
@@ -376,6 +378,65 @@ TEST(FieldPanels, TimeBarColourBlendsBetweenItsEntries) {
     EXPECT_EQ((mid >> 16) & 0xFF, (0xEEu + 0xCDu) / 2);
     // Past the last entry it is reported and the last colour used.
     EXPECT_EQ(bar.ColorAt(480.0f), 0xFF94FF6Cu);
+}
+
+}  // namespace
+
+namespace {
+
+// The panels drawn on a recording device: how many draws each picture of them makes.
+struct PanelDrawing : ::testing::Test {
+    testing_support::RecordingRenderDevice device;
+    RectangleTexture squares;
+
+    void SetUp() override {
+        ASSERT_TRUE(device.Ready());
+        squares._imageWidth = squares._textureWidth = 256;
+        squares._imageHeight = squares._textureHeight = 256;
+    }
+    int DrawsOf(const FieldPanels& panels) {
+        device.Device().ClearRecord();
+        panels.DrawBonusSlots(&squares);
+        return static_cast<int>(device.Device().Draws().size());
+    }
+};
+
+TEST_F(PanelDrawing, BonusSlotsShowIconsOnlyWithACountAndGlowOnlyOnTheFirstThree) {
+    FieldPanels plain;
+    plain.slots[0].count = 1;
+    const int icon = DrawsOf(plain);
+    ASSERT_GE(icon, 1);
+    struct Case {
+        int slot, count, state, extra;  // draws beyond one plain icon
+    } cases[] = {
+        {0, 0, 1, -icon},  // no count: no icon, glow nor count
+        {0, 1, 0, 0},      {0, 1, 1, 1}, {1, 1, 2, 1}, {2, 1, 1, 1},
+        {3, 1, 1, 0},      {3, 1, 2, 0},  // slot 3 never glows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("slot " + std::to_string(c.slot) + " state " + std::to_string(c.state));
+        FieldPanels panels;
+        panels.slots[c.slot].count = c.count;
+        panels.slots[c.slot].state = c.state;
+        EXPECT_EQ(DrawsOf(panels), icon + c.extra);
+    }
+}
+
+TEST_F(PanelDrawing, ADropAboveTheFillIsGoneForGood) {
+    TimeBar bar;
+    bar.drops.resize(2);
+    bar.drops[0].y = 73.0f + 100.0f;  // at a fifth of the bar
+    bar.drops[1].y = 73.0f + 20.0f;
+    bar.Draw(0.1f, false, 0.0f);  // fills 46 pixels
+    EXPECT_TRUE(bar.drops[0].hidden);
+    EXPECT_FALSE(bar.drops[1].hidden);
+    bar.Draw(1.0f, false, 0.0f);
+    EXPECT_TRUE(bar.drops[0].hidden);
+    bar.UpdateDrops(0.01f);
+    EXPECT_TRUE(bar.drops[0].hidden) << "only a new drop shows again";
+    bar.drops[0].age = bar.drops[0].life;
+    bar.UpdateDrops(0.01f);
+    EXPECT_FALSE(bar.drops[0].hidden);
 }
 
 }  // namespace
