@@ -175,7 +175,6 @@ void FieldPanels::Reset() {
     }
     sunScale = 1.0f;
     sunPulseClock = 0.0f;
-    sunGlow = 1.0f;
     sunRingStage = 0;
     bonusPulseClock = -1.0f;
     timeBar.drops.clear();
@@ -208,7 +207,6 @@ void FieldPanels::Update(Match3& field, float dt) {
     if (bonusPulseClock >= 0.0f) bonusPulseClock += dt;
     if (field.SunMeter().Current() >= 1.0f) sunPulseClock += 0.7f * dt;
     sunScale += (1.0f - sunScale) * std::min(3.0f * dt, 1.0f);
-    sunGlow += (1.0f - sunGlow) * std::min(2.0f * dt, 1.0f);
     timeBar.UpdateDrops(dt);
 }
 
@@ -261,7 +259,7 @@ void FieldPanels::DrawSunMeter(Match3& field) {
     const float hh = sunBack ? float(sunBack->_imageHeight) / 2 : 0.0f;
     device.PushMatrix();
     device.Translate(473.0f + hw, 9.0f + hh, 0.0f);
-    device.ScaleUniform(sunScale * sunGlow);
+    device.ScaleUniform(sunScale);
     if (field.SunReady()) {
         const float b = sunPulseClock;
         const float p = 0.077f * std::sin(kPi * b) + 1.0f + std::min(0.05f * b, 0.1f);

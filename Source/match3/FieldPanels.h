@@ -102,7 +102,6 @@ public:
     // Sun.
     float sunScale = 1.0f;
     float sunPulseClock = 0.0f;
-    float sunGlow = 1.0f;
     int sunRingStage = 0;
     SunSymbol symbols[7];
     RectangleTexture* sunBack = nullptr;

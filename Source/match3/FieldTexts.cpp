@@ -237,9 +237,9 @@ void SimpleFrameNew::Draw() {
     if (alpha == 255) {
         if (Match3* field = _field.Get()) {
             for (const Point& cell : {_first, _second}) {
-                if (Square* sq = field->Grid().GetSquare(cell.x, cell.y)) {
-                    if (sq->chip) sq->chip->Blink(0.0f);
-                }
+                // A blink runs its pulse out before the next one starts.
+                Square* sq = field->Grid().GetSquare(cell.x, cell.y);
+                if (sq && sq->chip && sq->chip->blinkTimer <= 0.0f) sq->chip->Blink(0.0f);
             }
         }
     }

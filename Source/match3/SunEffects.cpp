@@ -90,7 +90,7 @@ void SunBurnerNew::Update(float dt) {
     for (size_t k = 0; k < _waves.size();) {
         _waves[k].time += 1.5f * dt;
         if (_waves[k].time > 1.0f) {
-            if (Match3* field = _field.Get()) field->Panels().sunGlow += 0.09f;
+            if (Match3* field = _field.Get()) field->Panels().sunScale += 0.09f;
             _waves.erase(_waves.begin() + static_cast<std::ptrdiff_t>(k));
             continue;
         }

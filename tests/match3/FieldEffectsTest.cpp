@@ -198,6 +198,44 @@ TEST_F(FieldEffectsTest, KillerSunWithTenTargetsHitsEachOnceAndHoldsTheMeterAtZe
     EXPECT_FALSE(field->SunBurning());
 }
 
+TEST_F(FieldEffectsTest, SunBurnerDeliversTenWavesAndEndsWithTheLast) {
+    field->Panels().sunScale = 1.0f;
+    SunBurnerNew burner(0.5f, *field);
+    float t = 0.0f;
+    while (!burner.IsFinished() && t < 5.0f) {
+        burner.Update(kStep);
+        t += kStep;
+    }
+    EXPECT_NEAR(t, (9 * 0.25f + 1.0f) / 1.5f, 2 * kStep);
+    EXPECT_EQ(burner.WavesLeft(), 0u);
+    EXPECT_NEAR(field->Panels().sunScale, 1.9f, 1e-4f);
+}
+
+TEST_F(FieldEffectsTest, ActiveSunRaysRunIntoTheLowerPanelAndEndInAboutSixSeconds) {
+    for (int seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomSeed(seed);
+        ActiveSunNew sun(*field);
+        ASSERT_EQ(sun.Rays().size(), 18u);
+        int energy = 0;
+        for (const RibbonRay& ray : sun.Rays()) {
+            if (!ray.headGlow) continue;
+            ++energy;
+            const float endX = ray.ribbon._x.getGlobalFrame(1.0f);
+            EXPECT_GE(endX, 320.0f);
+            EXPECT_LE(endX, 705.0f);
+        }
+        EXPECT_EQ(energy, 5);
+        float t = 0.0f;
+        while (!sun.IsFinished() && t < 10.0f) {
+            sun.Update(kStep);
+            t += kStep;
+        }
+        EXPECT_GT(t, 4.4f);
+        EXPECT_LT(t, 6.1f);
+    }
+}
+
 TEST_F(FieldEffectsTest, TimeScoreShowsOneStepEveryTickUntilLessThanAStepIsLeft) {
     struct Case {
         const char* constant;
