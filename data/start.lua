@@ -76,9 +76,30 @@ local function MusicFor(leaving, coming, continue)
     end
 end
 
+-- The active player's match-3 level of the stage he stands in; a player who stands on no match-3 level
+-- (a new one) starts at the first level of the first stage. A level the player left unfinished comes back
+-- as he left it.
+local function StartMatch3Level()
+    if gameInfo:getTypeLevel() ~= "TYPE_MATCH3" then
+        gameInfo:setStage(1)
+        gameInfo:setLevel(1)
+        gameInfo:setNumber(1)
+    end
+    local layer = "StageLayer_" .. gameInfo:getStage()
+    local field = GUI:getLayer(layer):getWidget("GameField")
+    if gameInfo:GetCurrentGameType() == "Match3" then
+        field:AcceptMessage(Message("LoadGame"))
+    end
+    field:AcceptMessage(Message("LoadLevel"))
+    MusicFor("MainMenu", "Match3_1", false)
+    Transition("CrossFade", { Layer1 = layer })
+end
+
 function FirstLayerHandler(message)
     if message:is("ExitButton", "press") then
         CloseApplication()
+    elseif message:is("PlayButton", "press") then
+        StartMatch3Level()
     elseif message:is("GalleryButton", "press") then
         GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
         ShowVolume(gameInfo:getMusicVolume())
@@ -122,6 +143,31 @@ function GalleryHandler(message)
         Sound:SetSoundVolume(on and gameInfo:getSoundVolume() or 0)
     elseif message:is("EnterPressed") then
         AddTypedPlayer()
+    end
+end
+
+local function LeaveStage()
+    MusicFor("Match3_1", "MainMenu", true)
+    Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle", EndHandler = "StageLeft" })
+end
+
+-- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
+-- first screen; so does a lost level, which leaves nothing to come back to. The field lets its level go
+-- once it is out of sight.
+function StageHandler(message)
+    if message:is("Menu", "press") then
+        GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("SaveGame"))
+        gameInfo:Save()
+        LeaveStage()
+    elseif message:is("ShowLoseLife") then
+        gameInfo:SetCurrentGameType("Map")
+        LeaveStage()
+    end
+end
+
+function StageLeft()
+    for stage = 1, 7 do
+        GUI:getLayer("StageLayer_" .. stage):getWidget("GameField"):AcceptMessage(Message("ReleaseResources"))
     end
 end
 
@@ -193,6 +239,7 @@ function DemoTrainHandler(message)
 end
 
 LoadResource("Resources.xml")
+LoadResource("Match3Resources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())
@@ -204,5 +251,6 @@ GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Transitions.xml")
 GUI:LoadLayers("FirstLayer.xml")
 GUI:LoadLayers("Gallery.xml")
+GUI:LoadLayers("StageLayers.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
 Sound:FadeInTrack("MainMenu", 1.5, true)

@@ -418,3 +418,14 @@ void FieldGrid::BuildColumnTables() {
         _context.columnTop[i] = top;
     }
 }
+
+bool FieldGrid::AtRest() const {
+    if (!_removed.empty()) return false;
+    for (int i = 0; i < Field::WIDTH; ++i) {
+        for (int j = 0; j < Field::HEIGHT; ++j) {
+            const Square& sq = _field[i][j];
+            if (sq.removalWait > 0.0f || (sq.chip && sq.chip->GetState() != Chip::IDLE)) return false;
+        }
+    }
+    return true;
+}

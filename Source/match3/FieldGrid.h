@@ -96,6 +96,9 @@ public:
     // The column tops of the level's squares; the drop heights keep their values.
     void BuildColumnTables();
 
+    // Every chip idle on its square, no square waiting to be refilled and no chip leaving.
+    bool AtRest() const;
+
     // Chips that left their squares and are still shown (waiting, flying); the field updates them.
     std::list<std::unique_ptr<Chip>>& Removed() { return _removed; }
 

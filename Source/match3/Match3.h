@@ -51,7 +51,7 @@ public:
     void Reset() override {}
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
-    Message QueryState(const Message& message) override { return Message(); }
+    Message QueryState(const Message& /*message*/) override { return Message(); }
 
     // The field that runs the current level, or null.
     static Match3* Active() { return _active; }

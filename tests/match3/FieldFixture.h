@@ -99,16 +99,7 @@ struct FieldFixture : ::testing::Test {
         }
         return false;
     }
-    bool AllAtRest() const {
-        for (int i = 0; i < Field::WIDTH; ++i) {
-            for (int j = 0; j < Field::HEIGHT; ++j) {
-                const Chip* chip = field->Grid().At(i, j).chip.get();
-                if (chip && chip->GetState() != Chip::IDLE) return false;
-                if (field->Grid().At(i, j).removalWait > 0.0f) return false;
-            }
-        }
-        return true;
-    }
+    bool AllAtRest() const { return field->Grid().AtRest(); }
     void LoadLevel() {
         field->AcceptMessage(Message("LoadLevel"));
         ASSERT_TRUE(field->HasLevel());

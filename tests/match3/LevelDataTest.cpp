@@ -1,8 +1,12 @@
 // "levelnew.xml" levels and saved fields as the field reads them, hostile ones included.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ReportLog.h"
+#include "TestSupport.h"
 #include "match3/Chip.h"
+#include "match3/FieldGrid.h"
 #include "match3/LevelData.h"
 
 namespace {
@@ -210,6 +214,30 @@ TEST(SavedNumbers, OnlyFiniteNumbersAreTaken) {
     EXPECT_FLOAT_EQ(SavedFloat("inf", 3.0f), 3.0f);
     EXPECT_FLOAT_EQ(SavedFloat("", 3.0f), 3.0f);
     EXPECT_FLOAT_EQ(SavedFloat("1e40", 3.0f), 3.0f);
+}
+
+// The game's own first stage shows the player every kind of square: each of its levels loads, and together
+// they hold no square, blocks, cells with every lock, debris, every field bonus and artefact pieces.
+TEST(GameLevels, TheFirstStageHoldsEveryKindOfSquare) {
+    const std::string text = testing_support::ReadFile(std::string(ORVANDEL_SOURCE_DIR) + "/data/levelnew.xml");
+    std::set<std::string> kinds;
+    for (const char* name : {"Level_1_1", "Level_1_2", "Level_1_3", "Level_1_4"}) {
+        Match3LevelData level;
+        ASSERT_TRUE(LoadLevelFromText(text, name, Field::MAX_ARTEFACT_NUM, level)) << name;
+        for (int i = 0; i < Field::WIDTH; ++i) {
+            for (int j = 0; j < Field::HEIGHT; ++j) {
+                const LevelSquare& sq = level.squares[i][j];
+                if (i >= level.columns || j >= level.rows) continue;
+                if (sq.bg != Square::CELL) kinds.insert("bg " + std::to_string(sq.bg));
+                else if (sq.content == LevelSquare::RANDOM_CHIP) kinds.insert("lock " + std::to_string(sq.lock));
+                else if (sq.chipType <= Chip::ARTEFACT_FIRST) kinds.insert("piece");
+                else kinds.insert("chip " + std::to_string(sq.chipType));
+            }
+        }
+    }
+    const std::set<std::string> all = {"bg 0",   "bg 2",    "lock 0",  "lock 1",  "lock 2",  "lock 3", "lock 4",
+                                       "chip -1", "chip -3", "chip -4", "chip -5", "chip -6", "piece"};
+    EXPECT_EQ(kinds, all);
 }
 
 }  // namespace

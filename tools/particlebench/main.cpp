@@ -11,9 +11,6 @@
 // All print the median and the mean frame time: the time from the start of one frame to the start of the
 // next in a steady loop, so that a frame the software rasterizer is still drawing after the present holds
 // up the frames behind it. LP_NUM_THREADS sets llvmpipe's rasterizer threads.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,7 +22,7 @@
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "app/Program.h"
+#include "benchsupport/HeadlessGame.h"
 #include "core/LuaState.h"
 #include "core/Random.h"
 #include "fx/EffectObserver.h"
@@ -175,28 +172,8 @@ const BenchScreen kScreens[] = {
 };
 
 int Screen(const BenchScreen& screen, const std::string& gameFolder, int frames) {
-    // A home of its own, so that the run leaves no profile or log behind.
-    // Short names: the instance's socket lives below it, and socket paths are short.
-    char pattern[] = "/tmp/pb-XXXXXX";
-    const char* home = ::mkdtemp(pattern);
-    if (!home) return 1;
-    const std::pair<const char*, const char*> folders[] = {
-        {"XDG_DATA_HOME", "d"}, {"XDG_CONFIG_HOME", "c"}, {"XDG_RUNTIME_DIR", "r"}};
-    for (const auto& folder : folders) {
-        const std::string dir = std::string(home) + "/" + folder.second;
-        std::filesystem::create_directories(dir);
-        ::chmod(dir.c_str(), 0700);
-        ::setenv(folder.first, dir.c_str(), 1);
-    }
     ScreenHook hook(frames, screen.open);
-    Application::SetFrameHook(&hook);
-    ProgramOptions options;
-    options.args = {gameFolder + "/orvandel"};
-    options.programFolder = gameFolder;
-    options.installCrashHandler = false;
-    RunProgram(options);
-    Application::SetFrameHook(nullptr);
-    std::filesystem::remove_all(home);
+    if (!RunGameInOwnHome(gameFolder, hook)) return 1;
     Report(screen.what, hook.times);
     return hook.times.empty() ? 1 : 0;
 }

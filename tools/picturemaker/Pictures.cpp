@@ -9,6 +9,7 @@
 #include "EffectPictures.h"
 #include "FieldPictures.h"
 #include "IconPicture.h"
+#include "Match3Pictures.h"
 #include "Materials.h"
 #include "MoviePictures.h"
 #include "ScrollPictures.h"
@@ -190,9 +191,8 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     auto it = Painters().find(name);
-    if (it == Painters().end()) {
-        if (std::unique_ptr<Canvas> field = PaintFieldPicture(name)) return field;
-        return PaintEffectPicture(name);
-    }
-    return it->second();
+    if (it != Painters().end()) return it->second();
+    if (Picture match3 = PaintMatch3Picture(name)) return match3;
+    if (Picture field = PaintFieldPicture(name)) return field;
+    return PaintEffectPicture(name);
 }

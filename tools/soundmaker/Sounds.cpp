@@ -1,5 +1,7 @@
 #include "Sounds.h"
 
+#include "Match3Sounds.h"
+
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -180,5 +182,5 @@ Wave MakeSound(const std::string& name) {
         {"thunder5.wav", [] { return Thunder(0x7D011005u, 4.0f, 0.0f, 90.0f); }},
     };
     auto found = makers.find(name);
-    return found == makers.end() ? Wave() : found->second();
+    return found == makers.end() ? MakeMatch3Sound(name) : found->second();
 }
