@@ -53,7 +53,8 @@ void FieldEffectsDemo::Start() {
     // The first level of the journey, whoever plays.
     _field->SetLevelOverride("Level_1_1");
     _field->AcceptMessage(Message("LoadLevel"));
-    _clock = 0.0f;
+    // The rounds begin once the level's intro has brought the panels and the chips in.
+    _clock = -kIntro;
     FieldPanels& panels = _field->Panels();
     const int counts[4] = {2, 1, 3, 1};
     for (int k = 0; k < 4; ++k) panels.slots[k].count = counts[k];
@@ -67,7 +68,7 @@ void FieldEffectsDemo::Update(float dt) {
     _field->Update(dt);
     const float before = _clock;
     _clock += dt;
-    StartEffects(std::fmod(before, kRound), std::fmod(before, kRound) + dt);
+    if (before >= 0.0f) StartEffects(std::fmod(before, kRound), std::fmod(before, kRound) + dt);
 }
 
 void FieldEffectsDemo::StartEffects(float from, float to) {
@@ -105,14 +106,15 @@ void FieldEffectsDemo::StartEffects(float from, float to) {
         onScreen.Add(std::make_unique<SwapBonusSquareMoverNew>(field, 1.0f, Point(1, 0), Point(0, 0)));
     }
     if (at(kTime)) {
+        // The count of a won level, on a level that goes on: the clock keeps its time.
+        const float left = field.TimeDisplay().Target();
         onField.Add(std::make_unique<TimeScoreNew>(field, 20.0f, 0.0f));
+        field.TimeDisplay().SetTarget(left);
         onField.Add(FieldEffects::LetterText(field, GetStringResource("HarryUpTimeIsOut"), Point(525 - origin.x, 100 - origin.y), 0.3f, 6,
                                              "TimeIsOut"));
     }
     if (at(kKiller)) {
         onScreen.Add(std::make_unique<KillerSunNew>(std::vector<Point>{Point(1, 1), Point(4, 2), Point(6, 6), Point(2, 5), Point(5, 4), Point(3, 0)}, field));
-        // The bar fills again for the next round.
-        field.TimeDisplay().SetTarget(field.LevelTime() * 0.8f);
     }
 }
 

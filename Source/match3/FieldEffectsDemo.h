@@ -16,6 +16,8 @@ class FieldEffectsDemo : public Widget {
 public:
     // Seconds of one round of effects.
     static constexpr float kRound = 8.0f;
+    // Seconds of the level's intro before the first round.
+    static constexpr float kIntro = 5.0f;
 
     FieldEffectsDemo(const std::string& name, const TiXmlElement* elem);
     ~FieldEffectsDemo() override;

@@ -20,6 +20,7 @@ struct Seen {
     std::vector<std::string> layers;
     std::vector<std::string> effects;  // both effect lists, field first
     bool level = false;
+    bool over = false;
     float time = 0.0f;
 };
 
@@ -34,6 +35,7 @@ Seen Look() {
     seen.layers = ScreenLayerNames();
     if (Match3* field = ShownField()) {
         seen.level = field->HasLevel();
+        seen.over = field->IsLevelOver();
         seen.time = field->TimeDisplay().Current();
         for (EffectList* list : {&field->FieldEffects(), &field->ScreenEffects()})
             for (size_t i = 0; i < list->Size(); ++i) seen.effects.push_back(list->At(i)->_name);
@@ -50,10 +52,10 @@ bool Has(const Seen& seen, const std::string& name) {
 
 TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
     GameDriver game(BuiltGameFolder());
-    // The round of effects starts when the screen opens (frame 100): scores at 1 s, the sun at 2 s, the
-    // lightning at 3 s, the bonuses at 4 s, the time to score at 5 s, the killer sun at 6 s.
+    // The round of effects starts 5 s after the screen opens (frame 100, so frame 400): scores at 1 s, the
+    // sun at 2 s, the lightning at 3 s, the bonuses at 4 s, the time to score at 5 s, the killer sun at 6 s.
     const std::vector<std::pair<int, std::string>> strip = {
-        {170, "scores"}, {235, "sun"}, {290, "flash"}, {345, "bonus"}, {420, "time"}, {500, "killer"},
+        {480, "scores"}, {535, "sun"}, {590, "flash"}, {645, "bonus"}, {720, "time"}, {800, "killer"},
     };
     std::vector<Seen> seen(strip.size());
     Seen back;
@@ -63,11 +65,11 @@ TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
         game.CaptureAt(strip[k].first);
         game.At(strip[k].first, [&seen, k] { seen[k] = Look(); });
     }
-    game.ClickAt(600, 70, 570);  // Back
-    game.At(700, [&] { back = Look(); });
-    game.At(702, [&] { game.CloseWindow(); });
+    game.ClickAt(900, 70, 570);  // Back
+    game.At(1000, [&] { back = Look(); });
+    game.At(1002, [&] { game.CloseWindow(); });
 
-    EXPECT_EQ(game.Run(800), 0);
+    EXPECT_EQ(game.Run(1100), 0);
     const std::string log = game.LogText();
     // None of the field's effects or panels reports a broken invariant.
     for (const char* mine : {"_simvol", "iterEnd", "_bonusHint", "text.get()", "gamefield", "0 <= alpha"})
@@ -77,6 +79,7 @@ TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
         SCOPED_TRACE(strip[k].second);
         EXPECT_EQ(seen[k].layers.back(), "FieldShow");
         EXPECT_TRUE(seen[k].level);
+        EXPECT_FALSE(seen[k].over) << "the show never ends the level it plays";
         const platform::gpu::FrameImage* frame = game.Captured(strip[k].first);
         ASSERT_NE(frame, nullptr);
         platform::gpu::WritePng(*frame, OutputDir() + "/field-" + std::to_string(k + 1) + "-" + strip[k].second + ".png");
