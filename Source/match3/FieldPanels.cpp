@@ -144,7 +144,9 @@ void TimeBar::DrawDrops(int fillTop) {
         const float r = drop.life > 0.0f ? drop.age / drop.life : 1.0f;
         device.ScaleUniform(drop.size * r + 0.1f);
         const int a = r <= 0.9f ? 255 : std::max(TruncateToInt((1.0f - r) * 255.0f / 0.1f), 0);
-        const std::uint32_t colour = (ColorAt(drop.y - 40.0f) & 0x00FFFFFFu) | (std::uint32_t(std::min(a, 255)) << 24);
+        // A drop near the top of a full bar stands past the table's last height: it takes the last colour.
+        const float height = std::min(drop.y - 40.0f, float(colors.empty() ? 0 : colors.rbegin()->first - 1));
+        const std::uint32_t colour = (ColorAt(height) & 0x00FFFFFFu) | (std::uint32_t(std::min(a, 255)) << 24);
         device.SetColor(EffectCurves::ArgbColor(colour));
         EffectCurves::DrawTexture(_bubble, -float(_bubble->_imageWidth / 2), -float(_bubble->_imageHeight / 2));
         device.ResetColor();

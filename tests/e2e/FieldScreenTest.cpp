@@ -71,9 +71,8 @@ TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
 
     EXPECT_EQ(game.Run(1100), 0);
     const std::string log = game.LogText();
-    // None of the field's effects or panels reports a broken invariant.
-    for (const char* mine : {"_simvol", "iterEnd", "_bonusHint", "text.get()", "gamefield", "0 <= alpha"})
-        EXPECT_EQ(CountIn(log, mine), 0) << mine;
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    for (const LogEntry& entry : game.LogEntries()) EXPECT_FALSE(entry.IsError()) << entry.title << ": " << entry.text;
 
     for (size_t k = 0; k < strip.size(); ++k) {
         SCOPED_TRACE(strip[k].second);
