@@ -129,6 +129,9 @@ function GalleryHandler(message)
     elseif message:is("LevelButton", "press") then
         GUI:getLayer("Toolkit"):getWidget("Level"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Toolkit" })
+    elseif message:is("FieldButton", "press") then
+        GUI:getLayer("FieldShow"):getWidget("Field"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "FieldShow" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -234,6 +237,13 @@ function ArtefactsHandler(message)
         field:AcceptMessage(Message("Init"))
     elseif message:is("ArtefactsWhole", "press") then
         field:AcceptMessage(Message("FillPanel"))
+    end
+end
+
+function FieldShowHandler(message)
+    if message:is("FieldBack", "press") then
+        GUI:getLayer("FieldShow"):getWidget("Field"):AcceptMessage(Message("ReleaseResources"))
+        Transition("FadePopSlider", {})
     end
 end
 

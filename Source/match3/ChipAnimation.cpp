@@ -27,6 +27,13 @@ void ChipAnimation::Restart(bool play) {
     _playing = play && _sheet;
 }
 
+void ChipAnimation::ShowFrame(int index) {
+    const int count = LastFrame() - FirstFrame() + 1;
+    _playing = false;
+    if (count <= 0) return;
+    _frame = FirstFrame() + (index % count + count) % count;
+}
+
 void ChipAnimation::Update(float dt) {
     if (!_playing || !_sheet || !(dt > 0.0f)) return;
     const float frameTime = _sheet->FrameTime();

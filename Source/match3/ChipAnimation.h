@@ -15,6 +15,8 @@ public:
     void Restart(bool play);
     void Stop() { Restart(false); }
     void Update(float dt);
+    // Holds the frame at that place of the sheet's range (wrapping round), not playing.
+    void ShowFrame(int index);
     // The current frame into the rectangle; binds the sheet.
     void Draw(float x, float y, float width, float height) const;
 

@@ -1,46 +1,10 @@
 #include "match3/FieldEffects.h"
 
-#include <algorithm>
-#include <cstdlib>
-
+#include "match3/FieldMovers.h"
+#include "match3/FieldTexts.h"
+#include "match3/LetterTextNew.h"
 #include "match3/Match3.h"
-
-namespace {
-
-// Fades every square of the field in (or out), the middle first, and the field's own fade with them.
-class FieldAppearanceNew : public GameEffectNew {
-public:
-    FieldAppearanceNew(float speed, Match3& field, bool disappear, float delay)
-        : GameEffectNew("FieldAppearance", speed), _field(field), _disappear(disappear), _delay(delay) {}
-
-    void Update(float dt) override {
-        _delay -= dt;
-        if (_delay >= 0.0f) return;
-        _time += _speed * dt;
-        if (_time >= 1.0f) {
-            _time = 1.0f;
-            _done = true;
-        }
-        const int base = int(_disappear ? 510.0f - 510.0f * _time : 510.0f * _time);
-        _field.FieldFade() = _disappear ? 1.0f - _time : _time;
-        for (int i = 0; i < Field::WIDTH; ++i) {
-            for (int j = 0; j < Field::HEIGHT; ++j) {
-                const int a = std::abs((5 - i) + std::abs(5 - j));
-                _field.Grid().At(i, j).alpha = std::clamp(base - a * 255 / 22, 0, 255);
-            }
-        }
-    }
-    bool IsFinished() override { return _killed || _done; }
-    void Draw() override {}
-
-private:
-    Match3& _field;
-    bool _disappear;
-    float _delay;
-    bool _done = false;
-};
-
-}  // namespace
+#include "render/RectangleTexture.h"
 
 namespace FieldEffects {
 
@@ -48,20 +12,63 @@ std::unique_ptr<GameEffectNew> FieldAppearance(Match3& field, float speed, bool 
     return std::make_unique<FieldAppearanceNew>(speed, field, disappear, delay);
 }
 
-// The effects below come with their pictures and classes; until they are there the field starts none of
-// them and plays on the same.
-std::unique_ptr<GameEffectNew> LevelStartText(Match3&, const Point&, float, RectangleTexture*) { return nullptr; }
-std::unique_ptr<GameEffectNew> GoText(Match3&, float, RectangleTexture*, const Point&) { return nullptr; }
-std::unique_ptr<GameEffectNew> HintFrame(Match3&, const Rect&, float, const Point&, const Point&, int) { return nullptr; }
-std::unique_ptr<GameEffectNew> LetterText(Match3&, const std::string&, const Point&, float, int, const std::string&) {
-    return nullptr;
+std::unique_ptr<GameEffectNew> LevelStartText(Match3&, const Point& at, float speed, RectangleTexture* title) {
+    return std::make_unique<LevelStartTextNew>(at, speed, title);
 }
-std::unique_ptr<GameEffectNew> ComboText(Match3&, const Point&, RectangleTexture*) { return nullptr; }
-std::unique_ptr<GameEffectNew> ScoreLevitation(Match3&, const Point&, const std::string&, bool, int) { return nullptr; }
-std::unique_ptr<GameEffectNew> ChipBurst(Match3&, const Point&) { return nullptr; }
-std::unique_ptr<GameEffectNew> LockBreak(Match3&, int, const std::string&, float, int, int, const Point&) {
-    return nullptr;
+
+std::unique_ptr<GameEffectNew> GoText(Match3&, float startTime, RectangleTexture* texture, const Point& at) {
+    return std::make_unique<GoTextNew>(startTime, texture, float(at.x), float(at.y));
 }
-IController* LookBackground(Match3&) { return nullptr; }
+
+std::unique_ptr<GameEffectNew> HintFrame(Match3& field, const Rect& rect, float lifetime, const Point& first,
+                                         const Point& second, int kind) {
+    return std::make_unique<SimpleFrameNew>(field, lifetime, kind != 0, rect, first, second);
+}
+
+std::unique_ptr<GameEffectNew> LetterText(Match3&, const std::string& text, const Point& at, float value, int mode,
+                                          const std::string& font) {
+    auto letters = std::make_unique<LetterTextNew>(text, at, Point(0, 0), 0.0f, value);
+    letters->SetMode(mode);
+    letters->SetFont(font);
+    // The warnings and counts that stand on the panels carry no shadow.
+    letters->SetNoShadow(mode == 6 || mode == 10 || mode == 11);
+    return letters;
+}
+
+std::unique_ptr<GameEffectNew> ComboText(Match3&, const Point& at, RectangleTexture* image) {
+    const int w = image ? image->_imageWidth : 0;
+    const int h = image ? image->_imageHeight : 0;
+    return std::make_unique<ComboTextNew>(at, image, w, h);
+}
+
+std::unique_ptr<GameEffectNew> ScoreLevitation(Match3& field, const Point& at, const std::string& text, bool rise,
+                                               int size) {
+    ScoreLevitationNew::Record record;
+    record.text = text;
+    record.rise = rise;
+    record.size = size;
+    record.field = &field;
+    return std::make_unique<ScoreLevitationNew>(record, at);
+}
+
+std::unique_ptr<GameEffectNew> ChipBurst(Match3&, const Point& centre) {
+    return std::make_unique<SquareDestroyerMyNew>(centre.x, centre.y);
+}
+
+std::unique_ptr<GameEffectNew> LockBreak(Match3& field, int chipType, const std::string& sample, float delay, int i,
+                                         int j, const Point& centre) {
+    SquareDestroyerDNew::Record record;
+    record.chipType = chipType;
+    record.sample = sample;
+    record.delay = delay;
+    record.field = &field;
+    record.i = i;
+    record.j = j;
+    record.x = centre.x;
+    record.y = centre.y;
+    return std::make_unique<SquareDestroyerDNew>(record);
+}
+
+IController* LookBackground(Match3& field) { return new LookBackgroundNew(field); }
 
 }  // namespace FieldEffects

@@ -107,6 +107,7 @@ void Match3::LoadResources() {
     const char* const panels[5] = {"#LeftPanel", "#LeftPanel8", "#TopPanel", "#RightPanel", "#BottomPanel"};
     for (int k = 0; k < 5; ++k) _panels[k] = FindPicture(panels[k]);
     _artefactPieceTexture = FindPicture("#ArtefactPiece");
+    _fieldPanels.LoadPictures();
     _buttons[0]->Add(new HandButtonSimple("Eye", this, FindPicture("#EyeNormal"), FindPicture("#EyeActive"),
                                           FindPicture("#EyePressed"), 770, 588));
     _buttons[1]->Add(new HandButtonSimple("Menu", this, FindPicture("#GameMenuNormal"), FindPicture("#GameMenuActive"),

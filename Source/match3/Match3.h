@@ -13,6 +13,7 @@
 #include "hidden_object/ISpyConstants.h"
 #include "match3/BonusSlot.h"
 #include "match3/FieldGrid.h"
+#include "match3/FieldPanels.h"
 #include "match3/GameEffect.h"
 #include "match3/LevelData.h"
 #include "render/QuadBuffer.h"
@@ -186,6 +187,22 @@ public:
     int CollectedPieces() const { return _collectedPieces; }
     const std::deque<std::pair<std::string, FPoint>>& TutorialQueue() const { return _tutorialQueue; }
     void SetTimeScale(float scale) { _timeScale = scale; }
+
+    // --- What the game effects and the bonus rules change.
+    FieldPanels& Panels() { return _fieldPanels; }
+    EffectsContainer& ScreenParticles() { return _widgetParticles; }
+    const ChipPictures* Pictures() const { return _pictures.get(); }
+    // The next frame update looks for matches.
+    void MarkFieldChanged() { _collapsePending = true; }
+    void SetBusy(bool busy) { _fieldBusy = busy; }
+    bool& SunReady() { return _sunReady; }
+    bool& SunBurning() { return _sunBurning; }
+    bool& HurryUpShown() { return _hurryUpShown; }
+    float AnimationClock() const { return _animationClock; }
+    float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
+    bool IsMouseDown() const { return _mouseDown; }
+    // The field plays this level of "levelnew.xml" instead of the player's (the gallery's field screen).
+    void SetLevelOverride(const std::string& levelName) { _levelOverride = levelName; }
     // How many special and glow quads the last drawing batched.
     int SpecialQuadCount() const { return _specialCount; }
     int GlowQuadCount() const { return _glowCount; }
@@ -297,6 +314,7 @@ private:
     void DrawChip(const Chip& chip, float alphaFactor);
     void DrawArtefactPiece(const Chip& chip, float cornerX, float cornerY, bool lifted);
     void DrawPanel(int mode);
+    void DrawDeveloperOverlay();
     void AddSpecialQuad(float cx, float cy, float w, float h, float angle, int alpha, int cell);
     void AddGlowQuad(float cx, float cy, float side, float angle, int alpha, int cell);
     void FlushQuads();
@@ -315,6 +333,7 @@ private:
     EffectList _screenEffects;
     EffectsContainer _fieldParticles;
     EffectsContainer _widgetParticles;
+    FieldPanels _fieldPanels;
 
     // The level.
     Match3LevelData _level;
@@ -429,6 +448,7 @@ private:
 
     // Developer level editor.
     int _editedLevel = -1;
+    std::string _levelOverride;
     bool _editorListShown = false;
     int _editorBrush = -1;
     std::vector<std::pair<std::string, Rect>> _editorLevelButtons;

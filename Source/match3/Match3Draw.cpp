@@ -145,11 +145,14 @@ void Match3::Draw() {
     device.PushMatrix();
     device.Translate(0.0f, -_verticalOffset, 0.0f);
     DrawPanel(4);
+    _fieldPanels.DrawBonusSlots(_squaresTexture);
+    _fieldPanels.DrawSunMeter(*this);
     device.PopMatrix();
 
     device.PushMatrix();
     device.Translate(-_appearOffset, 0.0f, 0.0f);
     DrawPanel(0);
+    _fieldPanels.DrawScore(_scoreShown[0].Current());
     device.PopMatrix();
 
     DrawChips();
@@ -166,6 +169,7 @@ void Match3::Draw() {
     device.PushMatrix();
     device.Translate(_appearOffset, 0.0f, 0.0f);
     DrawPanel(3);
+    _fieldPanels.DrawTimeBar(*this);
     if (_firstButtonsEnabled) {
         for (HandButton* button : _buttons[0]->Buttons()) {
             button->SetAlpha(1.0f);
@@ -174,8 +178,9 @@ void Match3::Draw() {
     }
     device.PopMatrix();
 
+    _fieldPanels.DrawToolTips(*this);
+    if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha == 0.0f) _timeToolTip->Draw();
     if (_eyeToolTip) _eyeToolTip->Draw();
-    if (_timeToolTip) _timeToolTip->Draw();
     if (_sunToolTip) _sunToolTip->Draw();
     if (_bonusToolTip) _bonusToolTip->Draw();
 
@@ -187,6 +192,9 @@ void Match3::Draw() {
     _widgetParticles.Draw();
     _screenEffects.Draw();
     if (_tutorialWindow) _tutorialWindow->Draw();
+    if (!_editor) _fieldPanels.DrawHintBox(_mousePoint, gameInfo.getCustomCursor(), _globalAlphaFactor);
+    DrawDeveloperOverlay();
+    _fieldPanels.DrawDragIcon(_squaresTexture);
 }
 
 void Match3::DrawFieldBackground() {

@@ -23,6 +23,7 @@ constexpr float kMaxScore = 2.0e9f;
 void Match3::ClearLevelState() {
     _fieldEffects.Clear();
     _screenEffects.Clear();
+    _fieldPanels.Reset();
     _grid.Clear();
     _grid.Context().debrisCount = 0;
     _grid.Context().chipKnock = false;
@@ -109,7 +110,7 @@ void Match3::LoadLevel() {
                                                     (long long)(player.cycle - 2) * constants.addMaxTrashOnCycle;
     context.debrisLimit = int(std::clamp<long long>(limit, 0, Field::WIDTH * Field::HEIGHT));
 
-    std::string levelName = gameInfo.getLevelFileName();
+    std::string levelName = _levelOverride.empty() ? gameInfo.getLevelFileName() : _levelOverride;
     if (_editor && _editedLevel >= 0 && _editedLevel < static_cast<int>(gameInfo.LevelMap().size())) {
         levelName = gameInfo.LevelMap()[static_cast<size_t>(_editedLevel)].name;
     }

@@ -202,7 +202,7 @@ void Match3::Reshuffle() {
     _fieldBusy = true;
     const Point& origin = _grid.Origin();
     _fieldEffects.Add(FieldEffects::LetterText(*this, Text("NoMovesReshuffle"), Point(525 - origin.x, 315 - origin.y),
-                                               0.5f, 0, "ActiveFont"));
+                                               0.5f, 1, "ActiveFont"));
     _refillPending = true;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {

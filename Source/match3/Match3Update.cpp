@@ -71,6 +71,7 @@ void Match3::Update(float dt) {
     if (_comboMultiplier > 1.2f) _comboMultiplier -= 2.0f * (_comboMultiplier - 1.2f) * t;
     _comboMultiplier = std::max(_comboMultiplier, 1.0f);
     UpdateHurryUp();
+    _fieldPanels.Update(*this, t);
     _fieldEffects.UpdatePass(t);
     _screenEffects.UpdatePass(t);
     UpdateTutorials();

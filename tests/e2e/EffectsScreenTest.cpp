@@ -44,18 +44,6 @@ Seen Look() {
     return seen;
 }
 
-// Pixels in the box (window pixels, from the top-left) whose colour passes the test.
-template <class Test>
-int Count(const platform::gpu::FrameImage& frame, int left, int top, int right, int bottom, Test test) {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t c = frame.PixelRgba(x, y);
-            if (test(int(c >> 24), int(c >> 16 & 0xFF), int(c >> 8 & 0xFF))) ++n;
-        }
-    return n;
-}
-
 double MeanBrightness(const platform::gpu::FrameImage& frame) {
     double sum = 0;
     for (int y = 0; y < 600; y += 4)
@@ -112,15 +100,15 @@ TEST(EffectsScreen, EveryEffectRunsUnderTheStormWithItsLightningTitleAndRibbon) 
 
     // The bomb's fire, thrown out just after the replay, is gone a second later (window pixels, y down).
     auto fire = [](int r, int g, int b) { return r >= 200 && g >= 90 && b <= 140 && r - b >= 90; };
-    const int fireMid = Count(*mid, 220, 90, 360, 230, fire);
+    const int fireMid = CountPixels(*mid, 220, 90, 360, 230, fire);
     EXPECT_GT(fireMid, 80);
-    EXPECT_LT(Count(*rain, 220, 90, 360, 230, fire), fireMid / 4);
+    EXPECT_LT(CountPixels(*rain, 220, 90, 360, 230, fire), fireMid / 4);
     // The title's golden letters, left of the sun.
     auto gold = [](int r, int g, int b) { return r >= 200 && g >= 150 && b <= 120; };
-    EXPECT_GT(Count(*mid, 280, 360, 480, 420, gold), 300);
+    EXPECT_GT(CountPixels(*mid, 280, 360, 480, 420, gold), 300);
     // Rain over the dark upper sky, below the screen's title, where the picture's red and green stay under 50.
     auto streak = [](int r, int g, int b) { return r > 70 && g > 70; };
-    EXPECT_GT(Count(*rain, 0, 75, 800, 115, streak), 600);
+    EXPECT_GT(CountPixels(*rain, 0, 75, 800, 115, streak), 600);
     // The flash lights the whole screen.
     EXPECT_GT(MeanBrightness(*flash), MeanBrightness(*rain) + 10.0);
 }

@@ -20,3 +20,15 @@ struct GamePicture {
 // Whether two 0xRRGGBBAA colours differ by at most tolerance in each of red, green and blue.
 bool SameColour(std::uint32_t a, std::uint32_t b, int tolerance);
 std::string ColourText(std::uint32_t rgba);
+
+// Pixels in the box (window pixels, from the top-left) whose colour passes the test (red, green, blue).
+template <class Test>
+int CountPixels(const platform::gpu::FrameImage& frame, int left, int top, int right, int bottom, Test test) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t c = frame.PixelRgba(x, y);
+            if (test(int(c >> 24), int(c >> 16 & 0xFF), int(c >> 8 & 0xFF))) ++n;
+        }
+    return n;
+}

@@ -5,8 +5,10 @@
 //                                              sprites shrinking from 1 to 0.5 over a 1-2 s life, alpha-blended,
 //                                              800 x 600: the effects' update, drawing and present
 //   particlebench screen <game folder> [frames]  the whole game showing the gallery's effects screen
+//   particlebench field <game folder> [frames]   the whole game showing the gallery's match-3 field with
+//                                                every game effect and panel of the field in turn
 //
-// Both print the median and the mean frame time: the time from the start of one frame to the start of the
+// All print the median and the mean frame time: the time from the start of one frame to the start of the
 // next in a steady loop, so that a frame the software rasterizer is still drawing after the present holds
 // up the frames behind it. LP_NUM_THREADS sets llvmpipe's rasterizer threads.
 #include <algorithm>
@@ -121,19 +123,18 @@ int Systems(int frames) {
     return 0;
 }
 
-// Opens the gallery's effects screen a few frames into the main loop and times the frames that follow.
+// Opens a gallery screen (the Lua that opens it) a few frames into the main loop and times the frames that
+// follow.
 class ScreenHook : public FrameHook {
 public:
-    explicit ScreenHook(int frames) : _frames(frames) {}
+    ScreenHook(int frames, std::string open) : _frames(frames), _open(std::move(open)) {}
 
     void BeforeFrame(bool splash) override {
         if (splash) return;
         const Clock::time_point now = Clock::now();
         if (_frame > kOpenAt + kWarmUp && _frame <= kOpenAt + kWarmUp + _frames) times.push_back(Since(_last));
         _last = now;
-        if (_frame == kOpenAt)
-            DoString("GUI:getLayer('Effects'):getWidget('Stage'):AcceptMessage(Message('Init')) "
-                     "Screen:pushLayer(GUI:getLayer('Effects')) StartDemoEffects()");
+        if (_frame == kOpenAt) DoString(_open);
         if (_frame == kOpenAt + kWarmUp + _frames + 1 && application && application->GetMainWindow())
             application->GetMainWindow()->Window().InjectEvent(
                 platform::WindowEvent::Make(platform::WindowEvent::Close));
@@ -147,14 +148,33 @@ private:
     static constexpr int kOpenAt = 5;
     static constexpr int kWarmUp = 120;
     int _frames;
+    std::string _open;
     int _frame = 0;
     Clock::time_point _last = Clock::now();
 };
 
-int Screen(const std::string& gameFolder, int frames) {
-    ScreenHook hook(frames);
+// The screens the benchmark opens, by the name on its command line.
+struct BenchScreen {
+    const char* mode;
+    const char* open;
+    const char* what;
+};
+const BenchScreen kScreens[] = {
+    {"screen",
+     "GUI:getLayer('Effects'):getWidget('Stage'):AcceptMessage(Message('Init')) "
+     "Screen:pushLayer(GUI:getLayer('Effects')) StartDemoEffects()",
+     "the effects screen, whole frames"},
+    // A match-3 level with every game effect of the field and its panels running in turn.
+    {"field",
+     "GUI:getLayer('FieldShow'):getWidget('Field'):AcceptMessage(Message('Init')) "
+     "Screen:pushLayer(GUI:getLayer('FieldShow'))",
+     "the field screen, whole frames"},
+};
+
+int Screen(const BenchScreen& screen, const std::string& gameFolder, int frames) {
+    ScreenHook hook(frames, screen.open);
     if (!RunGameInOwnHome(gameFolder, hook)) return 1;
-    Report("the effects screen, whole frames", hook.times);
+    Report(screen.what, hook.times);
     return hook.times.empty() ? 1 : 0;
 }
 
@@ -163,10 +183,12 @@ int Screen(const std::string& gameFolder, int frames) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "systems";
     if (mode == "systems") return Systems(argc > 2 ? std::max(1, std::atoi(argv[2])) : 600);
-    if (mode == "screen" && argc > 2) {
-        const std::string folder = std::filesystem::absolute(argv[2]).string();
-        return Screen(folder, argc > 3 ? std::max(1, std::atoi(argv[3])) : 600);
+    for (const BenchScreen& screen : kScreens) {
+        if (mode == screen.mode && argc > 2) {
+            const std::string folder = std::filesystem::absolute(argv[2]).string();
+            return Screen(screen, folder, argc > 3 ? std::max(1, std::atoi(argv[3])) : 600);
+        }
     }
-    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen <game folder> [frames]\n");
+    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen|field <game folder> [frames]\n");
     return 2;
 }

@@ -13,13 +13,6 @@ namespace {
 using Picture = std::unique_ptr<Canvas>;
 constexpr float kPi = 3.14159265f;
 
-// Every pixel from a function of its centre: (alpha, brightness) painted white-ish.
-Picture Painted(int w, int h, const std::function<Rgba(float x, float y)>& paint) {
-    auto c = std::make_unique<Canvas>(w, h);
-    c->Fill(Everywhere(), paint);
-    return c;
-}
-
 Rgba White(float alpha) { return WithAlpha(Hex(0xFFFFFF), std::clamp(alpha, 0.0f, 1.0f)); }
 
 float Distance(float x, float y, float cx, float cy) { return std::hypot(x - cx, y - cy); }
@@ -157,6 +150,12 @@ Picture Ribbon() {
 }
 
 }  // namespace
+
+std::unique_ptr<Canvas> Painted(int w, int h, const std::function<Rgba(float x, float y)>& paint) {
+    auto c = std::make_unique<Canvas>(w, h);
+    c->Fill(Everywhere(), paint);
+    return c;
+}
 
 std::unique_ptr<Canvas> PaintEffectPicture(const std::string& name) {
     static const std::map<std::string, std::function<Picture()>> painters = {

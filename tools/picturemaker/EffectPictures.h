@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,3 +10,6 @@
 // rain's streaks and drop, the glow behind a title's letters and the ribbon's band. Null for a
 // name that is none of them.
 std::unique_ptr<Canvas> PaintEffectPicture(const std::string& name);
+
+// Every pixel from a function of its centre.
+std::unique_ptr<Canvas> Painted(int w, int h, const std::function<Rgba(float x, float y)>& paint);

@@ -8,6 +8,7 @@
 #include "ControlPictures.h"
 #include "CountryPictures.h"
 #include "EffectPictures.h"
+#include "FieldPictures.h"
 #include "IconPicture.h"
 #include "LevelPictures.h"
 #include "Match3Pictures.h"
@@ -202,5 +203,6 @@ std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     auto it = Painters().find(name);
     if (it != Painters().end()) return it->second();
     if (Picture match3 = PaintMatch3Picture(name)) return match3;
+    if (Picture field = PaintFieldPicture(name)) return field;
     return PaintEffectPicture(name);
 }

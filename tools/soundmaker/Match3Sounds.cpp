@@ -113,6 +113,13 @@ Wave MakeMatch3Sound(const std::string& name) {
             {"m3_chain3.wav", [] { return Bells({659.3f, 830.6f, 987.8f, 1318.5f, 1661.2f}, 0.08f, 0.35f, kPeak); }},
             {"m3_take_bonus.wav", [] { return Slide(0x7A4EB001u, 700.0f, 1800.0f, 0.2f, kMovePeak); }},
             {"m3_drop_bonus.wav", [] { return Slide(0xD40BB001u, 1600.0f, 500.0f, 0.2f, kMovePeak); }},
+            {"m3_start_level.wav", [] { return Bells({392.0f, 523.3f, 659.3f, 784.0f}, 0.12f, 0.5f, kPeak); }},
+            {"m3_go.wav", [] { return Bells({784.0f, 1046.5f}, 0.06f, 0.3f, kPeak); }},
+            {"m3_bonus_fly.wav", [] { return Slide(0xF1B0B001u, 600.0f, 1500.0f, 0.3f, kMovePeak); }},
+            {"m3_sun_ray.wav", [] { return Slide(0x5A2A1001u, 1200.0f, 2400.0f, 0.35f, kMovePeak); }},
+            {"m3_sun_hit.wav", [] { return Tap(0x5A4171u, 260.0f, 0.2f, kMovePeak); }},
+            {"m3_ice_break.wav", IceClick},
+            {"m3_unlock.wav", [] { return Tap(0x0A1C0001u, 1800.0f, 0.12f, kMovePeak); }},
         };
         for (int n = 1; n <= 10; ++n) m["m3_match" + std::to_string(n) + ".wav"] = [n] { return MatchBell(n); };
         return m;

@@ -1,0 +1,346 @@
+#include "match3/FieldPanels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Color.h"
+#include "core/Lerp.h"
+#include "core/Log.h"
+#include "core/Math.h"
+#include "core/Random.h"
+#include "match3/EffectCurves.h"
+#include "match3/Match3.h"
+#include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+#include "render/Text.h"
+#include "ui/ToolTip.h"
+
+namespace {
+
+constexpr float kPi = 3.1415925f;
+constexpr float kCell = 0.15625f;
+// The bar's left edge and bottom in game space, and its height in pixels.
+constexpr float kBarX = 775.0f;
+constexpr float kBarY = 73.0f;
+constexpr int kDrops = 14;
+// The bar's height in pixels when its picture is missing.
+constexpr float kBarHeight = 460.0f;
+
+RectangleTexture* Picture(const std::string& id) { return Core::resourceManager.GetTexture(id); }
+
+
+void SquaresCell(int cell, float x, float y, float w, float h) {
+    const float u1 = float(cell % 6) * kCell;
+    const float vTop = 1.0f - float(cell / 6) * kCell;
+    TheRenderDevice().DrawTexturedQuadUVF(x, y, w, h, u1, u1 + kCell, vTop - kCell, vTop);
+}
+
+}  // namespace
+
+// --- Time bar.
+
+TimeBar::TimeBar() {
+    colors = {{0, 0xFFEE2500u}, {80, 0xFFCD4103u}, {160, 0xFF94FF6Cu}, {480, 0xFF94FF6Cu}};
+}
+
+void TimeBar::LoadPictures() {
+    _bubble = Picture("#Bubble");
+    _bar = Picture("#Time");
+    _cap = Picture("#TimeSrez");
+    _capShine = Picture("#TimeSrezBlick");
+}
+
+std::uint32_t TimeBar::ColorAt(float height) const {
+    const int key = std::isfinite(height) ? TruncateToInt(height) : 0;
+    auto upper = colors.upper_bound(key);
+    AssertOnce(upper != colors.end(), "TimeBarColour", "upper");
+    if (upper == colors.end()) return colors.empty() ? 0xFFFFFFFFu : colors.rbegin()->second;
+    auto lower = upper == colors.begin() ? upper : std::prev(upper);
+    if (lower == upper) return upper->second;
+    const float f = std::clamp((height - float(lower->first)) / float(upper->first - lower->first), 0.0f, 1.0f);
+    return lerp(EffectCurves::ArgbColor(lower->second), EffectCurves::ArgbColor(upper->second), f).ToArgb();
+}
+
+void TimeBar::ResetDrop(TimeDrop& drop, bool anywhere) {
+    const float height = _bar ? float(_bar->_imageHeight) : kBarHeight;
+    drop.x = kBarX + RandomFloat(4.0f, 14.0f);
+    drop.y = kBarY + (anywhere ? RandomFloat(0.0f, height) : 0.0f);
+    drop.age = 0.0f;
+    drop.life = RandomFloat(1.5f, 3.5f);
+    drop.size = RandomFloat(0.4f, 0.9f);
+    drop.speed = RandomFloat(0.1f, std::max(speedLimit, 0.1f));
+    drop.hidden = false;
+}
+
+void TimeBar::SetDropSpeedLimit(float limit) {
+    speedLimit = limit;
+    for (TimeDrop& drop : drops) drop.speed = RandomFloat(0.1f, std::max(limit, 0.1f));
+}
+
+void TimeBar::UpdateDrops(float dt) {
+    if (drops.empty()) {
+        drops.resize(kDrops);
+        for (TimeDrop& drop : drops) ResetDrop(drop, true);
+    }
+    for (float& timer : timers) timer = std::max(timer - dt, 0.0f);
+    for (TimeDrop& drop : drops) {
+        drop.age += dt;
+        drop.y += 40.0f * drop.speed * dt * (bonusState ? 3.0f : 1.0f);
+        // A drop that has lived its life is born again at the bottom.
+        if (drop.age >= drop.life) ResetDrop(drop, false);
+    }
+}
+
+void TimeBar::Draw(float fill, bool hurryUp, float clock) {
+    if (!hidden) {
+        const float l = (_bar ? float(_bar->_imageHeight) : kBarHeight) * std::clamp(fill, 0.0f, 1.0f);
+        const int n = FloorToInt(l);
+        if (_bar) DrawFill(l, n, hurryUp, clock);
+        DrawDrops(n);
+    }
+    particles.Draw();
+}
+
+void TimeBar::DrawFill(float l, int n, bool hurryUp, float clock) {
+    RenderDevice& device = TheRenderDevice();
+    const float w = float(_bar->_imageWidth);
+    const float tw = float(std::max(_bar->_textureWidth, 1)), th = float(std::max(_bar->_textureHeight, 1));
+    if (hurryUp) {
+        device.SetBlendMode(RenderDevice::BLEND_ADD);
+        device.PushAlpha(std::fabs(std::sin(3.5f * clock)) * 0.3f);
+        EffectCurves::DrawTexture(_bar, kBarX, kBarY);
+        device.PopAlpha();
+    }
+    device.SetBlendMode(RenderDevice::BLEND_ADD);
+    Texture::Bind(_bar);
+    device.DrawTexturedQuadUVF(kBarX, kBarY, w, float(n), 0.0f, w / tw, 0.0f, float(n) / th);
+    device.PushAlpha(std::clamp(l - float(n), 0.0f, 1.0f));
+    device.DrawTexturedQuadUVF(kBarX, kBarY + float(n), w, 1.0f, 0.0f, w / tw, float(n) / th, float(n + 1) / th);
+    device.PopAlpha();
+    const std::uint32_t cap = ColorAt(l);
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+    device.PushMatrix();
+    device.Translate(772.0f, l + 55.0f, 0.0f);
+    device.PushColor(EffectCurves::ArgbColor(cap));
+    EffectCurves::DrawTexture(_cap, 0.0f, 0.0f);
+    device.PopColor();
+    device.PopMatrix();
+    device.PushMatrix();
+    device.Translate(773.0f, l + 36.0f, 0.0f);
+    EffectCurves::DrawTexture(_capShine, 0.0f, 0.0f);
+    device.PopMatrix();
+}
+
+void TimeBar::DrawDrops(int fillTop) {
+    RenderDevice& device = TheRenderDevice();
+    device.SetBlendMode(RenderDevice::BLEND_ADD);
+    for (TimeDrop& drop : drops) {
+        // A drop that rose out of the fill is gone for good; a new one is born when its life ends.
+        if (drop.y > float(fillTop) + kBarY) drop.hidden = true;
+        if (drop.hidden || !_bubble) continue;
+        device.PushMatrix();
+        device.Translate(drop.x + 2.5f * std::sin(17.5f * drop.age), drop.y, 0.0f);
+        const float r = drop.life > 0.0f ? drop.age / drop.life : 1.0f;
+        device.ScaleUniform(drop.size * r + 0.1f);
+        const int a = r <= 0.9f ? 255 : std::max(TruncateToInt((1.0f - r) * 255.0f / 0.1f), 0);
+        // A drop near the top of a full bar stands past the table's last height: it takes the last colour.
+        const float height = std::min(drop.y - 40.0f, float(colors.empty() ? 0 : colors.rbegin()->first - 1));
+        const std::uint32_t colour = (ColorAt(height) & 0x00FFFFFFu) | (std::uint32_t(std::min(a, 255)) << 24);
+        device.SetColor(EffectCurves::ArgbColor(colour));
+        EffectCurves::DrawTexture(_bubble, -float(_bubble->_imageWidth / 2), -float(_bubble->_imageHeight / 2));
+        device.ResetColor();
+        device.PopMatrix();
+    }
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+}
+
+// --- Panels.
+
+FieldPanels::FieldPanels() { Reset(); }
+
+FieldPanels::~FieldPanels() = default;
+
+void FieldPanels::Reset() {
+    static const int kPoints[7][2] = {{40, 32}, {41, 25}, {33, 9}, {22, 2}, {6, 11}, {3, 34}, {15, 39}};
+    static const float kSlots[4][2] = {{327, 12}, {381, 12}, {622, 12}, {676, 12}};
+    for (int k = 0; k < 7; ++k) {
+        symbols[k].x = kPoints[k][0];
+        symbols[k].y = kPoints[k][1];
+        symbols[k].alpha = 0;
+    }
+    for (int k = 0; k < 4; ++k) {
+        slots[k] = BonusSlot();
+        slots[k].x = kSlots[k][0];
+        slots[k].y = kSlots[k][1];
+        slots[k].kind = k;
+    }
+    sunScale = 1.0f;
+    sunPulseClock = 0.0f;
+    sunRingStage = 0;
+    bonusPulseClock = -1.0f;
+    timeBar.drops.clear();
+    timeBar.bonusState = false;
+    timeBar.speedLimit = 1.5f;
+    timeBonusDone = false;
+    hintText.reset();
+    hintAlpha = 0;
+    dragOpacity = 0.0f;
+    bonusUsed = false;
+    lastBonus = 3;
+    runningFlashes = 0;
+    collecting = false;
+    lookMode = inputLock = lookFinished = false;
+    panelShown = true;
+}
+
+void FieldPanels::LoadPictures() {
+    Core::resourceManager.UploadGroup("Match3Effects");
+    timeBar.LoadPictures();
+    sunBack = Picture("#SunSimvolBack");
+    sunFull = Picture("#SunSimvol");
+    for (int k = 0; k < 7; ++k) symbols[k].texture = Picture("#SunSimvol" + std::to_string(k + 1));
+    timeFix = Picture("#TimeFix");
+    timeFixTop = Picture("#TimeFixTop");
+    timeRelaxed = Picture("#TimeRelaxedMode");
+}
+
+void FieldPanels::Update(Match3& field, float dt) {
+    if (bonusPulseClock >= 0.0f) bonusPulseClock += dt;
+    if (field.SunMeter().Current() >= 1.0f) sunPulseClock += 0.7f * dt;
+    sunScale += (1.0f - sunScale) * std::min(3.0f * dt, 1.0f);
+    timeBar.UpdateDrops(dt);
+}
+
+void FieldPanels::DrawBonusSlots(RectangleTexture* squares) const {
+    if (!squares) return;
+    RenderDevice& device = TheRenderDevice();
+    Texture::Bind(squares);
+    for (int i = 0; i < 4; ++i) {
+        const BonusSlot& slot = slots[i];
+        if (slot.count < 1) continue;
+        const int x = TruncateToInt(slot.x), y = TruncateToInt(slot.y);
+        if ((slot.state == 1 || slot.state == 2) && i != 3) {
+            device.SetBlendMode(RenderDevice::BLEND_ADD);
+            const float u1 = float(slot.kind) * 0.25f;
+            if (slot.state == 1) {
+                device.DrawTexturedQuadUVF(float(x - 12), float(y - 12), 64.0f, 64.0f, u1, u1 + 0.25f, 0.75f, 1.0f);
+            } else {
+                const float s = float(TruncateToInt(std::cos(5.0f * bonusPulseClock + kPi) * 127.0f + 128.0f)) / 256.0f * 0.25f + 0.6f;
+                device.PushMatrix();
+                device.Translate(slot.x + 20.0f, slot.y + 20.0f, 0.0f);
+                device.ScaleUniform(s);
+                device.DrawTexturedQuadUVF(-64.0f, -64.0f, 128.0f, 128.0f, u1, u1 + 0.25f, 0.75f, 1.0f);
+                device.PopMatrix();
+            }
+            device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+        }
+        SquaresCell(slot.kind + (slot.state == 1 ? 18 : 12), float(x), float(y), 40.0f, 40.0f);
+    }
+    static const int kOffsets[4][2] = {{-18, -27}, {-22, -28}, {-21, -27}, {-20, -27}};
+    device.BindFont("bonus");
+    for (int i = 0; i < 4; ++i) {
+        const BonusSlot& slot = slots[i];
+        if (slot.count < 1) continue;
+        device.DrawString(TruncateToInt(slot.x) + 40 + kOffsets[i][0], TruncateToInt(slot.y) + 20 + kOffsets[i][1],
+                          std::to_string(slot.count) + "x", 1.0f, true, 2);
+    }
+}
+
+void FieldPanels::SymbolAlphas(float v, int alphas[7]) {
+    const float w = 7.0f * std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f);
+    const int k = TruncateToInt(w);
+    for (int i = 0; i < 7; ++i) alphas[i] = i < k ? 255 : 0;
+    if (k < 6) alphas[k] = TruncateToInt((w - float(k)) * 255.0f);
+    else if (k == 6) alphas[6] = TruncateToInt((w - 6.0f) * 100.0f);
+}
+
+void FieldPanels::DrawSunMeter(Match3& field) {
+    RenderDevice& device = TheRenderDevice();
+    const float hw = sunBack ? float(sunBack->_imageWidth) / 2 : 0.0f;
+    const float hh = sunBack ? float(sunBack->_imageHeight) / 2 : 0.0f;
+    device.PushMatrix();
+    device.Translate(473.0f + hw, 9.0f + hh, 0.0f);
+    device.ScaleUniform(sunScale);
+    if (field.SunReady()) {
+        const float b = sunPulseClock;
+        const float p = 0.077f * std::sin(kPi * b) + 1.0f + std::min(0.05f * b, 0.1f);
+        if (p <= 1.035f) sunRingStage = 0;
+        else if (sunRingStage == 0) sunRingStage = 1;
+        device.ScaleUniform(p);
+    }
+    device.Translate(-hw, -hh, 0.0f);
+    EffectCurves::DrawImage(sunBack, 0.0f, 0.0f);
+    if (field.SunReady()) EffectCurves::DrawImage(sunFull, 0.0f, 0.0f);
+    if (!field.SunBurning()) {
+        int alphas[7];
+        SymbolAlphas(field.SunMeter().Current(), alphas);
+        for (int i = 0; i < 7; ++i) symbols[i].alpha = alphas[i];
+    }
+    for (int i = 0; i < 7; ++i) {
+        AssertOnce(symbols[i].alpha >= 0, "SunSymbol", "low");
+        AssertOnce(symbols[i].alpha <= 255, "SunSymbol", "high");
+        device.SetAlpha(std::clamp(symbols[i].alpha, 0, 255));
+        EffectCurves::DrawImage(symbols[i].texture, float(symbols[i].x), float(symbols[i].y));
+    }
+    device.ResetColor();
+    device.PopMatrix();
+}
+
+void FieldPanels::DrawScore(float shown) const {
+    RenderDevice& device = TheRenderDevice();
+    device.BindFont("ScoreBig");
+    device.DrawString(130, 300, std::to_string(TruncateToInt(shown)), 1.0f, true, 2);
+}
+
+void FieldPanels::DrawTimeBar(Match3& field) {
+    RenderDevice& device = TheRenderDevice();
+    const float full = field.LevelTime() > 0.0f ? field.LevelTime() : 1.0f;
+    const float f = std::clamp(field.TimeDisplay().Current() / full, 0.0f, 1.0f);
+    timeBar.Draw(std::isfinite(f) ? f : 0.0f, field.HurryUpShown(), field.AnimationClock());
+    EffectCurves::DrawTexture(timeFix, 768.0f, 17.0f);
+    EffectCurves::DrawTexture(timeFixTop, 768.0f, 514.0f);
+    device.ResetColor();
+    device.PushAlpha(std::clamp(field.RelaxedLabelAlpha(), 0.0f, 1.0f));
+    EffectCurves::DrawTexture(timeRelaxed, 734.0f, 18.0f);
+    device.PopAlpha();
+}
+
+void FieldPanels::DrawToolTips(Match3& field) const {
+    if (sunToolTip) sunToolTip->Draw();
+    if (bonusToolTip) bonusToolTip->Draw();
+    (void)field;
+}
+
+Point FieldPanels::HintBoxCorner(const Point& mouse, bool customCursor, int width, int height) {
+    // The mouse point is already in game space with y upwards: the box sits below and right of the pointer.
+    int x = mouse.x + (customCursor ? 25 : 15);
+    int y = mouse.y - (customCursor ? 20 : 21);
+    if (x + width >= 796) x = 795 - width;
+    if (y < height) y = height;
+    return Point(x, y);
+}
+
+void FieldPanels::DrawHintBox(const Point& mouse, bool customCursor, float globalAlpha) const {
+    if (!hintText) return;
+    RenderDevice& device = TheRenderDevice();
+    device.BindFont("Tutorial");
+    const Point corner = HintBoxCorner(mouse, customCursor, hintText->width, hintText->height);
+    const float alpha = globalAlpha * float(hintAlpha);
+    AssertOnce(alpha >= 0, "HintBox", "low");
+    AssertOnce(alpha <= 255, "HintBox", "high");
+    device.SetAlpha(EffectCurves::ClampAlpha(alpha));
+    device.DrawText(corner, *hintText, 0, 0);
+    device.ResetColor();
+}
+
+void FieldPanels::DrawDragIcon(RectangleTexture* squares) const {
+    if (!(dragOpacity > 0.0f) || bonusUsed || lastBonus == 3 || lastBonus < 0 || lastBonus > 3 || !squares) return;
+    RenderDevice& device = TheRenderDevice();
+    Texture::Bind(squares);
+    device.PushMatrix();
+    device.Translate(dragPoint._x, dragPoint._y, 0.0f);
+    device.ScaleUniform(dragScale);
+    SquaresCell(slots[lastBonus].kind + 12, 0.0f, 0.0f, 40.0f, 40.0f);
+    device.PopMatrix();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/Geometry.h"
+#include "fx/EffectsContainer.h"
+#include "match3/BonusSlot.h"
+
+class Match3;
+class RectangleTexture;
+class Text;
+class ToolTip;
+
+
+// One of the seven symbols round the sun meter.
+struct SunSymbol {
+    RectangleTexture* texture = nullptr;
+    int x = 0, y = 0;
+    int alpha = 0;  // 0..255
+};
+
+// A drop rising inside the time bar.
+struct TimeDrop {
+    float x = 0.0f, y = 0.0f;
+    float age = 0.0f, size = 1.0f, life = 1.0f;
+    float speed = 0.5f;
+    bool hidden = false;
+};
+
+// The time bar of the right panel: its fill, its cap coloured by the height, and the drops that rise in it.
+class TimeBar {
+public:
+    TimeBar();
+    void LoadPictures();
+    // fill 0..1; hurryUp pulses the bar; clock drives the pulse.
+    void Draw(float fill, bool hurryUp, float clock);
+    // The drops rise and are born again at the bottom; the bonus state makes them run faster.
+    void UpdateDrops(float dt);
+    // Every drop gets a new speed up to the limit.
+    void SetDropSpeedLimit(float limit);
+    // The cap's colour at a height in bar pixels, between the two entries around it.
+    std::uint32_t ColorAt(float height) const;
+
+    bool hidden = false;
+    bool bonusState = false;
+    float timers[2] = {0.0f, 0.0f};
+    float speedLimit = 1.5f;
+    std::vector<TimeDrop> drops;
+    std::map<int, std::uint32_t> colors;
+    EffectsContainer particles;
+
+private:
+    void ResetDrop(TimeDrop& drop, bool anywhere);
+    void DrawFill(float l, int n, bool hurryUp, float clock);
+    void DrawDrops(int fillTop);
+    RectangleTexture* _bubble = nullptr;
+    RectangleTexture* _bar = nullptr;
+    RectangleTexture* _cap = nullptr;
+    RectangleTexture* _capShine = nullptr;
+};
+
+// What the heads-up displays of a level show and what the game effects write to them: the bonus slots,
+// the sun meter, the time bar, the hint box, the dragged icon, the artefact's collecting and the look at
+// the background. The field owns one; the effects and the bonus rules reach it through Match3::Panels().
+class FieldPanels {
+public:
+    FieldPanels();
+    ~FieldPanels();
+    void LoadPictures();
+    void Reset();
+
+    // Advanced by the field's frame update: pulse clocks, the sun's scale and glow, the drops.
+    void Update(Match3& field, float dt);
+
+    // The drawing steps, in the places the field's drawing calls them.
+    void DrawBonusSlots(RectangleTexture* squares) const;
+    void DrawSunMeter(Match3& field);
+    void DrawScore(float shown) const;
+    void DrawTimeBar(Match3& field);
+    void DrawToolTips(Match3& field) const;
+    void DrawHintBox(const Point& mouse, bool customCursor, float globalAlpha) const;
+    void DrawDragIcon(RectangleTexture* squares) const;
+
+    // The symbol alphas of a meter showing v (0..1), as the sun meter writes them.
+    static void SymbolAlphas(float v, int alphas[7]);
+    // Where the hint box's corner goes for a mouse point (game space) and a text size.
+    static Point HintBoxCorner(const Point& mouse, bool customCursor, int width, int height);
+
+    // Bonus slots.
+    BonusSlot slots[4];
+    float bonusPulseClock = -1.0f;
+
+    // Sun.
+    float sunScale = 1.0f;
+    float sunPulseClock = 0.0f;
+    int sunRingStage = 0;
+    SunSymbol symbols[7];
+    RectangleTexture* sunBack = nullptr;
+    RectangleTexture* sunFull = nullptr;
+    std::unique_ptr<ToolTip> sunToolTip;
+    std::unique_ptr<ToolTip> bonusToolTip;
+
+    // Time.
+    TimeBar timeBar;
+    RectangleTexture* timeFix = nullptr;
+    RectangleTexture* timeFixTop = nullptr;
+    RectangleTexture* timeRelaxed = nullptr;
+    bool timeBonusDone = false;
+
+    // The bonus hint box and the dragged bonus.
+    std::shared_ptr<Text> hintText;
+    int hintAlpha = 0;
+    float dragOpacity = 0.0f;
+    FPoint dragPoint;
+    float dragScale = 1.0f;
+    bool bonusUsed = false;
+    int lastBonus = 3;
+
+    // Flashes running on the field; the last one to end reports it.
+    int runningFlashes = 0;
+
+    // The artefact completed on the field.
+    bool collecting = false;
+    bool artefactFlown = false;
+    float collectingProgress = 0.0f;
+    float collectingGlow = 0.0f;
+
+    // The look at the background: the panels slide away and come back.
+    bool lookMode = false;
+    bool inputLock = false;
+    bool panelShown = true;
+    bool lookFinished = false;
+    float firstFade = 1.0f;
+    float horizontalSlide = 0.0f;
+    float verticalSlide = 0.0f;
+    float lookFieldFade = 1.0f;
+    float slideBackTimers[3] = {0.0f, 0.0f, 0.0f};
+};

@@ -1,0 +1,107 @@
+// The gallery's field screen: a level in play with its panels, and every game effect of the field in turn,
+// in the running game. The strip of pictures it leaves shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameDriver.h"
+#include "GamePictures.h"
+#include "match3/FieldEffectsDemo.h"
+#include "match3/Match3.h"
+#include "ui/GUIManager.h"
+#include "ui/Layer.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Seen {
+    std::vector<std::string> layers;
+    std::vector<std::string> effects;  // both effect lists, field first
+    bool level = false;
+    bool over = false;
+    float time = 0.0f;
+};
+
+Match3* ShownField() {
+    Layer* layer = Core::guiManager.getLayer("FieldShow");
+    auto* demo = layer ? dynamic_cast<FieldEffectsDemo*>(layer->getWidget("Field")) : nullptr;
+    return demo ? demo->Field() : nullptr;
+}
+
+Seen Look() {
+    Seen seen;
+    seen.layers = ScreenLayerNames();
+    if (Match3* field = ShownField()) {
+        seen.level = field->HasLevel();
+        seen.over = field->IsLevelOver();
+        seen.time = field->TimeDisplay().Current();
+        for (EffectList* list : {&field->FieldEffects(), &field->ScreenEffects()})
+            for (size_t i = 0; i < list->Size(); ++i) seen.effects.push_back(list->At(i)->_name);
+    }
+    return seen;
+}
+
+bool Has(const Seen& seen, const std::string& name) {
+    for (const std::string& e : seen.effects) {
+        if (e == name) return true;
+    }
+    return false;
+}
+
+TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
+    GameDriver game(BuiltGameFolder());
+    // The round of effects starts 5 s after the screen opens (frame 100, so frame 400): scores at 1 s, the
+    // sun at 2 s, the lightning at 3 s, the bonuses at 4 s, the time to score at 5 s, the killer sun at 6 s.
+    const std::vector<std::pair<int, std::string>> strip = {
+        {480, "scores"}, {535, "sun"}, {590, "flash"}, {645, "bonus"}, {720, "time"}, {800, "killer"},
+    };
+    std::vector<Seen> seen(strip.size());
+    Seen back;
+    game.ClickAt(5, 400, 452);    // first screen: Gallery
+    game.ClickAt(100, 130, 372);  // gallery: Field
+    for (size_t k = 0; k < strip.size(); ++k) {
+        game.CaptureAt(strip[k].first);
+        game.At(strip[k].first, [&seen, k] { seen[k] = Look(); });
+    }
+    game.ClickAt(900, 70, 570);  // Back
+    game.At(1000, [&] { back = Look(); });
+    game.At(1002, [&] { game.CloseWindow(); });
+
+    EXPECT_EQ(game.Run(1100), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    for (const LogEntry& entry : game.LogEntries()) EXPECT_FALSE(entry.IsError()) << entry.title << ": " << entry.text;
+
+    for (size_t k = 0; k < strip.size(); ++k) {
+        SCOPED_TRACE(strip[k].second);
+        EXPECT_EQ(seen[k].layers.back(), "FieldShow");
+        EXPECT_TRUE(seen[k].level);
+        EXPECT_FALSE(seen[k].over) << "the show never ends the level it plays";
+        const platform::gpu::FrameImage* frame = game.Captured(strip[k].first);
+        ASSERT_NE(frame, nullptr);
+        platform::gpu::WritePng(*frame, OutputDir() + "/field-" + std::to_string(k + 1) + "-" + strip[k].second + ".png");
+    }
+    EXPECT_TRUE(Has(seen[0], "ComboText"));
+    EXPECT_TRUE(Has(seen[0], "ScoreLevitation"));
+    EXPECT_TRUE(Has(seen[1], "ActiveSun"));
+    EXPECT_TRUE(Has(seen[1], "SunRing"));
+    EXPECT_TRUE(Has(seen[2], "Flash"));
+    EXPECT_TRUE(Has(seen[3], "TimeBonus"));
+    EXPECT_TRUE(Has(seen[4], "LetterText"));
+    EXPECT_TRUE(Has(seen[5], "KillerSun"));
+    EXPECT_EQ(back.layers.back(), "Gallery");
+
+    // The time bar's fill (window pixels, y down): a column of colour in the right panel, red low down and
+    // green higher up, with the score in the left panel's gold.
+    const platform::gpu::FrameImage* bonus = game.Captured(strip[3].first);
+    auto red = [](int r, int g, int b) { return r > 180 && g < 120 && b < 120; };
+    auto green = [](int r, int g, int b) { return g > 150 && r < 180; };
+    EXPECT_GT(CountPixels(*bonus, 775, 400, 790, 520, red), 300);
+    EXPECT_GT(CountPixels(*bonus, 775, 60, 790, 300, green), 300);
+    auto gold = [](int r, int g, int b) { return r > 200 && g > 170 && b < 170; };
+    EXPECT_GT(CountPixels(*bonus, 80, 280, 180, 320, gold), 100);
+}
+
+}  // namespace
