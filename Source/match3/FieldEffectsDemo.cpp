@@ -52,13 +52,14 @@ void FieldEffectsDemo::Start() {
     if (!_field) _field = std::make_unique<Match3>("GameField", nullptr);
     // The first level of the journey, whoever plays.
     _field->SetLevelOverride("Level_1_1");
+    _field->SetTutorialsOff(true);
     _field->AcceptMessage(Message("LoadLevel"));
     // The rounds begin once the level's intro has brought the panels and the chips in.
     _clock = -kIntro;
     FieldPanels& panels = _field->Panels();
     const int counts[4] = {2, 1, 3, 1};
-    for (int k = 0; k < 4; ++k) panels.slots[k].count = counts[k];
-    panels.slots[1].state = 1;
+    for (int k = 0; k < 4; ++k) _field->Slot(k).count = counts[k];
+    _field->Slot(1).state = BonusSlot::HOVERED;
     _field->SunMeter().SetNow(0.6f);
     _field->ScoreDisplay(0).SetNow(1250.0f);
 }

@@ -203,6 +203,8 @@ public:
     bool IsMouseDown() const { return _mouseDown; }
     // The field plays this level of "levelnew.xml" instead of the player's (the gallery's field screen).
     void SetLevelOverride(const std::string& levelName) { _levelOverride = levelName; }
+    // The gallery's field screen shows the effects, not the lessons.
+    void SetTutorialsOff(bool off) { _tutorialsOff = off; }
     // How many special and glow quads the last drawing batched.
     int SpecialQuadCount() const { return _specialCount; }
     int GlowQuadCount() const { return _glowCount; }
@@ -370,6 +372,7 @@ private:
     bool _hintShown = false;
     bool _hurryUpShown = false;
     bool _timerTutorialQueued = false;
+    bool _tutorialsOff = false;
     bool _editor = false;
     bool _resultsRecorded = false;
     bool _sunReady = false;

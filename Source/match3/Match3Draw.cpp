@@ -145,6 +145,8 @@ void Match3::Draw() {
     device.PushMatrix();
     device.Translate(0.0f, -_verticalOffset, 0.0f);
     DrawPanel(4);
+    // The panel shows the bonus rules' slots as they stand this frame.
+    for (int k = 0; k < kBonusSlotCount; ++k) _fieldPanels.slots[k] = _slots[k];
     _fieldPanels.DrawBonusSlots(_squaresTexture);
     _fieldPanels.DrawSunMeter(*this);
     device.PopMatrix();

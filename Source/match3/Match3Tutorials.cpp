@@ -31,7 +31,7 @@ void Match3::UpdateTutorials() {
 }
 
 bool Match3::OpenTutorialWindow(const std::string& name) {
-    if (!_tutorialWindow || gameInfo.IsHintShow(name)) return false;
+    if (!_tutorialWindow || _tutorialsOff || gameInfo.IsHintShow(name)) return false;
     _tutorialWindow->Show(name);
     // The move tutorial counts as learnt only once a level has been won.
     if (name == "TutorialMatch3") gameInfo.ActivePlayer().Hints.erase(name);
