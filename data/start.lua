@@ -86,6 +86,9 @@ local function StartMatch3Level()
         gameInfo:setNumber(1)
     end
     local layer = "StageLayer_" .. gameInfo:getStage()
+    -- The field's pictures and a stage's scenery are in memory only while a level is played.
+    UploadResourceGroup("Match3")
+    UploadResourceGroup(layer)
     local field = GUI:getLayer(layer):getWidget("GameField")
     if gameInfo:GetCurrentGameType() == "Match3" then
         field:AcceptMessage(Message("LoadGame"))
@@ -130,6 +133,9 @@ function GalleryHandler(message)
         GUI:getLayer("Toolkit"):getWidget("Level"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Toolkit" })
     elseif message:is("FieldButton", "press") then
+        -- The field screen plays a level of the first stage.
+        UploadResourceGroup("Match3")
+        UploadResourceGroup("StageLayer_1")
         GUI:getLayer("FieldShow"):getWidget("Field"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "FieldShow" })
     elseif message:is("DemoButton", "press") then
@@ -185,7 +191,9 @@ end
 function StageLeft()
     for stage = 1, 7 do
         GUI:getLayer("StageLayer_" .. stage):getWidget("GameField"):AcceptMessage(Message("ReleaseResources"))
+        ReleaseResourceGroup("StageLayer_" .. stage)
     end
+    ReleaseResourceGroup("Match3")
 end
 
 function DemoHandler(message)
