@@ -185,6 +185,9 @@ function StageHandler(message)
     elseif message:is("ShowLoseLife") then
         gameInfo:SetCurrentGameType("Map")
         LeaveStage()
+    elseif message:is("Eye", "down") then
+        -- The field's eye: the panels slide away to show the country behind the field.
+        GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("Eye", "down"))
     end
 end
 

@@ -56,7 +56,6 @@ void FieldEffectsDemo::Start() {
     _field->AcceptMessage(Message("LoadLevel"));
     // The rounds begin once the level's intro has brought the panels and the chips in.
     _clock = -kIntro;
-    FieldPanels& panels = _field->Panels();
     const int counts[4] = {2, 1, 3, 1};
     for (int k = 0; k < 4; ++k) _field->Slot(k).count = counts[k];
     _field->Slot(1).state = BonusSlot::HOVERED;
@@ -99,9 +98,8 @@ void FieldEffectsDemo::StartEffects(float from, float to) {
         onField.Add(FieldEffects::HintFrame(field, Rect(40, 120, 80, 40), 2.5f, Point(1, 3), Point(2, 3), 0));
     }
     if (at(kBonus)) {
-        const FieldPanels& panels = field.Panels();
-        onScreen.Add(std::make_unique<BonusMoverNew>(float(origin.x + 120), float(origin.y + 200), panels.slots[2].x,
-                                                     panels.slots[2].y, 2, field));
+        onScreen.Add(std::make_unique<BonusMoverNew>(float(origin.x + 120), float(origin.y + 200), field.Slot(2).x,
+                                                     field.Slot(2).y, 2, field));
         onScreen.Add(std::make_unique<TimeBonusNew>(20.0f, 0.0f, field));
         onScreen.Add(std::make_unique<SwapBonusSquareMoverNew>(field, 1.0f, Point(0, 0), Point(1, 0)));
         onScreen.Add(std::make_unique<SwapBonusSquareMoverNew>(field, 1.0f, Point(1, 0), Point(0, 0)));

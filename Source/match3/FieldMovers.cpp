@@ -117,10 +117,7 @@ BonusMoverNew::~BonusMoverNew() {
     Match3* field = _field.Get();
     if (!field) return;
     if (_flame) _flame->Finish();
-    BonusSlot& slot = field->Panels().slots[_slot];
-    ++slot.count;
-    PlayerInfo& player = gameInfo.ActivePlayer();
-    if (_slot < static_cast<int>(player.bonusCount.size())) player.bonusCount[_slot] = slot.count;
+    field->BonusArrived(_slot);
 }
 
 void BonusMoverNew::Draw() {
@@ -137,7 +134,7 @@ void BonusMoverNew::Draw() {
     device.Translate(x, y, 0.0f);
     device.ScaleUniform(_s.getGlobalFrame(p));
     Texture::Bind(_squares);
-    DrawSquaresCell(field->Panels().slots[_slot].kind + 12, -20.0f, -20.0f, 40.0f, 40.0f);
+    DrawSquaresCell(field->Slot(_slot).kind + 12, -20.0f, -20.0f, 40.0f, 40.0f);
     device.PopMatrix();
 }
 
@@ -251,7 +248,7 @@ FlashNew::FlashNew(Match3& field, float speed, float delay, float duration, int 
     : GameEffectNew("Flash", speed), _field(field), _x1(x1), _y1(y1), _x2(x2), _y2(y2),
       _bolt(Core::resourceManager.GetTexture("#flash")), _ball(Core::resourceManager.GetTexture("#flash_ball")),
       _length(std::hypot(float(x2 - x1), float(y2 - y1))), _elapsed(-delay), _duration(duration) {
-    ++field.Panels().runningFlashes;
+    field.FlashStarted();
 }
 
 void FlashNew::Update(float dt) {
@@ -268,12 +265,7 @@ bool FlashNew::IsFinished() {
     if (!_done) return false;
     if (_counted) {
         _counted = false;
-        if (Match3* field = _field.Get()) {
-            if (--field->Panels().runningFlashes <= 0) {
-                field->Panels().runningFlashes = 0;
-                field->AcceptMessage(Message("FlashFinish"));
-            }
-        }
+        if (Match3* field = _field.Get()) field->FlashEnded();
     }
     return true;
 }
@@ -458,6 +450,7 @@ void LookBackgroundNew::Update(float dt) {
             p.slideBackTimers[1] = 0.5f;
             p.slideBackTimers[2] = 0.3f;
             Sound::soundSystem.PlaySample("PanelSlide");
+            field->ReleaseButtons();
         }
     } else if (_state == 3) {
         p.lookFieldFade = _time / 1.5f;

@@ -14,7 +14,6 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/Text.h"
-#include "ui/ToolTip.h"
 
 namespace {
 
@@ -163,17 +162,11 @@ FieldPanels::~FieldPanels() = default;
 
 void FieldPanels::Reset() {
     static const int kPoints[7][2] = {{40, 32}, {41, 25}, {33, 9}, {22, 2}, {6, 11}, {3, 34}, {15, 39}};
-    static const float kSlots[4][2] = {{327, 12}, {381, 12}, {622, 12}, {676, 12}};
     for (int k = 0; k < 7; ++k) {
         symbols[k].x = kPoints[k][0];
         symbols[k].y = kPoints[k][1];
         symbols[k].alpha = 0;
-    }
-    for (int k = 0; k < 4; ++k) {
-        slots[k] = BonusSlot();
-        slots[k].x = kSlots[k][0];
-        slots[k].y = kSlots[k][1];
-        slots[k].kind = k;
+        symbols[k].announced = false;
     }
     sunScale = 1.0f;
     sunPulseClock = 0.0f;
@@ -183,15 +176,12 @@ void FieldPanels::Reset() {
     timeBar.bonusState = false;
     timeBar.speedLimit = 1.5f;
     timeBonusDone = false;
-    hintText.reset();
-    hintAlpha = 0;
-    dragOpacity = 0.0f;
-    bonusUsed = false;
-    lastBonus = 3;
-    runningFlashes = 0;
     collecting = false;
     lookMode = inputLock = lookFinished = false;
     panelShown = true;
+    firstFade = lookFieldFade = 1.0f;
+    horizontalSlide = verticalSlide = 0.0f;
+    for (float& timer : slideBackTimers) timer = 0.0f;
 }
 
 void FieldPanels::LoadPictures() {
@@ -209,10 +199,18 @@ void FieldPanels::Update(Match3& field, float dt) {
     if (bonusPulseClock >= 0.0f) bonusPulseClock += dt;
     if (field.SunMeter().Current() >= 1.0f) sunPulseClock += 0.7f * dt;
     sunScale += (1.0f - sunScale) * std::min(3.0f * dt, 1.0f);
+    // The frame decides which sectors are lit from these, so they follow the meter even with no drawing.
+    if (!field.SunBurning()) WriteSymbolAlphas(field.SunMeter().Current());
     timeBar.UpdateDrops(dt);
 }
 
-void FieldPanels::DrawBonusSlots(RectangleTexture* squares) const {
+void FieldPanels::WriteSymbolAlphas(float v) {
+    int alphas[7];
+    SymbolAlphas(v, alphas);
+    for (int i = 0; i < 7; ++i) symbols[i].alpha = alphas[i];
+}
+
+void FieldPanels::DrawBonusSlots(const BonusSlot (&slots)[kBonusSlotCount], RectangleTexture* squares) const {
     if (!squares) return;
     RenderDevice& device = TheRenderDevice();
     Texture::Bind(squares);
@@ -272,11 +270,7 @@ void FieldPanels::DrawSunMeter(Match3& field) {
     device.Translate(-hw, -hh, 0.0f);
     EffectCurves::DrawImage(sunBack, 0.0f, 0.0f);
     if (field.SunReady()) EffectCurves::DrawImage(sunFull, 0.0f, 0.0f);
-    if (!field.SunBurning()) {
-        int alphas[7];
-        SymbolAlphas(field.SunMeter().Current(), alphas);
-        for (int i = 0; i < 7; ++i) symbols[i].alpha = alphas[i];
-    }
+    if (!field.SunBurning()) WriteSymbolAlphas(field.SunMeter().Current());
     for (int i = 0; i < 7; ++i) {
         AssertOnce(symbols[i].alpha >= 0, "SunSymbol", "low");
         AssertOnce(symbols[i].alpha <= 255, "SunSymbol", "high");
@@ -306,12 +300,6 @@ void FieldPanels::DrawTimeBar(Match3& field) {
     device.PopAlpha();
 }
 
-void FieldPanels::DrawToolTips(Match3& field) const {
-    if (sunToolTip) sunToolTip->Draw();
-    if (bonusToolTip) bonusToolTip->Draw();
-    (void)field;
-}
-
 Point FieldPanels::HintBoxCorner(const Point& mouse, bool customCursor, int width, int height) {
     // The mouse point is already in game space with y upwards: the box sits below and right of the pointer.
     int x = mouse.x + (customCursor ? 25 : 15);
@@ -321,26 +309,26 @@ Point FieldPanels::HintBoxCorner(const Point& mouse, bool customCursor, int widt
     return Point(x, y);
 }
 
-void FieldPanels::DrawHintBox(const Point& mouse, bool customCursor, float globalAlpha) const {
-    if (!hintText) return;
+void FieldPanels::DrawHintBox(const Text& text, float hintAlpha, const Point& mouse, bool customCursor,
+                              float globalAlpha) {
     RenderDevice& device = TheRenderDevice();
     device.BindFont("Tutorial");
-    const Point corner = HintBoxCorner(mouse, customCursor, hintText->width, hintText->height);
-    const float alpha = globalAlpha * float(hintAlpha);
+    const Point corner = HintBoxCorner(mouse, customCursor, text.width, text.height);
+    const float alpha = globalAlpha * hintAlpha;
     AssertOnce(alpha >= 0, "HintBox", "low");
     AssertOnce(alpha <= 255, "HintBox", "high");
     device.SetAlpha(EffectCurves::ClampAlpha(alpha));
-    device.DrawText(corner, *hintText, 0, 0);
+    device.DrawText(corner, text, 0, 0);
     device.ResetColor();
 }
 
-void FieldPanels::DrawDragIcon(RectangleTexture* squares) const {
-    if (!(dragOpacity > 0.0f) || bonusUsed || lastBonus == 3 || lastBonus < 0 || lastBonus > 3 || !squares) return;
+void FieldPanels::DrawDragIcon(RectangleTexture* squares, int kind, float opacity, const FPoint& at, float scale) {
+    if (!(opacity > 0.0f) || kind < 0 || kind >= TIME_BONUS_KIND || !squares) return;
     RenderDevice& device = TheRenderDevice();
     Texture::Bind(squares);
     device.PushMatrix();
-    device.Translate(dragPoint._x, dragPoint._y, 0.0f);
-    device.ScaleUniform(dragScale);
-    SquaresCell(slots[lastBonus].kind + 12, 0.0f, 0.0f, 40.0f, 40.0f);
+    device.Translate(at._x, at._y, 0.0f);
+    device.ScaleUniform(scale);
+    SquaresCell(kind + 12, 0.0f, 0.0f, 40.0f, 40.0f);
     device.PopMatrix();
 }

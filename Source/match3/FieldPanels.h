@@ -12,7 +12,6 @@
 class Match3;
 class RectangleTexture;
 class Text;
-class ToolTip;
 
 
 // One of the seven symbols round the sun meter.
@@ -20,6 +19,7 @@ struct SunSymbol {
     RectangleTexture* texture = nullptr;
     int x = 0, y = 0;
     int alpha = 0;  // 0..255
+    bool announced = false;  // its filling was shown by sparkles
 };
 
 // A drop rising inside the time bar.
@@ -72,25 +72,26 @@ public:
     void LoadPictures();
     void Reset();
 
-    // Advanced by the field's frame update: pulse clocks, the sun's scale and glow, the drops.
+    // Advanced by the field's frame update: pulse clocks, the sun's scale and glow, the symbols, the drops.
     void Update(Match3& field, float dt);
 
-    // The drawing steps, in the places the field's drawing calls them.
-    void DrawBonusSlots(RectangleTexture* squares) const;
+    // The drawing steps, in the places the field's drawing calls them. The slots, the bonus hint and the
+    // dragged bonus are the field's own: the panels only show them.
+    void DrawBonusSlots(const BonusSlot (&slots)[kBonusSlotCount], RectangleTexture* squares) const;
     void DrawSunMeter(Match3& field);
     void DrawScore(float shown) const;
     void DrawTimeBar(Match3& field);
-    void DrawToolTips(Match3& field) const;
-    void DrawHintBox(const Point& mouse, bool customCursor, float globalAlpha) const;
-    void DrawDragIcon(RectangleTexture* squares) const;
+    // alpha 0..255.
+    static void DrawHintBox(const Text& text, float alpha, const Point& mouse, bool customCursor, float globalAlpha);
+    static void DrawDragIcon(RectangleTexture* squares, int kind, float opacity, const FPoint& at, float scale);
 
     // The symbol alphas of a meter showing v (0..1), as the sun meter writes them.
     static void SymbolAlphas(float v, int alphas[7]);
+    void WriteSymbolAlphas(float v);
     // Where the hint box's corner goes for a mouse point (game space) and a text size.
     static Point HintBoxCorner(const Point& mouse, bool customCursor, int width, int height);
 
     // Bonus slots.
-    BonusSlot slots[4];
     float bonusPulseClock = -1.0f;
 
     // Sun.
@@ -100,8 +101,6 @@ public:
     SunSymbol symbols[7];
     RectangleTexture* sunBack = nullptr;
     RectangleTexture* sunFull = nullptr;
-    std::unique_ptr<ToolTip> sunToolTip;
-    std::unique_ptr<ToolTip> bonusToolTip;
 
     // Time.
     TimeBar timeBar;
@@ -109,18 +108,6 @@ public:
     RectangleTexture* timeFixTop = nullptr;
     RectangleTexture* timeRelaxed = nullptr;
     bool timeBonusDone = false;
-
-    // The bonus hint box and the dragged bonus.
-    std::shared_ptr<Text> hintText;
-    int hintAlpha = 0;
-    float dragOpacity = 0.0f;
-    FPoint dragPoint;
-    float dragScale = 1.0f;
-    bool bonusUsed = false;
-    int lastBonus = 3;
-
-    // Flashes running on the field; the last one to end reports it.
-    int runningFlashes = 0;
 
     // The artefact completed on the field.
     bool collecting = false;

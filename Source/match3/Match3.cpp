@@ -314,6 +314,7 @@ void Match3::AcceptMessage(const Message& message) {
 }
 
 void Match3::OnEyeDown() {
+    if (_fieldPanels.lookMode) return;
     if (Chip* chip = _grid.Selected()) {
         if (chip->GetState() == Chip::SELECTED && chip->GetLock() == Chip::FREE) chip->Unselect();
     }

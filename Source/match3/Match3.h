@@ -23,6 +23,7 @@ class HandButtonContainer;
 struct LevelExp;
 class RectangleTexture;
 class ToolTip;
+class Text;
 class TutorialWindow;
 class TiXmlElement;
 class Widget;
@@ -106,6 +107,7 @@ public:
     // The running lightnings of a Flash: the last one to end sends "FlashFinish".
     void FlashStarted() { ++_runningFlashes; }
     void FlashEnded();
+    int RunningFlashes() const { return _runningFlashes; }
     // The player takes the bonus of a slot, or drops it.
     void TakeBonus(int kind);
     void DropBonus(bool withSound);
@@ -131,6 +133,8 @@ public:
     void SunBurnEnded();
     AccelValue& SunMeter() { return _sunMeter; }
     const std::string& SunToolTipText() const { return _sunToolTipText; }
+    // The sun tool-tip's text follows the meter's target.
+    void SetSunToolTipText();
     static bool IsOnSun(const Point& p);
 
     // --- Artefact pieces and the level's end (Match3LevelEnd.cpp).
@@ -201,6 +205,8 @@ public:
     float AnimationClock() const { return _animationClock; }
     float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
     bool IsMouseDown() const { return _mouseDown; }
+    // The press that ended a look at the background leaves the buttons as if the pointer had been lifted.
+    void ReleaseButtons();
     // The field plays this level of "levelnew.xml" instead of the player's (the gallery's field screen).
     void SetLevelOverride(const std::string& levelName) { _levelOverride = levelName; }
     // The gallery's field screen shows the effects, not the lessons.
@@ -263,10 +269,10 @@ private:
     void UpdatePendingParticles(float t);
     void UpdateBonusHint(float t);
     void UpdateBonusDrag(float t);
-    void UpdateSunComplete();
+    void UpdateSunSectors();
+    void UpdateLook(float t);
+    void UpdateSunRing();
     void UpdateArtefactFlash(float t);
-    void SetSunToolTipText();
-    void SwapBonusMoved(int fromI, int fromJ, int toI, int toJ, int type);
 
     // Tutorials.
     void UpdateTutorials();
@@ -423,6 +429,9 @@ private:
     // Bonuses.
     BonusSlot _slots[kBonusSlotCount];
     int _lastBonus = -1;
+    // The bonus hint's text laid out for the hint box, and the text it was laid out from.
+    std::unique_ptr<::Text> _bonusHintText;
+    std::string _bonusHintLaidOut;
     bool _bonusDragging = false;
     Point _bonusTarget{-1, -1};
     bool _bonusUsed = false;

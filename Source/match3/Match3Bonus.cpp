@@ -148,11 +148,7 @@ void Match3::CollectChip(Chip& chip) {
     }
     const int kind = -3 - type;
     if (kind < 0 || kind >= kBonusSlotCount) return;
-    if (auto mover = PlayEffects::BonusMover(*this, screen, _slots[kind], 0.6f)) {
-        _screenEffects.Add(std::move(mover));
-    } else {
-        BonusArrived(kind);
-    }
+    _screenEffects.Add(PlayEffects::BonusMover(*this, screen, _slots[kind], 0.6f));
 }
 
 // --- Aiming ---
@@ -382,7 +378,6 @@ void Match3::UpdateBonusHint(float t) {
 bool Match3::ApplyBonus(int kind, int x, int y) {
     if (_fieldBusy) return false;
     LevelExp& exp = LevelRecord();
-    const Point& origin = _grid.Origin();
     switch (kind) {
         case FLASH_BONUS: {
             if (!Field::ValidCell(x, y)) return false;
@@ -514,16 +509,8 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             gameInfo.ShowHint("SwapBonusTip");
             _bonusUsed = true;
             _timerRunning = true;
-            auto there = PlayEffects::SwapBonusSquareMover(*this, 1.0f, a, b);
-            auto back = PlayEffects::SwapBonusSquareMover(*this, 1.0f, b, a);
-            if (there && back) {
-                _screenEffects.Add(std::move(there));
-                _screenEffects.Add(std::move(back));
-            } else {
-                there.reset();
-                back.reset();
-                SwapBonusMoved(a.x, a.y, b.x, b.y, 0);
-            }
+            _screenEffects.Add(PlayEffects::SwapBonusSquareMover(*this, 1.0f, a, b));
+            _screenEffects.Add(PlayEffects::SwapBonusSquareMover(*this, 1.0f, b, a));
             return true;
         }
         case TIME_BONUS_KIND: {
@@ -531,11 +518,7 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             exp.TimeBonus += 1;
             _timerRunning = false;
             const float seconds = 0.3f * _levelTime;
-            if (auto effect = PlayEffects::TimeBonus(*this, seconds, _time.Current())) {
-                _screenEffects.Add(std::move(effect));
-            } else {
-                TimeBonusArrived(seconds);
-            }
+            _screenEffects.Add(PlayEffects::TimeBonus(*this, seconds, _time.Current()));
             FadeOutTimeOutTrack(2.0f);
             return false;
         }
@@ -550,22 +533,6 @@ void Match3::TimeBonusArrived(float seconds) {
     _time.SetTarget(std::min(_time.Target() + seconds, _levelTime));
     if (_time.Target() > 30.0f && !_levelEndSequence) _hurryUpShown = false;
     _timerRunning = true;
-}
-
-// Without movers the two chips change places at once, each as a new chip of the other's type.
-void Match3::SwapBonusMoved(int fromI, int fromJ, int toI, int toJ, int) {
-    Square& a = _grid.At(fromI, fromJ);
-    Square& b = _grid.At(toI, toJ);
-    if (!a.chip || !b.chip) return;
-    const int typeA = a.chip->getType();
-    const int typeB = b.chip->getType();
-    a.chip.reset();
-    b.chip.reset();
-    _grid.CreateChip(0, typeB, fromI, fromJ);
-    _grid.CreateChip(0, typeA, toI, toJ);
-    _collapsePending = true;
-    AcceptMessage(Message("SwapFinish"));
-    AcceptMessage(Message("SwapFinish"));
 }
 
 void Match3::FlashEnded() {

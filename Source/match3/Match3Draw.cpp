@@ -12,6 +12,7 @@
 #include "render/FrameAnimation.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "render/Text.h"
 #include "render/ResourceManager.h"
 #include "state/GameInfo.h"
 #include "ui/HandButton.h"
@@ -27,6 +28,8 @@ constexpr float kPi = 3.14159265f;
 constexpr int kBatchQuads = 128;
 // "#squares_texture" is 256 x 256: 40-pixel cells, 6 a row, and a row of four 64-pixel glows on top.
 constexpr float kCellUV = 40.0f / 256.0f;
+// The bonus hint box wraps its text at this width.
+constexpr int kBonusHintWidth = 260;
 
 enum Cell {
     CELL_DEBRIS = 16,
@@ -132,6 +135,9 @@ void Match3::StartLevelEffects() {
 void Match3::Draw() {
     if (_previewMode || !_levelLoaded) return;
     RenderDevice& device = TheRenderDevice();
+    // A look at the background fades the squares and chips with everything the level's fade covers.
+    const float levelAlpha = _globalAlphaFactor;
+    _globalAlphaFactor = levelAlpha * std::clamp(_fieldPanels.lookFieldFade, 0.0f, 1.0f);
     DrawFieldBackground();
 
     Assert(0 <= _shadeAlpha && _shadeAlpha <= 1);
@@ -145,9 +151,7 @@ void Match3::Draw() {
     device.PushMatrix();
     device.Translate(0.0f, -_verticalOffset, 0.0f);
     DrawPanel(4);
-    // The panel shows the bonus rules' slots as they stand this frame.
-    for (int k = 0; k < kBonusSlotCount; ++k) _fieldPanels.slots[k] = _slots[k];
-    _fieldPanels.DrawBonusSlots(_squaresTexture);
+    _fieldPanels.DrawBonusSlots(_slots, _squaresTexture);
     _fieldPanels.DrawSunMeter(*this);
     device.PopMatrix();
 
@@ -158,12 +162,14 @@ void Match3::Draw() {
     device.PopMatrix();
 
     DrawChips();
+    _globalAlphaFactor = levelAlpha;
 
     device.PushMatrix();
     device.Translate(0.0f, _verticalOffset, 0.0f);
     DrawPanel(2);
+    const float buttonAlpha = std::clamp(_fieldPanels.firstFade, 0.0f, 1.0f);
     for (HandButton* button : _buttons[1]->Buttons()) {
-        button->SetAlpha(1.0f);
+        button->SetAlpha(buttonAlpha);
         button->Draw(Point(0, 0), 1.0f);
     }
     device.PopMatrix();
@@ -174,17 +180,16 @@ void Match3::Draw() {
     _fieldPanels.DrawTimeBar(*this);
     if (_firstButtonsEnabled) {
         for (HandButton* button : _buttons[0]->Buttons()) {
-            button->SetAlpha(1.0f);
+            button->SetAlpha(buttonAlpha);
             button->Draw(Point(0, 0), 1.0f);
         }
     }
     device.PopMatrix();
 
-    _fieldPanels.DrawToolTips(*this);
-    if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha == 0.0f) _timeToolTip->Draw();
-    if (_eyeToolTip) _eyeToolTip->Draw();
     if (_sunToolTip) _sunToolTip->Draw();
     if (_bonusToolTip) _bonusToolTip->Draw();
+    if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha == 0.0f) _timeToolTip->Draw();
+    if (_eyeToolTip) _eyeToolTip->Draw();
 
     const Point& origin = _grid.Origin();
     device.PushMatrix();
@@ -194,9 +199,19 @@ void Match3::Draw() {
     _widgetParticles.Draw();
     _screenEffects.Draw();
     if (_tutorialWindow) _tutorialWindow->Draw();
-    if (!_editor) _fieldPanels.DrawHintBox(_mousePoint, gameInfo.getCustomCursor(), _globalAlphaFactor);
+    if (!_editor && !_bonusHint.text.empty()) {
+        if (!_bonusHintText || _bonusHintLaidOut != _bonusHint.text) {
+            _bonusHintText = std::make_unique<::Text>(_bonusHint.text, "Tutorial", kBonusHintWidth, 1.0f);
+            _bonusHintLaidOut = _bonusHint.text;
+        }
+        FieldPanels::DrawHintBox(*_bonusHintText, 255.0f * _bonusHint.alpha, _mousePoint, gameInfo.getCustomCursor(),
+                                 _globalAlphaFactor);
+    }
     DrawDeveloperOverlay();
-    _fieldPanels.DrawDragIcon(_squaresTexture);
+    if (!_bonusUsed && _lastBonus >= 0) {
+        FieldPanels::DrawDragIcon(_squaresTexture, _slots[_lastBonus].kind, _bonusDragAlpha, _bonusDragPoint,
+                                  BonusDragScale());
+    }
 }
 
 void Match3::DrawFieldBackground() {

@@ -36,6 +36,12 @@ bool Match3::MouseDown(const Point& p) {
         Core::messageManager.putMessage(Message("PreviewSSExit"));
         return true;
     }
+    // While the background is looked at a press only brings the panels back.
+    if (_fieldPanels.inputLock) {
+        _mouseDown = true;
+        _mousePoint = p;
+        return true;
+    }
     if (_appearOffset != 0.0f || !_levelLoaded) return false;
     if (_tutorialWindow) {
         const int state = _tutorialWindow->GetState();
@@ -117,10 +123,17 @@ bool Match3::PressOnCell(int i, int j) {
 
 void Match3::MouseDoubleClick(const Point& p) { MouseDown(p); }
 
+void Match3::ReleaseButtons() {
+    for (int k = _firstButtonsEnabled ? 0 : 1; k < 2; ++k) {
+        _buttons[k]->MouseMove(_mousePoint);
+        _buttons[k]->MouseUp(_mousePoint);
+    }
+}
+
 void Match3::MouseUp(const Point& p) {
     if (_destroying) return;
     _mouseDown = false;
-    if (_levelOver || !_levelLoaded) return;
+    if (_levelOver || !_levelLoaded || _fieldPanels.inputLock) return;
     if (_firstButtonsEnabled) _buttons[0]->MouseUp(p);
     _buttons[1]->MouseUp(p);
     if (_fieldBusy) return;
@@ -143,7 +156,8 @@ void Match3::MouseMove(const Point& p) {
         _previewLast = p;
         return;
     }
-    if (_fieldBusy || _levelOver || !_levelLoaded) return;
+    if (_fieldPanels.inputLock) _mousePoint = p;
+    if (_fieldBusy || _levelOver || !_levelLoaded || _fieldPanels.inputLock) return;
     if (_firstButtonsEnabled) {
         _buttons[0]->MouseMove(p);
         bool eyeHovered = false;

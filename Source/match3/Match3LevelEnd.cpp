@@ -82,8 +82,7 @@ void Match3::ShowLevelCompleteText(const std::string& text) {
     for (int i : order) {
         const int w = upTo[size_t(i) + 1] - upTo[size_t(i)];
         const int dx = 3 * i - whole / 2 - w / 2 + upTo[size_t(i) + 1];
-        _screenEffects.Add(PlayEffects::LevelCompleteLetter(*this, letters[size_t(i)], FPoint(525.0f + dx, 300.0f),
-                                                            0.08f * float(i)));
+        _screenEffects.Add(PlayEffects::LevelCompleteLetter(*this, letters[size_t(i)], dx, 0.08f * float(i)));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "core/Math.h"
+#include "core/Random.h"
 #include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
 #include "match3/Match3.h"
@@ -63,17 +64,38 @@ void Match3::TakeSun() {
     SetSunToolTipText();
 }
 
-// The seventh sun symbol lights once the meter is full: the sun announces itself until it is used.
-void Match3::UpdateSunComplete() {
+// Each sector of the meter that fills is greeted with sparkles; the seventh lights once the meter is full and
+// the sun announces itself until it is used. A sector that empties may be greeted again.
+void Match3::UpdateSunSectors() {
+    SunSymbol* sectors = _fieldPanels.symbols;
+    for (int k = 0; k < 6; ++k) {
+        SunSymbol& sector = sectors[k];
+        if (!sector.announced && sector.alpha >= 255) {
+            sector.announced = true;
+            _screenEffects.Add(PlayEffects::NewSector(*this, k));
+        } else if (sector.announced && sector.alpha < 10) {
+            sector.announced = false;
+        }
+    }
     if (_sunComplete || !(_sunMeter.Current() >= 1.0f)) return;
     _sunComplete = true;
+    for (int k = 0; k < 7; ++k) sectors[k].announced = true;
     Sound::soundSystem.PlaySample("SunComplete");
     if (ParticleEffect* active = _widgetParticles.AddEffect("SunActive")) {
         active->posX = 511.0f;
         active->posY = 49.0f;
         active->Reset();
     }
-    if (auto burner = PlayEffects::SunBurner(*this, 0.5f)) _screenEffects.Add(std::move(burner));
+    _screenEffects.Add(PlayEffects::SunBurner(*this, 0.5f));
+}
+
+// The ready sun's pulse asks for a ring each time it swells (the meter's drawing sets the stage to 1).
+void Match3::UpdateSunRing() {
+    if (_bumpTimer > 0.0f || _slideTimer > 0.0f || _fieldPanels.sunRingStage != 1) return;
+    const std::uint32_t red = std::uint32_t(RandomInt(50, 255)), green = std::uint32_t(RandomInt(50, 255));
+    _screenEffects.Add(PlayEffects::SunRing(*this, 0xFF000000u | red << 16 | green << 8));
+    _screenEffects.Add(PlayEffects::ActiveSun(*this));
+    _fieldPanels.sunRingStage = 2;
 }
 
 void Match3::SunStart() {
@@ -82,16 +104,7 @@ void Match3::SunStart() {
     _fieldBusy = true;
     Sound::soundSystem.PlaySample("SunStart");
     const std::vector<Point> targets = ChooseSunTargets(_grid);
-    if (auto killer = PlayEffects::KillerSun(*this, targets)) {
-        _screenEffects.Add(std::move(killer));
-    } else {
-        // The burner's work done at once: every target struck, the meter drained.
-        SunBurnStarted();
-        for (const Point& target : targets) SunHitSquare(target.x, target.y);
-        _sunMeter.SetTarget(0.0f);
-        SetSunToolTipText();
-        SunBurnEnded();
-    }
+    _screenEffects.Add(PlayEffects::KillerSun(*this, targets));
     if (_sunToolTip) _sunToolTip->Hide();
 }
 

@@ -48,9 +48,11 @@ void Match3::Update(float dt) {
     if (_levelEndSequence) _levelEndTimer -= t;
     UpdateArtefactFlash(t);
     _sunMeter.Update(t);
-    UpdateSunComplete();
+    UpdateSunSectors();
     UpdateHover(t);
+    UpdateSunRing();
     UpdateIntro(t);
+    UpdateLook(t);
     if (_eyeToolTip) _eyeToolTip->Update(t);
     if (_timeToolTip) _timeToolTip->Update(t);
     if (_sunToolTip) _sunToolTip->Update(t);
@@ -148,6 +150,27 @@ void Match3::UpdateIntro(float t) {
     if (_bumpTimer <= 0.0f) _verticalOffset = 0.0f;
     if (_slideTimer <= 0.0f && _bumpTimer <= 0.0f) _appearOffset = 0.0f;
     _shadeAlpha = std::clamp(_shadeAlpha, 0.0f, 1.0f);
+}
+
+// The panels slide back after a look at the background in the reverse order they left: the bottom one,
+// the sides, then the buttons fade in. They ride on the intro's offsets, so everything that follows the
+// panels follows them here too.
+void Match3::UpdateLook(float t) {
+    FieldPanels& look = _fieldPanels;
+    const float b = 0.7f * t;
+    float* order[3] = {&look.slideBackTimers[1], &look.slideBackTimers[0], &look.slideBackTimers[2]};
+    for (int k = 0; k < 3; ++k) {
+        float& timer = *order[k];
+        if (timer <= 0.0f) continue;
+        timer = std::max(timer - b, 0.0f);
+        if (k == 0) look.verticalSlide = 100.0f * std::sin(timer * (kPi / 2) / 0.5f);
+        if (k == 1) look.horizontalSlide = 300.0f * std::sin(timer * (kPi / 2) / 0.7f);
+        if (k == 2) look.firstFade = std::cos(timer * (kPi / 2) / 0.3f);
+        break;
+    }
+    _lookingAtBackground = look.lookMode;
+    _appearOffset += look.horizontalSlide;
+    _verticalOffset += look.verticalSlide;
 }
 
 void Match3::UpdateHint(float t) {

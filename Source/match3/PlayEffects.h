@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,8 @@ class ParticleEffect;
 struct BonusSlot;
 
 // The effects that carry out the bonuses, the sun burner and the artefact pieces. Each answers the effect
-// for the list named beside it, or null where that kind of effect is not made: the field then does the
-// effect's outcome itself at once (the count of a slot, the chips a swap moves, the burner's hits), so the
-// rules hold either way. Points are field pixels for the field list and game space for the screen list.
+// for the list named beside it, and the effect carries the outcome (the count of a slot, the chips a swap
+// moves, the burner's hits). Points are field pixels for the field list and game space for the screen list.
 namespace PlayEffects {
 
 // Screen list, "BonusMover": a collected bonus flies to its slot; its end calls field.BonusArrived(slot.kind).
@@ -37,6 +37,12 @@ std::unique_ptr<GameEffectNew> TimeBonus(Match3& field, float seconds, float clo
 std::unique_ptr<GameEffectNew> KillerSun(Match3& field, const std::vector<Point>& targets);
 // Screen list, "SunBurner": the full sun's glow until it is used.
 std::unique_ptr<GameEffectNew> SunBurner(Match3& field, float value);
+// Screen list, "NewSector": sparkles greeting a sector of the sun meter that has just filled.
+std::unique_ptr<GameEffectNew> NewSector(Match3& field, int sector);
+// Screen list, "SunRing": rings flashing round the ready sun, in the colour (ARGB).
+std::unique_ptr<GameEffectNew> SunRing(Match3& field, std::uint32_t colour);
+// Screen list, "ActiveSun": the ready sun's flares and rays.
+std::unique_ptr<GameEffectNew> ActiveSun(Match3& field);
 // Field list, "ArtefactMover": piece n flies from the field to the assembling centre with its flame.
 std::unique_ptr<GameEffectNew> ArtefactMover(Match3& field, int piece, float value, ParticleEffect* flame,
                                              const FPoint& from, const FPoint& to);
@@ -44,9 +50,9 @@ std::unique_ptr<GameEffectNew> ArtefactMover(Match3& field, int piece, float val
 std::unique_ptr<GameEffectNew> ArtefactCollecting(Match3& field);
 // Field list: one piece lying on the field flashes.
 std::unique_ptr<GameEffectNew> ArtefactFlash(Match3& field, int piece, int i, int j);
-// Screen list: one letter of the won level's title appearing at the point after the delay.
-std::unique_ptr<GameEffectNew> LevelCompleteLetter(Match3& field, const std::string& letter, const FPoint& at,
-                                                   float delay);
+// Screen list: one letter of the won level's title, `offset` right of the title's centre, appearing after
+// the delay.
+std::unique_ptr<GameEffectNew> LevelCompleteLetter(Match3& field, const std::string& letter, int offset, float delay);
 // Field list: the time left turned into score, `points` in all.
 std::unique_ptr<GameEffectNew> TimeScore(Match3& field, int points);
 

@@ -14,11 +14,14 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
-#include "state/GameInfo.h"
-#include "ui/TextResources.h"
-#include "ui/ToolTip.h"
 
 using EffectCurves::Curve;
+
+std::uint32_t SunSectorColour(int sector) {
+    static const std::uint32_t kColours[7] = {0xFFFFDF00u, 0xFF3E80FFu, 0xFFFFD300u, 0xFFFF6B43u,
+                                               0xFFFE5EEBu, 0xFF64FF8Cu, 0xFF00C2FFu};
+    return kColours[((sector % 7) + 7) % 7];
+}
 
 namespace {
 
@@ -261,15 +264,9 @@ void SunRingNew::Draw() {
 KillerSunNew::KillerSunNew(const std::vector<Point>& targets, Match3& field)
     : GameEffectNew("KillerSun", 0.1f), _field(field), _energy3(EffectCurves::ClampedPicture("#Energy3")),
       _energy2(EffectCurves::ClampedPicture("#Energy2")), _ball(EffectCurves::ClampedPicture("#flash_ball")) {
-    static const std::uint32_t kColours[7] = {0xFFFFDF00u, 0xFF3E80FFu, 0xFFFFD300u, 0xFFFF6B43u,
-                                               0xFFFE5EEBu, 0xFF64FF8Cu, 0xFF00C2FFu};
-    FieldPanels& panels = field.Panels();
-    field.SunBurning() = true;
-    gameInfo.IncLevelStat("SunU");
-    field.SunReady() = false;
+    field.SunBurnStarted();
     const int n = static_cast<int>(targets.size());
     if (n >= 1) _meterStep = 1.2f / float(n);
-    (void)panels;
     const Point& origin = field.Grid().Origin();
     const P s = kKillerSun;
     for (int h = 0; h < n; ++h) {
@@ -281,7 +278,7 @@ KillerSunNew::KillerSunNew(const std::vector<Point>& targets, Match3& field)
         ray.delay = R(0.0f, 3.0f);
         ray.target = square;
         ray.colourIndex = h % 7;
-        ray.colour = kColours[ray.colourIndex];
+        ray.colour = SunSectorColour(ray.colourIndex);
         ray.sectorShare = 255 / (n / 7 + (n % 7 >= h % 7 ? 1 : 0));
         const float u = R(0, 100), w = R(0.5f, 3.0f);
         const float k = SignOf(t.x - s.x) * w * (t.y - s.y) / 500.0f;
@@ -324,7 +321,7 @@ void KillerSunNew::Update(float dt) {
                 meter.SubtractFromTarget(_meterStep);
                 if (meter.Target() < 0.0f) {
                     meter.SetTarget(0.0f);
-                    if (ToolTip* tip = field->Panels().sunToolTip.get()) tip->SetText(GetStringResource("NotReady"));
+                    field->SetSunToolTipText();
                 }
             }
         }
@@ -345,10 +342,8 @@ bool KillerSunNew::IsFinished() {
     if (!_ended) {
         _ended = true;
         if (Match3* field = _field.Get()) {
-            field->Collapse();
             for (SunSymbol& symbol : field->Panels().symbols) symbol.alpha = 0;
-            field->SetBusy(false);
-            field->SunBurning() = false;
+            field->SunBurnEnded();
         }
     }
     return true;

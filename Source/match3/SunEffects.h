@@ -11,6 +11,9 @@
 
 class RectangleTexture;
 
+// The colour of each of the sun meter's seven sectors (ARGB).
+std::uint32_t SunSectorColour(int sector);
+
 // One ray of the sun: a ribbon along its curve whose bright band runs from start to end.
 struct RibbonRay {
     float progress = 0.0f;

@@ -101,9 +101,7 @@ void TimeBonusNew::Update(float dt) {
     }
     if (_time >= 0.0f && !_added) {
         _added = true;
-        AccelValue& time = field->TimeDisplay();
-        time.SetTarget(std::min(time.Target() + _seconds, field->LevelTime()));
-        if (time.Target() > 30.0f && !field->IsLevelOver()) field->HurryUpShown() = false;
+        field->TimeBonusArrived(_seconds);
     }
     if (std::fabs(_time) < 0.15f * dt) field->Panels().timeBar.SetDropSpeedLimit(0.9f);
 }

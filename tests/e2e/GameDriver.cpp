@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "core/Random.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
 #include "ui/Layer.h"
@@ -102,6 +103,8 @@ void GameDriver::BeforeFrame(bool splash) {
         CloseWindow();
         return;
     }
+    // The program seeds its chances from the clock; a run here plays the same levels every time.
+    if (_frames == 0) RandomSeed(20261217u);
     auto range = _actions.equal_range(_frames);
     for (auto it = range.first; it != range.second; ++it) it->second();
 }

@@ -23,8 +23,11 @@ namespace {
 const int kPlayX = 400, kPlayY = 372;
 // The field rests once the level's titles are gone and its stones have dropped in.
 const int kBombFrame = 520;
-const int kSunFrame = 700;
-const int kPiecesFrame = 900;
+// A look at the background: the eye, then a press anywhere.
+const int kLookFrame = 600;
+const int kSunFrame = 1050;
+// The burner's rays take up to four seconds to strike.
+const int kPiecesFrame = 1450;
 
 Match3* StageField() {
     Layer* layer = Core::guiManager.getLayer("StageLayer_1");
@@ -62,8 +65,9 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     Point target, targetPixel;
     std::string bombState;
     int highlightedInHand = 0, bombsLeft = -1, bombsUsed = 0;
-    bool sunReady = false, sunReadyAfter = true, sunPressed = false;
-    float sunAfter = -1.0f;
+    bool sunReady = false, sunReadyAfter = true, sunPressed = false, sunBurning = false, sunBurningAfter = true;
+    float sunAfter = -1.0f, lookOffset = -1.0f, backOffset = -1.0f;
+    bool selectedAfterLook = true;
     std::string sunUses;
     int piecesFlying = 0, collectedBeforeEnd = 0, wonFrame = -1, numberAfter = 0, wins = 0;
 
@@ -108,6 +112,22 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     });
     game.CaptureAt(kBombFrame + 14);
 
+    // The eye at the top right slides the panels away; a press on the field brings them back and plays nothing.
+    game.At(kLookFrame, [&] { game.MoveMouse(772, 12); });
+    game.At(kLookFrame + 1, [&] { game.Press(772, 12); });
+    game.At(kLookFrame + 2, [&] { game.Release(772, 12); });
+    game.CaptureAt(kLookFrame + 200);
+    game.At(kLookFrame + 200, [&] {
+        lookOffset = StageField()->AppearOffset();
+        game.MoveMouse(targetPixel.x, targetPixel.y);
+    });
+    game.At(kLookFrame + 210, [&] { game.Press(targetPixel.x, targetPixel.y); });
+    game.At(kLookFrame + 212, [&] { game.Release(targetPixel.x, targetPixel.y); });
+    game.At(kLookFrame + 400, [&] {
+        backOffset = StageField()->AppearOffset();
+        selectedAfterLook = StageField()->Grid().Selected() != nullptr;
+    });
+
     // The sun: a big match fills the last of the meter, then a press on the sun burns stones.
     game.At(kSunFrame, [&] {
         Match3* field = StageField();
@@ -126,12 +146,16 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
         game.Release(46, 600 - 130);
     });
     game.At(kSunFrame + 63, [&] {
+        sunReadyAfter = StageField()->IsSunReady();
+        sunBurning = StageField()->IsSunBurning();
+    });
+    game.CaptureAt(kSunFrame + 120);
+    game.At(kSunFrame + 390, [&] {
         Match3* field = StageField();
         sunUses = gameInfo.GetLevelStat("SunU");
         sunAfter = field->SunFill();
-        sunReadyAfter = field->IsSunReady();
+        sunBurningAfter = field->IsSunBurning();
     });
-    game.CaptureAt(kSunFrame + 63);
 
     // The pieces: the stones under them go, they fall to the bottom and fly home.
     game.At(kPiecesFrame, [&] { ClearUnderPieces(*StageField()); });
@@ -157,7 +181,7 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     }
     game.At(kPiecesFrame + 700, [&] { game.CloseWindow(); });
 
-    EXPECT_EQ(game.Run(1700), 0);
+    EXPECT_EQ(game.Run(2250), 0);
     // A game without profiles plays on the one default record, which outlives this run in the process.
     gameInfo.ActivePlayer() = startRecord;
     const std::string log = game.LogText();
@@ -166,9 +190,14 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     EXPECT_GE(highlightedInHand, 9) << "the bomb in the hand lights its diamond";
     EXPECT_EQ(bombsLeft, 0) << "the dropped bomb was used; " << bombState;
     EXPECT_EQ(bombsUsed, 1) << "the bomb went off once";
+    EXPECT_FLOAT_EQ(lookOffset, 300.0f) << "the panels are away";
+    EXPECT_FLOAT_EQ(backOffset, 0.0f) << "and back";
+    EXPECT_FALSE(selectedAfterLook) << "the press that ended the look chose no chip";
     EXPECT_TRUE(sunReady);
     EXPECT_TRUE(sunPressed);
     EXPECT_FALSE(sunReadyAfter);
+    EXPECT_TRUE(sunBurning);
+    EXPECT_FALSE(sunBurningAfter) << "every ray has struck";
     EXPECT_FLOAT_EQ(sunAfter, 0.0f);
     EXPECT_EQ(sunUses, "1") << "the burner ran once";
     EXPECT_GE(piecesFlying, 1);
@@ -182,7 +211,8 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
         const char* file;
     } shots[] = {{kBombFrame + 10, "match3-bomb-in-hand.png"},
                  {kBombFrame + 14, "match3-bomb-gone-off.png"},
-                 {kSunFrame + 63, "match3-sun-burning.png"},
+                 {kLookFrame + 200, "match3-look-at-background.png"},
+                 {kSunFrame + 120, "match3-sun-burning.png"},
                  {wonFrame + 60, "match3-level-won.png"}};
     for (const auto& shot : shots) {
         const platform::gpu::FrameImage* image = game.Captured(shot.frame);

@@ -26,7 +26,8 @@ const int kMenuX = 511, kMenuY = 600 - 580;
 const int kSwapFrame = 520;
 const int kAfterSwapFrame = 536;
 // The matched stones are gone and the new ones have landed within these frames (cascades may run on).
-const int kCollapseFrom = 560, kCollapseTo = 700;
+// A chain of matches from the refill can run for three seconds.
+const int kCollapseFrom = 560, kCollapseTo = 900;
 
 Match3* StageField() {
     Layer* layer = Core::guiManager.getLayer("StageLayer_1");
@@ -131,15 +132,15 @@ TEST(Match3Level, PlayOpensTheLevelAndAMouseSwapByTheHintScoresAndRefills) {
     bool restoredLevel = false;
     game.At(kCollapseTo + 5, [&] { left = FieldText(*StageField()); });
     game.ClickAt(kCollapseTo + 5, kMenuX, kMenuY);
-    game.At(820, [&] { afterMenu = ScreenLayerNames(); });
-    game.ClickAt(830, kPlayX, kPlayY);
-    game.At(960, [&] {
+    game.At(kCollapseTo + 120, [&] { afterMenu = ScreenLayerNames(); });
+    game.ClickAt(kCollapseTo + 130, kPlayX, kPlayY);
+    game.At(kCollapseTo + 260, [&] {
         restored = FieldText(*StageField());
         restoredLevel = StageField()->IsRestoredLevel() && !StageField()->IsBusy();
     });
-    game.At(962, [&] { game.CloseWindow(); });
+    game.At(kCollapseTo + 262, [&] { game.CloseWindow(); });
 
-    EXPECT_EQ(game.Run(1100), 0);
+    EXPECT_EQ(game.Run(kCollapseTo + 400), 0);
     const std::string log = game.LogText();
     EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
     for (const LogEntry& entry : game.LogEntries()) EXPECT_FALSE(entry.IsError()) << entry.title << ": " << entry.text;

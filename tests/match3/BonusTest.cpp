@@ -45,6 +45,7 @@ TEST_P(BonusEffect, HitsItsCellsAndTheFieldCollapses) {
     for (const auto& [i, j, lock] : c.locks) field->Grid().At(i, j).chip->SetLock(lock);
     Sound::soundSystem.ClearPlayedSamples();
     EXPECT_EQ(field->ApplyBonus(c.kind, c.cell.x, c.cell.y), c.applied) << c.name;
+    ASSERT_TRUE(RunEffects()) << c.name;
     // The chips alone, so that no match of the refill changes the picture.
     AdvanceChips(field->Grid(), 1.5f);
     EXPECT_EQ(GridText(field->Grid(), static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size())), c.after)
@@ -156,6 +157,9 @@ TEST_F(FieldFixture, TheSwapBonusTakesTwoPressesAndAnyTwoColours) {
     // A locked chip and a far one swap.
     EXPECT_TRUE(field->ApplyBonus(SWAP_BONUS, 1, 1));
     EXPECT_TRUE(Played("Swap"));
+    EXPECT_TRUE(field->IsBusy()) << "the chips are in the air";
+    EXPECT_FALSE(field->Grid().At(1, 1).chip);
+    ASSERT_TRUE(RunEffects());
     EXPECT_FALSE(field->IsBusy()) << "both movers reported";
     EXPECT_EQ(GridText(field->Grid(), 3, 2), (std::vector<std::string>{"acL", "bdc"}));
     EXPECT_EQ(usersGameExp.Get("Bot", "Plain").SwapBonus, 1);
@@ -168,11 +172,16 @@ TEST_F(FieldFixture, TheTimeBonusGivesBackAThirdOfTheLevelsTimeUpToTheWhole) {
     const float whole = field->LevelTime();
     field->TimeDisplay().SetNow(5.0f);
     EXPECT_FALSE(field->ApplyBonus(TIME_BONUS_KIND, -1, -1)) << "the release code uses it anyway";
+    // The flame flies to the bar first; the clock waits for it.
+    EXPECT_FLOAT_EQ(field->RemainingTime(), 5.0f);
+    EXPECT_FALSE(field->IsTimerRunning());
+    ASSERT_TRUE(RunEffects());
     EXPECT_NEAR(field->RemainingTime(), 5.0f + 0.3f * whole, 1e-4);
     EXPECT_TRUE(field->IsTimerRunning());
     EXPECT_TRUE(Played("TimeBonus"));
     field->TimeDisplay().SetNow(whole - 1.0f);
     field->ApplyBonus(TIME_BONUS_KIND, -1, -1);
+    ASSERT_TRUE(RunEffects());
     EXPECT_FLOAT_EQ(field->RemainingTime(), whole);
     EXPECT_EQ(usersGameExp.Get("Bot", "Plain").TimeBonus, 2);
 }
@@ -195,6 +204,8 @@ TEST_P(BottomCollection, BonusChipsAtTheBottomGoToTheirSlotsAndDebrisIsThrownOff
     for (int kind = 0; kind < 4; ++kind) before[kind] = field->Slot(kind).count;
     DrawGrid(field->Grid(), c.rows);
     EXPECT_EQ(field->CollectBottomChips(), c.collected) << c.name;
+    // Each bonus counts once its mover has reached the slot.
+    ASSERT_TRUE(RunEffects()) << c.name;
     for (int kind = 0; kind < 4; ++kind) {
         EXPECT_EQ(field->Slot(kind).count - before[kind], c.gained[kind]) << c.name << " kind " << kind;
         EXPECT_EQ(gameInfo.getBonusCount(kind), field->Slot(kind).count) << c.name;
@@ -226,6 +237,8 @@ TEST_F(FieldFixture, ABonusChipStillFallingIsNotCollected) {
     EXPECT_EQ(field->Slot(BOMB_BONUS).count, 0);
     bomb.SetState(Chip::IDLE);
     EXPECT_TRUE(field->CollectBottomChips());
+    EXPECT_EQ(field->Slot(BOMB_BONUS).count, 0) << "on its way";
+    ASSERT_TRUE(RunEffects());
     EXPECT_EQ(field->Slot(BOMB_BONUS).count, 1);
 }
 
@@ -297,6 +310,7 @@ TEST_F(FieldFixture, ATimeBonusIsUsedOnItsOwnSlotAndNotInRelaxedMode) {
     field->MouseUp(onSlot);
     EXPECT_EQ(field->Slot(TIME_BONUS_KIND).count, 0);
     EXPECT_EQ(gameInfo.getBonusCount(TIME_BONUS_KIND), 0);
+    ASSERT_TRUE(RunEffects());
     EXPECT_GT(field->RemainingTime(), 1.0f);
     // The stock never goes below nothing.
     field->MouseDown(onSlot);
@@ -341,6 +355,8 @@ TEST_F(FieldFixture, AnArrivingBonusAsksForItsTakeTutorial) {
     const size_t queued = field->TutorialQueue().size();
     DrawGrid(field->Grid(), {"a", "R"});
     ASSERT_TRUE(field->CollectBottomChips());
+    EXPECT_EQ(field->TutorialQueue().size(), queued) << "asked for when it arrives";
+    ASSERT_TRUE(RunEffects());
     ASSERT_EQ(field->TutorialQueue().size(), queued + 1);
     EXPECT_EQ(field->TutorialQueue().back().first, "TutorialTakeSwaper");
     EXPECT_FLOAT_EQ(field->TutorialQueue().back().second._x, 680.0f);

@@ -17,6 +17,7 @@
 #include "match3/SunEffects.h"
 #include "match3/TimeEffects.h"
 #include "render/RectangleTexture.h"
+#include "ui/ControllerManager.h"
 
 namespace {
 
@@ -94,13 +95,13 @@ TEST_F(FieldEffectsTest, AMoverOfAFieldThatWentAwayTellsNobody) {
 TEST_F(FieldEffectsTest, ThreeFlashesReportOneFinishWhenTheLastEnds) {
     const float durations[3] = {0.3f, 0.6f, 0.9f};
     for (float d : durations) field->FieldEffects().Add(std::make_unique<FlashNew>(*field, 1.0f, 0.0f, d, 20, 20, 100, 20));
-    EXPECT_EQ(field->Panels().runningFlashes, 3);
+    EXPECT_EQ(field->RunningFlashes(), 3);
     RunLists(0.75f);
     EXPECT_EQ(recording->Count("FlashFinish"), 0);
-    EXPECT_EQ(field->Panels().runningFlashes, 1);
+    EXPECT_EQ(field->RunningFlashes(), 1);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(recording->Count("FlashFinish"), 1);
-    EXPECT_EQ(field->Panels().runningFlashes, 0);
+    EXPECT_EQ(field->RunningFlashes(), 0);
 }
 
 TEST_F(FieldEffectsTest, FieldAppearanceAlphaAtChosenTimes) {
@@ -438,16 +439,18 @@ struct PanelDrawing : ::testing::Test {
         squares._imageWidth = squares._textureWidth = 256;
         squares._imageHeight = squares._textureHeight = 256;
     }
-    int DrawsOf(const FieldPanels& panels) {
+    int DrawsOf(const BonusSlot (&slots)[kBonusSlotCount]) {
         device.Device().ClearRecord();
-        panels.DrawBonusSlots(&squares);
+        FieldPanels panels;
+        panels.DrawBonusSlots(slots, &squares);
         return static_cast<int>(device.Device().Draws().size());
     }
 };
 
 TEST_F(PanelDrawing, BonusSlotsShowIconsOnlyWithACountAndGlowOnlyOnTheFirstThree) {
-    FieldPanels plain;
-    plain.slots[0].count = 1;
+    BonusSlot plain[kBonusSlotCount];
+    for (int k = 0; k < kBonusSlotCount; ++k) plain[k].kind = k;
+    plain[0].count = 1;
     const int icon = DrawsOf(plain);
     ASSERT_GE(icon, 1);
     struct Case {
@@ -459,10 +462,11 @@ TEST_F(PanelDrawing, BonusSlotsShowIconsOnlyWithACountAndGlowOnlyOnTheFirstThree
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("slot " + std::to_string(c.slot) + " state " + std::to_string(c.state));
-        FieldPanels panels;
-        panels.slots[c.slot].count = c.count;
-        panels.slots[c.slot].state = c.state;
-        EXPECT_EQ(DrawsOf(panels), icon + c.extra);
+        BonusSlot slots[kBonusSlotCount];
+        for (int k = 0; k < kBonusSlotCount; ++k) slots[k].kind = k;
+        slots[c.slot].count = c.count;
+        slots[c.slot].state = c.state;
+        EXPECT_EQ(DrawsOf(slots), icon + c.extra);
     }
 }
 
@@ -481,6 +485,57 @@ TEST_F(PanelDrawing, ADropAboveTheFillIsGoneForGood) {
     bar.drops[0].age = bar.drops[0].life;
     bar.UpdateDrops(0.01f);
     EXPECT_FALSE(bar.drops[0].hidden);
+}
+
+}  // namespace
+
+namespace {
+
+// The field, the delayed calls and the controllers, frame by frame.
+struct LookAtBackground : FieldFixture {
+    void TearDown() override {
+        Run(3.0f);  // lets a running look end before the field goes
+        FieldFixture::TearDown();
+    }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kStep) {
+            Core::controllerManager.FlushPending();
+            Core::controllerManager.Update(kStep);
+            Frame();
+        }
+    }
+};
+
+TEST_F(LookAtBackground, TheEyeSlidesThePanelsAwayAPressBringsThemBackAndOnlyThenTheFieldPlays) {
+    LoadLevel();
+    FieldFixture::Run(2.0f);
+    ASSERT_FLOAT_EQ(field->AppearOffset(), 0.0f);
+    DrawGrid(field->Grid(), {"abcab", "cabca", "abcab"});
+    field->AcceptMessage(Message("Eye", "down"));
+    Run(2.5f);
+    EXPECT_FLOAT_EQ(field->AppearOffset(), 300.0f);
+    EXPECT_FLOAT_EQ(field->Panels().lookFieldFade, 0.0f);
+    EXPECT_FLOAT_EQ(field->Panels().firstFade, 0.0f);
+    // A second press on the eye while looking starts no second look.
+    field->AcceptMessage(Message("Eye", "down"));
+    Run(0.1f);
+    EXPECT_EQ(Core::controllerManager.Controllers().size(), 1u);
+
+    // The press that ends the look selects nothing.
+    EXPECT_TRUE(field->MouseDown(CellPoint(1, 1)));
+    Run(0.1f);
+    field->MouseUp(CellPoint(1, 1));
+    EXPECT_EQ(field->Grid().Selected(), nullptr);
+    EXPECT_TRUE(field->MouseDown(CellPoint(1, 1))) << "still sliding back: the press is swallowed";
+    field->MouseUp(CellPoint(1, 1));
+    EXPECT_EQ(field->Grid().Selected(), nullptr);
+    Run(2.5f);
+    EXPECT_FLOAT_EQ(field->AppearOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(field->Panels().firstFade, 1.0f);
+    EXPECT_FLOAT_EQ(field->Panels().lookFieldFade, 1.0f);
+    EXPECT_TRUE(Core::controllerManager.Controllers().empty());
+    field->MouseDown(CellPoint(1, 1));
+    EXPECT_NE(field->Grid().Selected(), nullptr) << "the field plays again";
 }
 
 }  // namespace

@@ -100,6 +100,16 @@ struct FieldFixture : ::testing::Test {
         return false;
     }
     bool AllAtRest() const { return field->Grid().AtRest(); }
+    // The field's and the screen's effects run to their ends with nothing else moving; false when one
+    // outlives the limit.
+    bool RunEffects(float limit = 10.0f) {
+        for (float t = 0.0f; t < limit; t += kStep) {
+            if (field->FieldEffects().Size() == 0 && field->ScreenEffects().Size() == 0) return true;
+            field->FieldEffects().UpdatePass(kStep);
+            field->ScreenEffects().UpdatePass(kStep);
+        }
+        return false;
+    }
     void LoadLevel() {
         field->AcceptMessage(Message("LoadLevel"));
         ASSERT_TRUE(field->HasLevel());

@@ -99,6 +99,10 @@ TEST_F(FieldFixture, APressOnTheReadySunAndAReleaseBurnChipsAndEmptyTheMeter) {
     field->MouseUp(CellPoint(3, 3));
     EXPECT_FALSE(field->IsSunPressed());
     EXPECT_FALSE(field->IsSunReady());
+    EXPECT_TRUE(field->IsSunBurning());
+    EXPECT_TRUE(field->IsBusy());
+    // The rays strike one by one; the field takes moves again when the last is gone.
+    ASSERT_TRUE(RunEffects());
     EXPECT_FALSE(field->IsSunBurning());
     EXPECT_FALSE(field->IsBusy());
     EXPECT_TRUE(Played("SunStart"));
@@ -111,6 +115,52 @@ TEST_F(FieldFixture, APressOnTheReadySunAndAReleaseBurnChipsAndEmptyTheMeter) {
         for (int j = 0; j < 5; ++j) refilled += field->Grid().At(i, j).chip->getType() == 4;
     }
     EXPECT_EQ(refilled, 14);
+}
+
+TEST_F(FieldFixture, EachSectorThatFillsIsGreetedOnceAndAgainAfterItEmptied) {
+    LoadLevel();
+    Run(1.0f);
+    field->ScreenEffects().Clear();
+    field->SunMeter().SetNow(0.5f);  // three sectors full, the fourth half
+    Frame();
+    Frame();
+    EXPECT_EQ(field->ScreenEffects().Count("NewSector"), 3);
+    Frame();
+    EXPECT_EQ(field->ScreenEffects().Count("NewSector"), 3) << "not greeted twice";
+    EXPECT_EQ(field->ScreenEffects().Count("SunBurner"), 0);
+
+    field->ScreenEffects().Clear();
+    field->SunMeter().SetNow(0.0f);
+    Frame();
+    Frame();
+    field->SunMeter().SetNow(2.0f / 7.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(field->ScreenEffects().Count("NewSector"), 2) << "emptied sectors are greeted again";
+
+    // A full meter greets with the burner, not with sparkles for each sector.
+    field->ScreenEffects().Clear();
+    field->SunMeter().SetNow(0.0f);
+    Frame();
+    Frame();
+    field->SunMeter().SetNow(1.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(field->ScreenEffects().Count("SunBurner"), 1);
+    EXPECT_EQ(field->ScreenEffects().Count("NewSector"), 0);
+}
+
+TEST_F(FieldFixture, TheReadySunsSwellStartsOneRingOnceThePanelsAreIn) {
+    LoadLevel();
+    Run(2.0f);
+    field->ScreenEffects().Clear();
+    field->Panels().sunRingStage = 1;
+    Frame();
+    EXPECT_EQ(field->ScreenEffects().Count("SunRing"), 1);
+    EXPECT_EQ(field->ScreenEffects().Count("ActiveSun"), 1);
+    EXPECT_EQ(field->Panels().sunRingStage, 2);
+    Frame();
+    EXPECT_EQ(field->ScreenEffects().Count("SunRing"), 1) << "one ring per swell";
 }
 
 TEST(SunTargets, TheChipUnderABonusOrAPieceIsAlwaysStruck) {
