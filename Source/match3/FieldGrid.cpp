@@ -15,6 +15,34 @@ constexpr int kDropInHeight = 800;
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// Walks every column, then every row, gathering runs of chips of one type. member(i, j, columns) answers the
+// chip at a square that may take part in a run, or null (which ends the run); close(run, type, columns) gets
+// each run when it ends, however short.
+template <class Member, class Close>
+void WalkRuns(Member member, Close close) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool columns = pass == 0;
+        for (int line = 0; line < Field::WIDTH; ++line) {
+            std::vector<Chip*> run;
+            int runType = 0;
+            // The index past the last square closes the last run.
+            for (int k = 0; k <= Field::HEIGHT; ++k) {
+                Chip* chip = k < Field::HEIGHT ? member(columns ? line : k, columns ? k : line, columns) : nullptr;
+                if (chip && !run.empty() && chip->getType() == runType) {
+                    run.push_back(chip);
+                    continue;
+                }
+                close(run, runType, columns);
+                run.clear();
+                if (chip) {
+                    run.push_back(chip);
+                    runType = chip->getType();
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Square* FieldGrid::GetSquare(int i, int j) {
@@ -156,47 +184,26 @@ int FieldGrid::NextTypeAvoiding(int type, int avoidA, int avoidB, int avoidC) co
 }
 
 void FieldGrid::BreakInitialRuns() {
-    // di, dj: along the run; the neighbours to avoid lie across it.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool columns = pass == 0;
-        for (int line = 0; line < Field::WIDTH; ++line) {
-            std::vector<Chip*> run;
-            int runType = 0;
-            // The index past the last square closes the last run.
-            for (int k = 0; k <= Field::HEIGHT; ++k) {
-                const int i = columns ? line : k;
-                const int j = columns ? k : line;
-                Chip* chip = nullptr;
-                if (k < Field::HEIGHT) {
-                    const Square& sq = _field[i][j];
-                    if (sq.bg == Square::CELL && sq.chip && sq.chip->getType() >= 0) chip = sq.chip.get();
-                }
-                if (chip && !run.empty() && chip->getType() == runType) {
-                    run.push_back(chip);
-                    continue;
-                }
-                if (run.size() >= 3) {
-                    for (size_t r = 1; r < run.size(); r += 2) {
-                        Chip* retyped = run[r];
-                        const int ri = retyped->SquareI();
-                        const int rj = retyped->SquareJ();
-                        const int avoidA = columns ? ChipTypeAt(ri - 1, rj) : ChipTypeAt(ri, rj - 1);
-                        const int avoidB = columns ? ChipTypeAt(ri + 1, rj) : ChipTypeAt(ri, rj + 1);
-                        // The last chip of an even run lies next to the chips beyond it: joining them would
-                        // make a new run of its own.
-                        const int avoidC = r + 1 == run.size() ? (columns ? ChipTypeAt(ri, rj + 1) : ChipTypeAt(ri + 1, rj))
-                                                               : -1000;
-                        retyped->SetType(NextTypeAvoiding(runType, avoidA, avoidB, avoidC));
-                    }
-                }
-                run.clear();
-                if (chip) {
-                    run.push_back(chip);
-                    runType = chip->getType();
-                }
-            }
+    auto member = [this](int i, int j, bool) -> Chip* {
+        const Square& sq = _field[i][j];
+        return sq.bg == Square::CELL && sq.chip && sq.chip->getType() >= 0 ? sq.chip.get() : nullptr;
+    };
+    // The neighbours to avoid lie across the run.
+    auto close = [this](const std::vector<Chip*>& run, int runType, bool columns) {
+        if (run.size() < 3) return;
+        for (size_t r = 1; r < run.size(); r += 2) {
+            Chip* retyped = run[r];
+            const int ri = retyped->SquareI();
+            const int rj = retyped->SquareJ();
+            const int avoidA = columns ? ChipTypeAt(ri - 1, rj) : ChipTypeAt(ri, rj - 1);
+            const int avoidB = columns ? ChipTypeAt(ri + 1, rj) : ChipTypeAt(ri, rj + 1);
+            // The last chip of an even run lies next to the chips beyond it: joining them would make a new
+            // run of its own.
+            const int avoidC = r + 1 == run.size() ? (columns ? ChipTypeAt(ri, rj + 1) : ChipTypeAt(ri + 1, rj)) : -1000;
+            retyped->SetType(NextTypeAvoiding(runType, avoidA, avoidB, avoidC));
         }
-    }
+    };
+    WalkRuns(member, close);
 }
 
 void FieldGrid::RefillEmptySquares() {
@@ -379,33 +386,14 @@ MatchSearch FieldGrid::SearchMatches() {
             if (cx <= found.leftmost.x) found.leftmost = Point(cx, cy);
         }
     };
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool columns = pass == 0;
-        for (int line = 0; line < Field::WIDTH; ++line) {
-            std::vector<Chip*> run;
-            int runType = 0;
-            for (int k = 0; k <= Field::HEIGHT; ++k) {
-                const int i = columns ? line : k;
-                const int j = columns ? k : line;
-                Chip* chip = nullptr;
-                if (k < Field::HEIGHT && _field[i][j].IsCellWithChip()) {
-                    chip = _field[i][j].chip.get();
-                    if (columns) chip->matched = false;
-                }
-                const bool settled = chip && (columns ? IsSettledColumnRun(i, j) : chip->IsSettled());
-                if (chip && !run.empty() && chip->getType() == runType && settled) {
-                    run.push_back(chip);
-                    continue;
-                }
-                take(run, runType);
-                run.clear();
-                if (chip && settled) {
-                    run.push_back(chip);
-                    runType = chip->getType();
-                }
-            }
-        }
-    }
+    auto member = [this](int i, int j, bool columns) -> Chip* {
+        if (!_field[i][j].IsCellWithChip()) return nullptr;
+        Chip* chip = _field[i][j].chip.get();
+        if (columns) chip->matched = false;
+        // A chip still on its way breaks the run.
+        return (columns ? IsSettledColumnRun(i, j) : chip->IsSettled()) ? chip : nullptr;
+    };
+    WalkRuns(member, [&take](std::vector<Chip*>& run, int type, bool) { take(run, type); });
     return found;
 }
 
