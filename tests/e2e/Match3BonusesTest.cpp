@@ -1,6 +1,7 @@
 // From "Play" into the first level: a bomb taken from its slot with the mouse and dropped on the field, the
 // full sun pressed and burning stones across the field, the artefact's pieces brought to the bottom and
-// flying home, and the won level's end with its save.
+// flying home into its picture, and the won level's end with its save: the artefact gathering under its
+// description and leaving for the stage's panel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +9,11 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "artefacts/ISpyArtefactAssembling.h"
+#include "artefacts/ISpyArtefactsAssembling.h"
 #include "match3/BonusSlot.h"
+#include "match3/FieldPanels.h"
+#include "match3/LetterTextNew.h"
 #include "match3/Match3.h"
 #include "platform/window/Window.h"
 #include "state/GameInfo.h"
@@ -66,6 +71,8 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     float sunAfter = -1.0f;
     std::string sunUses;
     int piecesFlying = 0, collectedBeforeEnd = 0, wonFrame = -1, numberAfter = 0, wins = 0;
+    int flyingFrame = -1, artefactStateAfter = -1;
+    bool flyingPieceMoving = false, gatheringAtEnd = false, describedAtEnd = false;
 
     PlayerInfo startRecord;
     game.At(1, [&] {
@@ -140,11 +147,18 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
             Match3* field = StageField();
             if (piecesFlying == 0 && !field->PiecesInFlight().empty()) {
                 piecesFlying = static_cast<int>(field->PiecesInFlight().size());
-                game.CaptureAt(frame + 3);
+                // Half way home: the piece over the left panel, the artefact's picture waiting for it.
+                flyingFrame = frame + 90;
+                game.CaptureAt(flyingFrame);
             }
         });
     }
     game.At(kPiecesFrame + 200, [&] { collectedBeforeEnd = StageField()->CollectedPieces(); });
+    for (int frame = kPiecesFrame + 2; frame < kPiecesFrame + 300; ++frame) {
+        game.At(frame, [&, frame] {
+            if (frame == flyingFrame) flyingPieceMoving = StageField()->FieldEffects().Contains("ArtefactMover");
+        });
+    }
     for (int frame = kPiecesFrame + 200; frame < kPiecesFrame + 600; frame += 5) {
         game.At(frame, [&, frame] {
             if (wonFrame < 0 && StageField()->IsLevelEnded()) {
@@ -152,12 +166,30 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
                 numberAfter = gameInfo.getNumber();
                 wins = usersGameExp.Get(gameInfo.getName(), "Level_1_1").Win;
                 game.CaptureAt(frame + 60);
+                game.CaptureAt(frame + 320);
             }
         });
     }
-    game.At(kPiecesFrame + 700, [&] { game.CloseWindow(); });
+    // A second after the end the artefact gathers under its description; five seconds after, it has left
+    // for the stage's panel.
+    for (int frame = kPiecesFrame + 200; frame < kPiecesFrame + 1000; ++frame) {
+        game.At(frame, [&, frame] {
+            Match3* field = StageField();
+            if (wonFrame < 0 || !field) return;
+            if (frame == wonFrame + 60) {
+                gatheringAtEnd = field->Panels().collecting;
+                for (size_t k = 0; k < field->ScreenEffects().Size(); ++k) {
+                    const auto* text = dynamic_cast<const LetterTextNew*>(field->ScreenEffects().At(k));
+                    if (text && text->Font() == "UnderArtefact" && text->Mode() == 11) describedAtEnd = true;
+                }
+            } else if (frame == wonFrame + 320 && field->AssemblingPanel() && field->AssemblingPanel()->Count() == 1) {
+                artefactStateAfter = field->AssemblingPanel()->GetArtefact(0)->GetState();
+            }
+        });
+    }
+    game.At(kPiecesFrame + 1000, [&] { game.CloseWindow(); });
 
-    EXPECT_EQ(game.Run(1700), 0);
+    EXPECT_EQ(game.Run(2000), 0);
     // A game without profiles plays on the one default record, which outlives this run in the process.
     gameInfo.ActivePlayer() = startRecord;
     const std::string log = game.LogText();
@@ -176,6 +208,12 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     ASSERT_GE(wonFrame, 0) << "the level was won once every piece was home";
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(numberAfter, 2) << "the progress moved on to the slot's next level";
+    EXPECT_TRUE(flyingPieceMoving) << "the piece was still on its way in the picture taken of it";
+    EXPECT_TRUE(gatheringAtEnd) << "the won level's artefact gathers its pieces";
+    EXPECT_TRUE(describedAtEnd) << "and its description appears under it";
+    EXPECT_TRUE(artefactStateAfter == ISpyArtefactAssembling::STATE_FLY ||
+                artefactStateAfter == ISpyArtefactAssembling::STATE_DONE)
+        << "then it leaves for the stage's panel: state " << artefactStateAfter;
 
     const struct {
         int frame;
@@ -183,17 +221,13 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     } shots[] = {{kBombFrame + 10, "match3-bomb-in-hand.png"},
                  {kBombFrame + 14, "match3-bomb-gone-off.png"},
                  {kSunFrame + 63, "match3-sun-burning.png"},
-                 {wonFrame + 60, "match3-level-won.png"}};
+                 {wonFrame + 60, "match3-level-won.png"},
+                 {wonFrame + 320, "match3-artefact-to-panel.png"},
+                 {flyingFrame, "match3-piece-flying.png"}};
     for (const auto& shot : shots) {
         const platform::gpu::FrameImage* image = game.Captured(shot.frame);
         ASSERT_NE(image, nullptr) << shot.file;
         platform::gpu::WritePng(*image, OutputDir() + "/" + shot.file);
-    }
-    for (int frame = kPiecesFrame + 5; frame < kPiecesFrame + 125; ++frame) {
-        if (const platform::gpu::FrameImage* image = game.Captured(frame)) {
-            platform::gpu::WritePng(*image, OutputDir() + "/match3-piece-flying.png");
-            break;
-        }
     }
 }
 
