@@ -11,6 +11,7 @@
 #include "GamePictures.h"
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
+#include "match3/ArtefactEffects.h"
 #include "match3/BonusSlot.h"
 #include "match3/FieldPanels.h"
 #include "match3/LetterTextNew.h"
@@ -147,16 +148,24 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
             Match3* field = StageField();
             if (piecesFlying == 0 && !field->PiecesInFlight().empty()) {
                 piecesFlying = static_cast<int>(field->PiecesInFlight().size());
-                // Half way home: the piece over the left panel, the artefact's picture waiting for it.
-                flyingFrame = frame + 90;
-                game.CaptureAt(flyingFrame);
             }
         });
     }
     game.At(kPiecesFrame + 200, [&] { collectedBeforeEnd = StageField()->CollectedPieces(); });
-    for (int frame = kPiecesFrame + 2; frame < kPiecesFrame + 300; ++frame) {
+    // Half way home (the sun's burn may already have freed a piece): the picture is taken the next frame.
+    for (int frame = kSunFrame; frame < kPiecesFrame + 300; ++frame) {
         game.At(frame, [&, frame] {
-            if (frame == flyingFrame) flyingPieceMoving = StageField()->FieldEffects().Contains("ArtefactMover");
+            Match3* field = StageField();
+            if (frame == flyingFrame) flyingPieceMoving = field->FieldEffects().Contains("ArtefactMover");
+            if (flyingFrame >= 0) return;
+            for (size_t k = 0; k < field->FieldEffects().Size(); ++k) {
+                const auto* mover = dynamic_cast<const ArtefactMoverNew*>(field->FieldEffects().At(k));
+                if (mover && mover->Phase() == 1 && mover->_time >= 0.45f) {
+                    flyingFrame = frame + 1;
+                    game.CaptureAt(flyingFrame);
+                    return;
+                }
+            }
         });
     }
     for (int frame = kPiecesFrame + 200; frame < kPiecesFrame + 600; frame += 5) {
