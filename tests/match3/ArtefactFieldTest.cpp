@@ -236,3 +236,40 @@ TEST_F(ArtefactField, TheMouseReachesTheAssemblingArtefactUntilTheLastPieceLeave
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArtefactField, TheEditorsPaletteChoosesTheBrushThatPlacesAPiece) {
+    gameInfo.setDeveloper(true);
+    gameInfo.setDevOption(true);
+    field->AcceptMessage(Message("Editor"));
+    const std::vector<Match3::PaletteTile> tiles = field->EditorPalette();
+    gameInfo.setDeveloper(false);
+    gameInfo.setDevOption(false);
+    ASSERT_EQ(tiles.size(), 10u);
+    size_t pieceTile = tiles.size();
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        EXPECT_FALSE(tiles[k].selected);
+        if (tiles[k].brush == 12) pieceTile = k;
+    }
+    ASSERT_LT(pieceTile, tiles.size());
+    // The piece's tile shows the squares texture's cell 35: sixth column, sixth row from the top.
+    EXPECT_FLOAT_EQ(tiles[pieceTile].u, 5 * 0.15625f);
+    EXPECT_FLOAT_EQ(tiles[pieceTile].v, 1.0f - 6 * 0.15625f);
+
+    gameInfo.setDeveloper(true);
+    gameInfo.setDevOption(true);
+    field->MouseDown(Point(tiles[pieceTile].x + 20, tiles[pieceTile].y + 20));
+    field->MouseUp(Point(tiles[pieceTile].x + 20, tiles[pieceTile].y + 20));
+    const Point cell = CellPoint(2, 2);
+    field->MouseDown(cell);
+    field->MouseUp(cell);
+    gameInfo.setDeveloper(false);
+    gameInfo.setDevOption(false);
+    for (size_t k = 0; k < tiles.size(); ++k) EXPECT_EQ(field->EditorPalette()[k].selected, k == pieceTile);
+    const Chip* placed = field->Grid().At(2, 2).chip.get();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->IsArtefactPiece());
+}
+
+}  // namespace
