@@ -240,4 +240,51 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     }
 }
 
+// With the developer's settings the field's editor shows its palette of brushes where the stage's panel
+// stood; a press on the piece's tile chooses it.
+TEST(Match3Bonuses, TheDeveloperEditorShowsItsPaletteInThePanelsPlace) {
+    GameDriver game(BuiltGameFolder());
+    const int editorFrame = kBombFrame;
+    Point tilePixel(-1, -1);
+    int tiles = 0, chosenBrush = -1;
+    PlayerInfo startRecord;
+    game.At(1, [&] {
+        startRecord = gameInfo.ActivePlayer();
+        gameInfo.setHintsEnabled(false);
+    });
+    game.ClickAt(5, kPlayX, kPlayY);
+    game.At(editorFrame, [&] {
+        Match3* field = StageField();
+        ASSERT_NE(field, nullptr);
+        gameInfo.setDeveloper(true);
+        gameInfo.setDevOption(true);
+        field->AcceptMessage(Message("Editor"));
+        tiles = static_cast<int>(field->EditorPalette().size());
+        for (const Match3::PaletteTile& tile : field->EditorPalette()) {
+            if (tile.brush == 12) tilePixel = Point(tile.x + 20, 600 - (tile.y + 20));
+        }
+        game.MoveMouse(tilePixel.x, tilePixel.y);
+    });
+    game.At(editorFrame + 2, [&] { game.Press(tilePixel.x, tilePixel.y); });
+    game.At(editorFrame + 3, [&] { game.Release(tilePixel.x, tilePixel.y); });
+    game.At(editorFrame + 5, [&] {
+        for (const Match3::PaletteTile& tile : StageField()->EditorPalette()) {
+            if (tile.selected) chosenBrush = tile.brush;
+        }
+    });
+    game.CaptureAt(editorFrame + 6);
+    game.At(editorFrame + 8, [&] {
+        gameInfo.setDeveloper(false);
+        gameInfo.setDevOption(false);
+        game.CloseWindow();
+    });
+    EXPECT_EQ(game.Run(editorFrame + 200), 0);
+    gameInfo.ActivePlayer() = startRecord;
+    EXPECT_EQ(tiles, 10);
+    EXPECT_EQ(chosenBrush, 12) << "the piece's tile was pressed";
+    const platform::gpu::FrameImage* image = game.Captured(editorFrame + 6);
+    ASSERT_NE(image, nullptr);
+    platform::gpu::WritePng(*image, OutputDir() + "/match3-editor-palette.png");
+}
+
 }  // namespace
