@@ -37,6 +37,15 @@ Match3* StageField() {
     return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
 }
 
+// "Play" into the first level, without the lessons; the record the game began with is kept to be put back.
+void StartFirstLevel(GameDriver& game, PlayerInfo& startRecord) {
+    game.At(1, [&] {
+        startRecord = gameInfo.ActivePlayer();
+        gameInfo.setHintsEnabled(false);
+    });
+    game.ClickAt(5, kPlayX, kPlayY);
+}
+
 Point CellPixel(const Match3& field, const Point& cell) {
     const Point& origin = field.Grid().Origin();
     return Point(origin.x + 40 * cell.x + 20, 600 - (origin.y + 40 * cell.y + 20));
@@ -76,11 +85,7 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     bool flyingPieceMoving = false, gatheringAtEnd = false, describedAtEnd = false;
 
     PlayerInfo startRecord;
-    game.At(1, [&] {
-        startRecord = gameInfo.ActivePlayer();
-        gameInfo.setHintsEnabled(false);
-    });
-    game.ClickAt(5, kPlayX, kPlayY);
+    StartFirstLevel(game, startRecord);
 
     // A bomb, from its slot to the middle of the field.
     game.At(kBombFrame, [&] {
@@ -248,11 +253,7 @@ TEST(Match3Bonuses, TheDeveloperEditorShowsItsPaletteInThePanelsPlace) {
     Point tilePixel(-1, -1);
     int tiles = 0, chosenBrush = -1;
     PlayerInfo startRecord;
-    game.At(1, [&] {
-        startRecord = gameInfo.ActivePlayer();
-        gameInfo.setHintsEnabled(false);
-    });
-    game.ClickAt(5, kPlayX, kPlayY);
+    StartFirstLevel(game, startRecord);
     game.At(editorFrame, [&] {
         Match3* field = StageField();
         ASSERT_NE(field, nullptr);
