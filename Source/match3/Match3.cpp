@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "artefacts/Artefact.h"
+#include "artefacts/Artefacts.h"
+#include "artefacts/ISpyArtefactsAssembled.h"
+#include "artefacts/ISpyArtefactsAssembling.h"
 #include "core/EventScheduler.h"
 #include "core/Log.h"
 #include "core/Math.h"
@@ -10,6 +14,8 @@
 #include "core/XmlDocument.h"
 #include "fx/MusicVolumeController.h"
 #include "fx/SoundSystem.h"
+#include "hidden_object/ISpyEffects.h"
+#include "match3/ArtefactPanelSections.h"
 #include "match3/FieldEffects.h"
 #include "match3/PlayEffects.h"
 #include "render/FrameAnimation.h"
@@ -40,6 +46,8 @@ const char* const kTextIds[] = {"NoMovesReshuffle", "NoMovesReshuffle2", "HarryU
 
 // The start texts of a new level end, and the field takes the player's moves, when "Go" has been shown.
 constexpr int kLevelStartMilliseconds = 4500;
+// The start speed (seconds a second) of the clock's run-down at a won level's end.
+constexpr float kTimeCountDownSpeed = 0.9f;
 
 // The chips' pictures as the resource files give them; each sheet is looked up once.
 class ResourceChipPictures : public ChipPictures {
@@ -85,6 +93,10 @@ Match3::Match3(const std::string& name, const TiXmlElement* /*elem*/) : Widget(n
     _grid.Context().pictures = _pictures.get();
     _buttons[0] = std::make_unique<HandButtonContainer>();
     _buttons[1] = std::make_unique<HandButtonContainer>();
+    _namedEffects = std::make_unique<ISpyEffects>();
+    for (const char* name : {"FlyAssembled", "Assembled", "ShowHint", "ScoreLevitation", "AssembledDust", "FlashCollected"}) {
+        _namedEffects->Add(name);
+    }
     NewGeneration();
     // The screensaver shows only the stages' backgrounds: its fields stay without pictures and texts.
     if (!gameInfo.isScreensaver()) LoadResources();
@@ -97,6 +109,7 @@ Match3::~Match3() {
     _fieldEffects.Clear();
     _screenEffects.Clear();
     _grid.Clear();
+    ReleaseArtefactPanels();
     if (_tutorialWindow) _tutorialWindow->ResetLayout();
 }
 
@@ -131,6 +144,8 @@ void Match3::LoadConstants() {
     if (isLoaded && doc.FirstChildElement()) {
         const TiXmlElement* root = doc.FirstChildElement();
         _constants.LoadElement(std::string(root->Value()) == "Constants" ? root : root->FirstChildElement("Constants"));
+        _panelSections = std::make_unique<ArtefactPanelSections>();
+        ReadArtefactPanelSections(root, *_panelSections);
     }
     _constants.LoadFile(gameInfo.GameFile("GameplayConst.xml"), "Common");
     auto point = [this](const char* name, Point& out) {
@@ -179,7 +194,10 @@ LevelExp& Match3::LevelRecord() {
 }
 
 int Match3::PieceCount(const std::string& artefactId) const {
-    const int count = _pieceCounter ? _pieceCounter(artefactId) : Field::MAX_ARTEFACT_NUM;
+    // The catalogue's entry counts the pieces; without one, every piece the level places counts.
+    int count = Field::MAX_ARTEFACT_NUM;
+    if (_pieceCounter) count = _pieceCounter(artefactId);
+    else if (_artefact && _artefact->GetId() == artefactId) count = _artefact->GetElementCount();
     return std::clamp(count, 0, Field::MAX_ARTEFACT_NUM);
 }
 
@@ -206,6 +224,7 @@ void Match3::StartLevel() {
     NewGeneration();
     _background = StageBackground();
     PrepareTitlePanel(GetStringResource("Country" + std::to_string(_stage)));
+    CreateArtefactPanels();
     LoadLevel();
     if (!_levelLoaded) return;
     FindHint();
@@ -233,6 +252,7 @@ void Match3::ReleaseResources() {
     _screenEffects.Clear();
     _grid.DeleteChips();
     if (_tutorialWindow) _tutorialWindow->ResetLayout();
+    ReleaseArtefactPanels();
     _specialQuads.Release();
     _glowQuads.Release();
     _levelLoaded = false;
@@ -303,6 +323,7 @@ void Match3::AcceptMessage(const Message& message) {
                                                      Rect(10, y, 70, 30));
                 }
             }
+            BuildEditorPalette();
         }
     } else if (name == "KeyPress") {
         KeyPress(StringToInt(message.data));
@@ -460,6 +481,7 @@ void Match3::FinishLevel(int result) {
         for (BonusSlot& slot : _slots) {
             if (slot.state == BonusSlot::HOVERED) slot.state = BonusSlot::NORMAL;
         }
+        EndArtefactHovers();
         for (ToolTip* tip : {_eyeToolTip.get(), _timeToolTip.get(), _sunToolTip.get(), _bonusToolTip.get()}) {
             if (tip) tip->Hide();
         }
@@ -482,10 +504,13 @@ void Match3::FinishLevel(int result) {
             Core::controllerManager.addController(new MusicVolumeController(track, 5.0f, -2.0f, 1.0f));
         }
         _screenEffects.Add(PlayEffects::ArtefactCollecting(*this));
+        ShowArtefactDescription();
         ShowLevelCompleteText(GetStringResource("LevelComplete"));
         _fieldEffects.Add(FieldEffects::FieldAppearance(*this, 0.38f, true, 0.0f));
         Schedule<&Match3::ShowStatistics>(7000);
         if (!relaxed) {
+            // The clock runs down afresh, slowly enough to be seen turning into score.
+            _time = AccelValue(_time.Current(), kTimeCountDownSpeed, 1.0f);
             _fieldEffects.Add(PlayEffects::TimeScore(*this, Round(remaining) * 5));
         }
     } else {

@@ -19,7 +19,12 @@
 #include "render/QuadBuffer.h"
 #include "ui/Widget.h"
 
+class Artefact;
+struct ArtefactPanelSections;
 class HandButtonContainer;
+class ISpyArtefactsAssembled;
+class ISpyArtefactsAssembling;
+class ISpyEffects;
 struct LevelExp;
 class RectangleTexture;
 class ToolTip;
@@ -147,6 +152,33 @@ public:
     int PieceTotal() const { return _pieceCount; }
     bool ArePiecesHighlighted() const { return _piecesHighlighted; }
 
+    // --- The level's artefact (Match3Artefact.cpp): its catalogue entry (null when the catalogue lacks it),
+    // where its picture's origin stands (game space; the artefact's centre lies on "AssemblingCenterPos"),
+    // the picture's size, the panel it is assembled in and the stage's panel it flies to.
+    Artefact* LevelArtefact() const { return _artefact; }
+    const std::string& ArtefactId() const { return _artefactId; }
+    const Point& ArtefactOrigin() const { return _artefactOrigin; }
+    Point ArtefactPictureSize() const;
+    ISpyArtefactsAssembling* AssemblingPanel() const { return _assembling.get(); }
+    ISpyArtefactsAssembled* AssembledPanel() const { return _assembled.get(); }
+    // The named effect containers of the level's artefact ("FlyAssembled", "Assembled", ...).
+    ISpyEffects& NamedEffects() { return *_namedEffects; }
+    // The glow of piece n lying on the field (2 at rest; a flash pulses it); null outside the pieces.
+    float* PieceLight(int piece) {
+        return piece >= 0 && piece < Field::MAX_ARTEFACT_NUM ? &_pieceLight[piece] : nullptr;
+    }
+    // The artefact picture: the collected pieces in place, or the whole artefact shaking while it gathers.
+    void DrawArtefactPicture(bool withBackground);
+    // One tile of the developer editor's palette; the squares texture is bound by the caller.
+    struct PaletteTile {
+        int x = 0, y = 0;
+        bool selected = false;
+        float u = 0.0f, v = 0.0f;
+        int brush = -1;
+    };
+    void DrawEditorPalette(const PaletteTile& tile);
+    const std::vector<PaletteTile>& EditorPalette() const { return _editorPalette; }
+
     // --- Tutorials (Match3Tutorials.cpp).
     TutorialWindow* Tutorial() { return _tutorialWindow.get(); }
     float TutorialDelay() const { return _tutorialDelay; }
@@ -259,6 +291,14 @@ private:
     // The active player's experience record of the level, named so that the log's save keeps it.
     LevelExp& LevelRecord();
     int PieceCount(const std::string& artefactId) const;
+    // The level's artefact panels: made for the level when it starts, let go when it is released.
+    void CreateArtefactPanels();
+    void ReleaseArtefactPanels();
+    // Every hover of the artefact panels ends (a move at (0, 0) to both and to each assembling artefact).
+    void EndArtefactHovers();
+    void ShowArtefactDescription();
+    void BuildEditorPalette();
+    bool PressOnPalette(const Point& p);
 
     // Bonus input, sun press and particle starts that wait.
     bool PressOnSlots(const Point& p);
@@ -321,6 +361,7 @@ private:
     void DrawSpecialChip(const Chip& chip, int i, int j);
     void DrawChip(const Chip& chip, float alphaFactor);
     void DrawArtefactPiece(const Chip& chip, float cornerX, float cornerY, bool lifted);
+    void DrawPanelToolTips();
     void DrawPanel(int mode);
     void DrawDeveloperOverlay();
     void AddSpecialQuad(float cx, float cy, float w, float h, float angle, int alpha, int cell);
@@ -358,6 +399,12 @@ private:
     int _collectedPieces = 0;
     int _pieceCount = 0;
     std::string _artefactId;
+    Artefact* _artefact = nullptr;
+    Point _artefactOrigin{125, 345};
+    std::unique_ptr<ISpyEffects> _namedEffects;
+    std::unique_ptr<ArtefactPanelSections> _panelSections;
+    std::unique_ptr<ISpyArtefactsAssembling> _assembling;
+    std::unique_ptr<ISpyArtefactsAssembled> _assembled;
     float _pieceLight[Field::MAX_ARTEFACT_NUM];
     float _artefactFlashTimer = 5.0f;
     int _livesShown = 0;
@@ -464,6 +511,7 @@ private:
     bool _editorListShown = false;
     int _editorBrush = -1;
     std::vector<std::pair<std::string, Rect>> _editorLevelButtons;
+    std::vector<PaletteTile> _editorPalette;
 
     // Resources.
     std::unique_ptr<ChipPictures> _pictures;

@@ -116,7 +116,8 @@ void Match3::CollectChip(Chip& chip) {
             flame->posX = from._x + Field::CELL / 2;
             flame->posY = from._y + Field::CELL / 2;
         }
-        const FPoint to(float(_assemblingCenter.x - origin.x), float(_assemblingCenter.y - origin.y));
+        // The piece flies into its place in the artefact picture.
+        const FPoint to(float(_artefactOrigin.x - origin.x), float(_artefactOrigin.y - origin.y));
         _fieldEffects.Add(PlayEffects::ArtefactMover(*this, piece, 0.25f, flame, from, to));
         _piecesInFlight.push_back(piece);
         if (_piecesInFlight.size() >= 2) {
@@ -135,6 +136,7 @@ void Match3::CollectChip(Chip& chip) {
             for (BonusSlot& slot : _slots) {
                 if (slot.state == BonusSlot::HOVERED) slot.state = BonusSlot::NORMAL;
             }
+            EndArtefactHovers();
             if (_sunToolTip) _sunToolTip->Hide();
             if (_eyeToolTip) _eyeToolTip->Hide();
             if (_bonusToolTip) _bonusToolTip->Hide();

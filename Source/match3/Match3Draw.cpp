@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "artefacts/Artefact.h"
+#include "artefacts/ISpyArtefactAssembling.h"
+#include "artefacts/ISpyArtefactsAssembled.h"
+#include "artefacts/ISpyArtefactsAssembling.h"
 #include "core/Color.h"
 #include "core/Log.h"
 #include "core/Math.h"
+#include "fx/EffectsContainer.h"
 #include "fx/SoundSystem.h"
+#include "hidden_object/ISpyEffects.h"
+#include "match3/ArtefactEffects.h"
 #include "match3/FieldEffects.h"
 #include "match3/Match3.h"
 #include "render/FrameAnimation.h"
@@ -158,7 +165,22 @@ void Match3::Draw() {
     device.PushMatrix();
     device.Translate(-_appearOffset, 0.0f, 0.0f);
     DrawPanel(0);
+    if (EffectsContainer* flying = _namedEffects->Get("FlyAssembled")) flying->Draw();
     _fieldPanels.DrawScore(_scoreShown[0].Current());
+    if (!_editor) {
+        if (_assembled) _assembled->Draw();
+    } else if (gameInfo.getDevOption() && _squaresTexture) {
+        Texture::Bind(_squaresTexture);
+        for (const PaletteTile& tile : _editorPalette) DrawEditorPalette(tile);
+    }
+    if (_assembling) {
+        for (int i = 0; i < _assembling->Count(); ++i) {
+            if (ISpyArtefactsAssembling::Entry entry = _assembling->GetArtefact(i)) entry->DrawFlight();
+        }
+    }
+    // Once the won level's artefact has gathered it flies into the stage's panel: its picture is gone.
+    const bool artefactLeft = _levelEndSequence && _levelOver;
+    if (!artefactLeft || _fieldPanels.collecting) DrawArtefactPicture(!artefactLeft);
     device.PopMatrix();
 
     DrawChips();
@@ -186,6 +208,7 @@ void Match3::Draw() {
     }
     device.PopMatrix();
 
+    DrawPanelToolTips();
     if (_sunToolTip) _sunToolTip->Draw();
     if (_bonusToolTip) _bonusToolTip->Draw();
     if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha == 0.0f) _timeToolTip->Draw();
@@ -198,6 +221,8 @@ void Match3::Draw() {
     device.PopMatrix();
     _widgetParticles.Draw();
     _screenEffects.Draw();
+    // Above the effects too, as every tool-tip is.
+    DrawPanelToolTips();
     if (_tutorialWindow) _tutorialWindow->Draw();
     if (!_editor && !_bonusHint.text.empty()) {
         if (!_bonusHintText || _bonusHintLaidOut != _bonusHint.text) {
@@ -393,19 +418,45 @@ void Match3::DrawSpecialChip(const Chip& chip, int i, int j) {
 }
 
 void Match3::DrawArtefactPiece(const Chip& chip, float cornerX, float cornerY, bool lifted) {
-    if (!_artefactPieceTexture) return;
     RenderDevice& device = TheRenderDevice();
+    const int piece = Chip::ARTEFACT_FIRST - chip.getType();
     if (lifted && chip.highlighted) {
         cornerX += 1.1f * std::sin(40.0f * chip.highlightTime);
         cornerY += 1.1f * std::cos(45.0f * chip.highlightTime);
     }
-    // Until the artefact's own pieces are drawn here, every piece shows the shard picture.
-    Texture::Bind(_artefactPieceTexture);
-    const float w = float(_artefactPieceTexture->_imageWidth);
-    const float h = float(_artefactPieceTexture->_imageHeight);
-    const float uMax = w / float(std::max(_artefactPieceTexture->_textureWidth, 1));
-    const float vMax = h / float(std::max(_artefactPieceTexture->_textureHeight, 1));
-    device.DrawTexturedQuadUVF(cornerX + 20.0f - w / 2, cornerY + 20.0f - h / 2, w, h, 0.0f, uMax, 0.0f, vMax);
+    if (!_artefact || !_artefact->IsElementIndex(piece)) {
+        // A level whose artefact the catalogue lacks shows a shard picture for each piece.
+        if (!_artefactPieceTexture) return;
+        Texture::Bind(_artefactPieceTexture);
+        const float w = float(_artefactPieceTexture->_imageWidth);
+        const float h = float(_artefactPieceTexture->_imageHeight);
+        const float uMax = w / float(std::max(_artefactPieceTexture->_textureWidth, 1));
+        const float vMax = h / float(std::max(_artefactPieceTexture->_textureHeight, 1));
+        device.DrawTexturedQuadUVF(cornerX + 20.0f - w / 2, cornerY + 20.0f - h / 2, w, h, 0.0f, uMax, 0.0f, vMax);
+        return;
+    }
+    const ArtefactElement& element = _artefact->GetElement(piece);
+    const bool small = _artefact->HasSmallElements();
+    const float scale = small ? SmallPictureScale(element) : 0.5f;
+    const float light = lifted && piece < Field::MAX_ARTEFACT_NUM ? _pieceLight[piece] : 2.0f;
+    const float brightness = std::fabs(std::sin(3.5f * chip.phase) * std::sin(1.1f * chip.phase)) * 0.5f + light;
+    // The piece's own centre lands on the chip's centre.
+    device.PushMatrix();
+    device.Translate(cornerX + 20.0f - float(element.cx) * scale, cornerY + 20.0f - float(element.cy) * scale, 0.0f);
+    device.PushMatrix();
+    device.ScaleUniform(scale);
+    _artefact->DrawElementLights(piece, chip.phase, 1.0f, brightness, 0, 0);
+    device.PopMatrix();
+    // A flash lifts the piece towards the viewer a little.
+    const float e = lifted ? std::clamp((light - 2.0f) / 2.0f, 0.0f, 1.0f) : 0.0f;
+    device.Translate(-3.0f * e, 3.0f * e, 0.0f);
+    if (small) {
+        _artefact->DrawSmallElement(piece, 0, 0);
+    } else {
+        device.ScaleUniform(scale);
+        _artefact->DrawElement(piece, 0, 0);
+    }
+    device.PopMatrix();
 }
 
 void Match3::DrawChip(const Chip& chip, float alphaFactor) {

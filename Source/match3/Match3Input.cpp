@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "artefacts/ISpyArtefactsAssembled.h"
+#include "artefacts/ISpyArtefactsAssembling.h"
 #include "core/MessageManager.h"
 #include "fx/SoundSystem.h"
 #include "match3/Match3.h"
@@ -176,6 +178,10 @@ void Match3::MouseMove(const Point& p) {
         else _timeToolTip->Hide();
     }
     if (!_lookingAtBackground) {
+        if (_assembled) _assembled->MouseMove(p, true);
+        if (_assembling) _assembling->MouseMove(p);
+    }
+    if (!_lookingAtBackground) {
         const Point cell(_grid.ColumnAt(p.x), _grid.RowAt(p.y));
         if (ValidCell(cell) && !_bonusDragging && _grid.At(cell.x, cell.y).IsCellWithChip()) {
             if (cell != _hover) _grid.At(cell.x, cell.y).chip->Blink(0.0f);
@@ -224,6 +230,7 @@ void Match3::EditorPress(const Point& p) {
             }
         }
     }
+    if (!right && gameInfo.getDevOption() && PressOnPalette(p)) return;
     const int i = _grid.ColumnAt(p.x);
     const int j = _grid.RowAt(p.y);
     if (!Field::ValidCell(i, j)) return;

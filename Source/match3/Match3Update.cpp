@@ -6,6 +6,8 @@
 #include "core/MessageManager.h"
 #include "core/Random.h"
 #include "fx/SoundSystem.h"
+#include "artefacts/ISpyArtefactsAssembled.h"
+#include "artefacts/ISpyArtefactsAssembling.h"
 #include "match3/FieldEffects.h"
 #include "match3/Match3.h"
 #include "state/GameInfo.h"
@@ -53,6 +55,8 @@ void Match3::Update(float dt) {
     UpdateSunRing();
     UpdateIntro(t);
     UpdateLook(t);
+    if (_assembling) _assembling->Update(t);
+    if (_assembled) _assembled->Update(t);
     if (_eyeToolTip) _eyeToolTip->Update(t);
     if (_timeToolTip) _timeToolTip->Update(t);
     if (_sunToolTip) _sunToolTip->Update(t);

@@ -1,6 +1,7 @@
 #include "match3/PlayEffects.h"
 
 #include "core/Math.h"
+#include "match3/ArtefactEffects.h"
 #include "match3/BonusSlot.h"
 #include "match3/FieldMovers.h"
 #include "match3/LetterTextNew.h"
@@ -58,11 +59,17 @@ std::unique_ptr<GameEffectNew> SunRing(Match3& field, std::uint32_t colour) {
 
 std::unique_ptr<GameEffectNew> ActiveSun(Match3& field) { return std::make_unique<ActiveSunNew>(field); }
 
-std::unique_ptr<GameEffectNew> ArtefactMover(Match3&, int, float, ParticleEffect*, const FPoint&, const FPoint&) {
-    return nullptr;
+std::unique_ptr<GameEffectNew> ArtefactMover(Match3& field, int piece, float, ParticleEffect* flame, const FPoint& from,
+                                             const FPoint& to) {
+    return std::make_unique<ArtefactMoverNew>(field, piece, flame, from, to);
 }
-std::unique_ptr<GameEffectNew> ArtefactCollecting(Match3&) { return nullptr; }
-std::unique_ptr<GameEffectNew> ArtefactFlash(Match3&, int, int, int) { return nullptr; }
+
+std::unique_ptr<GameEffectNew> ArtefactCollecting(Match3& field) { return std::make_unique<ArtefactCollectingNew>(field); }
+
+std::unique_ptr<GameEffectNew> ArtefactFlash(Match3& field, int piece, int, int) {
+    float* light = field.PieceLight(piece);
+    return light ? std::make_unique<ArtefactFlashNew>(field, light) : nullptr;
+}
 
 std::unique_ptr<GameEffectNew> LevelCompleteLetter(Match3&, const std::string& letter, int offset, float delay) {
     auto text = std::make_unique<LetterTextNew>(letter, Point(525, 300), Point(offset, 0), -delay, 0.25f);

@@ -1,6 +1,7 @@
 // From "Play" into the first level: a bomb taken from its slot with the mouse and dropped on the field, the
 // full sun pressed and burning stones across the field, the artefact's pieces brought to the bottom and
-// flying home, and the won level's end with its save.
+// flying home into its picture, and the won level's end with its save: the artefact gathering under its
+// description and leaving for the stage's panel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +9,12 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "artefacts/ISpyArtefactAssembling.h"
+#include "artefacts/ISpyArtefactsAssembling.h"
+#include "match3/ArtefactEffects.h"
 #include "match3/BonusSlot.h"
+#include "match3/FieldPanels.h"
+#include "match3/LetterTextNew.h"
 #include "match3/Match3.h"
 #include "platform/window/Window.h"
 #include "state/GameInfo.h"
@@ -32,6 +38,15 @@ const int kPiecesFrame = 1450;
 Match3* StageField() {
     Layer* layer = Core::guiManager.getLayer("StageLayer_1");
     return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// "Play" into the first level, without the lessons; the record the game began with is kept to be put back.
+void StartFirstLevel(GameDriver& game, PlayerInfo& startRecord) {
+    game.At(1, [&] {
+        startRecord = gameInfo.ActivePlayer();
+        gameInfo.setHintsEnabled(false);
+    });
+    game.ClickAt(5, kPlayX, kPlayY);
 }
 
 Point CellPixel(const Match3& field, const Point& cell) {
@@ -70,13 +85,11 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     bool selectedAfterLook = true;
     std::string sunUses;
     int piecesFlying = 0, collectedBeforeEnd = 0, wonFrame = -1, numberAfter = 0, wins = 0;
+    int flyingFrame = -1, artefactStateAfter = -1;
+    bool flyingPieceMoving = false, gatheringAtEnd = false, describedAtEnd = false;
 
     PlayerInfo startRecord;
-    game.At(1, [&] {
-        startRecord = gameInfo.ActivePlayer();
-        gameInfo.setHintsEnabled(false);
-    });
-    game.ClickAt(5, kPlayX, kPlayY);
+    StartFirstLevel(game, startRecord);
 
     // A bomb, from its slot to the middle of the field.
     game.At(kBombFrame, [&] {
@@ -164,11 +177,26 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
             Match3* field = StageField();
             if (piecesFlying == 0 && !field->PiecesInFlight().empty()) {
                 piecesFlying = static_cast<int>(field->PiecesInFlight().size());
-                game.CaptureAt(frame + 3);
             }
         });
     }
     game.At(kPiecesFrame + 200, [&] { collectedBeforeEnd = StageField()->CollectedPieces(); });
+    // Half way home (the sun's burn may already have freed a piece): the picture is taken the next frame.
+    for (int frame = kSunFrame; frame < kPiecesFrame + 300; ++frame) {
+        game.At(frame, [&, frame] {
+            Match3* field = StageField();
+            if (frame == flyingFrame) flyingPieceMoving = field->FieldEffects().Contains("ArtefactMover");
+            if (flyingFrame >= 0) return;
+            for (size_t k = 0; k < field->FieldEffects().Size(); ++k) {
+                const auto* mover = dynamic_cast<const ArtefactMoverNew*>(field->FieldEffects().At(k));
+                if (mover && mover->Phase() == 1 && mover->_time >= 0.45f) {
+                    flyingFrame = frame + 1;
+                    game.CaptureAt(flyingFrame);
+                    return;
+                }
+            }
+        });
+    }
     for (int frame = kPiecesFrame + 200; frame < kPiecesFrame + 600; frame += 5) {
         game.At(frame, [&, frame] {
             if (wonFrame < 0 && StageField()->IsLevelEnded()) {
@@ -176,12 +204,30 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
                 numberAfter = gameInfo.getNumber();
                 wins = usersGameExp.Get(gameInfo.getName(), "Level_1_1").Win;
                 game.CaptureAt(frame + 60);
+                game.CaptureAt(frame + 320);
             }
         });
     }
-    game.At(kPiecesFrame + 700, [&] { game.CloseWindow(); });
+    // A second after the end the artefact gathers under its description; five seconds after, it has left
+    // for the stage's panel.
+    for (int frame = kPiecesFrame + 200; frame < kPiecesFrame + 1000; ++frame) {
+        game.At(frame, [&, frame] {
+            Match3* field = StageField();
+            if (wonFrame < 0 || !field) return;
+            if (frame == wonFrame + 60) {
+                gatheringAtEnd = field->Panels().collecting;
+                for (size_t k = 0; k < field->ScreenEffects().Size(); ++k) {
+                    const auto* text = dynamic_cast<const LetterTextNew*>(field->ScreenEffects().At(k));
+                    if (text && text->Font() == "UnderArtefact" && text->Mode() == 11) describedAtEnd = true;
+                }
+            } else if (frame == wonFrame + 320 && field->AssemblingPanel() && field->AssemblingPanel()->Count() == 1) {
+                artefactStateAfter = field->AssemblingPanel()->GetArtefact(0)->GetState();
+            }
+        });
+    }
+    game.At(kPiecesFrame + 1000, [&] { game.CloseWindow(); });
 
-    EXPECT_EQ(game.Run(2250), 0);
+    EXPECT_EQ(game.Run(kPiecesFrame + 1100), 0);
     // A game without profiles plays on the one default record, which outlives this run in the process.
     gameInfo.ActivePlayer() = startRecord;
     const std::string log = game.LogText();
@@ -205,6 +251,12 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     ASSERT_GE(wonFrame, 0) << "the level was won once every piece was home";
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(numberAfter, 2) << "the progress moved on to the slot's next level";
+    EXPECT_TRUE(flyingPieceMoving) << "the piece was still on its way in the picture taken of it";
+    EXPECT_TRUE(gatheringAtEnd) << "the won level's artefact gathers its pieces";
+    EXPECT_TRUE(describedAtEnd) << "and its description appears under it";
+    EXPECT_TRUE(artefactStateAfter == ISpyArtefactAssembling::STATE_FLY ||
+                artefactStateAfter == ISpyArtefactAssembling::STATE_DONE)
+        << "then it leaves for the stage's panel: state " << artefactStateAfter;
 
     const struct {
         int frame;
@@ -213,18 +265,57 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
                  {kBombFrame + 14, "match3-bomb-gone-off.png"},
                  {kLookFrame + 200, "match3-look-at-background.png"},
                  {kSunFrame + 120, "match3-sun-burning.png"},
-                 {wonFrame + 60, "match3-level-won.png"}};
+                 {wonFrame + 60, "match3-level-won.png"},
+                 {wonFrame + 320, "match3-artefact-to-panel.png"},
+                 {flyingFrame, "match3-piece-flying.png"}};
     for (const auto& shot : shots) {
         const platform::gpu::FrameImage* image = game.Captured(shot.frame);
         ASSERT_NE(image, nullptr) << shot.file;
         platform::gpu::WritePng(*image, OutputDir() + "/" + shot.file);
     }
-    for (int frame = kPiecesFrame + 5; frame < kPiecesFrame + 125; ++frame) {
-        if (const platform::gpu::FrameImage* image = game.Captured(frame)) {
-            platform::gpu::WritePng(*image, OutputDir() + "/match3-piece-flying.png");
-            break;
+}
+
+// With the developer's settings the field's editor shows its palette of brushes where the stage's panel
+// stood; a press on the piece's tile chooses it.
+TEST(Match3Bonuses, TheDeveloperEditorShowsItsPaletteInThePanelsPlace) {
+    GameDriver game(BuiltGameFolder());
+    const int editorFrame = kBombFrame;
+    Point tilePixel(-1, -1);
+    int tiles = 0, chosenBrush = -1;
+    PlayerInfo startRecord;
+    StartFirstLevel(game, startRecord);
+    game.At(editorFrame, [&] {
+        Match3* field = StageField();
+        ASSERT_NE(field, nullptr);
+        gameInfo.setDeveloper(true);
+        gameInfo.setDevOption(true);
+        field->AcceptMessage(Message("Editor"));
+        tiles = static_cast<int>(field->EditorPalette().size());
+        for (const Match3::PaletteTile& tile : field->EditorPalette()) {
+            if (tile.brush == 12) tilePixel = Point(tile.x + 20, 600 - (tile.y + 20));
         }
-    }
+        game.MoveMouse(tilePixel.x, tilePixel.y);
+    });
+    game.At(editorFrame + 2, [&] { game.Press(tilePixel.x, tilePixel.y); });
+    game.At(editorFrame + 3, [&] { game.Release(tilePixel.x, tilePixel.y); });
+    game.At(editorFrame + 5, [&] {
+        for (const Match3::PaletteTile& tile : StageField()->EditorPalette()) {
+            if (tile.selected) chosenBrush = tile.brush;
+        }
+    });
+    game.CaptureAt(editorFrame + 6);
+    game.At(editorFrame + 8, [&] {
+        gameInfo.setDeveloper(false);
+        gameInfo.setDevOption(false);
+        game.CloseWindow();
+    });
+    EXPECT_EQ(game.Run(editorFrame + 200), 0);
+    gameInfo.ActivePlayer() = startRecord;
+    EXPECT_EQ(tiles, 10);
+    EXPECT_EQ(chosenBrush, 12) << "the piece's tile was pressed";
+    const platform::gpu::FrameImage* image = game.Captured(editorFrame + 6);
+    ASSERT_NE(image, nullptr);
+    platform::gpu::WritePng(*image, OutputDir() + "/match3-editor-palette.png");
 }
 
 }  // namespace

@@ -39,17 +39,43 @@ struct FieldFixture : ::testing::Test {
   </Level>
 </Levels>)";
 
+    // "Plain" with the two pieces of its artefact in the third row.
+    static constexpr const char* kPieceLevels = R"(<?xml version="1.0"?>
+<Levels>
+  <Level name="Plain" time="100" chips="12345" sun_inc4="0.2" sun_inc5="0.3" sun_inc6="0.4">
+    <Line>111111</Line><Line>111111</Line><Line>1A11A1</Line><Line>111111</Line><Line>111111</Line><Line>111111</Line>
+  </Level>
+  <Level name="Shapes" time="100" chips="123456">
+    <Line>0111110</Line><Line>1A1-1+1</Line><Line>1ZX1*11</Line><Line>1LBRTM1</Line><Line>1111A11</Line>
+  </Level>
+</Levels>)";
+
+    // Each stage's panel holds eight artefacts, as the game's stages do; the later slots are never played here.
     static constexpr const char* kLevelsList = R"(<LevelsList>
-  <Stage><Levels type="Match3"><level id="Plain"/><level id="Shapes"/><artefact id="a1"/><artefact id="a2"/></Levels></Stage>
-  <Stage><Levels type="Match3"><level id="Plain"/><artefact id="b1"/></Levels></Stage>
-  <Stage><Levels type="Match3"><level id="Plain"/><artefact id="c1"/></Levels></Stage>
+  <Stage><Levels type="Match3"><level id="Plain"/><level id="Shapes"/><artefact id="a1"/><artefact id="a2"/></Levels>
+    <Levels type="Match3"><level id="Plain"/><artefact id="a3"/><artefact id="a4"/><artefact id="a5"/><artefact id="a6"/><artefact id="a7"/><artefact id="a8"/></Levels></Stage>
+  <Stage><Levels type="Match3"><level id="Plain"/><artefact id="b1"/></Levels>
+    <Levels type="Match3"><level id="Plain"/><artefact id="b2"/><artefact id="b3"/><artefact id="b4"/><artefact id="b5"/><artefact id="b6"/><artefact id="b7"/><artefact id="b8"/></Levels></Stage>
+  <Stage><Levels type="Match3"><level id="Plain"/><artefact id="c1"/></Levels>
+    <Levels type="Match3"><level id="Plain"/><artefact id="c2"/><artefact id="c3"/><artefact id="c4"/><artefact id="c5"/><artefact id="c6"/><artefact id="c7"/><artefact id="c8"/></Levels></Stage>
 </LevelsList>)";
+
+    // The artefact panels' constants: a 40-unit box round the assembling artefact, the stage's slots low left.
+    static constexpr const char* kArtefactPanels = R"(<ArtefactPanels><Constants>
+  <AssemblingCenterPos x="20" y="20"/><AssemblingCircleShift x="50" y="0"/><AssemblingCountFont value="arial"/>
+  <BackArtefactCompleteTexture value="#BackComplete"/><BackArtefactIncompleteTexture value="#BackIncomplete"/>
+  <FlyAssembled value="Trail"/><CellTextureId value="#Cell"/><CellOffTextureId value="#CellOff"/>
+  <DropMinX value="0"/><DropMaxX value="0"/><TickPlacedPos x="8" y="8"/><LeftTooltipsOnItems value="false"/>
+  <TrainArtefactId value="a1"/></Constants>
+  <AssemblingArtefacts><pos x="0" y="0"/></AssemblingArtefacts><AssembledArtefacts><pos x="40" y="40"/></AssembledArtefacts>
+</ArtefactPanels>)";
 
     void SetUp() override {
         testing_support::WriteFile(game / "levelnew.xml", kLevels);
         testing_support::WriteFile(game / "GameConstants.xml",
                                    "<GameConstants><Constants><AssemblingCenterPos x=\"125\" y=\"345\"/>"
-                                   "<PanelTitlePos x=\"150\" y=\"520\"/></Constants></GameConstants>");
+                                   "<PanelTitlePos x=\"150\" y=\"520\"/></Constants>" +
+                                       std::string(kArtefactPanels) + "</GameConstants>");
         testing_support::WriteFile(game / "GameplayConst.xml",
                                    "<GameplayConst><Common><TooltipShowDelayDefault value=\"0.5\"/></Common>"
                                    "<TimeBonus value=\"5\"/></GameplayConst>");

@@ -12,16 +12,6 @@
 
 namespace {
 
-// "Plain" with two pieces of its artefact.
-constexpr const char* kPieceLevels = R"(<?xml version="1.0"?>
-<Levels>
-  <Level name="Plain" time="100" chips="12345" sun_inc4="0.2" sun_inc5="0.3" sun_inc6="0.4">
-    <Line>111111</Line><Line>111111</Line><Line>1A11A1</Line><Line>111111</Line><Line>111111</Line><Line>111111</Line>
-  </Level>
-  <Level name="Shapes" time="100" chips="123456">
-    <Line>0111110</Line><Line>1A1-1+1</Line><Line>1ZX1*11</Line><Line>1LBRTM1</Line><Line>1111A11</Line>
-  </Level>
-</Levels>)";
 
 class LevelEnd : public FieldFixture {
 protected:

@@ -182,6 +182,15 @@ void BlockCell(Canvas& c, float x, float y) {
     c.Fill(Stroke({x + 3, y + 2, x + 37, y + 2}, 1.0f, 1.0f), Hex(0xFFFFFF, 0.25f));
 }
 
+// A golden shard of an artefact with a spark on its edge: the editor's brush for a piece.
+void PieceCell(Canvas& c, float x, float y) {
+    const Shape shard = Polygon({x + 9, y + 10, x + 24, y + 5, x + 33, y + 17, x + 28, y + 33, x + 12, y + 30});
+    c.Fill(Grown(shard, 1.2f), Hex(0x3A2410, 0.8f), 1.5f);
+    c.Fill(shard, Radial(x + 17, y + 13, 24, Hex(0xFFF0B0), Hex(0xB07818)));
+    c.Fill(Stroke({x + 12, y + 12, x + 23, y + 8, x + 30, y + 17}, 0.9f, 0.5f), Hex(0xFFFFFF, 0.7f));
+    c.Fill(Circle(x + 31, y + 9, 2.5f), Hex(0xFFFFE0, 0.9f), 2.5f);
+}
+
 // Iron bands across the chip with a padlock below; the double lock crosses two bands.
 void LockCell(Canvas& c, float x, float y, bool twice) {
     const Rgba iron = Hex(0x5A5E66), rim = Hex(0x202228);
@@ -220,7 +229,7 @@ Picture SquaresAtlas() {
     Glow(*c, 2, 0x70B0FF);  // swap
     Glow(*c, 3, 0x80FF90);  // time bonus
     const std::map<int, std::function<void(Canvas&, float, float)>> cells = {
-        {12, LightCell}, {13, BombCell}, {14, SwapCell}, {15, TimeCell}, {16, DebrisCell}, {17, BlockCell},
+        {12, LightCell}, {13, BombCell}, {14, SwapCell}, {15, TimeCell}, {16, DebrisCell}, {17, BlockCell}, {35, PieceCell},
         {30, [](Canvas& cv, float x, float y) { LockCell(cv, x, y, false); }},
         {31, [](Canvas& cv, float x, float y) { LockCell(cv, x, y, true); }},
         {33, [](Canvas& cv, float x, float y) { IceCell(cv, x, y, false); }},
