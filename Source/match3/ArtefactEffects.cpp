@@ -115,7 +115,6 @@ void ArtefactMoverNew::Draw() {
 ArtefactCollectingNew::ArtefactCollectingNew(Match3& field) : GameEffectNew("ArtefactCollecting", 0.5f), _field(field) {
     Sound::soundSystem.PlaySample("ArtefactCollected");
     field.Panels().collecting = true;
-    field.Panels().artefactFlown = false;
 }
 
 ArtefactCollectingNew::~ArtefactCollectingNew() {

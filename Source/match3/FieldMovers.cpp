@@ -409,7 +409,6 @@ LookBackgroundNew::LookBackgroundNew(Match3& field) : IController("LookBackgroun
     FieldPanels& panels = field.Panels();
     panels.lookMode = true;
     panels.inputLock = true;
-    panels.panelShown = false;
     Sound::soundSystem.PlaySample("PanelSlide");
 }
 
@@ -465,8 +464,6 @@ bool LookBackgroundNew::IsFinished() {
         FieldPanels& p = field->Panels();
         p.lookMode = false;
         p.inputLock = false;
-        p.lookFinished = true;
-        p.panelShown = true;
         p.lookFieldFade = 1.0f;
     }
     return true;

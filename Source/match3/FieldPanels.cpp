@@ -171,14 +171,13 @@ void FieldPanels::Reset() {
     sunScale = 1.0f;
     sunPulseClock = 0.0f;
     sunRingStage = 0;
-    bonusPulseClock = -1.0f;
+    bonusPulseClock = 0.0f;
     timeBar.drops.clear();
     timeBar.bonusState = false;
     timeBar.speedLimit = 1.5f;
     timeBonusDone = false;
     collecting = false;
-    lookMode = inputLock = lookFinished = false;
-    panelShown = true;
+    lookMode = inputLock = false;
     firstFade = lookFieldFade = 1.0f;
     horizontalSlide = verticalSlide = 0.0f;
     for (float& timer : slideBackTimers) timer = 0.0f;
@@ -196,7 +195,8 @@ void FieldPanels::LoadPictures() {
 }
 
 void FieldPanels::Update(Match3& field, float dt) {
-    if (bonusPulseClock >= 0.0f) bonusPulseClock += dt;
+    // One period of the pulse is enough to keep: the clock never grows out of float precision.
+    bonusPulseClock = std::fmod(bonusPulseClock + dt, 2.0f * kPi / 5.0f);
     if (field.SunMeter().Current() >= 1.0f) sunPulseClock += 0.7f * dt;
     sunScale += (1.0f - sunScale) * std::min(3.0f * dt, 1.0f);
     // The frame decides which sectors are lit from these, so they follow the meter even with no drawing.

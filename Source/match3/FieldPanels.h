@@ -92,7 +92,7 @@ public:
     static Point HintBoxCorner(const Point& mouse, bool customCursor, int width, int height);
 
     // Bonus slots.
-    float bonusPulseClock = -1.0f;
+    float bonusPulseClock = 0.0f;  // the pressed slot's glow pulses with it
 
     // Sun.
     float sunScale = 1.0f;
@@ -111,15 +111,12 @@ public:
 
     // The artefact completed on the field.
     bool collecting = false;
-    bool artefactFlown = false;
     float collectingProgress = 0.0f;
     float collectingGlow = 0.0f;
 
     // The look at the background: the panels slide away and come back.
     bool lookMode = false;
     bool inputLock = false;
-    bool panelShown = true;
-    bool lookFinished = false;
     float firstFade = 1.0f;
     float horizontalSlide = 0.0f;
     float verticalSlide = 0.0f;

@@ -237,6 +237,7 @@ public:
     float AnimationClock() const { return _animationClock; }
     float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
     bool IsMouseDown() const { return _mouseDown; }
+    bool LookingAtBackground() const { return _fieldPanels.lookMode; }
     // The press that ended a look at the background leaves the buttons as if the pointer had been lifted.
     void ReleaseButtons();
     // The field plays this level of "levelnew.xml" instead of the player's (the gallery's field screen).
@@ -431,7 +432,6 @@ private:
     bool _sunReady = false;
     bool _sunBurning = false;
     bool _sunPressed = false;
-    bool _lookingAtBackground = false;
     float _timeScale = 1.0f;
 
     // Intro and fades.

@@ -313,7 +313,7 @@ void Match3::HoverSlots(const Point& p) {
         if (kind == TIME_BONUS_KIND && gameInfo.getRelaxedMode()) continue;
         BonusSlot& slot = _slots[kind];
         const bool inside = slot.Contains(p.x, p.y);
-        if (inside && slot.count > 0 && _bonusToolTip && !_lookingAtBackground) {
+        if (inside && slot.count > 0 && _bonusToolTip && !LookingAtBackground()) {
             onSlot = true;
             if (!_bonusToolTip->IsShown()) _bonusToolTip->SetText(Text(BonusInfo(kind).nameText));
             if (_bonusDragAlpha <= 0.0f) _bonusToolTip->ShowAt(p);
@@ -323,7 +323,7 @@ void Match3::HoverSlots(const Point& p) {
         }
     }
     if (!onSlot && _bonusToolTip) _bonusToolTip->Hide();
-    if (_sunToolTip && !_lookingAtBackground) {
+    if (_sunToolTip && !LookingAtBackground()) {
         if (IsOnSun(p)) _sunToolTip->ShowAt(p);
         else _sunToolTip->Hide();
     }

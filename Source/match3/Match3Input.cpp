@@ -167,21 +167,21 @@ void Match3::MouseMove(const Point& p) {
             if (button->GetName() == "Eye" && button->IsMouseOver()) eyeHovered = true;
         }
         if (_eyeToolTip) {
-            if (_selectedBonus < 0 && eyeHovered && !_lookingAtBackground) _eyeToolTip->ShowAt(p);
+            if (_selectedBonus < 0 && eyeHovered && !LookingAtBackground()) _eyeToolTip->ShowAt(p);
             else _eyeToolTip->Hide();
         }
     }
     _buttons[1]->MouseMove(p);
     HoverSlots(p);
     if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha <= 0.0f) {
-        if (774 < p.x && p.x < 792 && 62 < p.y && p.y < 526 && !_lookingAtBackground) _timeToolTip->ShowAt(p);
+        if (774 < p.x && p.x < 792 && 62 < p.y && p.y < 526 && !LookingAtBackground()) _timeToolTip->ShowAt(p);
         else _timeToolTip->Hide();
     }
-    if (!_lookingAtBackground) {
+    if (!LookingAtBackground()) {
         if (_assembled) _assembled->MouseMove(p, true);
         if (_assembling) _assembling->MouseMove(p);
     }
-    if (!_lookingAtBackground) {
+    if (!LookingAtBackground()) {
         const Point cell(_grid.ColumnAt(p.x), _grid.RowAt(p.y));
         if (ValidCell(cell) && !_bonusDragging && _grid.At(cell.x, cell.y).IsCellWithChip()) {
             if (cell != _hover) _grid.At(cell.x, cell.y).chip->Blink(0.0f);

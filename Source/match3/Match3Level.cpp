@@ -44,7 +44,6 @@ void Match3::ClearLevelState() {
     _sunReady = false;
     _sunBurning = false;
     _sunPressed = false;
-    _lookingAtBackground = false;
     _chain = 0;
     _movesMade = 0;
     _wrongMoves = 0;

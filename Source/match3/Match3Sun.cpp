@@ -79,7 +79,7 @@ void Match3::UpdateSunSectors() {
     }
     if (_sunComplete || !(_sunMeter.Current() >= 1.0f)) return;
     _sunComplete = true;
-    for (int k = 0; k < 7; ++k) sectors[k].announced = true;
+    for (int k = 0; k < 6; ++k) sectors[k].announced = true;
     Sound::soundSystem.PlaySample("SunComplete");
     if (ParticleEffect* active = _widgetParticles.AddEffect("SunActive")) {
         active->posX = 511.0f;

@@ -172,7 +172,6 @@ void Match3::UpdateLook(float t) {
         if (k == 2) look.firstFade = std::cos(timer * (kPi / 2) / 0.3f);
         break;
     }
-    _lookingAtBackground = look.lookMode;
     _appearOffset += look.horizontalSlide;
     _verticalOffset += look.verticalSlide;
 }
