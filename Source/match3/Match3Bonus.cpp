@@ -413,10 +413,8 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
                 const FPoint centre = CentreOf(*chip);
                 centres.push_back(centre);
                 StartParticle("FlashExplode", centre._x, centre._y, d);
-                if (chip->GetLock() != Chip::FREE) {
-                    HitLock(chip, false, d, true, 0.0f, 0.0f);
-                    continue;
-                }
+                // A locked chip stays and its lock falls after the delay; a free one bursts and is gone.
+                if (!HitLock(chip, false, d, true, 0.0f, 0.0f)) continue;
                 _fieldEffects.Add(PlayEffects::SquareDestroyer(*this, type, "Boom", d, centre));
                 Square* sq = _grid.GetSquare(chip->SquareI(), chip->SquareJ());
                 if (sq && sq->chip.get() == chip) sq->chip.reset();
@@ -447,11 +445,7 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
                     }
                     // Bonus chips and pieces stand the blast; a lock only loses a step.
                     const int type = chip->getType();
-                    if (type < 0 && type != Chip::DEBRIS) continue;
-                    if (type >= 0 && chip->GetLock() != Chip::FREE) {
-                        HitLock(chip, false, 0.0f, true, 0.0f, 0.0f);
-                        continue;
-                    }
+                    if (!HitLock(chip, false, 0.0f, true, 0.0f, 0.0f)) continue;
                     _fieldEffects.Add(PlayEffects::SquareDestroyer(*this, type, "", 0.0f, centre));
                     Assert(sq.chip.get() != _grid.Selected());
                     sq.chip.reset();
