@@ -450,6 +450,11 @@ void Match3::DrawArtefactPiece(const Chip& chip, float cornerX, float cornerY, b
     // A flash lifts the piece towards the viewer a little.
     const float e = lifted ? std::clamp((light - 2.0f) / 2.0f, 0.0f, 1.0f) : 0.0f;
     device.Translate(-3.0f * e, 3.0f * e, 0.0f);
+    // And the tutorial's highlight raises it, holds it trembling and lets it settle.
+    if (lifted) {
+        const FPoint lift = chip.PieceLift(piece, _animationClock);
+        device.Translate(lift._x, lift._y, 0.0f);
+    }
     if (small) {
         _artefact->DrawSmallElement(piece, 0, 0);
     } else {
@@ -487,7 +492,7 @@ void Match3::DrawChip(const Chip& chip, float alphaFactor) {
     if (chip.blinkTimer > 0.0f) {
         const FrameAnimation* sheet = _pictures->Sheet(chip.getType(), false);
         if (sheet && sheet->Texture()) {
-            device.DrawShineCell(sheet->Texture(), 6.283185f, std::sin(chip.blinkTimer / 0.35f * kPi / 2.0f),
+            device.DrawShineCell(sheet->Texture(), 6.283185f, chip.ShinePosition(),
                                  int(255.0f * std::clamp(alphaFactor, 0.0f, 1.0f)), 0xFFFFFFFFu);
         }
     }
