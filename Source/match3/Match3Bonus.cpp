@@ -332,7 +332,19 @@ void Match3::HoverSlots(const Point& p) {
 void Match3::UpdateBonusDrag(float t) {
     const bool dragged = _selectedBonus >= 0 && _selectedBonus != TIME_BONUS_KIND;
     _bonusDragAlpha = dragged ? std::min(1.0f, _bonusDragAlpha + 8.0f * t) : std::max(0.0f, _bonusDragAlpha - 8.0f * t);
-    const FPoint cursor(float(_mousePoint.x + 15), float(_mousePoint.y - 20));
+    // The icon by the pointer is the bonus in the hand; a bonus taken instead fades the old icon out first.
+    if (dragged) _nextCursorIcon = _selectedBonus;
+    if (_cursorIcon != _nextCursorIcon) {
+        _cursorIconAlpha = std::max(0.0f, _cursorIconAlpha - 1024.0f * t);
+        if (_cursorIconAlpha <= 0.0f) _cursorIcon = _nextCursorIcon;
+    } else {
+        _cursorIconAlpha = std::min(255.0f, _cursorIconAlpha + 1024.0f * t);
+    }
+    // The game's own cursor is wider than the system's: the icon keeps clear of it.
+    _cursorIconPoint = FPoint(float(_mousePoint.x + 15 + (gameInfo.getCustomCursor() ? 8 : 0)),
+                              float(_mousePoint.y - 20));
+    if (_cursorIcon < 0) _cursorIconPoint = FPoint(_cursorIconPoint._x - 2.0f, _cursorIconPoint._y - 5.0f);
+    const FPoint& cursor = _cursorIconPoint;
     _bonusDragPoint = FPoint(_bonusPos._x + (cursor._x - _bonusPos._x) * _bonusDragAlpha,
                              _bonusPos._y + (cursor._y - _bonusPos._y) * _bonusDragAlpha);
 }
