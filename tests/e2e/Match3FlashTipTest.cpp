@@ -1,6 +1,6 @@
 // From "Play" into the first level: a Flash taken from its slot brings up its tip in a tool-tip's window by
 // the pointer, readable over the dark field; dropped on a stone it strikes every stone of that colour, and
-// each one bursts with a boom the player hears.
+// each one bursts with a boom the player hears. Meanwhile the time bar's drops splash at its surface.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "StageField.h"
+#include "fx/ParticleEffect.h"
 #include "fx/SoundSystem.h"
 #include "match3/BonusSlot.h"
 #include "match3/Match3.h"
@@ -49,6 +50,16 @@ TEST(Match3FlashTip, TheTipShowsInItsWindowAndEveryStoneTheFlashStrikesBooms) {
         gameInfo.setHintsEnabled(false);
     });
     game.ClickAt(5, kPlayX, kPlayY);
+    // The drops that rise out of the time bar's fill splash at its surface while the level plays.
+    int splashes = 0;
+    for (int frame = 10; frame < kTipFrame + 200; ++frame) {
+        game.At(frame, [&] {
+            Match3* field = StageField();
+            if (!field || !field->HasLevel()) return;
+            const EffectsContainer& sparks = field->Panels().timeBar.particles;
+            for (size_t k = 0; k < sparks.Count(); ++k) splashes += sparks.At(k)->Name() == "TimeSplash" && sparks.At(k)->Time() == 0.0f;
+        });
+    }
     game.At(kFlashFrame, [&] {
         Match3* field = StageField();
         ASSERT_NE(field, nullptr);
@@ -126,6 +137,7 @@ TEST(Match3FlashTip, TheTipShowsInItsWindowAndEveryStoneTheFlashStrikesBooms) {
     EXPECT_GT(CountPixels(*tip, left, top, right, bottom, [](int r, int g, int b) { return r + g + b < 300; }),
               inner / 50);
 
+    EXPECT_GT(splashes, 0) << "the time bar's drops splash";
     EXPECT_TRUE(flashUsed) << "the Flash went off";
     EXPECT_TRUE(boomDeclared) << "\"Boom\" is a sample of the game";
     EXPECT_TRUE(boomStarted) << "and it was heard";
