@@ -15,6 +15,8 @@ constexpr float kBlinkPulse = 0.35f;    // seconds of one blink
 constexpr float kFadeInSpeed = 500.0f;  // alpha per second of a chip dropping in
 constexpr float kSunSpeed = 1.5f;       // flight progress per second
 constexpr float kTransformSpeed = 2.0f;
+constexpr float kPieceRiseSpeed = 4.0f;  // highlight progress per second of an artefact piece
+constexpr float kHalfPi = 1.5707963f;
 
 // Tangents of a three-key curve over its own times, the way every time curve of the game is shaped.
 void ShapeCurve(TimeSpline& curve, float v0, float v1, float v2) {
@@ -250,9 +252,68 @@ void Chip::UpdateFalling(float dt, int& events) {
     }
 }
 
+FPoint Chip::PieceLift(int piece, float clock) const {
+    switch (pieceHighlightMode) {
+        case HOVERING: {
+            // The tremble of a highlighted stone, the piece's number standing for its square.
+            const float n = float(piece);
+            const float a = (3 * std::sin(1.4f * n) + 55 + 3 * std::sin(2.2f * n)) * clock + n + 3.3f * n;
+            const float b = (2 * std::sin(3.4f * n) + 63 + 2 * std::sin(1.2f * n)) * clock + 2.7f * n + 1.3f * n;
+            return FPoint(0.5f * std::sin(a) - 3.0f, 0.5f * std::sin(b) + 3.0f);
+        }
+        case SETTLING: {
+            const float s = std::sin((1.0f - pieceHighlightProgress) * kHalfPi);
+            return FPoint(-3.0f * s, 3.0f * s);
+        }
+        default: {
+            const float s = std::sin(pieceHighlightProgress * kHalfPi);
+            return FPoint(-3.0f * s, 3.0f * s);
+        }
+    }
+}
+
+float Chip::ShinePosition() const { return std::sin(blinkTimer * kHalfPi); }
+
+void Chip::UpdatePieceHighlight(float dt) {
+    const float step = kPieceRiseSpeed * dt;
+    switch (pieceHighlightMode) {
+        case RISING:
+            if (highlighted) {
+                pieceHighlightProgress += step;
+                if (pieceHighlightProgress >= 1.0f) {
+                    pieceHighlightMode = HOVERING;
+                    pieceHighlightProgress = 0.0f;
+                }
+            } else {
+                pieceHighlightProgress = std::max(0.0f, pieceHighlightProgress - step);
+            }
+            break;
+        case HOVERING:
+            if (!highlighted) {
+                pieceHighlightMode = SETTLING;
+                pieceHighlightProgress = 0.0f;
+            }
+            break;
+        default:
+            if (highlighted) {
+                // Rising again from where it has settled to.
+                pieceHighlightMode = RISING;
+                pieceHighlightProgress = 1.0f - pieceHighlightProgress;
+            } else {
+                pieceHighlightProgress += step;
+                if (pieceHighlightProgress >= 1.0f) {
+                    pieceHighlightMode = RISING;
+                    pieceHighlightProgress = 0.0f;
+                }
+            }
+            break;
+    }
+}
+
 int Chip::Update(float dt) {
     int events = NOTHING;
     if (highlighted) highlightTime += dt;
+    if (IsArtefactPiece()) UpdatePieceHighlight(dt);
     if (_current) _current->Update(dt);
     switch (_state) {
         case IDLE:

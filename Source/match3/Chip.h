@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/Spline.h"
 #include "match3/ChipAnimation.h"
 #include "match3/FieldConstants.h"
@@ -103,6 +104,15 @@ public:
     // One frame of the chip's state; returns Event bits.
     int Update(float dt);
 
+    // A highlighted artefact piece rises towards the viewer (mode RISING, its progress 0..1), hovers there
+    // trembling (HOVERING) and, when the highlight ends, settles back (SETTLING) to rest at RISING with
+    // progress 0.
+    enum PieceHighlight { RISING = 0, HOVERING = 1, SETTLING = 2 };
+    // Where the highlight lifts piece n of the field at the animation clock, in field pixels.
+    FPoint PieceLift(int piece, float clock) const;
+    // How far across the cell the blink's shine stands.
+    float ShinePosition() const;
+
     bool IsArtefactPiece() const { return _type < -9; }
     bool IsColour() const { return _type >= 0; }
     bool IsSettled() const;
@@ -143,6 +153,8 @@ public:
     float fallStartOffset = 0.0f;
     bool highlighted = false;
     float highlightTime = 0.0f;
+    int pieceHighlightMode = RISING;
+    float pieceHighlightProgress = 0.0f;
     float phase = 0.0f;
     bool landingMarker = false;
     bool matched = false;  // taken by the running match search
@@ -152,6 +164,7 @@ public:
 private:
     void LoadPictures();
     void UpdateFalling(float dt, int& events);
+    void UpdatePieceHighlight(float dt);
     bool SlideTowards(float& value, float target, float step) const;
 
     ChipContext* _context;

@@ -8,12 +8,14 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
+#include "fx/ParticleEffect.h"
 #include "match3/EffectCurves.h"
 #include "match3/Match3.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/Text.h"
+#include "ui/ToolTip.h"
 
 namespace {
 
@@ -61,8 +63,14 @@ std::uint32_t TimeBar::ColorAt(float height) const {
     return lerp(EffectCurves::ArgbColor(lower->second), EffectCurves::ArgbColor(upper->second), f).ToArgb();
 }
 
+std::uint32_t TimeBar::ColorBelowTop(float height) const {
+    return ColorAt(std::min(height, float(colors.empty() ? 0 : colors.rbegin()->first - 1)));
+}
+
+float TimeBar::BarHeight() const { return _bar ? float(_bar->_imageHeight) : kBarHeight; }
+
 void TimeBar::ResetDrop(TimeDrop& drop, bool anywhere) {
-    const float height = _bar ? float(_bar->_imageHeight) : kBarHeight;
+    const float height = BarHeight();
     drop.x = kBarX + RandomFloat(4.0f, 14.0f);
     drop.y = kBarY + (anywhere ? RandomFloat(0.0f, height) : 0.0f);
     drop.age = 0.0f;
@@ -77,17 +85,43 @@ void TimeBar::SetDropSpeedLimit(float limit) {
     for (TimeDrop& drop : drops) drop.speed = RandomFloat(0.1f, std::max(limit, 0.1f));
 }
 
-void TimeBar::UpdateDrops(float dt) {
+void TimeBar::UpdateDrops(float dt, float fill) {
     if (drops.empty()) {
         drops.resize(kDrops);
         for (TimeDrop& drop : drops) ResetDrop(drop, true);
     }
     for (float& timer : timers) timer = std::max(timer - dt, 0.0f);
+    const float surface = float(FloorToInt(BarHeight() * std::clamp(std::isfinite(fill) ? fill : 0.0f, 0.0f, 1.0f))) + kBarY;
     for (TimeDrop& drop : drops) {
         drop.age += dt;
         drop.y += 40.0f * drop.speed * dt * (bonusState ? 3.0f : 1.0f);
+        if (!hidden && !drop.hidden && drop.y > surface) {
+            drop.hidden = true;
+            splashes.push_back(TimeSplash{FPoint(drop.x, surface), true, false});
+        }
         // A drop that has lived its life is born again at the bottom.
         if (drop.age >= drop.life) ResetDrop(drop, false);
+    }
+}
+
+void TimeBar::StartSplashes(EffectsContainer& container) {
+    splashes.erase(std::remove_if(splashes.begin(), splashes.end(), [](const TimeSplash& s) { return s.finished; }),
+                   splashes.end());
+    for (TimeSplash& splash : splashes) {
+        if (!splash.triggered) continue;
+        splash.triggered = false;
+        splash.finished = true;
+        ParticleEffect* effect = container.AddEffect("TimeSplash");
+        if (!effect) continue;
+        effect->posX = splash.at._x;
+        effect->posY = splash.at._y;
+        effect->Reset();
+        const std::uint32_t colour = ColorBelowTop(splash.at._y - 42.0f);
+        for (ParticleSystem& emitter : effect->_emitters) {
+            emitter._redFactor = float((colour >> 16) & 0xFFu) / 255.0f;
+            emitter._greenFactor = float((colour >> 8) & 0xFFu) / 255.0f;
+            emitter._blueFactor = float(colour & 0xFFu) / 255.0f;
+        }
     }
 }
 
@@ -144,8 +178,7 @@ void TimeBar::DrawDrops(int fillTop) {
         device.ScaleUniform(drop.size * r + 0.1f);
         const int a = r <= 0.9f ? 255 : std::max(TruncateToInt((1.0f - r) * 255.0f / 0.1f), 0);
         // A drop near the top of a full bar stands past the table's last height: it takes the last colour.
-        const float height = std::min(drop.y - 40.0f, float(colors.empty() ? 0 : colors.rbegin()->first - 1));
-        const std::uint32_t colour = (ColorAt(height) & 0x00FFFFFFu) | (std::uint32_t(std::min(a, 255)) << 24);
+        const std::uint32_t colour = (ColorBelowTop(drop.y - 40.0f) & 0x00FFFFFFu) | (std::uint32_t(std::min(a, 255)) << 24);
         device.SetColor(EffectCurves::ArgbColor(colour));
         EffectCurves::DrawTexture(_bubble, -float(_bubble->_imageWidth / 2), -float(_bubble->_imageHeight / 2));
         device.ResetColor();
@@ -173,6 +206,7 @@ void FieldPanels::Reset() {
     sunRingStage = 0;
     bonusPulseClock = 0.0f;
     timeBar.drops.clear();
+    timeBar.splashes.clear();
     timeBar.bonusState = false;
     timeBar.speedLimit = 1.5f;
     timeBonusDone = false;
@@ -201,7 +235,8 @@ void FieldPanels::Update(Match3& field, float dt) {
     sunScale += (1.0f - sunScale) * std::min(3.0f * dt, 1.0f);
     // The frame decides which sectors are lit from these, so they follow the meter even with no drawing.
     if (!field.SunBurning()) WriteSymbolAlphas(field.SunMeter().Current());
-    timeBar.UpdateDrops(dt);
+    const float full = field.LevelTime() > 0.0f ? field.LevelTime() : 1.0f;
+    timeBar.UpdateDrops(dt, field.TimeDisplay().Current() / full);
 }
 
 void FieldPanels::WriteSymbolAlphas(float v) {
@@ -309,17 +344,21 @@ Point FieldPanels::HintBoxCorner(const Point& mouse, bool customCursor, int widt
     return Point(x, y);
 }
 
-void FieldPanels::DrawHintBox(const Text& text, float hintAlpha, const Point& mouse, bool customCursor,
+void FieldPanels::DrawHintBox(ToolTip& window, float hintAlpha, const Point& mouse, bool customCursor,
                               float globalAlpha) {
-    RenderDevice& device = TheRenderDevice();
-    device.BindFont("Tutorial");
-    const Point corner = HintBoxCorner(mouse, customCursor, text.width, text.height);
+    // The whole window keeps inside the screen, as the text alone did: its top-left corner goes where the
+    // text's went, and the window is drawn up from its lower-left corner.
+    const Borders& indent = window._indent;
+    const Borders& fixed = window.Fixed();
+    const int height = std::max(window._text.height + indent.bottom + indent.top, fixed.bottom + fixed.top);
+    const Point corner = HintBoxCorner(mouse, customCursor, window._width, height);
     const float alpha = globalAlpha * hintAlpha;
     AssertOnce(alpha >= 0, "HintBox", "low");
     AssertOnce(alpha <= 255, "HintBox", "high");
-    device.SetAlpha(EffectCurves::ClampAlpha(alpha));
-    device.DrawText(corner, text, 0, 0);
-    device.ResetColor();
+    window._anchor = Point(corner.x, corner.y - height);
+    window._alpha = std::clamp(alpha / 255.0f, 0.0f, 1.0f);
+    window.Draw();
+    TheRenderDevice().ResetColor();
 }
 
 void FieldPanels::DrawDragIcon(RectangleTexture* squares, int kind, float opacity, const FPoint& at, float scale) {

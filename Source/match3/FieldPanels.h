@@ -12,6 +12,7 @@
 class Match3;
 class RectangleTexture;
 class Text;
+class ToolTip;
 
 
 // One of the seven symbols round the sun meter.
@@ -30,6 +31,13 @@ struct TimeDrop {
     bool hidden = false;
 };
 
+// A drop that rose out of the fill splashes at the surface; the field starts the splash's sparks.
+struct TimeSplash {
+    FPoint at;
+    bool triggered = false;
+    bool finished = false;
+};
+
 // The time bar of the right panel: its fill, its cap coloured by the height, and the drops that rise in it.
 class TimeBar {
 public:
@@ -37,8 +45,12 @@ public:
     void LoadPictures();
     // fill 0..1; hurryUp pulses the bar; clock drives the pulse.
     void Draw(float fill, bool hurryUp, float clock);
-    // The drops rise and are born again at the bottom; the bonus state makes them run faster.
-    void UpdateDrops(float dt);
+    // The drops rise and are born again at the bottom; the bonus state makes them run faster. A drop that
+    // rises out of the fill (0..1) is gone for good and splashes at the surface.
+    void UpdateDrops(float dt, float fill);
+    // The splashes waiting start "TimeSplash" in the container, in the bar's colour under each; the ones
+    // started before are let go.
+    void StartSplashes(EffectsContainer& container);
     // Every drop gets a new speed up to the limit.
     void SetDropSpeedLimit(float limit);
     // The cap's colour at a height in bar pixels, between the two entries around it.
@@ -49,11 +61,15 @@ public:
     float timers[2] = {0.0f, 0.0f};
     float speedLimit = 1.5f;
     std::vector<TimeDrop> drops;
+    std::vector<TimeSplash> splashes;
     std::map<int, std::uint32_t> colors;
     EffectsContainer particles;
 
 private:
     void ResetDrop(TimeDrop& drop, bool anywhere);
+    // The colour at a height, held below the table's last height where the bar's top stands above it.
+    std::uint32_t ColorBelowTop(float height) const;
+    float BarHeight() const;
     void DrawFill(float l, int n, bool hurryUp, float clock);
     void DrawDrops(int fillTop);
     RectangleTexture* _bubble = nullptr;
@@ -81,8 +97,8 @@ public:
     void DrawSunMeter(Match3& field);
     void DrawScore(float shown) const;
     void DrawTimeBar(Match3& field);
-    // alpha 0..255.
-    static void DrawHintBox(const Text& text, float alpha, const Point& mouse, bool customCursor, float globalAlpha);
+    // The bonus hint in its window by the pointer; alpha 0..255.
+    static void DrawHintBox(ToolTip& window, float alpha, const Point& mouse, bool customCursor, float globalAlpha);
     static void DrawDragIcon(RectangleTexture* squares, int kind, float opacity, const FPoint& at, float scale);
 
     // The symbol alphas of a meter showing v (0..1), as the sun meter writes them.

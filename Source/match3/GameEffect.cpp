@@ -13,6 +13,7 @@ GameEffectNew* EffectList::Add(std::unique_ptr<GameEffectNew> effect) {
 }
 
 void EffectList::UpdatePass(float dt) {
+    if (GameEffectNew::Paused()) return;
     for (size_t i = 0; i < _effects.size();) {
         if (_effects[i]->IsFinished()) {
             // Taken out first: its destructor may start effects of its own.

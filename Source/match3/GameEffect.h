@@ -23,7 +23,14 @@ public:
     // The field asks it to end; effects with a closing of their own (a fading frame) override it.
     virtual void Close() { _killed = true; }
 
+    // The field's pause holds every effect list where it stands until the field goes on.
+    static void SetPaused(bool paused) { _paused = paused; }
+    static bool Paused() { return _paused; }
+
     float _speed;
+
+private:
+    static inline bool _paused = false;
 };
 
 // One of the field's two lists of running effects, in the order they were started.
@@ -37,7 +44,7 @@ public:
     // The list owns it from now on; null is ignored.
     GameEffectNew* Add(std::unique_ptr<GameEffectNew> effect);
     // Each effect that reports finished is destroyed, every other one updated; an effect added meanwhile
-    // (by another effect's update) is handled in the same pass.
+    // (by another effect's update) is handled in the same pass. Nothing moves while effects are paused.
     void UpdatePass(float dt);
     void Draw();
     // Destroys every effect, the ones added by destructors on the way too.

@@ -106,6 +106,8 @@ Match3::~Match3() {
     // Effects that act as they go must not reach a field that is half gone.
     _destroying = true;
     if (_active == this) _active = nullptr;
+    // A field that goes while paused leaves no other field's effects standing still.
+    if (_paused) GameEffectNew::SetPaused(false);
     _fieldEffects.Clear();
     _screenEffects.Clear();
     _grid.Clear();
@@ -292,8 +294,16 @@ void Match3::AcceptMessage(const Message& message) {
         SaveGame();
     } else if (name == "Pause") {
         _paused = true;
+        GameEffectNew::SetPaused(true);
+        _widgetParticles.Pause();
+        _fieldParticles.Pause();
+        _fieldPanels.timeBar.particles.Pause();
     } else if (name == "Continue") {
         _paused = false;
+        _widgetParticles.Resume();
+        _fieldParticles.Resume();
+        _fieldPanels.timeBar.particles.Resume();
+        GameEffectNew::SetPaused(false);
     } else if (name == "SetPreviewSSMode") {
         _previewMode = message.integerParam > 0;
         if (_previewMode) {
@@ -336,6 +346,10 @@ void Match3::AcceptMessage(const Message& message) {
 
 void Match3::OnEyeDown() {
     if (_fieldPanels.lookMode) return;
+    if (_selectedBonus >= 0) {
+        DropBonus(true);
+        MouseMove(Input::GamePoint());
+    }
     if (Chip* chip = _grid.Selected()) {
         if (chip->GetState() == Chip::SELECTED && chip->GetLock() == Chip::FREE) chip->Unselect();
     }

@@ -122,10 +122,16 @@ public:
     const Point& SwapFirst() const { return _swapFirst; }
     bool IsBonusUsed() const { return _bonusUsed; }
     const BonusHint& CurrentBonusHint() const { return _bonusHint; }
+    // The window the hint is drawn in (null until a hint was first drawn).
+    const ToolTip* BonusHintWindow() const { return _bonusHintWindow.get(); }
     // The taken bonus's icon: it grows in from its slot towards the pointer and shrinks as it goes.
     float BonusDragAlpha() const { return _bonusDragAlpha; }
     const FPoint& BonusDragPoint() const { return _bonusDragPoint; }
     float BonusDragScale() const { return 1.0f - 0.4f * _bonusDragAlpha; }
+    // The icon by the pointer: the kind of bonus it shows (-1 none), its opacity 0..255 and its point.
+    int CursorIcon() const { return _cursorIcon; }
+    float CursorIconAlpha() const { return _cursorIconAlpha; }
+    const FPoint& CursorIconPoint() const { return _cursorIconPoint; }
 
     // --- The sun (Match3Sun.cpp).
     void SunStart();
@@ -476,8 +482,8 @@ private:
     // Bonuses.
     BonusSlot _slots[kBonusSlotCount];
     int _lastBonus = -1;
-    // The bonus hint's text laid out for the hint box, and the text it was laid out from.
-    std::unique_ptr<::Text> _bonusHintText;
+    // The bonus hint's window, as the tool-tips are framed, and the text it was laid out from.
+    std::unique_ptr<ToolTip> _bonusHintWindow;
     std::string _bonusHintLaidOut;
     bool _bonusDragging = false;
     Point _bonusTarget{-1, -1};
@@ -489,6 +495,10 @@ private:
     FPoint _bonusPos;  // where the taken bonus's icon starts: its slot
     float _bonusDragAlpha = 0.0f;
     FPoint _bonusDragPoint;
+    int _cursorIcon = -1;
+    int _nextCursorIcon = -1;
+    float _cursorIconAlpha = 0.0f;
+    FPoint _cursorIconPoint;
     std::unique_ptr<ToolTip> _bonusToolTip;
     std::unique_ptr<ToolTip> _sunToolTip;
     std::string _sunToolTipText;

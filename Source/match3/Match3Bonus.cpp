@@ -332,7 +332,19 @@ void Match3::HoverSlots(const Point& p) {
 void Match3::UpdateBonusDrag(float t) {
     const bool dragged = _selectedBonus >= 0 && _selectedBonus != TIME_BONUS_KIND;
     _bonusDragAlpha = dragged ? std::min(1.0f, _bonusDragAlpha + 8.0f * t) : std::max(0.0f, _bonusDragAlpha - 8.0f * t);
-    const FPoint cursor(float(_mousePoint.x + 15), float(_mousePoint.y - 20));
+    // The icon by the pointer is the bonus in the hand; a bonus taken instead fades the old icon out first.
+    if (dragged) _nextCursorIcon = _selectedBonus;
+    if (_cursorIcon != _nextCursorIcon) {
+        _cursorIconAlpha = std::max(0.0f, _cursorIconAlpha - 1024.0f * t);
+        if (_cursorIconAlpha <= 0.0f) _cursorIcon = _nextCursorIcon;
+    } else {
+        _cursorIconAlpha = std::min(255.0f, _cursorIconAlpha + 1024.0f * t);
+    }
+    // The game's own cursor is wider than the system's: the icon keeps clear of it.
+    _cursorIconPoint = FPoint(float(_mousePoint.x + 15 + (gameInfo.getCustomCursor() ? 8 : 0)),
+                              float(_mousePoint.y - 20));
+    if (_cursorIcon < 0) _cursorIconPoint = FPoint(_cursorIconPoint._x - 2.0f, _cursorIconPoint._y - 5.0f);
+    const FPoint& cursor = _cursorIconPoint;
     _bonusDragPoint = FPoint(_bonusPos._x + (cursor._x - _bonusPos._x) * _bonusDragAlpha,
                              _bonusPos._y + (cursor._y - _bonusPos._y) * _bonusDragAlpha);
 }
@@ -413,10 +425,8 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
                 const FPoint centre = CentreOf(*chip);
                 centres.push_back(centre);
                 StartParticle("FlashExplode", centre._x, centre._y, d);
-                if (chip->GetLock() != Chip::FREE) {
-                    HitLock(chip, false, d, true, 0.0f, 0.0f);
-                    continue;
-                }
+                // A locked chip stays and its lock falls after the delay; a free one bursts and is gone.
+                if (!HitLock(chip, false, d, true, 0.0f, 0.0f)) continue;
                 _fieldEffects.Add(PlayEffects::SquareDestroyer(*this, type, "Boom", d, centre));
                 Square* sq = _grid.GetSquare(chip->SquareI(), chip->SquareJ());
                 if (sq && sq->chip.get() == chip) sq->chip.reset();
@@ -447,11 +457,7 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
                     }
                     // Bonus chips and pieces stand the blast; a lock only loses a step.
                     const int type = chip->getType();
-                    if (type < 0 && type != Chip::DEBRIS) continue;
-                    if (type >= 0 && chip->GetLock() != Chip::FREE) {
-                        HitLock(chip, false, 0.0f, true, 0.0f, 0.0f);
-                        continue;
-                    }
+                    if (!HitLock(chip, false, 0.0f, true, 0.0f, 0.0f)) continue;
                     _fieldEffects.Add(PlayEffects::SquareDestroyer(*this, type, "", 0.0f, centre));
                     Assert(sq.chip.get() != _grid.Selected());
                     sq.chip.reset();

@@ -225,17 +225,25 @@ void Match3::Draw() {
     DrawPanelToolTips();
     if (_tutorialWindow) _tutorialWindow->Draw();
     if (!_editor && !_bonusHint.text.empty()) {
-        if (!_bonusHintText || _bonusHintLaidOut != _bonusHint.text) {
-            _bonusHintText = std::make_unique<::Text>(_bonusHint.text, "Tutorial", kBonusHintWidth, 1.0f);
+        if (!_bonusHintWindow) {
+            // The text wraps as wide as the hint box always did; the window's margins come round it.
+            _bonusHintWindow = std::make_unique<ToolTip>("", "#HintWindow", Point(0, 0), Point(0, 0), Point(0, 0),
+                                                         kBonusHintWidth + 42, false);
+            _bonusHintLaidOut.clear();
+        }
+        if (_bonusHintLaidOut != _bonusHint.text) {
+            _bonusHintWindow->SetText(_bonusHint.text);
             _bonusHintLaidOut = _bonusHint.text;
         }
-        FieldPanels::DrawHintBox(*_bonusHintText, 255.0f * _bonusHint.alpha, _mousePoint, gameInfo.getCustomCursor(),
+        FieldPanels::DrawHintBox(*_bonusHintWindow, 255.0f * _bonusHint.alpha, _mousePoint, gameInfo.getCustomCursor(),
                                  _globalAlphaFactor);
     }
     DrawDeveloperOverlay();
-    if (!_bonusUsed && _lastBonus >= 0) {
-        FieldPanels::DrawDragIcon(_squaresTexture, _slots[_lastBonus].kind, _bonusDragAlpha, _bonusDragPoint,
+    if (!_bonusUsed && _lastBonus >= 0 && _cursorIcon >= 0) {
+        device.PushAlpha(std::clamp(_cursorIconAlpha / 255.0f, 0.0f, 1.0f));
+        FieldPanels::DrawDragIcon(_squaresTexture, _slots[_cursorIcon].kind, _bonusDragAlpha, _bonusDragPoint,
                                   BonusDragScale());
+        device.PopAlpha();
     }
 }
 
@@ -450,6 +458,11 @@ void Match3::DrawArtefactPiece(const Chip& chip, float cornerX, float cornerY, b
     // A flash lifts the piece towards the viewer a little.
     const float e = lifted ? std::clamp((light - 2.0f) / 2.0f, 0.0f, 1.0f) : 0.0f;
     device.Translate(-3.0f * e, 3.0f * e, 0.0f);
+    // And the tutorial's highlight raises it, holds it trembling and lets it settle.
+    if (lifted) {
+        const FPoint lift = chip.PieceLift(piece, _animationClock);
+        device.Translate(lift._x, lift._y, 0.0f);
+    }
     if (small) {
         _artefact->DrawSmallElement(piece, 0, 0);
     } else {
@@ -487,7 +500,7 @@ void Match3::DrawChip(const Chip& chip, float alphaFactor) {
     if (chip.blinkTimer > 0.0f) {
         const FrameAnimation* sheet = _pictures->Sheet(chip.getType(), false);
         if (sheet && sheet->Texture()) {
-            device.DrawShineCell(sheet->Texture(), 6.283185f, std::sin(chip.blinkTimer / 0.35f * kPi / 2.0f),
+            device.DrawShineCell(sheet->Texture(), 6.283185f, chip.ShinePosition(),
                                  int(255.0f * std::clamp(alphaFactor, 0.0f, 1.0f)), 0xFFFFFFFFu);
         }
     }

@@ -47,6 +47,8 @@ void Match3::Update(float dt) {
     _scoreShown[0].Update(t);
     _scoreShown[1].Update(t);
     UpdateClock(t);
+    // The splashes are the bar's own sparks: they slide away with its panel.
+    _fieldPanels.timeBar.StartSplashes(_fieldPanels.timeBar.particles);
     if (_levelEndSequence) _levelEndTimer -= t;
     UpdateArtefactFlash(t);
     _sunMeter.Update(t);

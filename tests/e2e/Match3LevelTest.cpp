@@ -8,6 +8,7 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "StageField.h"
 #include "match3/Match3.h"
 #include "platform/window/Window.h"
 #include "state/GameInfo.h"
@@ -28,17 +29,6 @@ const int kAfterSwapFrame = 536;
 // The matched stones are gone and the new ones have landed within these frames (cascades may run on).
 // A chain of matches from the refill can run for three seconds.
 const int kCollapseFrom = 560, kCollapseTo = 900;
-
-Match3* StageField() {
-    Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-    return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-}
-
-// A cell's centre in window pixels.
-Point CellPixel(const Match3& field, const Point& cell) {
-    const Point& origin = field.Grid().Origin();
-    return Point(origin.x + 40 * cell.x + 20, 600 - (origin.y + 40 * cell.y + 20));
-}
 
 // The chips' types and locks, row by row.
 std::string FieldText(Match3& field) {

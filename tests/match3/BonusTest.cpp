@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "match3/BonusSlot.h"
+#include "match3/FieldMovers.h"
 #include "ui/Input.h"
 
 namespace {
@@ -124,6 +125,48 @@ TEST_F(FieldFixture, AFlashOnSixChipsStrikesTheTargetFirstAndTheLastAfterItsDela
     Run(0.08f);
     EXPECT_EQ(stillLocked(), 0);
 }
+
+int ChipBursts(const EffectList& effects) {
+    int bursts = 0;
+    for (size_t k = 0; k < effects.Size(); ++k) bursts += dynamic_cast<SquareDestroyerMyNew*>(effects.At(k)) != nullptr;
+    return bursts;
+}
+
+// Every stone a bonus destroys is hit as a match hits it: it bursts into the "ChipDestroy" sparks, and
+// under a Flash each one booms when its lightning strikes it. A locked stone only loses its lock.
+struct HitCase {
+    const char* name;
+    int kind;
+    Point cell;
+    int freeHit;  // free stones of the target's colour (Flash) or in the diamond (Bomb)
+};
+
+class BonusHit : public FieldFixture, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(BonusHit, FreeStonesBurstThroughTheirHitAndAFlashBoomsForEach) {
+    const HitCase& c = GetParam();
+    LoadLevel();
+    DrawWithRefill(*field, {"abcda", "bcdab", "cdabc", "dabcd", "abcda"});
+    // One stone of the Flash's colour and of the Bomb's diamond is locked.
+    field->Grid().At(2, 0).chip->SetLock(Chip::LOCK);
+    Sound::soundSystem.ClearPlayedSamples();
+    ASSERT_TRUE(field->ApplyBonus(c.kind, c.cell.x, c.cell.y)) << c.name;
+    EXPECT_EQ(ChipBursts(field->FieldEffects()), c.freeHit) << c.name;
+    ASSERT_TRUE(RunEffects()) << c.name;
+    int booms = 0;
+    for (const std::string& id : Sound::soundSystem.PlayedSamples()) booms += id == "Boom";
+    EXPECT_EQ(booms, c.kind == FLASH_BONUS ? c.freeHit : 0) << c.name;
+    AdvanceChips(field->Grid(), 1.5f);
+    ASSERT_TRUE(field->Grid().At(2, 0).chip) << c.name;
+    EXPECT_EQ(field->Grid().At(2, 0).chip->GetLock(), Chip::FREE) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BonusHit,
+                         ::testing::Values(
+                             // Six "c" stones, one of them locked.
+                             HitCase{"flash", FLASH_BONUS, {2, 4}, 5},
+                             // The diamond round the middle holds 13 stones, one of them locked.
+                             HitCase{"bomb", BOMB_BONUS, {2, 2}, 12}));
 
 TEST_F(FieldFixture, ABonusOnABusyFieldDoesNothing) {
     LoadLevel();

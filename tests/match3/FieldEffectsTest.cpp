@@ -480,10 +480,10 @@ TEST_F(PanelDrawing, ADropAboveTheFillIsGoneForGood) {
     EXPECT_FALSE(bar.drops[1].hidden);
     bar.Draw(1.0f, false, 0.0f);
     EXPECT_TRUE(bar.drops[0].hidden);
-    bar.UpdateDrops(0.01f);
+    bar.UpdateDrops(0.01f, 1.0f);
     EXPECT_TRUE(bar.drops[0].hidden) << "only a new drop shows again";
     bar.drops[0].age = bar.drops[0].life;
-    bar.UpdateDrops(0.01f);
+    bar.UpdateDrops(0.01f, 1.0f);
     EXPECT_FALSE(bar.drops[0].hidden);
 }
 

@@ -38,6 +38,7 @@ const SoundCase kSounds[] = {
     {"bomb.wav", 0.90f, -6.0f},              {"swap.wav", 0.35f, -6.0f},
     {"time_bonus.wav", 0.60f, -6.0f},        {"sun_start.wav", 1.00f, -6.0f},
     {"sun_complete.wav", 0.80f, -6.0f},      {"level_complete.wav", 1.20f, -6.0f},
+    {"m3_boom.wav", 0.60f, -8.0f},
 };
 
 float Peak(const Wave& wave) {

@@ -1,5 +1,6 @@
 #include "Match3Sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -91,6 +92,30 @@ Wave SunAdd() {
     return Finished(wave, 0.01f, 0.1f, kMovePeak);
 }
 
+// A stone bursting under the lightning: a deep thump whose pitch drops as it dies, a crack of gravel
+// falling from bright to dull, and a short rumble under both. A Flash sets off one for every stone it
+// strikes, a tenth of a second apart, so each is short and kept under the rarer sounds.
+Wave Boom() {
+    constexpr float kSeconds = 0.6f;
+    Wave wave = Silence(kSeconds);
+    // The thump: the pitch falls from 150 Hz to 42 Hz within its first tenth of a second.
+    float phase = 0.0f;
+    for (size_t k = 0; k < wave.size(); ++k) {
+        const float t = float(k) / kSampleRate;
+        const float hz = 42.0f + 108.0f * std::exp(-t / 0.035f);
+        phase += 6.2831853f * hz / kSampleRate;
+        const float attack = std::min(1.0f, t / 0.002f);
+        wave[k] += attack * std::exp(-t / 0.16f) * std::sin(phase);
+    }
+    Noise noise(0xB0030001u);
+    AddWhoosh(wave, noise, 0.0f, 0.30f, Sweep(2600.0f, 260.0f),
+              [](float t) { return 0.9f * std::exp(-t * 7.0f) * std::min(1.0f, t * 150.0f); }, 0.7f);
+    Noise rumble(0xB0030002u);
+    AddWhoosh(wave, rumble, 0.01f, kSeconds - 0.02f, Steady(95.0f),
+              [](float t) { return 0.7f * std::exp(-t * 4.5f) * std::min(1.0f, t * 40.0f); }, 0.5f);
+    return Finished(wave, 0.001f, 0.12f, kMovePeak + 2.0f);
+}
+
 }  // namespace
 
 Wave MakeMatch3Sound(const std::string& name) {
@@ -120,6 +145,7 @@ Wave MakeMatch3Sound(const std::string& name) {
             {"m3_sun_hit.wav", [] { return Tap(0x5A4171u, 260.0f, 0.2f, kMovePeak); }},
             {"m3_ice_break.wav", IceClick},
             {"m3_unlock.wav", [] { return Tap(0x0A1C0001u, 1800.0f, 0.12f, kMovePeak); }},
+            {"m3_boom.wav", Boom},
         };
         for (int n = 1; n <= 10; ++n) m["m3_match" + std::to_string(n) + ".wav"] = [n] { return MatchBell(n); };
         return m;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/Geometry.h"
+#include "match3/Match3.h"
+#include "ui/GUIManager.h"
+#include "ui/Layer.h"
+
+// The first stage's match-3 field of a running game, or null.
+inline Match3* StageField() {
+    Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// A cell's centre in window pixels.
+inline Point CellPixel(const Match3& field, const Point& cell) {
+    const Point& origin = field.Grid().Origin();
+    return Point(origin.x + 40 * cell.x + 20, 600 - (origin.y + 40 * cell.y + 20));
+}
