@@ -214,6 +214,7 @@ public:
     const Point& HintFirst() const { return _hintFirst; }
     const Point& HintSecond() const { return _hintSecond; }
     float AppearOffset() const { return _appearOffset; }
+    float VerticalOffset() const { return _verticalOffset; }
     float GlobalAlpha() const { return _globalAlphaFactor; }
     float& FieldFade() { return _fieldFade; }
     int Stage() const { return _stage; }
