@@ -12,6 +12,7 @@
 #include "core/Math.h"
 #include "core/MessageManager.h"
 #include "core/XmlDocument.h"
+#include "fx/AnimatedLetterText.h"
 #include "fx/MusicVolumeController.h"
 #include "fx/SoundSystem.h"
 #include "hidden_object/ISpyEffects.h"
@@ -133,6 +134,7 @@ void Match3::LoadResources() {
     _bonusToolTip = std::make_unique<ToolTip>("", "#HintWindow", Point(0, 0), Point(20, -10), Point(-20, -10), 220, false);
     _sunToolTip = std::make_unique<ToolTip>(Text("NotReady"), "#HintWindow", Point(0, 0), Point(20, -10),
                                             Point(-20, -10), 220, false);
+    _letterTitle = std::make_unique<AnimatedLetterText>();
     LoadConstants();
     LoadScopeOffsets();
 }

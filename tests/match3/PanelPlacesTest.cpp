@@ -1,5 +1,6 @@
 // Where the panels' pictures stand and how they are blended: the sun pressed where its meter is drawn, the
-// ring that stays on the meter while the bottom panel comes in, and the time bar's fill.
+// ring that stays on the meter while the bottom panel comes in, the time bar's fill, and the level's
+// "Round" title.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +11,13 @@
 #include "FieldFixture.h"
 #include "PictureFiles.h"
 #include "RecordingRenderDevice.h"
+#include "fx/AnimatedLetterText.h"
 #include "match3/FieldPanels.h"
 #include "match3/SunEffects.h"
 #include "render/RectangleTexture.h"
 #include "render/ResourceManager.h"
 #include "render/TexturedVertex.h"
+#include "ui/TextResources.h"
 
 using platform::gpu::RecordedDraw;
 using platform::gpu::RenderState;
@@ -142,6 +145,31 @@ TEST_F(PanelPlaces, TheTimeBarsFillIsBlendedNormallyAfterTheHurryUpPulse) {
         EXPECT_EQ(bar[k]->state.Get(RenderState::SrcBlend), platform::gpu::BlendSrcAlpha) << k;
         EXPECT_EQ(bar[k]->state.Get(RenderState::DestBlend), platform::gpu::BlendInvSrcAlpha) << "fill " << k;
     }
+}
+
+TEST_F(PanelPlaces, ANewLevelRunsItsRoundTitleARestoredOneDoesNot) {
+    field->AcceptMessage(Message("LoadLevel"));
+    ASSERT_TRUE(field->HasLevel());
+    const AnimatedLetterText* title = field->LetterTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(field->IsTitleRunning());
+    EXPECT_EQ(title->Caption(), GetStringResource("Round") + " 1");
+    ASSERT_FALSE(title->Letters().empty());
+    // Restarted at speed 0.8 after 1 unit (and 0.05 more per character before it): the first letter waits
+    // at least 1.25 s while the field's frames move it on.
+    const float waiting = title->Letters().front().timer;
+    EXPECT_LE(waiting, -1.0f);
+    EXPECT_GE(waiting, -1.05f);
+    Run(1.0f);
+    EXPECT_NEAR(title->Letters().front().timer, waiting + 0.8f, 0.05f);
+    Run(0.6f);
+    EXPECT_GT(title->Letters().front().timer, 0.0f) << "the first letter has arrived";
+
+    field->SaveGame();
+    field->AcceptMessage(Message("LoadGame"));
+    field->AcceptMessage(Message("LoadLevel"));
+    ASSERT_TRUE(field->IsRestoredLevel());
+    EXPECT_FALSE(field->IsTitleRunning()) << "a level brought back opens without its title";
 }
 
 }  // namespace
