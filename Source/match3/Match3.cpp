@@ -238,8 +238,10 @@ void Match3::StartLevel() {
 
 void Match3::ShowLevelStart() {
     if (!_levelLoaded) return;
+    // The title is the stage's country, lettered: the picture every level of the stage opens with.
     _screenEffects.Add(FieldEffects::LevelStartText(*this, Point(525, 340), 1.0f / 3.25f,
-                                                    Core::resourceManager.GetTexture("#CountryName")));
+                                                    Core::resourceManager.GetTexture("#CountryName" +
+                                                                                     std::to_string(_stage))));
     StartLevelEffects();
     _fieldBusy = true;
     _timerRunning = false;
