@@ -139,6 +139,7 @@ public:
     void SunBurnEnded();
     AccelValue& SunMeter() { return _sunMeter; }
     const std::string& SunToolTipText() const { return _sunToolTipText; }
+    const ToolTip* SunToolTip() const { return _sunToolTip.get(); }
     // The sun tool-tip's text follows the meter's target.
     void SetSunToolTipText();
     static bool IsOnSun(const Point& p);

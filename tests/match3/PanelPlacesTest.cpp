@@ -17,6 +17,7 @@
 #include "render/RectangleTexture.h"
 #include "render/ResourceManager.h"
 #include "render/TexturedVertex.h"
+#include "ui/ToolTip.h"
 #include "ui/TextResources.h"
 
 using platform::gpu::RecordedDraw;
@@ -97,6 +98,15 @@ TEST_F(PanelPlaces, TheFullSunIsPressedWhereItsMeterIsDrawnAndNowhereElse) {
     ASSERT_FALSE(device.Device().Draws().empty());
     const FPoint drawn = DrawnCentre(device.Device().Draws().front());
     const Point sun(int(drawn._x), int(drawn._y));
+
+    // Its tool-tip shows over it, and not over the left panel's artefact slot.
+    ASSERT_NE(field->SunToolTip(), nullptr);
+    field->MouseMove(Point(46, 130));
+    EXPECT_FALSE(field->SunToolTip()->IsShown());
+    field->MouseMove(sun);
+    EXPECT_TRUE(field->SunToolTip()->IsShown());
+    field->MouseMove(Point(46, 130));
+    EXPECT_FALSE(field->SunToolTip()->IsShown());
 
     MakeSunReady();
     // The left panel's artefact slot, and points beside the meter, are no sun.
