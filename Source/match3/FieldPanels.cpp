@@ -145,7 +145,7 @@ void TimeBar::DrawFill(float l, int n, bool hurryUp, float clock) {
         EffectCurves::DrawTexture(_bar, kBarX, kBarY);
         device.PopAlpha();
     }
-    device.SetBlendMode(RenderDevice::BLEND_ADD);
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
     Texture::Bind(_bar);
     device.DrawTexturedQuadUVF(kBarX, kBarY, w, float(n), 0.0f, w / tw, 0.0f, float(n) / th);
     device.PushAlpha(std::clamp(l - float(n), 0.0f, 1.0f));
@@ -293,7 +293,7 @@ void FieldPanels::DrawSunMeter(Match3& field) {
     const float hw = sunBack ? float(sunBack->_imageWidth) / 2 : 0.0f;
     const float hh = sunBack ? float(sunBack->_imageHeight) / 2 : 0.0f;
     device.PushMatrix();
-    device.Translate(473.0f + hw, 9.0f + hh, 0.0f);
+    device.Translate(float(kSunMeterX) + hw, float(kSunMeterY) + hh, 0.0f);
     device.ScaleUniform(sunScale);
     if (field.SunReady()) {
         const float b = sunPulseClock;

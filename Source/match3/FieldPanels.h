@@ -110,7 +110,11 @@ public:
     // Bonus slots.
     float bonusPulseClock = 0.0f;  // the pressed slot's glow pulses with it
 
-    // Sun.
+    // Sun. The meter's picture (64 by 64) stands with its lower-left corner at the meter's point; the sun is
+    // pressed, and its tool-tip shown, on a disc of radius 40 round the picture's middle.
+    static constexpr int kSunMeterX = 473, kSunMeterY = 9;
+    static constexpr int kSunCentreX = kSunMeterX + 32, kSunCentreY = kSunMeterY + 32;
+    static constexpr int kSunRadius = 40;
     float sunScale = 1.0f;
     float sunPulseClock = 0.0f;
     int sunRingStage = 0;

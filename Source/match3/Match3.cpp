@@ -12,6 +12,7 @@
 #include "core/Math.h"
 #include "core/MessageManager.h"
 #include "core/XmlDocument.h"
+#include "fx/AnimatedLetterText.h"
 #include "fx/MusicVolumeController.h"
 #include "fx/SoundSystem.h"
 #include "hidden_object/ISpyEffects.h"
@@ -135,6 +136,7 @@ void Match3::LoadResources() {
     _bonusToolTip = std::make_unique<ToolTip>("", "#HintWindow", Point(0, 0), Point(20, -10), Point(-20, -10), 220, false);
     _sunToolTip = std::make_unique<ToolTip>(Text("NotReady"), "#HintWindow", Point(0, 0), Point(20, -10),
                                             Point(-20, -10), 220, false);
+    _letterTitle = std::make_unique<AnimatedLetterText>();
     LoadConstants();
     LoadScopeOffsets();
 }
@@ -238,8 +240,10 @@ void Match3::StartLevel() {
 
 void Match3::ShowLevelStart() {
     if (!_levelLoaded) return;
+    // The title is the stage's country, lettered: the picture every level of the stage opens with.
     _screenEffects.Add(FieldEffects::LevelStartText(*this, Point(525, 340), 1.0f / 3.25f,
-                                                    Core::resourceManager.GetTexture("#CountryName")));
+                                                    Core::resourceManager.GetTexture("#CountryName" +
+                                                                                     std::to_string(_stage))));
     StartLevelEffects();
     _fieldBusy = true;
     _timerRunning = false;

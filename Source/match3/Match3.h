@@ -19,6 +19,7 @@
 #include "render/QuadBuffer.h"
 #include "ui/Widget.h"
 
+class AnimatedLetterText;
 class Artefact;
 struct ArtefactPanelSections;
 class HandButtonContainer;
@@ -144,6 +145,7 @@ public:
     void SunBurnEnded();
     AccelValue& SunMeter() { return _sunMeter; }
     const std::string& SunToolTipText() const { return _sunToolTipText; }
+    const ToolTip* SunToolTip() const { return _sunToolTip.get(); }
     // The sun tool-tip's text follows the meter's target.
     void SetSunToolTipText();
     static bool IsOnSun(const Point& p);
@@ -220,6 +222,10 @@ public:
     const Point& HintFirst() const { return _hintFirst; }
     const Point& HintSecond() const { return _hintSecond; }
     float AppearOffset() const { return _appearOffset; }
+    float VerticalOffset() const { return _verticalOffset; }
+    // The level's "Round N" title; shown from a new level's start until its letters have glowed out.
+    const AnimatedLetterText* LetterTitle() const { return _letterTitle.get(); }
+    bool IsTitleRunning() const { return _titleRunning; }
     float GlobalAlpha() const { return _globalAlphaFactor; }
     float& FieldFade() { return _fieldFade; }
     int Stage() const { return _stage; }
@@ -552,6 +558,8 @@ private:
     std::string _countryName;
     std::string _roundText;
     bool _stageOne = false;
+    std::unique_ptr<AnimatedLetterText> _letterTitle;
+    bool _titleRunning = false;
 };
 
 // A delayed step carries the generation of the level that scheduled it as its data.

@@ -10,6 +10,7 @@
 #include "core/Color.h"
 #include "core/Log.h"
 #include "core/Math.h"
+#include "fx/AnimatedLetterText.h"
 #include "fx/EffectsContainer.h"
 #include "fx/SoundSystem.h"
 #include "hidden_object/ISpyEffects.h"
@@ -136,6 +137,10 @@ void Match3::PrepareTitlePanel(const std::string& countryName) {
 void Match3::StartLevelEffects() {
     _fieldEffects.Add(FieldEffects::FieldAppearance(*this, 0.5f, false, 1.0f));
     Sound::soundSystem.PlaySample("PanelSlide");
+    if (_letterTitle) {
+        _letterTitle->Start(0.8f, 1.0f);
+        _titleRunning = true;
+    }
     _screenEffects.Add(FieldEffects::GoText(*this, -4.5f, Core::resourceManager.GetTexture("#GoText"), Point(525, 300)));
 }
 
@@ -391,6 +396,7 @@ void Match3::DrawChips() {
     _fieldParticles.Draw();
     device.PopMatrix();
     device.ResetColor();
+    if (_letterTitle && _titleRunning && !_letterTitle->IsFinished()) _letterTitle->Draw();
 }
 
 void Match3::DrawSpecialChip(const Chip& chip, int i, int j) {

@@ -30,6 +30,7 @@ void Match3::ClearLevelState() {
     _levelLoaded = false;
     _restoredLevel = false;
     _restartQuestQueued = false;
+    _titleRunning = false;
     _fieldBusy = false;
     _timerRunning = false;
     _levelOver = false;

@@ -12,18 +12,10 @@
 #include "state/GameInfo.h"
 #include "ui/ToolTip.h"
 
-namespace {
-
-// The sun's disc in game space.
-constexpr int kSunX = 46;
-constexpr int kSunY = 130;
-constexpr int kSunRadiusSquared = 1600;
-
-}  // namespace
-
+// The sun is pressed where its meter is drawn.
 bool Match3::IsOnSun(const Point& p) {
-    const long long dx = p.x - kSunX, dy = p.y - kSunY;
-    return dx * dx + dy * dy < kSunRadiusSquared;
+    const long long dx = p.x - FieldPanels::kSunCentreX, dy = p.y - FieldPanels::kSunCentreY;
+    return dx * dx + dy * dy < FieldPanels::kSunRadius * FieldPanels::kSunRadius;
 }
 
 void Match3::SetSunToolTipText() {

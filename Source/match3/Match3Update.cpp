@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
+#include "fx/AnimatedLetterText.h"
 #include "fx/SoundSystem.h"
 #include "artefacts/ISpyArtefactsAssembled.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
@@ -56,6 +57,7 @@ void Match3::Update(float dt) {
     UpdateHover(t);
     UpdateSunRing();
     UpdateIntro(t);
+    if (_letterTitle && _titleRunning && !_letterTitle->IsFinished()) _letterTitle->Update(t);
     UpdateLook(t);
     if (_assembling) _assembling->Update(t);
     if (_assembled) _assembled->Update(t);

@@ -242,7 +242,8 @@ void SunRingNew::Draw() {
     RenderDevice& device = TheRenderDevice();
     Match3* field = _field.Get();
     device.PushMatrix();
-    device.Translate(511.0f, 46.0f - (field ? field->AppearOffset() : 0.0f), 0.0f);
+    // The ring sits on the sun meter, which comes in with the bottom panel.
+    device.Translate(511.0f, 46.0f - (field ? field->VerticalOffset() : 0.0f), 0.0f);
     device.SetBlendMode(RenderDevice::BLEND_ADD);
     for (int k = 0; k < 8; ++k) {
         const float v = std::clamp(3.0f * _time - 0.125f * _spread * float(k - 1), 0.0f, 1.0f);

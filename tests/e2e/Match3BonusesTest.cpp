@@ -9,6 +9,7 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "StageField.h"
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "match3/ArtefactEffects.h"
@@ -35,11 +36,6 @@ const int kSunFrame = 1050;
 // The burner's rays take up to four seconds to strike.
 const int kPiecesFrame = 1450;
 
-Match3* StageField() {
-    Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-    return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-}
-
 // "Play" into the first level, without the lessons; the record the game began with is kept to be put back.
 void StartFirstLevel(GameDriver& game, PlayerInfo& startRecord) {
     game.At(1, [&] {
@@ -47,11 +43,6 @@ void StartFirstLevel(GameDriver& game, PlayerInfo& startRecord) {
         gameInfo.setHintsEnabled(false);
     });
     game.ClickAt(5, kPlayX, kPlayY);
-}
-
-Point CellPixel(const Match3& field, const Point& cell) {
-    const Point& origin = field.Grid().Origin();
-    return Point(origin.x + 40 * cell.x + 20, 600 - (origin.y + 40 * cell.y + 20));
 }
 
 // Every stone under each piece taken away: the pieces fall to the bottom row and leave for home.
@@ -149,14 +140,17 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
         for (int i = 1; i < 4; ++i) field->Grid().At(i, 0).chip->SetType(type);
         field->FindMatches();
     });
+    // Pressed where the sun glows: the middle of the meter in the bottom panel.
+    const Point sunPixel(FieldPanels::kSunCentreX, 600 - FieldPanels::kSunCentreY);
+    game.CaptureAt(kSunFrame + 60);
     game.At(kSunFrame + 60, [&] {
         sunReady = StageField()->IsSunReady();
-        game.MoveMouse(46, 600 - 130);
+        game.MoveMouse(sunPixel.x, sunPixel.y);
     });
-    game.At(kSunFrame + 61, [&] { game.Press(46, 600 - 130); });
+    game.At(kSunFrame + 61, [&] { game.Press(sunPixel.x, sunPixel.y); });
     game.At(kSunFrame + 62, [&] {
         sunPressed = StageField()->IsSunPressed();
-        game.Release(46, 600 - 130);
+        game.Release(sunPixel.x, sunPixel.y);
     });
     game.At(kSunFrame + 63, [&] {
         sunReadyAfter = StageField()->IsSunReady();
@@ -240,6 +234,13 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     EXPECT_FLOAT_EQ(backOffset, 0.0f) << "and back";
     EXPECT_FALSE(selectedAfterLook) << "the press that ended the look chose no chip";
     EXPECT_TRUE(sunReady);
+    // The full sun glows where it was pressed: a bright yellow disc over the meter's dark one.
+    const platform::gpu::FrameImage* fullSun = game.Captured(kSunFrame + 60);
+    ASSERT_NE(fullSun, nullptr);
+    platform::gpu::WritePng(*fullSun, OutputDir() + "/match3-sun-full.png");
+    const int glowing = CountPixels(*fullSun, sunPixel.x - 12, sunPixel.y - 12, sunPixel.x + 12, sunPixel.y + 12,
+                                    [](int r, int g, int b) { return r > 200 && g > 170 && b < 160; });
+    EXPECT_GT(glowing, 300) << "the pressed point lies on the glowing sun";
     EXPECT_TRUE(sunPressed);
     EXPECT_FALSE(sunReadyAfter);
     EXPECT_TRUE(sunBurning);

@@ -1,19 +1,23 @@
 // From the first screen's "Play" into the player's match-3 level: the level's intro, a swap made with the
 // mouse by the game's own hint, the matched stones gone and the field filled again, "Menu" back to the first
-// screen and "Play" again into the same field.
+// screen and "Play" again into the same field; and the level's opening titles: the stage's lettered country
+// name squeezing in and the "Round 1" letters flying in below it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "StageField.h"
+#include "fx/AnimatedLetterText.h"
 #include "match3/Match3.h"
 #include "platform/window/Window.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "ui/TextResources.h"
 
 using namespace testing_support;
 
@@ -29,6 +33,12 @@ const int kAfterSwapFrame = 536;
 // The matched stones are gone and the new ones have landed within these frames (cascades may run on).
 // A chain of matches from the refill can run for three seconds.
 const int kCollapseFrom = 560, kCollapseTo = 900;
+// The country's name stands whole from about one second after "Play" to two; the round's letters arrive
+// from about one and a half seconds on.
+const int kTitleFrame = 110;
+const int kLettersFrame = 150;
+// Every title is gone.
+const int kAfterFrame = 480;
 
 // The chips' types and locks, row by row.
 std::string FieldText(Match3& field) {
@@ -160,6 +170,81 @@ TEST(Match3Level, PlayOpensTheLevelAndAMouseSwapByTheHintScoresAndRefills) {
     // Both swapped cells show another stone than before.
     EXPECT_GT(ChangedPixels(*before, *swapped, firstPixel), 100);
     EXPECT_GT(ChangedPixels(*before, *swapped, secondPixel), 100);
+}
+
+// The titles' lettering: a light gold face over a dark brown outline.
+bool Gold(int r, int g, int b) { return r > 200 && g > 130 && b < 150 && r - b > 90; }
+bool Outline(int r, int g, int b) { return r < 90 && g < 60 && b < 40 && r > b; }
+
+TEST(Match3Level, TheCountryNameAndTheRoundLettersOpenTheLevel) {
+    GameDriver game(BuiltGameFolder());
+    PlayerInfo startRecord;
+    std::string caption;
+    bool titleRunning = false, titleOver = false, afterHasStartText = true;
+    int arrivedLetters = 0;
+    game.At(1, [&] {
+        startRecord = gameInfo.ActivePlayer();
+        gameInfo.setHintsEnabled(false);
+    });
+    game.ClickAt(5, kPlayX, kPlayY);
+    game.CaptureAt(kTitleFrame);
+    game.CaptureAt(kLettersFrame);
+    game.CaptureAt(kAfterFrame);
+    game.At(kLettersFrame, [&] {
+        Match3* field = StageField();
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->LetterTitle(), nullptr);
+        titleRunning = field->IsTitleRunning();
+        caption = field->LetterTitle()->Caption();
+        for (const AnimatedLetterText::Letter& letter : field->LetterTitle()->Letters()) {
+            arrivedLetters += letter.timer > 0.0f;
+        }
+    });
+    game.At(kAfterFrame, [&] {
+        titleOver = StageField()->LetterTitle()->IsFinished();
+        afterHasStartText = StageField()->ScreenEffects().Contains("LevelStartText");
+        game.CloseWindow();
+    });
+    EXPECT_EQ(game.Run(kAfterFrame + 100), 0);
+    gameInfo.ActivePlayer() = startRecord;
+    EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
+
+    EXPECT_TRUE(titleRunning);
+    EXPECT_EQ(caption, GetStringResource("Round") + " 1");
+    EXPECT_GE(arrivedLetters, 3) << "the round's letters fly in one after another";
+    EXPECT_TRUE(titleOver) << "every letter has glowed out";
+
+    const platform::gpu::FrameImage* title = game.Captured(kTitleFrame);
+    const platform::gpu::FrameImage* letters = game.Captured(kLettersFrame);
+    const platform::gpu::FrameImage* after = game.Captured(kAfterFrame);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(letters, nullptr);
+    ASSERT_NE(after, nullptr);
+    platform::gpu::WritePng(*title, OutputDir() + "/match3-level-start-title.png");
+    platform::gpu::WritePng(*letters, OutputDir() + "/match3-level-start-round.png");
+    platform::gpu::WritePng(*after, OutputDir() + "/match3-level-start-after.png");
+
+    // The country's name: lettered gold with its outline round (525, 340), not an empty plate.
+    const int titleTop = 600 - 340 - 45, titleBottom = 600 - 340 + 45;
+    EXPECT_GT(CountPixels(*title, 425, titleTop, 625, titleBottom, Gold), 1500) << "gold lettering of the name";
+    EXPECT_GT(CountPixels(*title, 425, titleTop, 625, titleBottom, Outline), 300) << "and its dark outline";
+
+    // The round's letters on their line round (525, 266): gold pixels that were not there while the name came
+    // in (the evening sky behind them is golden too, and stays as it was).
+    const int lettersTop = 600 - 266 - 30, lettersBottom = 600 - 266 + 30;
+    int newGold = 0;
+    for (int y = lettersTop; y < lettersBottom; ++y) {
+        for (int x = 425; x < 625; ++x) {
+            const std::uint32_t now = letters->PixelRgba(x, y);
+            if (Gold(int(now >> 24), int(now >> 16 & 0xFF), int(now >> 8 & 0xFF)) &&
+                !SameColour(now, title->PixelRgba(x, y), 40)) {
+                ++newGold;
+            }
+        }
+    }
+    EXPECT_GT(newGold, 300) << "the round's letters";
+    EXPECT_GT(CountPixels(*letters, 425, lettersTop, 625, lettersBottom, Outline), 100) << "with their outline";
+    EXPECT_FALSE(afterHasStartText) << "the name's title has ended";
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(FieldFixture, AFullSunIsReadyAndGainsNoMoreUntilUsed) {
 
 TEST_F(FieldFixture, APressOnTheReadySunAndAReleaseBurnChipsAndEmptyTheMeter) {
     LoadLevel();
-    const Point sun(46, 130);
+    const Point sun(FieldPanels::kSunCentreX, FieldPanels::kSunCentreY);
     // Not ready: the press is not taken.
     EXPECT_FALSE(field->MouseDown(sun));
     EXPECT_FALSE(field->IsSunPressed());

@@ -437,13 +437,6 @@ Picture ArtefactShard() {
     return c;
 }
 
-// The plate under a level's country name.
-Picture CountryPlate() {
-    auto c = std::make_unique<Canvas>(256, 64);
-    Plaque(*c, 4, 4, 248, 52, 705);
-    return c;
-}
-
 // A sky over hills and a temple, in the stage's tones: what the field stands in front of.
 Picture StageBackdrop(int stage) {
     const StageLook& look = kStages[stage - 1];
@@ -485,7 +478,6 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         p["eye_active.png"] = [] { return EyeButton(Press::Active); };
         p["eye_pressed.png"] = [] { return EyeButton(Press::Pressed); };
         p["go_text.png"] = GoTitle;
-        p["country_name.png"] = CountryPlate;
         p["artefact_piece.png"] = ArtefactShard;
         return p;
     }();
