@@ -15,6 +15,53 @@ struct BotFixture : FieldFixture {
         field->MouseUp(p);
     }
 
+    // Presses a bonus slot's square.
+    void PressSlot(int kind) {
+        const BonusKindInfo& info = BonusInfo(kind);
+        const Point p(int(info.x) + 20, int(info.y) + 20);
+        field->MouseMove(p);
+        field->MouseDown(p);
+        field->MouseUp(p);
+    }
+
+    // Uses a bonus of the stock as a player does: extra time at once, a bomb under the lowest piece, a
+    // flash on the chips of the kind under it. False when none helps now.
+    bool UseBonus() {
+        if (field->Slot(TIME_BONUS_KIND).count > 0) {
+            PressSlot(TIME_BONUS_KIND);
+            return true;
+        }
+        const FieldGrid& grid = field->Grid();
+        Point piece(-1, Field::HEIGHT);
+        for (int i = 0; i < grid.Columns(); ++i) {
+            for (int j = 0; j < grid.Rows(); ++j) {
+                const Chip* chip = grid.At(i, j).chip.get();
+                if (chip && chip->IsArtefactPiece() && j < piece.y && WaysOut(Point(i, j)) >= 0) piece = Point(i, j);
+            }
+        }
+        if (piece.x < 0) return false;
+        auto chipUnder = [&](int depth) -> Point {
+            for (int y = piece.y - 1, seen = 0; y >= 0; --y) {
+                const Square& sq = grid.At(piece.x, y);
+                if (sq.bg != Square::CELL || !sq.chip) continue;
+                if (++seen == depth || y == 0) return Point(piece.x, y);
+            }
+            return Point(-1, -1);
+        };
+        for (int kind : {BOMB_BONUS, FLASH_BONUS}) {
+            if (field->Slot(kind).count <= 0) continue;
+            const Point target = chipUnder(kind == BOMB_BONUS ? 2 : 1);
+            if (target.x < 0) continue;
+            const Chip* chip = grid.At(target.x, target.y).chip.get();
+            if (kind == FLASH_BONUS && (!chip || chip->getType() < 0)) continue;
+            const int before = field->Slot(kind).count;
+            PressSlot(kind);
+            Click(target);
+            if (field->Slot(kind).count < before) return true;
+        }
+        return false;
+    }
+
     // The chips of type `type` in a line through (i, j) if a chip of that type stood there, (si, sj)
     // counting as empty; (i, j) itself included when there is a line.
     std::vector<Point> LineCells(int type, int i, int j, int si, int sj) const {
@@ -35,13 +82,29 @@ struct BotFixture : FieldFixture {
         return cells;
     }
 
+    // How many lines of three could take the chip under a piece come down the column of the cell to its
+    // bottom; -1 when a block below stops the piece for good.
+    int WaysOut(const Point& cell) const {
+        const FieldGrid& grid = field->Grid();
+        int bottom = -1;
+        for (int y = cell.y - 1; y >= 0; --y) {
+            const int bg = grid.At(cell.x, y).bg;
+            if (bg == Square::BLOCK) return -1;
+            if (bg == Square::CELL) bottom = y;
+        }
+        if (bottom < 0) return 0;
+        auto isCell = [&](int x) { return x >= 0 && x < Field::WIDTH && grid.At(x, bottom).bg == Square::CELL; };
+        int ways = 0;
+        for (int left = cell.x - 2; left <= cell.x; ++left) ways += isCell(left) && isCell(left + 1) && isCell(left + 2);
+        return ways;
+    }
+
     // The valid swap worth most: every chip its lines take from under a piece lowers that piece a row
     // (a lock or ice under a piece is worth less: it only opens the way), a piece swapped down drops a row
-    // at once, and a piece is kept from the field's side columns, where only one line can take the chip
-    // under it. Other chips count a little, the lower the better, for what falls after them.
+    // at once, and a piece is kept in columns where lines along the bottom can take the chip under it
+    // (out of the side columns, off blocks). Other chips count a little, the lower the better, for what falls after them.
     bool ChooseSwap(Point& a, Point& b) const {
         const FieldGrid& grid = field->Grid();
-        const int lastColumn = grid.Columns() - 1;
         int best = 0;
         bool found = false;
         for (int i = 0; i < grid.Columns(); ++i) {
@@ -67,9 +130,8 @@ struct BotFixture : FieldFixture {
                         if (!move.first->IsArtefactPiece()) continue;
                         const Point from = move.first == c1 ? Point(i, j) : Point(i2, j2);
                         if (move.second.y < from.y) score += 100;
-                        const bool toSide = move.second.x == 0 || move.second.x == lastColumn;
-                        const bool fromSide = from.x == 0 || from.x == lastColumn;
-                        score += toSide && !fromSide ? -150 : fromSide && !toSide ? 60 : 0;
+                        const int to = WaysOut(move.second), was = WaysOut(from);
+                        score += to < 0 ? -1000 : 60 * (to - was);
                     }
                     std::vector<Point> taken = LineCells(c1->getType(), i2, j2, i, j);
                     const std::vector<Point> other = LineCells(c2->getType(), i, j, i2, j2);
