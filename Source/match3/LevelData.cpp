@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Geometry.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/XmlAttributes.h"
@@ -196,6 +197,68 @@ bool LoadLevelFromText(const std::string& text, const std::string& name, int pie
         return false;
     }
     return true;
+}
+
+int DropKindsWithoutPictures(Match3LevelData& level, const std::function<bool(int type)>& shown) {
+    std::vector<int> kept;
+    std::string unseen;
+    for (int type : level.chipTypes) {
+        if (shown(type)) {
+            kept.push_back(type);
+        } else {
+            unseen += (unseen.empty() ? "" : ", ") + std::to_string(type);
+        }
+    }
+    const int dropped = static_cast<int>(level.chipTypes.size() - kept.size());
+    if (dropped > 0) {
+        ReportLevel(level.name, "pictures", "chips \"" + level.chips + "\": no picture for the kinds " + unseen +
+                                                 "; they are left out");
+    }
+    level.chipTypes = kept;
+    return dropped;
+}
+
+bool CanEverOfferAMove(const Match3LevelData& level) {
+    if (level.chipTypes.size() < 2) {
+        ReportLevel(level.name, "onekind", "fewer than two kinds of chips: no swap can ever make a line");
+        return false;
+    }
+    auto inField = [&](int i, int j) { return i >= 0 && i < level.columns && j >= 0 && j < level.rows; };
+    // A special chip leaves at the bottom of its column unless a block stands below it; a colour chip
+    // may come after it.
+    auto drains = [&](int i, int j) {
+        for (int k = j - 1; k >= 0; --k) {
+            if (level.squares[i][k].bg == 2) return false;
+        }
+        return true;
+    };
+    auto holdsColour = [&](int i, int j) {
+        if (!inField(i, j) || level.squares[i][j].bg != 1) return false;
+        const LevelSquare& sq = level.squares[i][j];
+        return sq.content == LevelSquare::RANDOM_CHIP || (sq.content == LevelSquare::SPECIAL_CHIP && drains(i, j));
+    };
+    // A chip arriving at (i, j) from (fromI, fromJ) completes a line with two others.
+    auto lineThrough = [&](int i, int j, int fromI, int fromJ) {
+        auto other = [&](int x, int y) { return (x != fromI || y != fromJ) && holdsColour(x, y); };
+        for (const Point& d : {Point(1, 0), Point(0, 1)}) {
+            if (other(i - 2 * d.x, j - 2 * d.y) && other(i - d.x, j - d.y)) return true;
+            if (other(i - d.x, j - d.y) && other(i + d.x, j + d.y)) return true;
+            if (other(i + d.x, j + d.y) && other(i + 2 * d.x, j + 2 * d.y)) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < level.columns; ++i) {
+        for (int j = 0; j < level.rows; ++j) {
+            if (!holdsColour(i, j)) continue;
+            for (const Point& d : {Point(1, 0), Point(0, 1)}) {
+                const int i2 = i + d.x, j2 = j + d.y;
+                if (!holdsColour(i2, j2)) continue;
+                if (lineThrough(i2, j2, i, j) || lineThrough(i, j, i2, j2)) return true;
+            }
+        }
+    }
+    ReportLevel(level.name, "nomove", "the field has no place where a swap could ever make a line");
+    return false;
 }
 
 int ParseSavedField(const std::vector<std::string>& rows, const Match3LevelData& level, int pieceCount,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ struct Match3LevelData {
 // level's artefact: "A" squares beyond it are plain cells. False (reported) when the text is no
 // document, holds no level of that name, or the level has no chip type or no cell to play on.
 bool LoadLevelFromText(const std::string& text, const std::string& name, int pieceCount, Match3LevelData& level);
+
+// Leaves out of the level's chip-type list the kinds the field has no picture for (they would lie on the
+// field unseen); reported once per level, naming them. Returns how many kinds went.
+int DropKindsWithoutPictures(Match3LevelData& level, const std::function<bool(int type)>& shown);
+
+// Whether the level's field can ever offer the player a swap: two kinds of chips at least, and two
+// neighbouring squares that can hold colour chips with room for a line through one of them. A field
+// that cannot (one kind, special chips that can never leave, no room for a line) would reshuffle or
+// match by itself for ever. Reported once per level when it cannot.
+bool CanEverOfferAMove(const Match3LevelData& level);
 
 // The types of a "chips" text: "1".."9" are 0..8, any other character c is c - 56 ("A".."G" 9..15).
 // Characters that give no colour type (outside 0..15) are left out; at most 16 types.

@@ -240,6 +240,11 @@ public:
     FieldPanels& Panels() { return _fieldPanels; }
     EffectsContainer& ScreenParticles() { return _widgetParticles; }
     const ChipPictures* Pictures() const { return _pictures.get(); }
+    // Pictures other than the resource files' (a field that draws to a test's liking); before a level loads.
+    void SetChipPictures(std::unique_ptr<ChipPictures> pictures) {
+        _pictures = std::move(pictures);
+        _grid.Context().pictures = _pictures.get();
+    }
     // The next frame update looks for matches.
     void MarkFieldChanged() { _collapsePending = true; }
     void SetBusy(bool busy) { _fieldBusy = busy; }
@@ -292,6 +297,8 @@ private:
     void LoadConstants();
     void LoadScopeOffsets();
     void ClearLevelState();
+    // The level's kinds the field cannot draw are left out; false when what is left can never offer a move.
+    bool CheckPlayable(Match3LevelData& level) const;
     bool BuildNewLevel(const Match3LevelData& level);
     void RestoreSavedLevel(const Match3LevelData& level);
     float DifficultyCorrected(float levelTime, bool record);
@@ -496,6 +503,8 @@ private:
     bool _bonusUsed = false;
     Point _swapFirst{-1, -1};
     int _swapMovers = 0;
+    // Reshuffles in a row after which the field still offered no move.
+    int _fruitlessReshuffles = 0;
     int _runningFlashes = 0;
     BonusHint _bonusHint;
     FPoint _bonusPos;  // where the taken bonus's icon starts: its slot

@@ -6,7 +6,6 @@
 #include "core/Math.h"
 #include "core/Random.h"
 #include "match3/Match3.h"
-#include "platform/paths/DataFile.h"
 #include "render/ResourceManager.h"
 #include "state/GameInfo.h"
 #include "state/UsersGameExp.h"
@@ -71,6 +70,7 @@ void Match3::ClearLevelState() {
     _bonusUsed = false;
     _swapFirst = Point(-1, -1);
     _swapMovers = 0;
+    _fruitlessReshuffles = 0;
     _runningFlashes = 0;
     _bonusHint = BonusHint();
     _sunComplete = false;
@@ -115,7 +115,7 @@ void Match3::LoadLevel() {
         levelName = gameInfo.LevelMap()[static_cast<size_t>(_editedLevel)].name;
     }
     std::string text;
-    if (!platform::ReadDataFile(gameInfo.GameFile("levelnew.xml"), text)) {
+    if (!gameInfo.ReadLevelMapText(text)) {
         Assert(false);
         Log::WriteErrorOnce("Match3File", "levelnew.xml", "Match3", "Can't load levelnew.xml");
         return;
@@ -123,6 +123,7 @@ void Match3::LoadLevel() {
     _artefactId = gameInfo.GetCurrentMatch3ArtefactId();
     _pieceCount = PieceCount(_artefactId);
     if (!LoadLevelFromText(text, levelName, _pieceCount, _level)) return;
+    if (!CheckPlayable(_level)) return;
     _pieceCount = std::min(_pieceCount, std::max(_level.pieces, 0));
 
     _levelTime = _level.time * 0.8f;
@@ -158,6 +159,20 @@ void Match3::LoadLevel() {
     BuildFieldFrame();
     ShowLevelTutorial();
     _levelLoaded = true;
+}
+
+bool Match3::CheckPlayable(Match3LevelData& level) const {
+    // A field without any chip picture (the screensaver's, a headless one) draws no chip: it refuses none.
+    bool anyPicture = false;
+    for (int type = 0; type <= Field::MAX_PICTURED_TYPE && _pictures && !anyPicture; ++type) {
+        anyPicture = _pictures->Sheet(type, false) != nullptr;
+    }
+    if (anyPicture) {
+        DropKindsWithoutPictures(level, [this](int type) {
+            return _pictures->Sheet(type, false) != nullptr && _pictures->Sheet(type, true) != nullptr;
+        });
+    }
+    return CanEverOfferAMove(level);
 }
 
 bool Match3::BuildNewLevel(const Match3LevelData& level) {

@@ -19,6 +19,8 @@ namespace {
 // Where chips that go to the sun fly, in game space.
 constexpr int kSunTargetX = 490;
 constexpr int kSunTargetY = 20;
+// A field that reshuffled this often in a row and still offers no move never will.
+constexpr int kMaxFruitlessReshuffles = 8;
 
 }  // namespace
 
@@ -184,7 +186,9 @@ void Match3::Collapse() {
 void Match3::FindHint() {
     HideHint();
     _hintFirst = _hintSecond = Point(-1, -1);
-    if (!_grid.FindHintPair(_hintFirst, _hintSecond)) {
+    if (_grid.FindHintPair(_hintFirst, _hintSecond)) {
+        _fruitlessReshuffles = 0;
+    } else {
         _hintFirst = _hintSecond = Point(-1, -1);
         CheckNoMoves();
     }
@@ -194,6 +198,15 @@ void Match3::CheckNoMoves() {
     if (_refillPending) return;
     if (_grid.CheckMoves() != FieldGrid::Moves::NO_MOVE) return;
     Deselect();
+    // New chips never gave this field a move: it cannot offer one (only debris, only locked chips), and
+    // reshuffling on would hold the player there for good.
+    if (_fruitlessReshuffles >= kMaxFruitlessReshuffles) {
+        Log::WriteErrorOnce("Match3Level", _level.name + ":stuck", "levelnew.xml",
+                            "Level \"" + _level.name + "\": the field never offers a move; the level ends");
+        FinishLevel(1);
+        return;
+    }
+    ++_fruitlessReshuffles;
     Reshuffle();
 }
 

@@ -265,6 +265,9 @@ public:
     bool LoadLevelsListFromText(const std::string& text);
     void LoadLevelMap();
     bool LoadLevelMapFromText(const std::string& text);
+    // The text of "levelnew.xml" as the game reads it: the copy the editor wrote into the user-data folder
+    // where there is a usable one (or its backup), else the game folder's. False when neither reads.
+    bool ReadLevelMapText(std::string& text) const;
     // The table written for the developer's level editor; into the user-data folder, never the game's.
     void SaveLevelMap();
     std::vector<Match3LevelParams>& LevelMap() { return _levelMap; }

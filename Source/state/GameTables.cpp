@@ -10,6 +10,7 @@ namespace {
 
 // The music table is also the sound system's track list, and lives where the sound system reads it.
 const char kMusicFile[] = "Music.xml";
+const char kLevelMapFile[] = "levelnew.xml";
 
 template <class T>
 const T* TableEntry(const std::vector<T>& table, int i) {
@@ -28,14 +29,24 @@ bool GameInfo::LoadLevelsListFromText(const std::string& text) { return GameData
 
 void GameInfo::LoadLevelMap() {
     std::string text;
-    if (platform::ReadDataFile(GameFile("levelnew.xml"), text)) LoadLevelMapFromText(text);
+    if (ReadLevelMapText(text)) LoadLevelMapFromText(text);
+}
+
+bool GameInfo::ReadLevelMapText(std::string& text) const {
+    // The editor's table lies beside the saves; once written it is the one played and edited again.
+    const auto isDocument = [](const std::string& content) {
+        Xml::TiXmlDocument doc;
+        return GameData::ParseXml(content, doc);
+    };
+    if (platform::ReadFileOrBackup(UserFile(kLevelMapFile), text, isDocument) != platform::ReadSource::None) return true;
+    return platform::ReadDataFile(GameFile(kLevelMapFile), text);
 }
 
 bool GameInfo::LoadLevelMapFromText(const std::string& text) { return GameData::ParseLevelMap(text, _levelMap); }
 
 void GameInfo::SaveLevelMap() {
     // The game's folder is the installation's, not the player's: the edited table goes beside the saves.
-    const std::string path = UserFile("levelnew.xml");
+    const std::string path = UserFile(kLevelMapFile);
     if (platform::WriteFileAtomically(path, GameData::FormatLevelMap(_levelMap))) {
         Log::Write("The level table was written to " + path);
     }

@@ -245,6 +245,72 @@ TEST(Match3Level, TheCountryNameAndTheRoundLettersOpenTheLevel) {
     EXPECT_GT(newGold, 300) << "the round's letters";
     EXPECT_GT(CountPixels(*letters, 425, lettersTop, 625, lettersBottom, Outline), 100) << "with their outline";
     EXPECT_FALSE(afterHasStartText) << "the name's title has ended";
+// Pixels of two cells' middles 20 x 20 in one frame that differ.
+int DifferentPixels(const platform::gpu::FrameImage& frame, const Point& a, const Point& b) {
+    int different = 0;
+    for (int dy = -10; dy < 10; ++dy) {
+        for (int dx = -10; dx < 10; ++dx) {
+            if (!SameColour(frame.PixelRgba(a.x + dx, a.y + dy), frame.PixelRgba(b.x + dx, b.y + dy), 24)) ++different;
+        }
+    }
+    return different;
+}
+
+// A player who has come as far as Troy plays its first level: the field of the third stage, with its two
+// walls of blocks, stones on its cells and the artefact's pieces among them.
+TEST(Match3Level, APlayerInTheThirdStagePlaysTroysFirstLevel) {
+    GameDriver game(BuiltGameFolder());
+    std::string levelName;
+    bool hasLevel = false;
+    int columns = 0, rows = 0, pieces = 0;
+    Point chipPixel, blockPixel, piecePixel;
+    std::vector<std::string> inLevel;
+    game.At(1, [] {
+        gameInfo.setHintsEnabled(false);
+        PlayerInfo& player = gameInfo.ActivePlayer();
+        player.stage = 3;
+        player.level = 1;
+        player.number = 1;
+    });
+    game.ClickAt(5, kPlayX, kPlayY);
+    game.CaptureAt(kSwapFrame);
+    game.At(kSwapFrame, [&] {
+        Match3* field = StageField(3);
+        ASSERT_NE(field, nullptr);
+        inLevel = ScreenLayerNames();
+        hasLevel = field->HasLevel();
+        levelName = field->LevelName();
+        columns = field->Grid().Columns();
+        rows = field->Grid().Rows();
+        pieces = field->PieceTotal();
+        for (int i = 0; i < columns; ++i) {
+            for (int j = 0; j < rows; ++j) {
+                const Square& sq = field->Grid().At(i, j);
+                if (sq.bg == Square::BLOCK) blockPixel = CellPixel(*field, Point(i, j));
+                if (sq.chip && sq.chip->getType() >= 0 && j == 0) chipPixel = CellPixel(*field, Point(i, j));
+                if (sq.chip && sq.chip->IsArtefactPiece()) piecePixel = CellPixel(*field, Point(i, j));
+            }
+        }
+    });
+    game.At(kSwapFrame + 2, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(kSwapFrame + 200), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "No level"), 0) << log;
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+
+    EXPECT_EQ(inLevel, (std::vector<std::string>{"StageLayer_3"}));
+    EXPECT_TRUE(hasLevel);
+    EXPECT_EQ(levelName, "Level_3_1");
+    EXPECT_EQ(columns, 9);
+    EXPECT_EQ(rows, 9);
+    EXPECT_EQ(pieces, 4);
+    const platform::gpu::FrameImage* frame = game.Captured(kSwapFrame);
+    ASSERT_NE(frame, nullptr);
+    platform::gpu::WritePng(*frame, OutputDir() + "/match3-troy-first-level.png");
+    // A stone, a block of the wall and a piece each look like themselves.
+    EXPECT_GT(DifferentPixels(*frame, chipPixel, blockPixel), 100);
+    EXPECT_GT(DifferentPixels(*frame, piecePixel, blockPixel), 100);
+    EXPECT_GT(DifferentPixels(*frame, piecePixel, chipPixel), 100);
 }
 
 }  // namespace

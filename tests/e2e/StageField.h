@@ -1,13 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "core/Geometry.h"
 #include "match3/Match3.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 
-// The first stage's match-3 field of a running game, or null.
-inline Match3* StageField() {
-    Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+// A stage's match-3 field of a running game, or null.
+inline Match3* StageField(int stage = 1) {
+    Layer* layer = Core::guiManager.getLayer("StageLayer_" + std::to_string(stage));
     return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
 }
 

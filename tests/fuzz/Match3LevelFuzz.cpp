@@ -1,5 +1,7 @@
 // A level file such as "levelnew.xml": its first levels read as the field reads them, each with a piece
-// count taken from the input, and a saved field of the input's last lines checked against each.
+// count taken from the input, the kinds the input's second byte leaves without pictures left out, the
+// field judged for whether it can offer a move, and a saved field of the input's last lines checked
+// against each.
 // Seeds: levelnew.xml
 #include <sstream>
 #include <string>
@@ -28,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& name : names) {
         Match3LevelData level;
         if (!LoadLevelFromText(text, name, pieceCount, level)) continue;
+        const int pictured = size > 1 ? data[1] % 18 : 9;
+        DropKindsWithoutPictures(level, [pictured](int type) { return type < pictured; });
+        CanEverOfferAMove(level);
         SavedSquare field[Field::WIDTH][Field::HEIGHT];
         ParseSavedField(rows, level, pieceCount, field);
     }

@@ -1,6 +1,6 @@
 // A bot plays a stage-1 level with the mouse until its artefact's pieces are home: the level is won, the
 // progress moves on and is saved, and the next start of the game finds it.
-#include "FieldFixture.h"
+#include "BotFixture.h"
 
 #include <algorithm>
 
@@ -13,54 +13,11 @@ constexpr const char* kBotLevels = R"(<?xml version="1.0"?>
   </Level>
 </Levels>)";
 
-class BotWin : public FieldFixture {
+class BotWin : public BotFixture {
 protected:
     void SetUp() override {
-        FieldFixture::SetUp();
+        BotFixture::SetUp();
         testing_support::WriteFile(game / "levelnew.xml", kBotLevels);
-    }
-
-    void Click(const Point& cell) {
-        const Point p = CellPoint(cell.x, cell.y);
-        field->MouseMove(p);
-        field->MouseDown(p);
-        field->MouseUp(p);
-    }
-
-    // The valid swap that digs deepest under a piece: the lowest one in a piece's column, else any.
-    bool ChooseSwap(Point& a, Point& b) const {
-        const FieldGrid& grid = field->Grid();
-        int pieceColumns[Field::WIDTH] = {};
-        for (int i = 0; i < Field::WIDTH; ++i) {
-            pieceColumns[i] = -1;
-            for (int j = 0; j < Field::HEIGHT; ++j) {
-                const Chip* chip = grid.At(i, j).chip.get();
-                if (chip && chip->IsArtefactPiece()) pieceColumns[i] = j;
-            }
-        }
-        int best = -1;
-        for (int i = 0; i < grid.Columns(); ++i) {
-            for (int j = 0; j < grid.Rows(); ++j) {
-                for (const Point& d : {Point(1, 0), Point(0, 1)}) {
-                    const int i2 = i + d.x, j2 = j + d.y;
-                    if (!Field::ValidCell(i2, j2)) continue;
-                    const Chip* c1 = grid.At(i, j).chip.get();
-                    const Chip* c2 = grid.At(i2, j2).chip.get();
-                    if (!c1 || !c2 || !c1->IsMovable() || !c2->IsMovable()) continue;
-                    if (!field->WouldMatch(i, j, i2, j2)) continue;
-                    int score = 0;
-                    for (const Point& cell : {Point(i, j), Point(i2, j2)}) {
-                        if (pieceColumns[cell.x] > cell.y) score = std::max(score, 20 - cell.y);
-                    }
-                    if (score > best) {
-                        best = score;
-                        a = Point(i, j);
-                        b = Point(i2, j2);
-                    }
-                }
-            }
-        }
-        return best >= 0;
     }
 };
 

@@ -1,9 +1,12 @@
 // The levels list, the match-3 level table, the stage music and the gameplay constants, and the game
 // folder's own files read through them.
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "StateFixture.h"
 #include "core/Xml.h"
+#include "platform/paths/AtomicFile.h"
 
 namespace {
 
@@ -107,6 +110,30 @@ TEST_F(DataTablesTest, TheEditorsTableIsWrittenBesideTheSavesInItsOwnOrder) {
               "alpha=\"9\">\n        <Line>11</Line>\n    </Level>\n</Levels>\n");
 }
 
+TEST_F(DataTablesTest, TheTableTheEditorWroteIsTheOneLoadedAgain) {
+    testing_support::WriteFile(game / "levelnew.xml", R"(<Levels><Level name="One" time="90" chips="12" sun_inc4="0" sun_inc5="0" sun_inc6="0" tip_time="5" qMusor="1" addBonusK="2" alpha="9"><Line>11</Line></Level></Levels>)");
+    info.LoadLevelMap();
+    ASSERT_EQ(info.LevelMap().size(), 1u);
+    EXPECT_EQ(info.LevelMap()[0].time, "90");
+    info.LevelMap()[0].time = "45";
+    info.LevelMap()[0].Line = {"111", "1A1"};
+    info.SaveLevelMap();
+    info.LoadLevelMap();
+    ASSERT_EQ(info.LevelMap().size(), 1u);
+    EXPECT_EQ(info.LevelMap()[0].time, "45") << "the edited table, not the game folder's";
+    EXPECT_EQ(info.LevelMap()[0].Line, (std::vector<std::string>{"111", "1A1"}));
+
+    // A copy that is no document gives way to its backup, and with none to the game folder's table.
+    info.LevelMap()[0].time = "30";
+    info.SaveLevelMap();
+    testing_support::WriteFile(user / "levelnew.xml", "<Levels><Level");
+    info.LoadLevelMap();
+    EXPECT_EQ(info.LevelMap()[0].time, "45") << "the backup";
+    std::filesystem::remove(platform::BackupPath(user / "levelnew.xml"));
+    info.LoadLevelMap();
+    EXPECT_EQ(info.LevelMap()[0].time, "90");
+}
+
 TEST_F(DataTablesTest, StageMusicByEntry) {
     ASSERT_TRUE(info.LoadMusicInfoFromText(R"(<Resources><MusicInfo>
         <Stage startMusic="Start1" mainMusic="Main1" mainMusicDelay="4.5" startFadeSpeed="1" mainFadeSpeed="2"/>
@@ -206,6 +233,9 @@ TEST_F(DataTablesTest, TheGameFolderTablesHoldTogether) {
         EXPECT_GE(pieces, 1) << level.name;
         EXPECT_LT(pieces, 20) << level.name;
         EXPECT_GE(level.chips.size(), 3u) << level.name;
+        // The rain's scale.
+        EXPECT_TRUE(level.rainVolume >= "0" && level.rainVolume <= "3" && level.rainVolume.size() == 1)
+            << level.name << ": rainVolume " << level.rainVolume;
     }
     std::set<std::string> artefacts;
     for (int stage = 1; stage <= 7; ++stage) {
@@ -213,13 +243,65 @@ TEST_F(DataTablesTest, TheGameFolderTablesHoldTogether) {
         EXPECT_EQ(info.GetStageArtefactCount() % 4, 0) << stage;
         for (const MyLevelInfo& slot : info.StageList()[stage - 1]._levels) {
             for (const std::string& id : slot._artId) EXPECT_TRUE(artefacts.insert(id).second) << id;
-            if (slot._type == MyLevelInfo::TYPE_MATCH3 && stage == 1) {
+            if (slot._type == MyLevelInfo::TYPE_MATCH3) {
                 for (const std::string& name : slot._levelNames) EXPECT_TRUE(levels.count(name)) << name;
             }
         }
     }
     EXPECT_EQ(log.Total(), 0) << log.Text();
     EXPECT_FLOAT_EQ(info.Constants().timeBonus, 5.0f);
+}
+
+// Every element of a document, depth first.
+template <class F>
+void ForEachElement(const Xml::TiXmlElement* elem, F f) {
+    for (; elem; elem = elem->NextSiblingElement()) {
+        f(elem);
+        ForEachElement(elem->FirstChildElement(), f);
+    }
+}
+
+Xml::TiXmlDocument ReadDocument(const std::string& path) {
+    Xml::TiXmlDocument doc;
+    EXPECT_TRUE(GameData::ParseXml(ReadFile(path), doc)) << path;
+    return doc;
+}
+
+// A picture a constant names must be one some resource file declares, or the screen that falls back to it
+// draws nothing; a text defined twice shows whichever the loader met last.
+TEST_F(DataTablesTest, EveryPictureTheConstantsNameIsDeclaredAndEveryTextIsDefinedOnce) {
+    const std::string data = ORVANDEL_SOURCE_DIR "/data";
+    std::set<std::string> declared;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (entry.path().extension() != ".xml") continue;
+        Xml::TiXmlDocument doc = ReadDocument(entry.path().string());
+        if (!doc.RootElement() || std::string(doc.RootElement()->Value()) != "Resources") continue;
+        ForEachElement(doc.RootElement(), [&](const Xml::TiXmlElement* e) {
+            const std::string kind = e->Value();
+            if ((kind == "texture2D" || kind == "bigtexture") && e->Attribute("id")) declared.insert(e->Attribute("id"));
+        });
+    }
+    ASSERT_GT(declared.size(), 100u);
+    int named = 0;
+    Xml::TiXmlDocument constants = ReadDocument(data + "/GameplayConst.xml");
+    ForEachElement(constants.RootElement(), [&](const Xml::TiXmlElement* e) {
+        const char* value = e->Attribute("value");
+        if (!value || value[0] != '#') return;
+        ++named;
+        EXPECT_TRUE(declared.count(value + 1)) << e->Value() << " names " << value << ", which no resource file declares";
+    });
+    EXPECT_GT(named, 5);
+
+    std::map<std::string, int> texts;
+    for (const char* file : {"Texts.xml", "ArtefactTexts.xml"}) {
+        Xml::TiXmlDocument doc = ReadDocument(data + "/" + file);
+        ASSERT_NE(doc.RootElement(), nullptr) << file;
+        for (const Xml::TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            if (e->Attribute("id")) ++texts[e->Attribute("id")];
+        }
+    }
+    ASSERT_GT(texts.size(), 100u);
+    for (const auto& text : texts) EXPECT_EQ(text.second, 1) << text.first << " is defined " << text.second << " times";
 }
 
 TEST_F(DataTablesTest, TheDefaultGameStateHoldsTenLinesAndEveryOption) {
