@@ -245,6 +245,8 @@ TEST(Match3Level, TheCountryNameAndTheRoundLettersOpenTheLevel) {
     EXPECT_GT(newGold, 300) << "the round's letters";
     EXPECT_GT(CountPixels(*letters, 425, lettersTop, 625, lettersBottom, Outline), 100) << "with their outline";
     EXPECT_FALSE(afterHasStartText) << "the name's title has ended";
+}
+
 // Pixels of two cells' middles 20 x 20 in one frame that differ.
 int DifferentPixels(const platform::gpu::FrameImage& frame, const Point& a, const Point& b) {
     int different = 0;
