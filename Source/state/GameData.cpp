@@ -1,12 +1,14 @@
 #include "state/GameData.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
+#include "platform/paths/AtomicFile.h"
 
 namespace {
 
@@ -105,6 +107,19 @@ void MissingValues::Report(const Xml::TiXmlElement* elem, const std::string& wha
 bool ParseXml(const std::string& text, Xml::TiXmlDocument& doc) {
     doc.Clear();
     return ParseXmlDocument(text, doc) && doc.RootElement() != nullptr;
+}
+
+SavedFrom ReadSavedDocument(const std::string& path, std::string& text) {
+    const platform::ReadSource source = platform::ReadFileOrBackup(path, text, [](const std::string& content) {
+        Xml::TiXmlDocument doc;
+        return ParseXml(content, doc);
+    });
+    if (source != platform::ReadSource::Main && std::rename(path.c_str(), (path + ".broken").c_str()) == 0) {
+        Log::Write("Kept aside as " + path + ".broken");
+    }
+    return source == platform::ReadSource::Main     ? SavedFrom::Main
+           : source == platform::ReadSource::Backup ? SavedFrom::Backup
+                                                    : SavedFrom::None;
 }
 
 bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {

@@ -96,5 +96,11 @@ private:
 
 // Every XML text the game state reads goes through here.
 bool ParseXml(const std::string& text, TiXmlDocument& doc);
+// A file the game saved in the user-data folder: its text when it is an XML document with a root, else its
+// backup's. A present main file that cannot be used is put aside as path + ".broken" (and logged), so that
+// the next save does not make it the backup in place of the good copy. False (and text empty) when neither
+// can be used.
+enum class SavedFrom { Main, Backup, None };
+SavedFrom ReadSavedDocument(const std::string& path, std::string& text);
 
 }  // namespace GameData
