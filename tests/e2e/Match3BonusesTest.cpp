@@ -44,6 +44,7 @@ Match3* StageField() {
 void StartFirstLevel(GameDriver& game, PlayerInfo& startRecord) {
     game.At(1, [&] {
         startRecord = gameInfo.ActivePlayer();
+        gameInfo.AddNewPlayer("Tester");
         gameInfo.setHintsEnabled(false);
     });
     game.ClickAt(5, kPlayX, kPlayY);
