@@ -8,7 +8,6 @@
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
-#include "platform/paths/AtomicFile.h"
 
 namespace {
 
@@ -109,7 +108,7 @@ bool ParseXml(const std::string& text, Xml::TiXmlDocument& doc) {
     return ParseXmlDocument(text, doc) && doc.RootElement() != nullptr;
 }
 
-SavedFrom ReadSavedDocument(const std::string& path, std::string& text) {
+platform::ReadSource ReadSavedDocument(const std::string& path, std::string& text) {
     const platform::ReadSource source = platform::ReadFileOrBackup(path, text, [](const std::string& content) {
         Xml::TiXmlDocument doc;
         return ParseXml(content, doc);
@@ -117,9 +116,7 @@ SavedFrom ReadSavedDocument(const std::string& path, std::string& text) {
     if (source != platform::ReadSource::Main && std::rename(path.c_str(), (path + ".broken").c_str()) == 0) {
         Log::Write("Kept aside as " + path + ".broken");
     }
-    return source == platform::ReadSource::Main     ? SavedFrom::Main
-           : source == platform::ReadSource::Backup ? SavedFrom::Backup
-                                                    : SavedFrom::None;
+    return source;
 }
 
 bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "platform/paths/AtomicFile.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -98,9 +99,8 @@ private:
 bool ParseXml(const std::string& text, TiXmlDocument& doc);
 // A file the game saved in the user-data folder: its text when it is an XML document with a root, else its
 // backup's. A present main file that cannot be used is put aside as path + ".broken" (and logged), so that
-// the next save does not make it the backup in place of the good copy. False (and text empty) when neither
+// the next save does not make it the backup in place of the good copy. None (and text empty) when neither
 // can be used.
-enum class SavedFrom { Main, Backup, None };
-SavedFrom ReadSavedDocument(const std::string& path, std::string& text);
+platform::ReadSource ReadSavedDocument(const std::string& path, std::string& text);
 
 }  // namespace GameData

@@ -485,7 +485,7 @@ std::string GameInfo::ChooseGameStateText() {
 
     const std::string path = UserFile(kStateFile);
     std::string text;
-    if (GameData::ReadSavedDocument(path, text) == GameData::SavedFrom::None) {
+    if (GameData::ReadSavedDocument(path, text) == platform::ReadSource::None) {
         if (!defaultText.empty()) platform::WriteFileAtomically(path, defaultText);
         return defaultText;
     }
