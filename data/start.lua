@@ -243,6 +243,7 @@ end
 
 function EffectsHandler(message)
     if message:is("EffectsBack", "press") then
+        GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Leave"))
         Transition("FadePopSlider", {})
     elseif message:is("EffectsReplay", "press") then
         StartDemoEffects()
