@@ -79,7 +79,16 @@ end
 -- The active player's match-3 level of the stage he stands in; a player who stands on no match-3 level
 -- (a new one) starts at the first level of the first stage. A level the player left unfinished comes back
 -- as he left it.
+-- A level is always played by someone: it keeps what the player has learnt and won. Until the menu has its
+-- profile screen, "Play" without a player makes one of the default name.
+local kDefaultPlayer = "Player"
+local function EnsureActivePlayer()
+    if gameInfo:isPlayerExist(gameInfo:getName()) then return end
+    if not gameInfo:AddNewPlayer(kDefaultPlayer) then gameInfo:setActivePlayer(kDefaultPlayer) end
+end
+
 local function StartMatch3Level()
+    EnsureActivePlayer()
     if gameInfo:getTypeLevel() ~= "TYPE_MATCH3" then
         gameInfo:setStage(1)
         gameInfo:setLevel(1)
@@ -234,6 +243,7 @@ end
 
 function EffectsHandler(message)
     if message:is("EffectsBack", "press") then
+        GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Leave"))
         Transition("FadePopSlider", {})
     elseif message:is("EffectsReplay", "press") then
         StartDemoEffects()

@@ -102,7 +102,6 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
         if (*pausedForSave) _timer.Resume();
         *pausedForSave = false;
     };
-    RegisterFactoryTypes();
     GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
     // The sound reads the player's options and the screensaver's volumes from the game state.
     MusicVolumeController::SetOptionQueries([] { return gameInfo.getMusicVolume(); },
@@ -316,10 +315,11 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
         frameCounter = 0;
     }
     if (dt < 0) dt = 0;
-    Fx::UpdateRainTrack(dt);
 
     Core::controllerManager.Update(dt);
     Sound::soundSystem.Update(dt);
+    // After the fades: the rain's own level has the last word on its track.
+    Fx::UpdateRainTrack(dt);
     Core::mainScreen.Update(dt);
     eventScheduler.Update(dt);
     FlushPendingControllers();
@@ -399,6 +399,10 @@ void Application::Shutdown() {
             break;
         }
     }
+    // The layers go before what they draw: each pop shows the layer below the mouse, and its widgets still
+    // read their pictures.
+    while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
+    WidgetObserver::ClearLayer();
     Core::resourceManager.Release();
     Log::Write("Application shutdown!", "DarkBlue");
     if (gameInfo.getDevOption()) GfxFileInfo::Save();
@@ -407,9 +411,6 @@ void Application::Shutdown() {
     GUI::TextList::ReleaseHintController();
     HiddenObject::ReleaseCommonConstants();
     CloseLuaState();
-    // The layers are about to go: nothing may keep pointing at them.
-    while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
-    WidgetObserver::ClearLayer();
     Core::guiManager.Release();
     PixelBuffers::Free();
     ReleaseDeviceObjects();

@@ -9,6 +9,7 @@
 #include "app/CrashHandler.h"
 #include "core/FilePath.h"
 #include "app/GraphicsCheck.h"
+#include "app/Registration.h"
 #include "core/Log.h"
 #include "app/Settings.h"
 #include "platform/dialog/MessageBox.h"
@@ -85,11 +86,15 @@ int RunProgram(const ProgramOptions& options) {
     SetNumOfSplashes(settings.numOfSplashes);
     ImageLoader::SetUseCompressedData(settings.useCompressedData);
 
-    usersGameExp.Load();
+    // Before any state is read: a profile loaded without its hooks would lose what they keep.
+    InstallProgramSeams();
     std::string userData = FilePath::GetUserDataPath();
     FilePath::CreateDirectories(userData + "/Log");
     Log::Init(userData + "/Log/log.htm", settings.reCreateLog);
     if (!folderProblem.empty()) Log::WriteError("settings.ini", folderProblem);
+
+    // After the log opens, so that a broken copy is reported.
+    usersGameExp.Load();
 
     gameInfo.Load();
     gameInfo.LoadLevelsList();

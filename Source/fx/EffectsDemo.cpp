@@ -37,9 +37,18 @@ EffectsDemo::EffectsDemo(const std::string& name, const TiXmlElement*)
     _title._y = kTitleY;
 }
 
+EffectsDemo::WeatherRefs EffectsDemo::WeatherOf(PlaneRain& rain) {
+    return std::tie(rain._phase, rain._intensity, rain._maxIntensity, rain._lightningTimer, rain._nextLightning,
+                    rain._flashDuration, rain._raining, rain._enabled, rain._paused, rain._lightningActive);
+}
+
 void EffectsDemo::Start() {
     // The storm the main menu holds: a shower at its height that does not move on.
     PlaneRain& rain = ThePlaneRain();
+    if (!_weatherKept) {
+        _weather = WeatherOf(rain);
+        _weatherKept = true;
+    }
     rain._enabled = true;
     rain._raining = true;
     rain._paused = true;
@@ -54,12 +63,23 @@ void EffectsDemo::Start() {
 
 void EffectsDemo::AcceptMessage(const Message& message) {
     if (message.is("Init")) Start();
+    else if (message.is("Leave")) Leave();
+}
+
+void EffectsDemo::Leave() {
+    if (!_weatherKept) return;
+    // A storm held still would hold every level after it dry (or drowned) for good.
+    WeatherOf(ThePlaneRain()) = _weather;
+    _weatherKept = false;
 }
 
 void EffectsDemo::Update(float dt) {
     PlaneRain& rain = ThePlaneRain();
-    rain.Update(dt);
-    if (!rain._lightningActive) rain._nextLightning = std::min(rain._nextLightning, kFlashEvery);
+    // Once left, the screen slides away without moving the weather it gave back.
+    if (_weatherKept) {
+        rain.Update(dt);
+        if (!rain._lightningActive) rain._nextLightning = std::min(rain._nextLightning, kFlashEvery);
+    }
     _title.Update(dt);
     if (_title.IsFinished()) _title.Start(1.0f, 1.0f);
     _ribbonClock = std::fmod(_ribbonClock + dt, kRibbonRun);

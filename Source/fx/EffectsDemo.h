@@ -1,18 +1,21 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "fx/AnimatedLetterText.h"
 #include "fx/SplineRibbon.h"
 #include "ui/Widget.h"
 
+class PlaneRain;
 class RectangleTexture;
 class TiXmlElement;
 
 // The gallery's screen of the effects: the particle effects its script starts on it (each named
 // beneath itself), the rain held in a storm with a flash every few seconds, the round title played
 // over and over, and a ribbon whose bright band runs along a curve. The message "Init" starts the
-// screen over, as its script sends it when the screen opens.
+// screen over, as its script sends it when the screen opens; "Leave", sent as it closes, gives the game's
+// rain back the weather it had before the screen held its storm.
 class EffectsDemo : public Widget {
 public:
     // Seconds between flashes while the screen shows the storm, and for the ribbon's band to run.
@@ -30,7 +33,15 @@ public:
 
 private:
     void Start();
+    void Leave();
     void DrawLabels();
+
+    // The rain's cycle and lightning, as the screen found them.
+    using Weather = std::tuple<float, float, float, float, float, float, bool, bool, bool, bool>;
+    using WeatherRefs = std::tuple<float&, float&, float&, float&, float&, float&, bool&, bool&, bool&, bool&>;
+    static WeatherRefs WeatherOf(PlaneRain& rain);
+    Weather _weather{};
+    bool _weatherKept = false;
 
     AnimatedLetterText _title;
     SplineRibbon _ribbon;

@@ -9,6 +9,7 @@
 #include "fx/ParticleEffect.h"
 #include "fx/ParticleSystem.h"
 #include "fx/PlaneRain.h"
+#include "fx/RainView.h"
 #include "fx/SoundSystem.h"
 #include "render/ResourceManager.h"
 #include "ui/Factories.h"
@@ -51,6 +52,7 @@ void RegisterTypes() {
     if (!Core::widgetFactory.IsRegistered("Test")) Core::widgetFactory.Register<Test>("Test");
     if (!Core::widgetFactory.IsRegistered("MovieDemo")) Core::widgetFactory.Register<MovieDemo>("MovieDemo");
     if (!Core::widgetFactory.IsRegistered("EffectsDemo")) Core::widgetFactory.Register<EffectsDemo>("EffectsDemo");
+    if (!Core::widgetFactory.IsRegistered("PlaneRain")) Core::widgetFactory.Register<RainView>("PlaneRain");
     MusicVolumeController::InstallHooks();
 }
 

@@ -8,7 +8,7 @@ namespace Fx {
 // running effects the developer overlay lists, the sound of the controls, the samples and tracks of
 // resource files, the music volume requests that the controller manager starts afresh each frame and the
 // screen's overlay lists; and its widget types, the cut-scene players "Test" and "MovieDemo" and the
-// effects screen "EffectsDemo". Once, before the first layer file is read.
+// effects screen "EffectsDemo", and the rain over a scenery "PlaneRain". Once, before the first layer file is read.
 void RegisterTypes();
 // "Effect", "SoundSystem", the global "Sound" and the free functions "EnablePlaneRain",
 // "InitPlaneRain", "LoadEffects" and "LoadParticles".

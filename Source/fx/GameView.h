@@ -4,8 +4,8 @@ namespace Fx {
 
 // What the rain and the level title ask of the game state, which lives on a floor above the effects.
 // The player's stage and round and the screensaver flag come from the view the game state gives the
-// screens; the rest waits for the game state to install a view of its own. Until it does, the level
-// has no rain volume (0), the menu's storm background is not built, no screensaver preview shows.
+// screens; the rest comes from the view the program installs at start-up. Without it, the level has no
+// rain volume (0), the menu's storm background is not built, no screensaver preview shows.
 class GameView {
 public:
     virtual ~GameView() = default;

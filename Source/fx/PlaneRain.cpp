@@ -56,7 +56,10 @@ PlaneRain::PlaneRain() { SetThunderPlayer(nullptr); }
 PlaneRain::~PlaneRain() { Release(); }
 
 void PlaneRain::SetThunderPlayer(ThunderPlayer player) {
-    if (!player) player = [](const std::string& id, float) { Sound::soundSystem.PlaySample(id); };
+    // Thunder is weather: it follows the environment volume, not the effects'.
+    if (!player) {
+        player = [](const std::string& id, float factor) { Sound::soundSystem.PlayEnvironmentSample(id, factor); };
+    }
     _playThunder = std::move(player);
 }
 

@@ -12,6 +12,7 @@
 #include "match3/SunEffects.h"
 #include "match3/TimeEffects.h"
 #include "render/ResourceManager.h"
+#include "state/GameInfo.h"
 #include "ui/TextResources.h"
 
 namespace {
@@ -35,8 +36,25 @@ FieldEffectsDemo::FieldEffectsDemo(const std::string& name, const TiXmlElement*)
 FieldEffectsDemo::~FieldEffectsDemo() = default;
 
 void FieldEffectsDemo::AcceptMessage(const Message& message) {
-    if (message.is("Init")) Start();
-    else if (_field) _field->AcceptMessage(message);
+    if (message.is("Init")) {
+        Start();
+        return;
+    }
+    if (_field) _field->AcceptMessage(message);
+    if (message.is("ReleaseResources")) RestorePlayerRecord();
+}
+
+void FieldEffectsDemo::KeepPlayerRecord() {
+    if (_playerRecord) return;
+    _playerName = gameInfo.getName();
+    _playerRecord = std::make_unique<PlayerInfo>(gameInfo.ActivePlayer());
+}
+
+void FieldEffectsDemo::RestorePlayerRecord() {
+    if (!_playerRecord) return;
+    // A show's score, bonuses and statistics are nobody's: the record is as the player left it.
+    if (gameInfo.getName() == _playerName) gameInfo.ActivePlayer() = *_playerRecord;
+    _playerRecord.reset();
 }
 
 bool FieldEffectsDemo::MouseDown(const Point& p) { return _field && _field->MouseDown(p); }
@@ -48,6 +66,7 @@ void FieldEffectsDemo::MouseMove(const Point& p) {
 }
 
 void FieldEffectsDemo::Start() {
+    KeepPlayerRecord();
     // The field loads its pictures when it is made: only once the screen is first opened.
     if (!_field) _field = std::make_unique<Match3>("GameField", nullptr);
     // The first level of the journey, whoever plays.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "state/PlayerInfo.h"
 #include "ui/Widget.h"
 
 class Match3;
@@ -38,6 +39,12 @@ private:
     // Every effect whose moment lies in (from, to] of the round.
     void StartEffects(float from, float to);
 
+    // The field plays on the active player's record; what it was is put back when the show is left.
+    void KeepPlayerRecord();
+    void RestorePlayerRecord();
+
     std::unique_ptr<Match3> _field;
     float _clock = 0.0f;
+    std::unique_ptr<PlayerInfo> _playerRecord;
+    std::string _playerName;
 };

@@ -547,6 +547,9 @@ void Match3::ShowLoseLife() { Core::messageManager.putMessage(Message("ShowLoseL
 void Match3::RequestTutorial(const std::string& name, const FPoint& point, int placement) {
     if (_tutorialWindow && _tutorialWindow->IsHintDone(name)) return;
     if (!_tutorialWindow && (!gameInfo.getHintsEnabled() || gameInfo.IsHintShow(name))) return;
+    // What a match or an arriving bonus asks for again and again is shown once a level at most; the move
+    // tutorial alone comes back, after wrong swaps, until a level is won.
+    if (!_tutorialsAsked.insert(name).second && name != "TutorialMatch3") return;
     _tutorialQueue.emplace_back(name, point);
     _tutorialPlacement.push_back(placement);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <map>
 #include <memory>
 #include <string>
@@ -487,6 +488,7 @@ private:
     std::deque<int> _numChipsToSun;
     std::deque<int> _piecesInFlight;
     std::deque<std::pair<std::string, FPoint>> _tutorialQueue;
+    std::set<std::string> _tutorialsAsked;  // this level run's requests: each tutorial is asked once
     std::deque<int> _tutorialPlacement;
     float _tutorialDelay = 0.0f;
     std::unique_ptr<TutorialWindow> _tutorialWindow;

@@ -61,6 +61,7 @@ void Match3::ClearLevelState() {
     _piecesInFlight.clear();
     _tutorialQueue.clear();
     _tutorialPlacement.clear();
+    _tutorialsAsked.clear();
     _collectedPieces = 0;
     _slowClock = 0.0f;
     _piecesHighlighted = false;

@@ -1,6 +1,7 @@
 #include "state/GameData.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/Log.h"
 #include "core/Math.h"
@@ -105,6 +106,17 @@ void MissingValues::Report(const Xml::TiXmlElement* elem, const std::string& wha
 bool ParseXml(const std::string& text, Xml::TiXmlDocument& doc) {
     doc.Clear();
     return ParseXmlDocument(text, doc) && doc.RootElement() != nullptr;
+}
+
+platform::ReadSource ReadSavedDocument(const std::string& path, std::string& text) {
+    const platform::ReadSource source = platform::ReadFileOrBackup(path, text, [](const std::string& content) {
+        Xml::TiXmlDocument doc;
+        return ParseXml(content, doc);
+    });
+    if (source != platform::ReadSource::Main && std::rename(path.c_str(), (path + ".broken").c_str()) == 0) {
+        Log::Write("Kept aside as " + path + ".broken");
+    }
+    return source;
 }
 
 bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {

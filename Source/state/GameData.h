@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "platform/paths/AtomicFile.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -96,5 +97,10 @@ private:
 
 // Every XML text the game state reads goes through here.
 bool ParseXml(const std::string& text, TiXmlDocument& doc);
+// A file the game saved in the user-data folder: its text when it is an XML document with a root, else its
+// backup's. A present main file that cannot be used is put aside as path + ".broken" (and logged), so that
+// the next save does not make it the backup in place of the good copy. None (and text empty) when neither
+// can be used.
+platform::ReadSource ReadSavedDocument(const std::string& path, std::string& text);
 
 }  // namespace GameData

@@ -26,7 +26,12 @@ PlayerInfo::PlayerInfo(const std::string& name_, bool devMode) : name(name_) {
         bonusCount.fill(500);
         bonusBeforeStageCount.fill(500);
     }
-    if (StatHooks().create) iSpyStat = StatHooks().create();
+    ISpyStatRecord();
+}
+
+ISpyStat* PlayerInfo::ISpyStatRecord() {
+    if (!iSpyStat && StatHooks().create) iSpyStat = StatHooks().create();
+    return iSpyStat.get();
 }
 
 void PlayerInfo::SaveRestartInfo() {
@@ -122,13 +127,13 @@ void GameInfo::setUID() {
 }
 
 void GameInfo::InitISpy() {
-    PlayerInfo& player = ActivePlayer();
-    if (player.iSpyStat && StatHooks().resetISpy) StatHooks().resetISpy(*player.iSpyStat);
+    ISpyStat* stat = ActivePlayer().ISpyStatRecord();
+    if (stat && StatHooks().resetISpy) StatHooks().resetISpy(*stat);
 }
 
 void GameInfo::InitBonus() {
-    PlayerInfo& player = ActivePlayer();
-    if (player.iSpyStat && StatHooks().resetBonus) StatHooks().resetBonus(*player.iSpyStat);
+    ISpyStat* stat = ActivePlayer().ISpyStatRecord();
+    if (stat && StatHooks().resetBonus) StatHooks().resetBonus(*stat);
 }
 
 int GameInfo::getBonusCount(int kind) { return IsBonusKind(kind) ? ActivePlayer().bonusCount[kind] : 0; }

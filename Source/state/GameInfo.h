@@ -113,7 +113,7 @@ public:
     // False when the name exists; else a new profile, active, with a new game identity.
     bool AddNewPlayer(const std::string& name);
     void setUID();
-    ISpyStat* GetISpyStat() { return ActivePlayer().iSpyStat.get(); }
+    ISpyStat* GetISpyStat() { return ActivePlayer().ISpyStatRecord(); }
     void InitISpy();
     void InitBonus();
 

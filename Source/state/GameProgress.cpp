@@ -75,9 +75,8 @@ int GameInfo::GetLevelEndTipNumber() {
 void GameInfo::CompleteLevel() {
     ClearSavedData();
     PlayerInfo& p = ActivePlayer();
-    if ((p.currentGameType == "ISpy" || p.currentGameType == "Bonus") && p.iSpyStat &&
-        GetISpyStatHooks().saveLog) {
-        GetISpyStatHooks().saveLog(*p.iSpyStat);
+    if (p.currentGameType == "ISpy" || p.currentGameType == "Bonus") {
+        if (ISpyStat* stat = p.ISpyStatRecord(); stat && GetISpyStatHooks().saveLog) GetISpyStatHooks().saveLog(*stat);
     }
     p.currentGameType = "Map";
 

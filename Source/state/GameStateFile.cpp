@@ -121,17 +121,6 @@ std::string RootVersion(const Xml::TiXmlDocument& doc) {
     return version ? version : "";
 }
 
-bool IsStateDocument(const std::string& text) {
-    Xml::TiXmlDocument doc;
-    return GameData::ParseXml(text, doc);
-}
-
-bool FileExists(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file) std::fclose(file);
-    return file != nullptr;
-}
-
 }  // namespace
 
 void GameInfo::SavePlayer(const PlayerInfo& p, TiXmlElement* e) {
@@ -327,7 +316,7 @@ void GameInfo::LoadPlayer(PlayerInfo& p, const TiXmlElement* e, GameData::Missin
     ReadStrictBool(e, "needShowMapAltarTip", p.needShowMapAltarTip, true);
     ReadOptionalInt(e, "sunCollected", p.sunCollected, 0);
 
-    if (p.iSpyStat && GetISpyStatHooks().load) GetISpyStatHooks().load(*p.iSpyStat, e, p.name);
+    if (ISpyStat* stat = p.ISpyStatRecord(); stat && GetISpyStatHooks().load) GetISpyStatHooks().load(*stat, e, p.name);
 }
 
 bool GameInfo::LoadGameStateFromText(const std::string& text) {
@@ -496,13 +485,7 @@ std::string GameInfo::ChooseGameStateText() {
 
     const std::string path = UserFile(kStateFile);
     std::string text;
-    const platform::ReadSource source = platform::ReadFileOrBackup(path, text, IsStateDocument);
-    // A broken file is put aside rather than left where the next save would make it the backup and push
-    // out the good copy it replaces.
-    if (source != platform::ReadSource::Main && FileExists(path)) {
-        std::rename(path.c_str(), (path + ".broken").c_str());
-    }
-    if (source == platform::ReadSource::None) {
+    if (GameData::ReadSavedDocument(path, text) == platform::ReadSource::None) {
         if (!defaultText.empty()) platform::WriteFileAtomically(path, defaultText);
         return defaultText;
     }

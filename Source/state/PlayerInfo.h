@@ -13,8 +13,8 @@ class ISpyStat;
 class TiXmlElement;
 
 // The hidden-object statistics record belongs to the hidden-object levels, a floor above the game state:
-// they install these operations when they register. Until then a profile holds no record and the
-// operations that would use one do nothing.
+// the program installs these operations before it loads the game state. Without them a profile holds no
+// record and the operations that would use one do nothing.
 struct ISpyStatHooks {
     std::function<std::shared_ptr<ISpyStat>()> create;
     std::function<void(ISpyStat&)> resetISpy;
@@ -114,6 +114,10 @@ struct PlayerInfo {
     std::vector<StatRecord> levelStats;        // the last record is the current one
     std::shared_ptr<ISpyStat> iSpyStat;
     RestartInfo restartInfo;
+
+    // The hidden-object record, made on first use: a record built before the operations were installed
+    // (the default player's) gets one as soon as they are. Null without them.
+    ISpyStat* ISpyStatRecord();
 
     void SaveRestartInfo();
     void RestoreRestartInfo();

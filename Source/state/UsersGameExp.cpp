@@ -33,12 +33,7 @@ std::string UsersGameExp::Path() const {
 
 void UsersGameExp::Load() {
     std::string text;
-    if (platform::ReadFileOrBackup(Path(), text, [](const std::string& content) {
-            Xml::TiXmlDocument doc;
-            return GameData::ParseXml(content, doc);
-        }) != platform::ReadSource::None) {
-        LoadFromText(text);
-    }
+    if (GameData::ReadSavedDocument(Path(), text) != platform::ReadSource::None) LoadFromText(text);
 }
 
 bool UsersGameExp::LoadFromText(const std::string& text) {
@@ -75,7 +70,7 @@ bool UsersGameExp::LoadFromText(const std::string& text) {
 
 std::string UsersGameExp::SaveToText() const {
     Xml::TiXmlDocument doc;
-    doc.LinkEndChild(new Xml::TiXmlDeclaration("", "", ""));
+    doc.LinkEndChild(new Xml::TiXmlDeclaration("1.0", "UTF-8", ""));
     TiXmlElement* root = doc.LinkEndChild(new TiXmlElement("Players"))->ToElement();
     for (const auto& [playerName, levels] : _players) {
         TiXmlElement* player = root->LinkEndChild(new TiXmlElement("Player"))->ToElement();

@@ -21,8 +21,8 @@ struct LevelExp {
 };
 
 // The experience log, "users_game_exp.xml" in the user-data folder: one record per player and level.
-// It is read before the log file opens, so reading reports nothing; a missing or broken file gives an
-// empty store and the backup of the last good save when there is one.
+// A missing or broken file gives an empty store and the backup of the last good save when there is one;
+// a broken one is logged and kept aside as "users_game_exp.xml.broken".
 class UsersGameExp {
 public:
     // "" is the user-data folder.

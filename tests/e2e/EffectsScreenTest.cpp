@@ -70,8 +70,20 @@ TEST(EffectsScreen, EveryEffectRunsUnderTheStormWithItsLightningTitleAndRibbon) 
     game.At(301, [] { ThePlaneRain()._lightningTimer = ThePlaneRain()._nextLightning + 0.01f; });
     game.CaptureAt(308);
     game.At(308, [&] { flashing = Look(); });
+    // The weather the rain had before the screen: a dry spell running its course.
+    bool pausedBefore = true, pausedAfter = true, rainingAfter = true;
+    float phaseBefore = -1.0f, phaseAfter = -1.0f;
+    game.At(3, [&] {
+        pausedBefore = ThePlaneRain()._paused;
+        phaseBefore = ThePlaneRain()._phase;
+    });
     game.ClickAt(350, 190, 520);  // Back
-    game.At(450, [&] { back = Look(); });
+    game.At(450, [&] {
+        back = Look();
+        pausedAfter = ThePlaneRain()._paused;
+        rainingAfter = ThePlaneRain()._raining;
+        phaseAfter = ThePlaneRain()._phase;
+    });
     game.At(452, [&] { game.CloseWindow(); });
 
     EXPECT_EQ(game.Run(600), 0);
@@ -87,6 +99,11 @@ TEST(EffectsScreen, EveryEffectRunsUnderTheStormWithItsLightningTitleAndRibbon) 
     EXPECT_FALSE(raining.flash);
     EXPECT_TRUE(flashing.flash);
     EXPECT_EQ(back.layers.back(), "Gallery");
+    // Leaving the screen leaves the game's weather as it was: the storm is not held over the levels.
+    EXPECT_FALSE(pausedBefore);
+    EXPECT_FALSE(pausedAfter);
+    EXPECT_FALSE(rainingAfter);
+    EXPECT_FLOAT_EQ(phaseAfter, phaseBefore);
 
     const platform::gpu::FrameImage* mid = game.Captured(256);
     const platform::gpu::FrameImage* rain = game.Captured(300);

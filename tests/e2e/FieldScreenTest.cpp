@@ -9,6 +9,7 @@
 #include "GamePictures.h"
 #include "match3/FieldEffectsDemo.h"
 #include "match3/Match3.h"
+#include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 
@@ -102,6 +103,79 @@ TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
     EXPECT_GT(CountPixels(*bonus, 775, 60, 790, 300, green), 300);
     auto gold = [](int r, int g, int b) { return r > 200 && g > 170 && b < 170; };
     EXPECT_GT(CountPixels(*bonus, 80, 280, 180, 320, gold), 100);
+}
+
+}  // namespace
+
+namespace {
+
+Match3* StageField() {
+    Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// The field's frame and cell squares, the same level with and without the gallery's field show before it.
+struct LevelLook {
+    platform::gpu::FrameImage frame;
+    int score = -1;
+    int shownScore = -1;
+    int bonuses = -1;
+    bool ready = false;
+};
+
+LevelLook PlayFirstLevel(bool showFieldFirst) {
+    GameDriver game(BuiltGameFolder());
+    LevelLook look;
+    int play = 5;
+    if (showFieldFirst) {
+        game.ClickAt(5, 400, 452);    // first screen: Gallery
+        game.ClickAt(100, 130, 372);  // gallery: Field
+        // A whole round of the show's effects: scores, the sun, lightning, bonuses, time to score, the killer sun.
+        game.ClickAt(900, 70, 570);   // the field show: Back
+        game.ClickAt(1000, 190, 520);  // gallery: Back
+        play = 1120;
+    }
+    // A player who has the tutorials off, and whose record the show must leave as it was.
+    game.At(1, [] {
+        gameInfo.AddNewPlayer("Tester");
+        gameInfo.setHintsEnabled(false);
+    });
+    game.ClickAt(play, 400, 372);  // first screen: Play
+    const int seen = play + 560;
+    game.CaptureAt(seen);
+    game.At(seen, [&] {
+        Match3* field = StageField();
+        look.ready = field && field->HasLevel() && ScreenLayerNames() == std::vector<std::string>{"StageLayer_1"};
+        look.score = gameInfo.getScore();
+        if (field) look.shownScore = int(field->ScoreDisplay(0).Current());
+        look.bonuses = 0;
+        for (int kind = 0; kind < 4; ++kind) look.bonuses += gameInfo.getBonusCount(kind);
+    });
+    game.At(seen + 2, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(seen + 100), 0);
+    if (const platform::gpu::FrameImage* frame = game.Captured(seen)) look.frame = *frame;
+    return look;
+}
+
+TEST(FieldScreen, TheFieldShowLeavesNothingBehindForTheNextLevel) {
+    const LevelLook plain = PlayFirstLevel(false);
+    const LevelLook afterShow = PlayFirstLevel(true);
+    ASSERT_TRUE(plain.ready);
+    ASSERT_TRUE(afterShow.ready);
+    ASSERT_GT(afterShow.frame.width, 0);
+    platform::gpu::WritePng(afterShow.frame, OutputDir() + "/level-after-field-show.png");
+    EXPECT_EQ(afterShow.score, 0) << "the show's score is not the player's";
+    EXPECT_EQ(afterShow.shownScore, 0);
+    EXPECT_EQ(afterShow.bonuses, plain.bonuses) << "the show's bonuses are not the player's";
+    // The frame and the cell squares: the field's pictures, where no chip moves, match the plain run's.
+    int different = 0, probed = 0;
+    for (int y = 60; y < 560; y += 6) {
+        for (int x = 180; x < 620; x += 6) {
+            ++probed;
+            if (!SameColour(plain.frame.PixelRgba(x, y), afterShow.frame.PixelRgba(x, y), 40)) ++different;
+        }
+    }
+    EXPECT_LT(different, probed / 4) << different << " of " << probed << " probes differ";
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ const int kPiecesFrame = 1450;
 void StartFirstLevel(GameDriver& game, PlayerInfo& startRecord) {
     game.At(1, [&] {
         startRecord = gameInfo.ActivePlayer();
+        gameInfo.AddNewPlayer("Tester");
         gameInfo.setHintsEnabled(false);
     });
     game.ClickAt(5, kPlayX, kPlayY);

@@ -84,7 +84,10 @@ TEST(Match3Level, PlayOpensTheLevelAndAMouseSwapByTheHintScoresAndRefills) {
     int movesAfterSwap = -1, scoreBefore = -1, scoreAfter = -1, emptyAfter = -1;
 
     // A player who has turned the tutorials off: the field is the whole screen.
-    game.At(1, [] { gameInfo.setHintsEnabled(false); });
+    game.At(1, [] {
+        gameInfo.AddNewPlayer("Tester");
+        gameInfo.setHintsEnabled(false);
+    });
     game.ClickAt(5, kPlayX, kPlayY);
     game.At(200, [&] {
         Match3* field = StageField();
@@ -313,6 +316,31 @@ TEST(Match3Level, APlayerInTheThirdStagePlaysTroysFirstLevel) {
     EXPECT_GT(DifferentPixels(*frame, chipPixel, blockPixel), 100);
     EXPECT_GT(DifferentPixels(*frame, piecePixel, blockPixel), 100);
     EXPECT_GT(DifferentPixels(*frame, piecePixel, chipPixel), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh install and "Play" at once: the level is played by a player of the default name, who keeps what
+// the tutorials have shown him, and is there in the saved game.
+TEST(Match3Level, PlayWithoutAPlayerMakesTheDefaultOne) {
+    GameDriver game(BuiltGameFolder());
+    bool noneBefore = false, activeInLevel = false;
+    std::string name;
+    game.At(1, [&] { noneBefore = gameInfo.NoPlayers(); });
+    game.ClickAt(5, kPlayX, kPlayY);
+    game.At(200, [&] {
+        name = gameInfo.getName();
+        activeInLevel = gameInfo.isPlayerExist(name) && StageField() && StageField()->HasLevel();
+    });
+    game.At(202, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(400), 0);
+    EXPECT_TRUE(noneBefore);
+    EXPECT_TRUE(activeInLevel);
+    EXPECT_EQ(name, "Player");
+    const std::string saved = ReadFile(game.UserDataFolder() + "/GameInfo.xml");
+    EXPECT_NE(saved.find("<Player name=\"Player\""), std::string::npos) << saved;
 }
 
 }  // namespace

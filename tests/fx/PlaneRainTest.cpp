@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include "FxFixture.h"
+#include "RecordingOutput.h"
+#include "fx/SoundSystem.h"
 #include "render/TexturedVertex.h"
 
 namespace {
@@ -265,6 +267,29 @@ TEST_F(PlaneRainTest, HeavyRainFlashesAndThunderFollowsEachFlashOnce) {
     EXPECT_GE(thunder[0].at - flashStart, 0.1f - 0.02f);
     EXPECT_LE(thunder[0].at - flashStart, 0.5f + 0.02f);
     EXPECT_FALSE(rain.ThunderPending());
+}
+
+// Thunder is weather: heard at the environment volume, whatever the effects' volume is.
+TEST_F(PlaneRainTest, ThunderIsAnEnvironmentSampleAtFullFactor) {
+    RecordingOutput* out = nullptr;
+    Sound::soundSystem.SetOutputFactory(RecordingOutput::Factory(&out));
+    Sound::soundSystem.ReleaseAndInit();
+    ASSERT_NE(out, nullptr);
+    for (int k = 1; k <= 5; ++k) {
+        Sound::soundSystem.AddSample("Thunder" + std::to_string(k), "thunder.wav", 2, 1.0f, -1.0f, 0.0f, 0);
+    }
+    Sound::soundSystem.SetSoundVolume(10);
+    Sound::soundSystem.SetEnvironmentVolume(70);
+    out->calls.clear();
+    rain.SetThunderPlayer(nullptr);
+    Storm();
+    rain._nextLightning = 0.0f;
+    for (int i = 0; i < 60; ++i) Step(1.0f / 60);
+    const std::vector<RecordingOutput::Call> played = out->Of("PlaySample");
+    Sound::soundSystem.Release();
+    Sound::soundSystem.SetOutputFactory(nullptr);
+    ASSERT_EQ(played.size(), 1u) << "one flash, one thunder";
+    EXPECT_EQ(played[0].volume, 70);
 }
 
 TEST_F(PlaneRainTest, LightRainNeverFlashes) {

@@ -253,3 +253,30 @@ TEST_F(LevelEnd, TheMoveHintComesAfterTenQuietSecondsAndABonusInTheHandPausesIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Every match asks for the pieces' tutorial and every arriving lightning for its own: whether or not the
+// player's record keeps what was shown, a level shows each of them once.
+TEST_F(LevelEnd, ATutorialTheFieldAsksForIsQueuedOnceALevel) {
+    gameInfo.ActivePlayer().hintsEnabled = true;
+    gameInfo.ShowHint("TutorialMatch3");
+    field->AcceptMessage(Message("LoadLevel"));
+    ASSERT_TRUE(field->HasLevel());
+    auto count = [this](const std::string& name) {
+        int n = 0;
+        for (const auto& request : field->TutorialQueue()) n += request.first == name;
+        return n;
+    };
+    for (int match = 0; match < 3; ++match) field->RequestTutorial("TutorialPieces", FPoint(0.0f, 0.0f), 0);
+    for (int arrival = 0; arrival < 3; ++arrival) field->BonusArrived(FLASH_BONUS);
+    EXPECT_EQ(count("TutorialPieces"), 1);
+    EXPECT_EQ(count("TutorialTakeLight"), 1);
+    // The next level may ask again for what the player has not seen.
+    field->AcceptMessage(Message("ReleaseResources"));
+    field->AcceptMessage(Message("LoadLevel"));
+    field->RequestTutorial("TutorialPieces", FPoint(0.0f, 0.0f), 0);
+    EXPECT_EQ(count("TutorialPieces"), 1);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The automatic difficulty and the experience log behind it.
 #include <cmath>
+#include <filesystem>
 
 #include "StateFixture.h"
 #include "state/UsersGameExp.h"
@@ -73,7 +74,7 @@ TEST_F(DifficultyTest, TheExperienceLogKeepsWholeSecondsAndNamedRecords) {
     store.Get("Bea", "Level_1_2").Name = "Level_1_2";
     store.Save();
     EXPECT_EQ(ReadFile(user / "users_game_exp.xml"),
-              "<?xml ?>\n<Players>\n"
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Players>\n"
               "    <Player Name=\"Abe\">\n        <Levels>\n"
               "            <Level Name=\"Level_1_1\" Failed=\"2\" Win=\"1\" WinTime=\"61\" TotalTime=\"200\" AutoTime=\"-20\" "
               "AutoDif=\"1\" LevelTime=\"160\" LevelTimeAutoCorrect=\"140\" FlashBonus=\"3\" BombBonus=\"0\" SwapBonus=\"0\" "
@@ -115,6 +116,30 @@ TEST_F(DifficultyTest, AMissingOrBrokenLogGivesAnEmptyStore) {
     store.Load();
     EXPECT_TRUE(store.Players().empty());
     EXPECT_EQ(log.Total(), 0);
+    // The broken file is named in the log and kept where the next save cannot make it the backup.
+    EXPECT_EQ(ReadFile(user / "users_game_exp.xml.broken"), "<Players><Player Name=\"Abe\"><Lev");
+    EXPECT_FALSE(std::filesystem::exists(user / "users_game_exp.xml"));
+    EXPECT_NE(log.Text().find("users_game_exp.xml.broken"), std::string::npos) << log.Text();
+}
+
+TEST_F(DifficultyTest, ABrokenLogFallsBackToItsBackupAndTheGoodCopyStaysTheBackup) {
+    UsersGameExp store;
+    store.SetFolder(user.Path());
+    store.Get("Abe", "Level_1_1").Name = "Level_1_1";
+    store.Get("Abe", "Level_1_1").Win = 4;
+    store.Save();
+    store.Save();  // the good copy is now the backup too
+    WriteFile(user / "users_game_exp.xml", "<Players><Pla");
+    UsersGameExp again;
+    again.SetFolder(user.Path());
+    again.Load();
+    EXPECT_EQ(again.Get("Abe", "Level_1_1").Win, 4);
+    again.Save();
+    UsersGameExp third;
+    third.SetFolder(user.Path());
+    third.Load();
+    EXPECT_EQ(third.Get("Abe", "Level_1_1").Win, 4);
+    EXPECT_TRUE(std::filesystem::exists(user / "users_game_exp.xml.broken"));
 }
 
 }  // namespace
