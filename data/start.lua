@@ -103,6 +103,15 @@ local function StartMatch3Level()
         field:AcceptMessage(Message("LoadGame"))
     end
     field:AcceptMessage(Message("LoadLevel"))
+    local failure = field:QueryState(Message("LoadFailure")):getData()
+    if failure ~= "" then
+        -- No level to play: the player is told why over the first screen, and "Back" leads on from there.
+        StageLeft()
+        local window = GUI:getLayer("LevelFailed")
+        window:getWidget("LevelFailedReason"):AcceptMessage(Message("SetText", failure))
+        Screen:pushLayer(window)
+        return
+    end
     MusicFor("MainMenu", "Match3_1", false)
     Transition("CrossFade", { Layer1 = layer })
 end
@@ -117,6 +126,12 @@ function FirstLayerHandler(message)
         ShowVolume(gameInfo:getMusicVolume())
         MusicFor("MainMenu", "Match3_1", false)
         Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
+    end
+end
+
+function LevelFailedHandler(message)
+    if message:is("LevelFailedBack", "press") or message:is("EscapePressed") then
+        Screen:popLayer()
     end
 end
 

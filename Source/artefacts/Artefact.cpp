@@ -26,7 +26,10 @@ bool ReadStrictCoordinate(const TiXmlElement* elem, const char* name, int& value
 // A required coordinate whose absence is reported; it then stays 0.
 int RequiredStrictCoordinate(const TiXmlElement* elem, const char* name) {
     int value = 0;
-    if (!ReadStrictCoordinate(elem, name, value)) Assert(false);
+    // A catalogue of thousands of elements lacking it is one fault: told once, the rest counted.
+    if (!ReadStrictCoordinate(elem, name, value))
+        AssertOnceAbout(false, "Artefact.xml", std::string("no \"") + name + "\"",
+                        std::string("attribute \"") + name + "\" of <" + elem->Value() + ">");
     return value;
 }
 
@@ -40,8 +43,8 @@ void ReadCoordinatePair(const TiXmlElement* elem, const char* xName, const char*
 bool ReadRequiredBool(const TiXmlElement* elem, const char* name) {
     const char* text = elem->Attribute(name);
     if (!text) {
-        AssertionReport("Assertion failed", std::string("xmlElem->Attribute(\"") + name + "\")",
-                        SourcePathOf(__FILE__), __LINE__);
+        AssertionReportOnce("Artefact.xml", std::string("no \"") + name + "\"", "Assertion failed",
+                            std::string("xmlElem->Attribute(\"") + name + "\")", SourcePathOf(__FILE__), __LINE__);
         return false;
     }
     return ParseBool(text);

@@ -1,14 +1,15 @@
 #include "artefacts/Artefacts.h"
 
 #include "core/Log.h"
+#include "core/DataFileReport.h"
 #include "core/XmlDocument.h"
 
 void Artefacts::Load() {
     Assert(!_areLoaded);
     _areLoaded = true;
     Xml::TiXmlDocument doc;
-    // A missing or broken file is not this catalogue's to report: the screens show no artefact then.
-    if (!LoadXmlDocument("Artefact.xml", doc)) return;
+    // A missing or broken file is told once by its name; the screens show no artefact then.
+    if (!LoadDataXml("Artefact.xml", doc)) return;
     ReadRoot(doc.RootElement());
 }
 
@@ -23,6 +24,7 @@ bool Artefacts::LoadFromText(const std::string& text) {
 
 void Artefacts::ReadRoot(const TiXmlElement* root) {
     if (!root) return;
+    Log::RepeatCount repeats;
     for (const TiXmlElement* elem = root->FirstChildElement("Artefact"); elem;
          elem = elem->NextSiblingElement("Artefact")) {
         const int i = Count();
@@ -31,15 +33,17 @@ void Artefacts::ReadRoot(const TiXmlElement* root) {
         artefact.LoadFromXml(elem, _elementCounter);
         // On a repeated identifier the earlier artefact keeps it; the later one stays reachable by index.
         const auto result = _mapIdIndex.insert(std::make_pair(artefact.GetId(), i));
-        Assert(result.second);
+        AssertOnceAbout(result.second, "Artefact.xml", "an identifier given twice",
+                        "artefact \"" + artefact.GetId() + "\"");
     }
 }
 
 int Artefacts::GetIndexById(const std::string& id) const {
     auto i = _mapIdIndex.find(id);
     if (i == _mapIdIndex.end()) {
-        AssertionReportOnce("artefact id", id, "Assertion failed", "i != _mapIdIndex.end()", SourcePathOf(__FILE__),
-                            __LINE__);
+        AssertionReportOnce("artefact id", id, "Assertion failed",
+                            AssertionSubject("i != _mapIdIndex.end()", "artefact \"" + id + "\""),
+                            SourcePathOf(__FILE__), __LINE__);
         return -1;
     }
     return i->second;

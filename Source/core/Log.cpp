@@ -6,9 +6,11 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,8 @@ std::string g_path;
 // The causes of repeatable errors already in the log.
 std::mutex g_reportedGuard;
 std::set<std::pair<std::string, std::string>> g_reported;
+// The innermost loader's pass of each thread, which counts the repeats.
+thread_local Log::RepeatCount* g_pass = nullptr;
 
 // The leading "<Meta ...>" keeps the browser from guessing the encoding of the UTF-8 texts.
 const char* const kHeaderPieces[] = {
@@ -125,9 +129,53 @@ void Error(const std::string& title, const std::string& text) {
 
 void Error(const std::string& text) { Error("Ошибка!", text); }
 
+struct RepeatCount::Counts {
+    using Cause = std::pair<std::string, std::string>;
+    // In the order the causes first repeated, so that the summary reads as the file does.
+    std::vector<std::pair<Cause, int>> repeats;
+    std::map<Cause, size_t> index;
+    // The causes told in this pass: each load of a file tells its own faults.
+    std::set<Cause> told;
+
+    void Count(const std::string& kind, const std::string& name) {
+        auto found = index.emplace(Cause(kind, name), repeats.size());
+        if (found.second) repeats.push_back({found.first->first, 0});
+        ++repeats[found.first->second].second;
+    }
+};
+
+RepeatCount::RepeatCount() : _counts(new Counts), _outer(g_pass) { g_pass = this; }
+
+RepeatCount::~RepeatCount() {
+    g_pass = _outer;
+    for (const auto& cause : _counts->repeats) {
+        WriteError(cause.first.first, cause.first.second + ": and " + std::to_string(cause.second) + " more");
+    }
+    delete _counts;
+}
+
+int RepeatCount::Repeats(const std::string& kind, const std::string& name) const {
+    auto it = _counts->index.find(Counts::Cause(kind, name));
+    return it == _counts->index.end() ? 0 : _counts->repeats[it->second].second;
+}
+
 bool FirstReport(const std::string& kind, const std::string& name) {
-    std::lock_guard<std::mutex> lock(g_reportedGuard);
-    return g_reported.emplace(kind, name).second;
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(g_reportedGuard);
+        first = g_reported.emplace(kind, name).second;
+    }
+    if (!g_pass) return first;
+    // Within a pass, a cause is new until this pass or one around it has told it.
+    const RepeatCount::Counts::Cause cause(kind, name);
+    for (const RepeatCount* pass = g_pass; pass; pass = pass->_outer) {
+        if (pass->_counts->told.count(cause)) {
+            g_pass->_counts->Count(kind, name);
+            return false;
+        }
+    }
+    g_pass->_counts->told.insert(cause);
+    return true;
 }
 
 void ErrorOnce(const std::string& kind, const std::string& name, const std::string& title, const std::string& text) {
@@ -140,6 +188,10 @@ void WriteErrorOnce(const std::string& kind, const std::string& name, const std:
 }
 
 }  // namespace Log
+
+std::string AssertionSubject(const char* expression, const std::string& subject) {
+    return std::string(expression) + "\n" + subject;
+}
 
 const char* SourcePathOf(const char* file) {
     const char* best = nullptr;

@@ -21,9 +21,32 @@ void WriteLine(const std::string& text);
 void Error(const std::string& title, const std::string& text);
 void Error(const std::string& text);
 
-// Errors a frame can repeat (a missing font, picture, widget, sound) are reported once per cause: true the
-// first time this kind and name are asked for since the log was opened, false ever after.
+// Errors a frame or a file's elements can repeat (a missing font, picture, widget, sound; a bad entry of a data
+// file) are reported once per cause: true the first time this kind and name are asked for since the log was
+// opened, false ever after (within a loader's pass, see RepeatCount).
 bool FirstReport(const std::string& kind, const std::string& name);
+
+// A loader's pass over a file: while it lasts, each cause is told once in it (each load of a file tells its
+// own faults, even those told before), its repeats are counted, and when the pass ends each cause that came up
+// again gets one more line with the count of the rest ("and 20000 more"): a file of twenty thousand bad
+// entries costs two lines of log, not twenty thousand. Passes nest: a cause told by a pass around the
+// innermost one is a repeat, counted by the innermost one of its thread.
+class RepeatCount {
+public:
+    RepeatCount();
+    ~RepeatCount();
+    RepeatCount(const RepeatCount&) = delete;
+    RepeatCount& operator=(const RepeatCount&) = delete;
+
+    // Repeats of that cause seen so far in this pass (the first report not counted).
+    int Repeats(const std::string& kind, const std::string& name) const;
+
+private:
+    friend bool FirstReport(const std::string& kind, const std::string& name);
+    struct Counts;
+    Counts* _counts;
+    RepeatCount* _outer;
+};
 // Error(title, text) the first time the cause (kind + name) comes up; nothing afterwards.
 void ErrorOnce(const std::string& kind, const std::string& name, const std::string& title, const std::string& text);
 // WriteError(title, text) the first time the cause comes up; nothing afterwards.
@@ -55,4 +78,21 @@ void AssertionReportOnce(const std::string& kind, const std::string& name, const
 #define AssertOnce(expr, kind, name)                                                                   \
     do {                                                                                               \
         if (!(expr)) ::AssertionReportOnce(kind, name, "Assertion failed", #expr, ::SourcePathOf(__FILE__), __LINE__); \
+    } while (false)
+
+// Checks whose expression alone leaves the player to guess (which sample? which file?): the report adds what
+// was looked for on a line of its own under the expression ("Assertion failed: it != _sample.end()", then
+// "sound sample \"#click\"").
+std::string AssertionSubject(const char* expression, const std::string& subject);
+#define AssertAbout(expr, subject)                                                                      \
+    do {                                                                                                \
+        if (!(expr))                                                                                    \
+            ::AssertionReport("Assertion failed", ::AssertionSubject(#expr, subject),                   \
+                              ::SourcePathOf(__FILE__), __LINE__);                                      \
+    } while (false)
+#define AssertOnceAbout(expr, kind, name, subject)                                                      \
+    do {                                                                                                \
+        if (!(expr))                                                                                    \
+            ::AssertionReportOnce(kind, name, "Assertion failed", ::AssertionSubject(#expr, subject),   \
+                                  ::SourcePathOf(__FILE__), __LINE__);                                  \
     } while (false)

@@ -186,10 +186,31 @@ void MoviePlayerControl::LoadScript(const std::string& path) {
                             "The movie script " + path + " lies outside the game folder; it is not run");
         return;
     }
+    _scriptPath = path;
     std::string text, error;
     // A script that is missing, does not compile or fails leaves the movie without script functions.
-    if (!_luaState || !platform::ReadDataFile(path, text) || !RunMovieScript(_luaState, text, path, error)) return;
-    if (CallMovieScriptInit(_luaState, error)) _scriptSuspended = false;
+    if (!_luaState || !platform::ReadDataFile(path, text) || !RunMovieScript(_luaState, text, path, error)) {
+        StopOverrunScript();
+        return;
+    }
+    if (CallMovieScriptInit(_luaState, error)) {
+        _scriptSuspended = false;
+    } else {
+        StopOverrunScript();
+    }
+}
+
+bool MoviePlayerControl::StopOverrunScript() {
+    std::string why;
+    if (!MovieScriptOverrun(_luaState, &why)) return false;
+    Log::WriteErrorOnce("Movie script", _scriptPath, "MoviePlayerControl",
+                        "The movie script " + _scriptPath + " " + why + "; the movie is stopped");
+    Unload();
+    _scriptSuspended = true;
+    // What the script holds (the memory it took, its globals) goes with it; the next movie gets a clean state.
+    CloseMovieScriptState(_luaState);
+    RegisterLua();
+    return true;
 }
 
 void MoviePlayerControl::Unload() {
@@ -226,7 +247,11 @@ void MoviePlayerControl::Step(float dt) {
     for (MoviePlayerObject* object : _objects) {
         object->Interpolator().SetTime(_progress);
         object->Update(dt);
-        if (_hasScript && !_scriptSuspended) object->CallLua(_luaState, _progress);
+        if (_hasScript && !_scriptSuspended) {
+            object->CallLua(_luaState, _progress);
+            // Stopping deletes the objects this loop walks.
+            if (StopOverrunScript()) return;
+        }
     }
 }
 

@@ -109,6 +109,8 @@ private:
     void ReadHeader(const TiXmlElement* root);
     void LoadObjects(const TiXmlElement* objects);
     void LoadScript(const std::string& path);
+    // A script past its limits: told once, the movie stopped and the state made anew.
+    bool StopOverrunScript();
     void RegisterLua();
     void Step(float dt);
     void AdvanceTime(float dt);
@@ -124,6 +126,7 @@ private:
     int _height = 0;
     int _frameCount = 0;
     lua_State* _luaState = nullptr;
+    std::string _scriptPath;
     bool _scriptSuspended = true;
     bool _hasScript = false;
 };

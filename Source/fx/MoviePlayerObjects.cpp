@@ -186,6 +186,8 @@ void MoviePlayerObject::CallLua(lua_State* L, float progress) {
     std::string error;
     if (!CallMovieObjectFunction(L, _luaFunction, _luaObject, progress, error)) {
         _luaFailed = true;
+        // A script past its limits is reported by the player, which stops the movie.
+        if (MovieScriptOverrun(L)) return;
         MOVIE_CHECK(false, "false");
         Log::WriteError("Movie script", _luaFunction + " (" + _id + "): " + error);
     }

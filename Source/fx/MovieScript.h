@@ -22,6 +22,12 @@ struct MoviePlayerLuaObject {
     }
 };
 
+// What one call into a movie's script may take: a script is the movie maker's, not ours, and one that loops
+// for ever or fills the memory must not take the game with it. Past either limit the call fails, and so does
+// every later call into that state (MovieScriptOverrun): its owner drops the state.
+constexpr long kMovieScriptInstructions = 10000000;          // per call (the chunk, "Init", one object function)
+constexpr size_t kMovieScriptMemory = size_t(16) << 20;      // the whole state, in bytes
+
 // The cut-scene player's own Lua state, apart from the game's: Lua's base functions without those that read
 // files or load code (dofile, loadfile, load, loadstring), the string, table and math libraries, the binding
 // library and the class "Object" (read-write numbers "x", "y", "xZoom", "yZoom", "angle", read-only "id", no
@@ -29,6 +35,13 @@ struct MoviePlayerLuaObject {
 lua_State* OpenMovieScriptState();
 // Null does nothing.
 void CloseMovieScriptState(lua_State* L);
+
+// True once a call into the state ran past kMovieScriptInstructions or asked for more than kMovieScriptMemory;
+// why tells which, in words for the log.
+bool MovieScriptOverrun(lua_State* L, std::string* why = nullptr);
+
+// Each call below runs protected and within the limits above; no error of the script leaves it, and a state
+// past its limits calls nothing more.
 
 // Runs a chunk of script text (never precompiled code). False with Lua's message when it does not compile or
 // raises an error.

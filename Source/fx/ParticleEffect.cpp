@@ -125,12 +125,14 @@ bool LoadEffectsFromText(const std::string& text) {
     if (!root) return false;
     const bool byReference = root->FirstChildElement("ParticleSystem") != nullptr;
     std::map<std::string, ParticleEffect>& definitions = Definitions();
+    Log::RepeatCount repeats;
     for (const Xml::TiXmlElement* e = root->FirstChildElement("Effect"); e; e = e->NextSiblingElement("Effect")) {
         const char* name = e->Attribute("name");
         if (!name) continue;
         const bool known = definitions.count(name) > 0;
         if (!byReference && known)
-            Log::Error("Ошибка загрузки эффектов", std::string("Эффект ") + name + " уже существует!");
+            Log::ErrorOnce("effects", "a name given twice", "Ошибка загрузки эффектов",
+                           std::string("Эффект ") + name + " уже существует!");
         ParticleEffect& effect = definitions[name];
         if (!known) effect._name = name;
         AppendEmitters(effect, e, byReference);

@@ -162,13 +162,18 @@ bool ParticleSystem::Load(const TiXmlElement* element) {
     ReadParam(element, PARAM_FPS, "fps");
     ReadXmlBoolAttribute(element, _isAnimation, "isAnimation");
     ReadXmlIntAttribute(element, _frameWidth, "frameWidth");
+    const char* name = element->Attribute("name");
+    const std::string subject = std::string("particle system \"") + (name ? name : "") + "\"";
+    // Each fault of a file's systems is told once, with its first system; the rest are counted.
     if (!(1 <= _frameWidth && _frameWidth <= _tex._image.width))
-        AssertionReport("Assertion failed", "1 <= _frameWidth && _frameWidth <= _tex.image.width",
-                        SourcePathOf(__FILE__), __LINE__);
+        AssertionReportOnce("particle systems", "frameWidth", "Assertion failed",
+                            AssertionSubject("1 <= _frameWidth && _frameWidth <= _tex.image.width", subject),
+                            SourcePathOf(__FILE__), __LINE__);
     ReadXmlIntAttribute(element, _frameHeight, "frameHeight");
     if (!(1 <= _frameHeight && _frameHeight <= _tex._image.height))
-        AssertionReport("Assertion failed", "1 <= _frameHeight && _frameHeight <= _tex.image.height",
-                        SourcePathOf(__FILE__), __LINE__);
+        AssertionReportOnce("particle systems", "frameHeight", "Assertion failed",
+                            AssertionSubject("1 <= _frameHeight && _frameHeight <= _tex.image.height", subject),
+                            SourcePathOf(__FILE__), __LINE__);
     ReadParam(element, PARAM_YSIZE, "ySize");
     ReadXmlBoolAttribute(element, _isScaledNonproportional, "isScaledNonproportional");
     int count = 0;
@@ -178,17 +183,18 @@ bool ParticleSystem::Load(const TiXmlElement* element) {
     }
     PrepareParticles();
 
-    const char* name = element->Attribute("name");
     const std::string title = "Ошибка загрузки системы частиц";
     if (!_hasCount) {
-        Log::Error(title, std::string("Particle system ") + (name ? name : "") + " gives no \"numOfParticles\"");
+        Log::ErrorOnce("particle systems", "no \"numOfParticles\"", title,
+                       std::string("Particle system ") + (name ? name : "") + " gives no \"numOfParticles\"");
         return false;
     }
     const bool framesFit = _frameWidth >= 1 && _frameHeight >= 1 && _frameWidth <= _tex._image.width &&
                            _frameHeight <= _tex._image.height;
     if (_isAnimation && !framesFit) {
-        Log::Error(title, std::string("Particle system ") + (name ? name : "") +
-                              ": the frame size does not fit the picture " + _tex.name);
+        Log::ErrorOnce("particle systems", "frames that do not fit their picture", title,
+                       std::string("Particle system ") + (name ? name : "") +
+                           ": the frame size does not fit the picture " + _tex.name);
         return false;
     }
     return true;
@@ -486,6 +492,7 @@ bool LoadParticlesFromText(const std::string& text) {
     const Xml::TiXmlElement* root = doc.FirstChildElement();
     if (!root) return false;
     std::map<std::string, ParticleSystem>& definitions = Definitions();
+    Log::RepeatCount repeats;
     for (const Xml::TiXmlElement* e = root->FirstChildElement("ParticleSystem"); e;
          e = e->NextSiblingElement("ParticleSystem")) {
         const char* name = e->Attribute("name");
@@ -493,7 +500,8 @@ bool LoadParticlesFromText(const std::string& text) {
         auto it = definitions.find(name);
         ParticleSystem read;
         if (it != definitions.end()) {
-            Log::Error("Ошибка загрузки системы частиц", std::string("Система частиц ") + name + " уже существует!");
+            Log::ErrorOnce("particle systems", "a name given twice", "Ошибка загрузки системы частиц",
+                           std::string("Система частиц ") + name + " уже существует!");
             read = it->second;
         }
         // A refused element leaves the table as it was.

@@ -64,7 +64,9 @@ const char* OpenErrorName(platform::audio::OpenError error, std::string& other) 
 }
 
 void ReportUnknown(const char* kind, const std::string& id, const char* expression, int line) {
-    if (Log::FirstReport(kind, id)) AssertionReport("Assertion failed", expression, SourcePathOf(__FILE__), line);
+    if (Log::FirstReport(kind, id))
+        AssertionReport("Assertion failed", AssertionSubject(expression, std::string(kind) + " \"" + id + "\""),
+                        SourcePathOf(__FILE__), line);
 }
 
 std::string SoundFilePath(const std::string& name) { return "sound\\" + name; }

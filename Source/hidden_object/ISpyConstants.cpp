@@ -5,6 +5,7 @@
 #include "core/Bool.h"
 #include "core/Log.h"
 #include "core/Math.h"
+#include "core/DataFileReport.h"
 #include "core/XmlDocument.h"
 #include "platform/paths/DataFile.h"
 
@@ -39,32 +40,55 @@ ISpyConstants::ISpyConstants(const TiXmlElement* elem, const std::string& fileNa
 
 void ISpyConstants::LoadElement(const TiXmlElement* elem) {
     if (!elem) return;
+    Log::RepeatCount repeats;
     if (!_source.empty()) _source += "+";
     _source += elem->Value();
     for (const Xml::TiXmlElement* child = elem->FirstChildElement(); child; child = child->NextSiblingElement()) {
         auto constant = std::make_shared<Constant>(child);
         auto result = _constants.emplace(constant->GetName(), constant);
-        Assert(result.second);
+        AssertOnceAbout(result.second, "Constant", _source + ": a name given twice",
+                        "constant \"" + constant->GetName() + "\"");
     }
 }
 
 void ISpyConstants::LoadFile(const std::string& fileName, const std::string& section) {
     std::string text;
     if (!platform::ReadDataFile(fileName, text)) text.clear();
-    if (!LoadText(text, section)) Log::WriteError("Can't load " + fileName + " (section " + section + ")");
+    Failure failure;
+    if (ReadText(text, section, failure)) return;
+    // The lookups that find nothing now name the file they missed.
+    _source += (_source.empty() ? "" : "+") + fileName;
+    // Every table of a level reads the same file: its fault is one cause, told once with the file's name.
+    const bool wholeFile = failure.expression == std::string("isLoaded");
+    if (!Log::FirstReport("data file", wholeFile ? fileName : fileName + " (" + section + ")")) return;
+    AssertionReport("Assertion failed", AssertionSubject(failure.expression, fileName + ": " + failure.what),
+                    SourcePathOf(__FILE__), failure.line);
 }
 
 bool ISpyConstants::LoadText(const std::string& text, const std::string& section) {
+    Failure failure;
+    if (ReadText(text, section, failure)) return true;
+    AssertionReport("Assertion failed", failure.expression, SourcePathOf(__FILE__), failure.line);
+    return false;
+}
+
+bool ISpyConstants::ReadText(const std::string& text, const std::string& section, Failure& failure) {
     Xml::TiXmlDocument doc;
     const bool isLoaded = !text.empty() && ParseXmlDocument(text, doc);
-    Assert(isLoaded);
-    if (!isLoaded) return false;
+    if (!isLoaded) {
+        failure = {"isLoaded", __LINE__, text.empty() ? "the file is missing or empty" : XmlFailureText(text, doc)};
+        return false;
+    }
     const Xml::TiXmlElement* rootXml = doc.FirstChildElement();
-    Assert(rootXml != NULL);
-    if (!rootXml) return false;
+    if (!rootXml) {
+        failure = {"rootXml != NULL", __LINE__, "the file holds no XML element"};
+        return false;
+    }
     const Xml::TiXmlElement* elemXml = rootXml->FirstChildElement(section.c_str());
-    Assert(elemXml != NULL);
-    if (!elemXml) return false;
+    if (!elemXml) {
+        failure = {"elemXml != NULL", __LINE__, "no section <" + section + "> under <" + rootXml->Value() + ">"};
+        return false;
+    }
     LoadElement(elemXml);
     return true;
 }
@@ -72,7 +96,9 @@ bool ISpyConstants::LoadText(const std::string& text, const std::string& section
 std::shared_ptr<ISpyConstants::Constant> ISpyConstants::Find(const std::string& name) const {
     auto iter = _constants.find(name);
     if (iter == _constants.end()) {
-        AssertionReportOnce("Constant", _source + "/" + name, "Assertion failed", "iter != _constants.end()",
+        AssertionReportOnce("Constant", _source + "/" + name, "Assertion failed",
+                            AssertionSubject("iter != _constants.end()",
+                                             "constant \"" + name + "\"" + (_source.empty() ? "" : " of " + _source)),
                             SourcePathOf(__FILE__), __LINE__);
         Log::WriteErrorOnce("Constant", _source + "/" + name, "Error", "Constant " + name + " not found");
         return nullptr;
@@ -85,7 +111,9 @@ bool ISpyConstants::Attribute(const std::string& name, const std::string& attrib
     if (!constant) return false;
     if (!constant->HasAttribute(attribute)) {
         AssertionReportOnce("ConstantAttribute", _source + "/" + name + "/" + attribute, "Assertion failed",
-                            "iter != _attributes.end()", SourcePathOf(__FILE__), __LINE__);
+                            AssertionSubject("iter != _attributes.end()",
+                                             "attribute \"" + attribute + "\" of constant \"" + name + "\""),
+                            SourcePathOf(__FILE__), __LINE__);
         return false;
     }
     out = constant->GetAttribute(attribute);

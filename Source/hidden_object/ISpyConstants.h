@@ -42,9 +42,11 @@ public:
 
     // Adds the element's child elements in document order; a name already present keeps its first value.
     void LoadElement(const TiXmlElement* elem);
+    // A file that is missing, broken or lacks the section is reported once however many tables read it,
+    // naming the file and what is wrong.
     void LoadFile(const std::string& fileName, const std::string& section);
-    // The same from the file's text: false when it is no XML document with the section. The one entry
-    // point for a fuzz harness.
+    // The same from the file's text: false (and a report) when it is no XML document with the section. The
+    // one entry point for a fuzz harness.
     bool LoadText(const std::string& text, const std::string& section);
 
     // Null (and a report) when there is no constant of that name.
@@ -69,6 +71,14 @@ public:
     static void ReleaseCommon();
 
 private:
+    // LoadText without the report: the failed check and what is wrong in words.
+    struct Failure {
+        const char* expression = nullptr;
+        int line = 0;
+        std::string what;
+    };
+    bool ReadText(const std::string& text, const std::string& section, Failure& failure);
+
     // The attribute's text into out; false after a report once per table, constant and attribute.
     bool Attribute(const std::string& name, const std::string& attribute, std::string& out) const;
 

@@ -15,6 +15,8 @@ const char* const kReportTitle = "ISpyResourceManager";
 
 ISpyResourceManager::ISpyResourceManager(const TiXmlElement* resources) {
     if (!resources) return;
+    // Each fault of the list is told once with its first texture; the rest are counted.
+    Log::RepeatCount repeats;
     for (const Xml::TiXmlElement* e = resources->FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (std::strcmp(e->Value(), "texture2D") == 0) Add(e);
     }
@@ -25,22 +27,25 @@ ISpyResourceManager::~ISpyResourceManager() { Release(); }
 void ISpyResourceManager::Add(const TiXmlElement* element) {
     const char* path = element->Attribute("path");
     const char* id = element->Attribute("id");
-    Assert(path != NULL);
-    Assert(id != NULL);
+    AssertOnce(path != NULL, kReportTitle, "a texture without a path");
+    AssertOnce(id != NULL, kReportTitle, "a texture without an id");
     if (!path || !id) return;
     const std::string textureId = id;
-    Assert(_textures.find(textureId) == _textures.end());
+    AssertOnceAbout(_textures.find(textureId) == _textures.end(), kReportTitle, "an id given twice",
+                    "texture \"" + textureId + "\"");
     if (_textures.count(textureId)) return;
     if (!platform::IsGameFolderPath(path)) {
-        Log::WriteError(kReportTitle, std::string("The picture ") + path + " of texture " + id +
-                                          " lies outside the game folder: refused");
+        Log::WriteErrorOnce(kReportTitle, "a picture outside the game folder", kReportTitle,
+                            std::string("The picture ") + path + " of texture " + id +
+                                " lies outside the game folder: refused");
         return;
     }
     std::unique_ptr<RectangleTexture> texture(new RectangleTexture());
     texture->name = id;
     texture->_isBiteMask = true;
     if (!texture->Load(platform::DataFilePath(path))) {
-        Log::WriteError(kReportTitle, std::string("The picture ") + path + " of texture " + id + " cannot be read");
+        Log::WriteErrorOnce(kReportTitle, "a picture that cannot be read", kReportTitle,
+                            std::string("The picture ") + path + " of texture " + id + " cannot be read");
         return;
     }
     texture->Upload();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Geometry.h"
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/XmlAttributes.h"
@@ -104,11 +105,16 @@ std::vector<int> ChipTypesFromText(const std::string& text, bool* dropped) {
     return types;
 }
 
-bool LoadLevelFromText(const std::string& text, const std::string& name, int pieceCount, Match3LevelData& level) {
+bool LoadLevelFromText(const std::string& text, const std::string& name, int pieceCount, Match3LevelData& level,
+                       LevelFailure* failure) {
+    LevelFailure unused = LevelFailure::None;
+    LevelFailure& why = failure ? *failure : unused;
+    why = LevelFailure::None;
     level = Match3LevelData();
     Xml::TiXmlDocument doc;
     if (!ParseXmlDocument(text, doc) || !doc.FirstChildElement()) {
-        Log::WriteErrorOnce("Match3Level", "document", "levelnew.xml", "levelnew.xml is no level document");
+        why = LevelFailure::NoDocument;
+        ReportBrokenDataFile("levelnew.xml", XmlFailureText(text, doc));
         return false;
     }
     const TiXmlElement* elem = nullptr;
@@ -120,9 +126,9 @@ bool LoadLevelFromText(const std::string& text, const std::string& name, int pie
             break;
         }
     }
-    Assert(elem != NULL);
     if (!elem) {
-        Log::WriteErrorOnce("Match3Level", name + ":missing", "levelnew.xml", "No level \"" + name + "\"");
+        why = LevelFailure::NoLevel;
+        AssertOnceAbout(elem != NULL, "Match3Level", name + ":missing", "no level \"" + name + "\" in levelnew.xml");
         return false;
     }
 
@@ -146,6 +152,7 @@ bool LoadLevelFromText(const std::string& text, const std::string& name, int pie
     if (dropped) ReportLevel(name, "chips", "chips \"" + level.chips + "\" name types the field has no chips of");
     if (level.chipTypes.empty()) {
         ReportLevel(name, "nochips", "the level has no chip type");
+        why = LevelFailure::NothingToPlay;
         return false;
     }
 
@@ -175,8 +182,8 @@ bool LoadLevelFromText(const std::string& text, const std::string& name, int pie
             LevelSquare& square = level.squares[i][j];
             if (static_cast<size_t>(i) >= line.size()) continue;
             if (!DecodeSquare(line[i], square)) {
-                Assert(false);
-                ReportLevel(name, std::string("char") + line[i], std::string("no square is written \"") + line[i] + "\"");
+                AssertOnceAbout(false, "Match3Level", name + ":char" + line[i],
+                                "level \"" + name + "\": no square is written \"" + line[i] + "\"");
                 square = LevelSquare();
                 continue;
             }
@@ -194,6 +201,7 @@ bool LoadLevelFromText(const std::string& text, const std::string& name, int pie
     }
     if (!anyCell) {
         ReportLevel(name, "nocell", "the level has no cell to play on");
+        why = LevelFailure::NothingToPlay;
         return false;
     }
     return true;

@@ -35,10 +35,14 @@ struct Match3LevelData {
     int pieces = 0;  // "A" squares that became pieces
 };
 
+// Why a level could not be loaded, for the player's window.
+enum class LevelFailure { None, NoDocument, NoLevel, NothingToPlay };
+
 // The level of that name from the text of "levelnew.xml". pieceCount is the number of pieces of the
-// level's artefact: "A" squares beyond it are plain cells. False (reported) when the text is no
-// document, holds no level of that name, or the level has no chip type or no cell to play on.
-bool LoadLevelFromText(const std::string& text, const std::string& name, int pieceCount, Match3LevelData& level);
+// level's artefact: "A" squares beyond it are plain cells. False (reported, and the reason in failure) when
+// the text is no document, holds no level of that name, or the level has no chip type or no cell to play on.
+bool LoadLevelFromText(const std::string& text, const std::string& name, int pieceCount, Match3LevelData& level,
+                       LevelFailure* failure = nullptr);
 
 // Leaves out of the level's chip-type list the kinds the field has no picture for (they would lie on the
 // field unseen); reported once per level, naming them. Returns how many kinds went.

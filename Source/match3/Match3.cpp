@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/MessageManager.h"
+#include "core/DataFileReport.h"
 #include "core/XmlDocument.h"
 #include "fx/AnimatedLetterText.h"
 #include "fx/MusicVolumeController.h"
@@ -143,9 +144,8 @@ void Match3::LoadResources() {
 
 void Match3::LoadConstants() {
     Xml::TiXmlDocument doc;
-    const bool isLoaded = LoadXmlDocument(gameInfo.GameFile("GameConstants.xml"), doc);
-    Assert(isLoaded);
-    if (isLoaded && doc.FirstChildElement()) {
+    // A file that is missing, empty or broken is told once by its name.
+    if (LoadDataXml(gameInfo.GameFile("GameConstants.xml"), doc)) {
         const TiXmlElement* root = doc.FirstChildElement();
         _constants.LoadElement(std::string(root->Value()) == "Constants" ? root : root->FirstChildElement("Constants"));
         _panelSections = std::make_unique<ArtefactPanelSections>();
@@ -262,6 +262,11 @@ void Match3::ReleaseResources() {
     _specialQuads.Release();
     _glowQuads.Release();
     _levelLoaded = false;
+}
+
+Message Match3::QueryState(const Message& message) {
+    if (message.is("LoadFailure")) return Message("LoadFailure", _loadFailure);
+    return Message();
 }
 
 void Match3::AcceptMessage(const Message& message) {

@@ -61,12 +61,14 @@ public:
     void Reset() override {}
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
-    Message QueryState(const Message& /*message*/) override { return Message(); }
+    // "LoadFailure": the text id of why the last "LoadLevel" found no level to play, "" when it did.
+    Message QueryState(const Message& message) override;
 
     // The field that runs the current level, or null.
     static Match3* Active() { return _active; }
     std::uint32_t Generation() const { return _generation; }
     bool HasLevel() const { return _levelLoaded; }
+    const std::string& LoadFailure() const { return _loadFailure; }
 
     // --- Level flow.
     void StartLevel();
@@ -396,6 +398,8 @@ private:
     std::uint32_t _generation = 0;
     bool _destroying = false;
     bool _levelLoaded = false;
+    // Why the last load found no level, as the text id the script shows the player.
+    std::string _loadFailure;
 
     // The grid must go before the effects and chips it feeds are gone: declared first, destroyed last.
     FieldGrid _grid;

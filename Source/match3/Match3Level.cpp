@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
@@ -115,16 +116,31 @@ void Match3::LoadLevel() {
     if (_editor && _editedLevel >= 0 && _editedLevel < static_cast<int>(gameInfo.LevelMap().size())) {
         levelName = gameInfo.LevelMap()[static_cast<size_t>(_editedLevel)].name;
     }
+    _loadFailure.clear();
+    if (levelName.empty() && gameInfo.StageList().empty()) {
+        ReportBrokenDataFile("LevelsList.xml", "the list holds no stage");
+        _loadFailure = "LevelFailedList";
+        return;
+    }
     std::string text;
     if (!gameInfo.ReadLevelMapText(text)) {
-        Assert(false);
-        Log::WriteErrorOnce("Match3File", "levelnew.xml", "Match3", "Can't load levelnew.xml");
+        ReportBrokenDataFile("levelnew.xml", "the file is missing");
+        _loadFailure = "LevelFailedFile";
         return;
     }
     _artefactId = gameInfo.GetCurrentMatch3ArtefactId();
     _pieceCount = PieceCount(_artefactId);
-    if (!LoadLevelFromText(text, levelName, _pieceCount, _level)) return;
-    if (!CheckPlayable(_level)) return;
+    LevelFailure failure = LevelFailure::None;
+    if (!LoadLevelFromText(text, levelName, _pieceCount, _level, &failure)) {
+        _loadFailure = failure == LevelFailure::NoDocument ? "LevelFailedFile"
+                       : failure == LevelFailure::NoLevel  ? "LevelFailedMissing"
+                                                           : "LevelFailedField";
+        return;
+    }
+    if (!CheckPlayable(_level)) {
+        _loadFailure = "LevelFailedField";
+        return;
+    }
     _pieceCount = std::min(_pieceCount, std::max(_level.pieces, 0));
 
     _levelTime = _level.time * 0.8f;

@@ -5,6 +5,7 @@
 #include "core/LoadingProgress.h"
 #include "core/Log.h"
 #include "core/Timer.h"
+#include "core/DataFileReport.h"
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 #include "render/BigTexture.h"
@@ -199,10 +200,8 @@ void ResourceManagerImpl::ForEachPictureTable(F&& visit) {
 
 void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
     Xml::TiXmlDocument doc;
-    if (!LoadXmlDocument(fileName, doc)) {
-        Assert(false);
-        return;
-    }
+    // A file that is missing or broken is told once by its name; its resources are then missing.
+    if (!LoadDataXml(fileName, doc)) return;
     const Xml::TiXmlElement* root = doc.FirstChildElement("Resources");
 
     ReadFonts(root, _fontFiles);

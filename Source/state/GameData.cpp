@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Xml.h"
@@ -42,19 +43,29 @@ float RequiredFloat(const Xml::TiXmlElement* elem, const char* name, MissingValu
     return FiniteFloat(text);
 }
 
-MyLevelInfo ReadSlot(const Xml::TiXmlElement* levelsXml, MissingValues& missing) {
+// A slot's faults are told once per kind of fault in the file, with the first slot that has it; the rest are
+// counted (a list of twenty thousand slots of a bad type is two lines of log).
+// (Its own stringizing: through a second macro NULL would be spelled as the compiler defines it.)
+#define SLOT_CHECK(expr, cause)                                                                                  \
+    do {                                                                                                         \
+        if (!(expr))                                                                                             \
+            ::AssertionReportOnce("LevelsList.xml", cause, "Assertion failed", ::AssertionSubject(#expr, where), \
+                                  ::SourcePathOf(__FILE__), __LINE__);                                           \
+    } while (false)
+
+MyLevelInfo ReadSlot(const Xml::TiXmlElement* levelsXml, const std::string& where, MissingValues& missing) {
     MyLevelInfo info;
     const std::string type = OptionalText(levelsXml, "type", "");
     if (type == "Match3") {
         info._type = MyLevelInfo::TYPE_MATCH3;
     } else if (type == "ISpy") {
         info._type = MyLevelInfo::TYPE_ISPY;
-        Assert(levelsXml->Attribute("file") != NULL);
+        SLOT_CHECK(levelsXml->Attribute("file") != NULL, "a slot without a file");
         info._file = OptionalText(levelsXml, "file", "");
     } else if (type == "Bonus") {
         info._type = MyLevelInfo::TYPE_BONUS;
-        Assert(levelsXml->Attribute("file") != NULL);
-        Assert(levelsXml->Attribute("actions") != NULL);
+        SLOT_CHECK(levelsXml->Attribute("file") != NULL, "a slot without a file");
+        SLOT_CHECK(levelsXml->Attribute("actions") != NULL, "a slot without actions");
         info._file = OptionalText(levelsXml, "file", "");
         info._actions = OptionalText(levelsXml, "actions", "");
     }
@@ -70,34 +81,33 @@ MyLevelInfo ReadSlot(const Xml::TiXmlElement* levelsXml, MissingValues& missing)
     const size_t artefactsCount = info._artId.size();
     switch (info._type) {
         case MyLevelInfo::TYPE_BONUS:
-            Assert(levelsCount == 1);
-            Assert(artefactsCount == 1);
+            SLOT_CHECK(levelsCount == 1, "a slot of the wrong number of levels");
+            SLOT_CHECK(artefactsCount == 1, "a slot of the wrong number of artefacts");
             break;
         case MyLevelInfo::TYPE_ISPY:
-            Assert(levelsCount == 1);
-            Assert(artefactsCount == 4);
+            SLOT_CHECK(levelsCount == 1, "a slot of the wrong number of levels");
+            SLOT_CHECK(artefactsCount == 4, "a slot of the wrong number of artefacts");
             break;
         case MyLevelInfo::TYPE_MATCH3:
-            Assert(artefactsCount == 4 || artefactsCount == 2);
-            Assert(levelsCount == artefactsCount);
+            SLOT_CHECK(artefactsCount == 4 || artefactsCount == 2, "a slot of the wrong number of artefacts");
+            SLOT_CHECK(levelsCount == artefactsCount, "a slot of the wrong number of levels");
             break;
         default:
-            Assert(false);
+            SLOT_CHECK(false, "a slot of an unknown type");
             break;
     }
     return info;
 }
 
+#undef SLOT_CHECK
+
 }  // namespace
 
 namespace GameData {
 
-MissingValues::~MissingValues() {
-    if (_count > 1) Log::WriteError(_file, ToString(_count - 1) + " more values are missing");
-}
-
 void MissingValues::Report(const Xml::TiXmlElement* elem, const std::string& what) {
-    if (_count++ == 0) {
+    ++_count;
+    if (Log::FirstReport(_file, "missing values")) {
         std::string element = elem && elem->Value() ? elem->Value() : "";
         Log::WriteError(_file, "Missing " + what + " in <" + element + ">");
     }
@@ -123,7 +133,7 @@ bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {
     stages.clear();
     Xml::TiXmlDocument doc;
     const bool isLoaded = ParseXml(text, doc);
-    Assert(isLoaded);
+    AssertAbout(isLoaded, "LevelsList.xml: " + XmlFailureText(text, doc));
     if (!isLoaded) return false;
     MissingValues missing("LevelsList.xml");
     for (const Xml::TiXmlElement* stage = doc.RootElement()->FirstChildElement(); stage;
@@ -131,7 +141,10 @@ bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {
         StageInfo info;
         for (const Xml::TiXmlElement* levelsXml = stage->FirstChildElement("Levels"); levelsXml;
              levelsXml = levelsXml->NextSiblingElement("Levels")) {
-            info._levels.push_back(ReadSlot(levelsXml, missing));
+            const std::string where = "stage " + std::to_string(stages.size() + 1) + ", slot " +
+                                      std::to_string(info._levels.size() + 1) + ", type \"" +
+                                      OptionalText(levelsXml, "type", "") + "\"";
+            info._levels.push_back(ReadSlot(levelsXml, where, missing));
         }
         stages.push_back(std::move(info));
     }
@@ -204,7 +217,7 @@ bool ParseMusicInfo(const std::string& text, std::vector<StageMusicInfo>& stages
     stages.clear();
     Xml::TiXmlDocument doc;
     const bool isLoaded = ParseXml(text, doc);
-    Assert(isLoaded);
+    AssertAbout(isLoaded, "Music.xml: " + XmlFailureText(text, doc));
     if (!isLoaded) return false;
     MissingValues missing("Music.xml");
     const Xml::TiXmlElement* musicInfo = doc.RootElement()->FirstChildElement("MusicInfo");

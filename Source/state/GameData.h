@@ -6,6 +6,7 @@
 
 #include "core/Geometry.h"
 #include "platform/paths/AtomicFile.h"
+#include "core/Log.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -80,17 +81,17 @@ bool ParseMusicInfo(const std::string& text, std::vector<StageMusicInfo>& stages
 void ReadGameplayConst(const TiXmlDocument& doc, GameplayConst& constants);
 
 // A data file lacking many values is one fault, not a screen of log lines: the first missing value is
-// logged with its place, the rest only counted.
+// logged with its place, the rest only counted ("and 20 more" when the reading ends).
 class MissingValues {
 public:
     explicit MissingValues(std::string file) : _file(std::move(file)) {}
-    ~MissingValues();
     MissingValues(const MissingValues&) = delete;
     MissingValues& operator=(const MissingValues&) = delete;
     void Report(const TiXmlElement* elem, const std::string& what);
     int Count() const { return _count; }
 
 private:
+    Log::RepeatCount _repeats;
     std::string _file;
     int _count = 0;
 };

@@ -1,5 +1,6 @@
 // The game state's tables of the data files: the levels list, the match-3 level table, the stage music
 // and the gameplay constants.
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/Xml.h"
 #include "platform/paths/AtomicFile.h"
@@ -92,9 +93,12 @@ float GameInfo::getStageMainFadeSpeed(int i) const {
 }
 
 void GameInfo::LoadGameplayConst() {
+    const std::string file = GameFile("GameplayConst.xml");
     std::string text;
-    platform::ReadDataFile(GameFile("GameplayConst.xml"), text);
-    LoadGameplayConstFromText(text);
+    const bool read = platform::ReadDataFile(file, text);
+    // The screens' tables read the same file: a broken one is told once by its name, whoever reads it first.
+    if (!LoadGameplayConstFromText(text))
+        ReportBrokenDataFile(file, read ? XmlFailureText(text, *_constantsDoc) : "the file is missing");
 }
 
 bool GameInfo::LoadGameplayConstFromText(const std::string& text) {

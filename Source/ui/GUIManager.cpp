@@ -1,6 +1,7 @@
 #include "ui/GUIManager.h"
 
 #include "core/LoadingProgress.h"
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/LuaState.h"
 #include "core/XmlDocument.h"
@@ -45,11 +46,12 @@ GUIManager::~GUIManager() {
 
 void GUIManager::LoadLayers(const std::string& fileName) {
     TiXmlDocument doc;
-    bool isLoaded = LoadXmlDocument(fileName, doc);
-    Assert(isLoaded);
-    if (!isLoaded) return;
+    // A missing or broken file is told once by its name and what is wrong with it.
+    if (!LoadDataXml(fileName, doc)) return;
     const TiXmlElement* root = doc.FirstChildElement();
     if (!root) return;
+    // The faults of a file's widgets are told once each, with the rest counted.
+    Log::RepeatCount repeats;
 
     // Every include runs before the first layer is built, wherever it stands.
     for (const TiXmlElement* include = root->FirstChildElement("include"); include;

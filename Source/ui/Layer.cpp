@@ -78,7 +78,8 @@ void Layer::LoadControls(const TiXmlElement* controls, const std::string& parent
             }
         }
         Widget* widget = Core::widgetFactory.Create(elem);
-        Assert(widget != NULL);
+        AssertOnceAbout(widget != NULL, "widget that cannot be made", elem->ValueStr(),
+                        std::string("<") + (elem->Value() ? elem->Value() : "") + "> in layer \"" + _name + "\"");
         // Without the widget its declared children would have no parent to
         // be measured from: they are skipped with it.
         if (widget) {
@@ -167,7 +168,8 @@ void Layer::AddWidget(Widget* widget) {
     Assert(widget != NULL);
     if (!widget) return;
     bool wasInserted = _widgetsMap.insert(std::make_pair(widget->_name, widget)).second;
-    Assert(wasInserted);
+    AssertOnceAbout(wasInserted, "layer widgets", "a name given twice",
+                    "widget \"" + widget->_name + "\" in layer \"" + _name + "\"");
     _widgets.push_back(widget);
     widget->_layerName = _name;
 }

@@ -253,3 +253,25 @@ TEST_F(CatalogueTest, ADescriptionIsTheTextNamedAfterTheIdentifier) {
 }
 
 }  // namespace
+
+namespace {
+
+// A truncated catalogue is told once by its name and where it breaks; the lookups that then find nothing name
+// the artefact they missed.
+TEST_F(CatalogueTest, ATruncatedCatalogueIsNamedAndEachMissedIdentifierToo) {
+    testing_support::WriteFile(dir / "Artefact.xml",
+                               testing_support::ReadFile(testing_support::FixturePath("hostile/Artefact-truncated.xml")));
+    Artefacts catalogue;
+    catalogue.Load();
+    EXPECT_EQ(catalogue.Count(), 0);
+    for (int screen = 0; screen < 4; ++screen) {
+        EXPECT_EQ(catalogue.GetIndexById("Amphora"), -1);
+        EXPECT_EQ(catalogue.GetIndexById("Urn"), -1);
+    }
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "Artefact.xml"), 1) << log.Text();
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "the file is no well-formed XML"), 1) << log.Text();
+    EXPECT_EQ(log.Count("i != _mapIdIndex.end()\nartefact \"Amphora\""), 1) << log.Text();
+    EXPECT_EQ(log.Count("i != _mapIdIndex.end()\nartefact \"Urn\""), 1) << log.Text();
+}
+
+}  // namespace

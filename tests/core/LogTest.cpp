@@ -159,3 +159,57 @@ TEST_F(LogFixture, AnErrorRepeatedEveryFrameIsWrittenOncePerCause) {
     EXPECT_FALSE(Log::FirstReport("font", "NoSuchFont"));
     EXPECT_TRUE(Log::FirstReport("texture", "NoSuchFont")) << "the same name under another kind is its own cause";
 }
+
+// A loader's pass over twenty thousand bad entries: each cause is told once, and once more with the count of
+// the rest when the pass ends; causes that came up once have no count; passes nest.
+TEST_F(LogFixture, ALoadersPassTellsEachCauseOnceAndCountsTheRest) {
+    Log::Init(path);
+    auto count = [&](const std::string& what) {
+        const std::string text = ReadFile(path);
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    {
+        Log::RepeatCount pass;
+        for (int i = 0; i < 20001; ++i) {
+            Log::WriteErrorOnce("Particles.xml", "a name given twice", "Particles", "Fire is named twice");
+            AssertOnce(i < 0, "LevelsList.xml", "a slot of an unknown type");
+        }
+        Log::WriteErrorOnce("Particles.xml", "a picture missing", "Particles", "Smoke has no picture");
+        {
+            Log::RepeatCount inner;
+            Log::WriteErrorOnce("Particles.xml", "a picture missing", "Particles", "Smoke has no picture");
+            EXPECT_EQ(inner.Repeats("Particles.xml", "a picture missing"), 1);
+        }
+        EXPECT_EQ(pass.Repeats("Particles.xml", "a name given twice"), 20000);
+        EXPECT_EQ(pass.Repeats("Particles.xml", "a picture missing"), 0) << "the inner pass counted it";
+        EXPECT_EQ(count("and 20000 more"), 0u) << "told when the pass ends";
+    }
+    EXPECT_EQ(count("Fire is named twice"), 1u);
+    EXPECT_EQ(count("a name given twice: and 20000 more"), 1u);
+    EXPECT_EQ(count("Assertion failed: i &lt; 0"), 1u);
+    EXPECT_EQ(count("a slot of an unknown type: and 20000 more"), 1u);
+    EXPECT_EQ(count("Smoke has no picture"), 1u);
+    EXPECT_EQ(count("a picture missing: and 1 more"), 1u);
+    EXPECT_LT(ReadFile(path).size(), 3000u);
+
+    // Outside a pass a repeat is only left out, as a frame's repeats are.
+    Log::WriteErrorOnce("Particles.xml", "a name given twice", "Particles", "Fire is named twice");
+    EXPECT_EQ(count("Fire is named twice"), 1u);
+    EXPECT_EQ(count("more"), 3u);
+}
+
+// An assertion that looks something up says what it missed, under the expression.
+TEST_F(LogFixture, AnAssertionNamesWhatItLookedFor) {
+    Log::Init(path);
+    const std::string sample = "#click";
+    AssertAbout(sample.empty(), "sound sample \"" + sample + "\"");
+    AssertOnceAbout(sample.empty(), "sound sample", sample, "sound sample \"" + sample + "\"");
+    AssertOnceAbout(sample.empty(), "sound sample", sample, "sound sample \"" + sample + "\"");
+    const std::string text = ReadFile(path);
+    size_t n = 0;
+    const std::string wanted = "Assertion failed: sample.empty()\nsound sample &quot;#click&quot;";
+    for (size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1)) ++n;
+    EXPECT_EQ(n, 2u) << text;
+}

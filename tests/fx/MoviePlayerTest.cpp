@@ -266,6 +266,82 @@ TEST_F(MoviePlayer, AScriptThatCannotRunLeavesTheMovieWithoutScriptFunctions) {
     EXPECT_FALSE(IsGameFolderPath(""));
 }
 
+// A script that loops for ever or fills the memory is cut off, told once by its file, and stops its movie; the
+// player plays the next movie with a clean script state.
+TEST_F(MoviePlayer, AScriptPastItsLimitsStopsItsMovieAndIsToldOnce) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"endless loop in the chunk", "while true do end", "instructions"},
+        {"endless loop in Init", "function Init() while true do end end function Count() calls = 1 end",
+         "instructions"},
+        {"endless loop in an update call", "function Init() end function Count() while true do end end",
+         "instructions"},
+        {"a loop that catches its own cut-off",
+         "function Init() end function Count() while true do pcall(function() while true do end end) end end",
+         "instructions"},
+        {"string doubled forty times", "function Init() s = 'x' for i = 1, 40 do s = s .. s end end", "MB"},
+        {"doubling in an update call",
+         "function Init() end function Count() local s = 'x' for i = 1, 40 do s = s .. s end end", "MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearLog();
+        Write("video/hostile.lua", c.script);
+        Write("video/hostile.xml", CountingMovie(1.0f, 11, "video\\hostile.lua"));
+        Write("video/count.xml", CountingMovie(1.0f));
+        MoviePlayerControl player;
+        player._paused = false;
+        for (int load = 0; load < 2; ++load) {
+            player.Load("video\\hostile.xml");
+            player.Update(0.05f);
+            EXPECT_FALSE(player._loaded) << "load " << load;
+            EXPECT_TRUE(player.Objects().empty());
+        }
+        EXPECT_EQ(test_fonts::Mentions(*reports, "video\\hostile.lua"), 1) << reports->Text();
+        EXPECT_EQ(test_fonts::Mentions(*reports, c.why), 1) << reports->Text();
+        EXPECT_EQ(reports->Total(), 0) << "an overrun is no assertion of ours";
+
+        // The game goes on: the next movie's script runs in a state of its own.
+        player.Load("video\\count.xml");
+        player.Update(0.05f);
+        EXPECT_TRUE(player._loaded);
+        EXPECT_FALSE(player.ScriptSuspended());
+        EXPECT_EQ(Global(player.ScriptState(), "calls"), 2);
+        lua_getglobal(player.ScriptState(), "s");
+        EXPECT_TRUE(lua_isnil(player.ScriptState(), -1)) << "what the stopped script held is gone";
+        lua_pop(player.ScriptState(), 1);
+    }
+}
+
+// Lua runs finalizers with no hook to cut them off: a script may set none, neither on its own tables nor on the
+// objects it is given, and the movie plays on without its script functions.
+TEST_F(MoviePlayer, AScriptMaySetNoFinalizer) {
+    const char* scripts[] = {
+        "function Init() setmetatable({}, {__gc = function() while true do end end}) end function Count() calls = 1 end",
+        "keep = setmetatable({}, {__gc = function() while true do end end}) function Init() end "
+        "function Count() calls = 1 end",
+        "function Init() end function Count(o) getmetatable(o).__gc = function() while true do end end calls = 1 end",
+        "function Init() getmetatable('').__gc = function() while true do end end end function Count() calls = 1 end",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        Write("video/gc.lua", script);
+        Write("video/gc.xml", CountingMovie(1.0f, 11, "video\\gc.lua"));
+        MoviePlayerControl player;
+        player._paused = false;
+        player.Load("video\\gc.xml");
+        player.Update(0.05f);
+        player.Update(0.05f);
+        EXPECT_TRUE(player._loaded) << "an error of the script does not stop the movie";
+        EXPECT_EQ(Global(player.ScriptState(), "calls"), -1);
+        lua_gc(player.ScriptState(), LUA_GCCOLLECT, 0);
+    }
+}
+
 TEST_F(MoviePlayer, TriggersOfFrameZeroActBeforeTheFirstDrawnFrame) {
     Write("video/hide.xml",
           Movie(1.0f, 11, "<texture id=\"pic\" path=\"pic.png\"/>",

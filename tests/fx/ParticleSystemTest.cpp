@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "FxFixture.h"
+#include "TestFonts.h"
 #include "core/Color.h"
 #include "render/TexturedVertex.h"
 
@@ -121,6 +122,26 @@ TEST_F(ParticleSystemTest, ANameGivenTwiceIsLoggedAndReadIntoOneDefinition) {
         EXPECT_NEAR(p.life, 3.0f, 0.002f);
         EXPECT_EQ(p.shapeY, 0.0f) << "the line the second element asked for";
     }
+}
+
+// A file that repeats one name thousands of times, or gives thousands of systems no count, costs a few lines of
+// log: each fault once with its first system, then the count of the rest.
+TEST_F(ParticleSystemTest, ThousandsOfFaultyEntriesAreToldOnceWithTheCountOfTheRest) {
+    std::string text;
+    for (int i = 0; i < 5001; ++i) {
+        text += "<ParticleSystem name=\"Again\" texture=\"dot.png\" numOfParticles=\"1\"/>";
+        text += "<ParticleSystem name=\"NoCount" + std::to_string(i) + "\" texture=\"dot.png\"/>";
+    }
+    ClearLog();
+    EXPECT_TRUE(LoadParticlesFromText(Doc(text)));
+    EXPECT_TRUE(HasParticleSystemDefinition("Again"));
+    EXPECT_EQ(test_fonts::Mentions(*reports, "Система частиц Again уже существует!"), 2)
+        << "its red entry and the assertion report, once";
+    EXPECT_EQ(test_fonts::Mentions(*reports, "a name given twice: and 4999 more"), 1);
+    EXPECT_EQ(test_fonts::Mentions(*reports, "NoCount0 gives no"), 2);
+    EXPECT_EQ(test_fonts::Mentions(*reports, "NoCount1 gives no"), 0);
+    EXPECT_EQ(test_fonts::Mentions(*reports, "no \"numOfParticles\": and 5000 more"), 1);
+    EXPECT_LE(reports->Entries().size(), 6u);
 }
 
 TEST_F(ParticleSystemTest, AMissingNameIsLoggedOnceAndGivesAnEmitterWithoutParticles) {

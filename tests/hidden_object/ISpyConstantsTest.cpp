@@ -107,6 +107,22 @@ TEST_F(ISpyConstantsTest, BrokenFilesLeaveAnEmptyTableAndAreReported) {
     }
 }
 
+// Every table of a level reads "GameplayConst.xml": a truncated one is told once, by its name and where its XML
+// breaks, however many tables read it; a constant looked up in vain names itself.
+TEST_F(ISpyConstantsTest, ATruncatedFileReadByEveryTableIsToldOnceByName) {
+    const std::string path =
+        Write(testing_support::ReadFile(testing_support::FixturePath("hostile/GameplayConst-truncated.xml")));
+    for (int table = 0; table < 8; ++table) {
+        ISpyConstants constants(path, table % 2 ? "Common" : "HiddenObject");
+        EXPECT_EQ(constants.Size(), 0u);
+        EXPECT_EQ(constants.GetInt("TimeHint"), 0);
+    }
+    EXPECT_EQ(log.Total(), 2) << log.Text();
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), path + ": the file is no well-formed XML"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count("iter != _constants.end()\nconstant \"TimeHint\" of " + path), 1) << log.Text();
+}
+
 }  // namespace
 
 namespace {

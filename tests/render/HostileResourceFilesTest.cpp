@@ -63,9 +63,38 @@ TEST_F(HostileResourceFiles, DocumentsEndingInsideACharacterAreReadAsBroken) {
         ClearLog();
         const std::string path = FixturePath(std::string("hostile/") + fixture);
         Core::resourceManager.LoadResourceFile(path);
-        EXPECT_TRUE(Reported("Assertion failed: false")) << "a file that does not parse";
+        EXPECT_EQ(testing_support::CountMentions(reports->Entries(), path), 1) << "a file that does not parse";
         GfxFileInfo::Load(path);
         EXPECT_EQ(GfxFileInfo::Size(), 0u);
+    }
+}
+
+// A truncated, empty or missing sound list is told once by its name and what is wrong with it, however often
+// the sound system reloads it; no nameless "Assertion failed: false".
+TEST_F(HostileResourceFiles, ABrokenResourceFileIsNamedOnceWithWhatIsWrong) {
+    struct Case {
+        const char* name;
+        const char* fixture;  // null: no file
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Sound.xml", "Sound-truncated.xml", "the file is no well-formed XML"},
+        {"Music.xml", "Music-truncated.xml", "the file is no well-formed XML"},
+        {"Sound.xml", "GameConstants-empty.xml", "the file is empty"},
+        {"Music.xml", nullptr, "the file is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + (c.fixture ? c.fixture : "none"));
+        ClearLog();
+        std::filesystem::remove(folder / c.name);
+        if (c.fixture) std::filesystem::copy_file(FixturePath(std::string("hostile/") + c.fixture), folder / c.name);
+        testing_support::ScopedWorkingDir cwd(folder.Path());
+        for (int reload = 0; reload < 3; ++reload) Core::resourceManager.LoadResourceFile(c.name);
+        const auto entries = reports->Entries();
+        ASSERT_EQ(entries.size(), 1u) << reports->Text();
+        EXPECT_EQ(entries[0].title, c.name);
+        EXPECT_NE(entries[0].text.find(c.what), std::string::npos) << entries[0].text;
+        EXPECT_EQ(reports->Total(), 0);
     }
 }
 

@@ -173,11 +173,14 @@ TEST_F(ResourceManagerTest, BrokenOrMissingFilesLoadNothing) {
         WriteFile(file, content);
         ClearLog();
         manager.LoadResourceFile(file);
-        EXPECT_TRUE(Reported("Assertion failed: false")) << content;
+        // The file by its name, and what is wrong with it.
+        EXPECT_TRUE(Reported(file)) << content;
+        EXPECT_TRUE(Reported(content.empty() ? "the file is empty" : "the file is no well-formed XML")) << content;
     }
     ClearLog();
     manager.LoadResourceFile(pictures / "missing.xml");
-    EXPECT_TRUE(Reported("Assertion failed: false"));
+    EXPECT_TRUE(Reported(pictures / "missing.xml"));
+    EXPECT_TRUE(Reported("the file is missing"));
     EXPECT_EQ(manager.Textures2D().Size(), 0u);
 }
 

@@ -67,6 +67,22 @@ TEST_F(DataTablesTest, AStageWithoutSlotsKeepsItsPlace) {
     EXPECT_EQ(info.getLevelFileName(), "L1");
 }
 
+// Twenty thousand slots of a bad type are one assertion naming the first, and one line with the count of the
+// rest; the next load of the list tells its faults again.
+TEST_F(DataTablesTest, ThousandsOfBadSlotsAreToldOnceWithTheCountOfTheRest) {
+    std::string text = "<L><S>";
+    for (int i = 0; i < 20001; ++i) text += Slot("Nonsense", 2, 2);
+    text += "</S></L>";
+    for (int load = 1; load <= 2; ++load) {
+        ASSERT_TRUE(info.LoadLevelsListFromText(text));
+        ASSERT_EQ(info.StageList()[0]._levels.size(), 20001u);
+        EXPECT_EQ(log.Count("false\nstage 1, slot 1, type \"Nonsense\""), load);
+        EXPECT_EQ(log.Total(), load);
+        EXPECT_EQ(testing_support::CountMentions(log.Entries(), "a slot of an unknown type: and 20000 more"), load);
+    }
+    EXPECT_LT(log.Text().size(), 4000u);
+}
+
 TEST_F(DataTablesTest, ABrokenListIsReportedAndEmpty) {
     for (const char* text : {"", "<L><S>", "no xml at all", "<?xml version=\"1.0\"?>\xE2\x82"}) {
         info.LoadLevelsListFromText("<L><S/></L>");

@@ -42,7 +42,9 @@ TEST_F(GUIManagerFixture, UnreadableOrBrokenLayerFileIsReported) {
     for (const std::string& path : {dir / "missing.xml", broken}) {
         Log::Init(logPath, true);
         gui.LoadLayers(path);
-        EXPECT_TRUE(Logged("Assertion failed: isLoaded")) << path;
+        // The file by its name, and what is wrong with it.
+        EXPECT_EQ(CountLogged(path), 1) << path;
+        EXPECT_TRUE(Logged(path == broken ? "the file is no well-formed XML" : "the file is missing")) << path;
     }
     EXPECT_EQ(gui.getLayer("Half"), nullptr);
 }

@@ -169,7 +169,9 @@ TEST_F(HostileLayerFiles, DocumentsEndingInsideACharacterAreBrokenLayerAndTextFi
         SCOPED_TRACE(fixture);
         Log::Init(logPath, true);
         gui.LoadLayers(FixturePath(std::string("hostile/") + fixture));
-        EXPECT_TRUE(Logged("Assertion failed: isLoaded"));
+        // The file by its name, and where it breaks.
+        EXPECT_EQ(CountLogged(FixturePath(std::string("hostile/") + fixture)), 1) << LogText();
+        EXPECT_TRUE(Logged("the file is no well-formed XML")) << LogText();
         gui.LoadText(FixturePath(std::string("hostile/") + fixture));
         EXPECT_TRUE(gui.Texts().empty());
         EXPECT_TRUE(gui.Strings().empty());
@@ -186,6 +188,44 @@ TEST_F(HostileLayerFiles, NegativeInfiniteHeightReadsAsTheDefault) {
     EXPECT_EQ(text.Source()[0].heightScale, 2.0f) << "the element's factor times the default 1";
     EXPECT_TRUE(Logged("Attribute \"height\" of <formatedText> is not a finite number (\"-1e3940\")"));
     for (int vertical = 0; vertical <= 2; ++vertical) render.Render().DrawText(Point(400, 300), text, vertical, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Thousands of widgets of no known type, or of one name, cost a line each kind and the count of the rest; a
+// layer file that is not there, or broken, is named with what is wrong.
+TEST_F(HostileLayerFiles, ThousandsOfFaultyWidgetsAreToldOnceWithTheCountOfTheRest) {
+    std::string text = "<Layers><Layer name=\"L\"><Controls>";
+    for (int i = 0; i < 5001; ++i) {
+        text += "<NoSuchWidget name=\"W" + std::to_string(i) + "\"/>";
+        text += "<SolidRect name=\"Same\"><rectangle x=\"0\" y=\"0\" width=\"8\" height=\"8\"/></SolidRect>";
+    }
+    text += "</Controls></Layer></Layers>";
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "many.xml", text);
+    gui.LoadLayers(dir / "many.xml");
+    ASSERT_NE(gui.getLayer("L"), nullptr);
+    const auto entries = testing_support::ReadLogEntries(logPath);
+    EXPECT_EQ(testing_support::CountMentions(entries, "type \"NoSuchWidget\""), 1) << LogText();
+    EXPECT_EQ(testing_support::CountMentions(entries, "<NoSuchWidget> in layer \"L\""), 1);
+    // The factory's and the layer's count, each under its cause.
+    EXPECT_EQ(testing_support::CountMentions(entries, "NoSuchWidget: and 5000 more"), 2) << LogText();
+    EXPECT_EQ(testing_support::CountMentions(entries, "widget \"Same\" in layer \"L\""), 1);
+    EXPECT_EQ(testing_support::CountMentions(entries, "a name given twice: and 4999 more"), 1);
+    EXPECT_LT(entries.size(), 20u) << LogText();
+
+    testing_support::WriteFile(dir / "cut.xml", text.substr(0, 300));
+    for (int i = 0; i < 3; ++i) {
+        gui.LoadLayers(dir / "cut.xml");
+        gui.LoadLayers(dir / "none.xml");
+    }
+    const auto after = testing_support::ReadLogEntries(logPath);
+    EXPECT_EQ(testing_support::CountMentions(after, dir / "cut.xml"), 1) << LogText();
+    EXPECT_EQ(testing_support::CountMentions(after, "the file is no well-formed XML"), 1);
+    EXPECT_EQ(testing_support::CountMentions(after, dir / "none.xml"), 1);
+    EXPECT_EQ(testing_support::CountMentions(after, "the file is missing"), 1);
 }
 
 }  // namespace
