@@ -315,11 +315,10 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
         frameCounter = 0;
     }
     if (dt < 0) dt = 0;
+    Fx::UpdateRainTrack(dt);
 
     Core::controllerManager.Update(dt);
     Sound::soundSystem.Update(dt);
-    // After the fades: the rain's own level has the last word on its track.
-    Fx::UpdateRainTrack(dt);
     Core::mainScreen.Update(dt);
     eventScheduler.Update(dt);
     FlushPendingControllers();

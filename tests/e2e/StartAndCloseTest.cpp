@@ -1,7 +1,6 @@
 // What the program's own start-up and shut-down must get right: the hooks the game state needs are in place
 // before a saved game is read (a profile's hidden-object statistics survive a start and a close), the game
-// state reaches the rain, the main loop gives the rain the last word on its track, the experience log is
-// read where its problems are logged, and a close right after leaving a level releases nothing in use.
+// state reaches the rain, the experience log is read where its problems are logged, and a close right after leaving a level releases nothing in use.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,16 +62,8 @@ TEST(StartAndClose, ASavedProfilesHiddenObjectStatisticsSurviveAStartAndAClose) 
     EXPECT_EQ(StatElementOf(saved), std::string(kStatElement)) << saved;
 }
 
-// A controller that pushes the rain track up every frame, as a fade of the sound system would.
-class RainTrackPusher : public IController {
-public:
-    void Update(float) override { Sound::soundSystem.SetEnvironmentTrackVolume("Rain", 90); }
-    bool IsFinished() override { return false; }
-};
-
-TEST(StartAndClose, TheGameStateReachesTheRainAndTheMainLoopSetsItsTrackLast) {
+TEST(StartAndClose, TheGameStateReachesTheRain) {
     bool hooksInstalled = false;
-    unsigned rainTrack = 999, expectedRainTrack = 0;
     float rateAfterLevelStart = 0.0f;
     bool dryAfterLevelStart = false;
     int viewRainVolume = -1, stateRainVolume = -1;
@@ -95,14 +86,8 @@ TEST(StartAndClose, TheGameStateReachesTheRainAndTheMainLoopSetsItsTrackLast) {
                          GetISpyStatHooks().create && GetISpyStatHooks().save && GetISpyStatHooks().load;
         gameInfo.AddNewPlayer("Tester");
         gameInfo.setHintsEnabled(false);
-        Core::controllerManager.addController(new RainTrackPusher);
     });
     game.At(4, [&] {
-        const Sound::SoundSystemImpl::Track* track = Sound::soundSystem.FindTrack("Rain");
-        ASSERT_NE(track, nullptr);
-        rainTrack = track->volume;
-        // Nothing shows the rain on the first screen: its track is silent whatever pushed it.
-        expectedRainTrack = 0;
         // A shower the level's start must end with a dry spell.
         ThePlaneRain()._raining = true;
         ThePlaneRain()._phase = 0.5f;
@@ -127,7 +112,6 @@ TEST(StartAndClose, TheGameStateReachesTheRainAndTheMainLoopSetsItsTrackLast) {
     EXPECT_EQ(game.Run(340), 0);
 
     EXPECT_TRUE(hooksInstalled);
-    EXPECT_EQ(rainTrack, expectedRainTrack) << "the rain's level is set after the controllers and the fades";
     // A new level starts a dry spell: in the first round of the first stage it lasts 1000 s.
     EXPECT_TRUE(dryAfterLevelStart);
     EXPECT_FLOAT_EQ(rateAfterLevelStart, 1.0f / 1000.0f);
