@@ -167,7 +167,9 @@ bool Window::FinishCreate(const char* what) {
         return false;
     }
     x11::WatchConnection(_window);
+    x11::WatchResizes();
     _windowId = SDL_GetWindowID(_window);
+    GetDrawableSize(_reportedWidth, _reportedHeight);
     _active = false;
     _closeAsked = false;
     SDL_StartTextInput();
@@ -312,12 +314,20 @@ void Window::SetClientSize(int width, int height) {
 
 void Window::GetClientSize(int& width, int& height) const {
     width = height = 0;
-    if (_window) SDL_GetWindowSize(_window, &width, &height);
+    // On X11 the window's pixels are the drawable's.
+    if (_window && !x11::WindowSize(_window, width, height)) SDL_GetWindowSize(_window, &width, &height);
 }
 
 void Window::GetDrawableSize(int& width, int& height) const {
     width = height = 0;
-    if (_window) SDL_GL_GetDrawableSize(_window, &width, &height);
+    if (_window && !x11::WindowSize(_window, width, height)) SDL_GL_GetDrawableSize(_window, &width, &height);
+}
+
+void Window::ReportSize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == _reportedWidth && height == _reportedHeight)) return;
+    _reportedWidth = width;
+    _reportedHeight = height;
+    _pending.push_back(WindowEvent::Make(WindowEvent::Resized, 0, width, height));
 }
 
 void Window::Show() {
@@ -565,6 +575,12 @@ void Window::Translate(const void* sdlEvent) {
         case SDL_WINDOWEVENT_EXPOSED:
             _pending.push_back(WindowEvent::Make(WindowEvent::Paint));
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int width = 0, height = 0;
+            GetDrawableSize(width, height);
+            ReportSize(width, height);
+            break;
+        }
         case SDL_WINDOWEVENT_LEAVE:
             _pending.push_back(WindowEvent::Make(WindowEvent::MouseLeave));
             break;
@@ -613,6 +629,11 @@ void Window::Translate(const void* sdlEvent) {
     case SDL_MOUSEBUTTONUP:
         if (e.button.windowID == _windowId) TranslateMouseButton(&e, e.type == SDL_MOUSEBUTTONDOWN);
         break;
+    case SDL_SYSWMEVENT: {
+        int width = 0, height = 0;
+        if (x11::ResizeOf(&e, _window, width, height)) ReportSize(width, height);
+        break;
+    }
     default:
         break;
     }
