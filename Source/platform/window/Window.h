@@ -123,6 +123,8 @@ private:
     void ToDrawablePixels(int& x, int& y) const;
     // Queues a Resized event when the size is not the one last told.
     void ReportSize(int width, int height);
+    // Keeps the size the display gives the window (X11 only).
+    void AskDisplaySize();
 
     struct DestroyListener {
         const void* owner;
@@ -142,6 +144,9 @@ private:
     std::vector<DestroyListener> _destroyListeners;
     int _reportedWidth = 0;
     int _reportedHeight = 0;
+    // The window's size as the X display has it; 0 where SDL's own answer stands.
+    int _displayWidth = 0;
+    int _displayHeight = 0;
 };
 
 }  // namespace platform
