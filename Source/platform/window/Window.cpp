@@ -319,27 +319,21 @@ void Window::SetClientSize(int width, int height) {
     AskDisplaySize();
 }
 
+bool Window::KeptDisplaySize(int& width, int& height) const {
+    width = _displayWidth;
+    height = _displayHeight;
+    return _displayWidth > 0;
+}
+
 void Window::GetClientSize(int& width, int& height) const {
     width = height = 0;
-    if (!_window) return;
     // On X11 the window's pixels are the drawable's.
-    if (_displayWidth > 0) {
-        width = _displayWidth;
-        height = _displayHeight;
-        return;
-    }
-    SDL_GetWindowSize(_window, &width, &height);
+    if (_window && !KeptDisplaySize(width, height)) SDL_GetWindowSize(_window, &width, &height);
 }
 
 void Window::GetDrawableSize(int& width, int& height) const {
     width = height = 0;
-    if (!_window) return;
-    if (_displayWidth > 0) {
-        width = _displayWidth;
-        height = _displayHeight;
-        return;
-    }
-    SDL_GL_GetDrawableSize(_window, &width, &height);
+    if (_window && !KeptDisplaySize(width, height)) SDL_GL_GetDrawableSize(_window, &width, &height);
 }
 
 void Window::AskDisplaySize() {

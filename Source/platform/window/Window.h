@@ -125,6 +125,7 @@ private:
     void ReportSize(int width, int height);
     // Keeps the size the display gives the window (X11 only).
     void AskDisplaySize();
+    bool KeptDisplaySize(int& width, int& height) const;
 
     struct DestroyListener {
         const void* owner;
