@@ -160,6 +160,9 @@ void WindowProc(MainWindow& window, const platform::WindowEvent& event) {
             }
         }
         break;
+    case WindowEvent::Resized:
+        device.Resize(event.x, event.y);
+        break;
     case WindowEvent::MouseLeave:
         if (application) application->SetPointerInside(false);
         break;

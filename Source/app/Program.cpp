@@ -90,6 +90,12 @@ int RunProgram(const ProgramOptions& options) {
     InstallProgramSeams();
     std::string userData = FilePath::GetUserDataPath();
     FilePath::CreateDirectories(userData + "/Log");
+    // The game still plays, but the player must know that nothing of it will be kept.
+    if (command.mode == CommandLine::Game && !(platform::CanWriteIn(userData) && platform::CanWriteIn(userData + "/Log"))) {
+        platform::ShowWarning("The game can't write into the folder " + userData +
+                                  ": your progress will not be saved and no log is kept.",
+                              "Orvandel Quest");
+    }
     Log::Init(userData + "/Log/log.htm", settings.reCreateLog);
     if (!folderProblem.empty()) Log::WriteError("settings.ini", folderProblem);
 

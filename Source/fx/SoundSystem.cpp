@@ -545,12 +545,10 @@ void SoundSystemImpl::ForgetAll() {
 }
 
 void SoundSystemImpl::Reload() {
-    // Closing a device that never opened is no news: its failure was reported when it failed.
-    if (_bassInited) {
-        _output->Close();
-        _bassInited = false;
-    }
-    Init(_window);
+    // The device the window opened stays open: the start script reads the sound lists this way, and
+    // closing and opening the device again would do the whole device start twice at every start. A
+    // device that is not open (or failed) is opened again.
+    if (!_bassInited) Init(_window);
     ForgetAll();
     Core::resourceManager.LoadResourceFile("Sound.xml");
     Core::resourceManager.LoadResourceFile("Music.xml");

@@ -118,7 +118,8 @@ public:
     unsigned GetMusicVolume() const { return _musicVolume; }
     unsigned GetEnvironmentVolume() const { return _environmentVolume; }
 
-    // Reopens the device and reads the four sound lists again.
+    // Forgets every sample and track and reads the four sound lists again; an open device stays
+    // open, one that is not open is opened.
     void Reload();
     void ReleaseAndInit();
     void SaveState();

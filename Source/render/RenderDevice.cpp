@@ -172,6 +172,14 @@ void RenderDevice::Reset(int width, int height, bool windowed) {
     SetIdentityTransforms();
 }
 
+void RenderDevice::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    _width = width;
+    _height = height;
+    _presentParams.backBufferWidth = width;
+    _presentParams.backBufferHeight = height;
+}
+
 void RenderDevice::RestoreLostDevice() {
     if (!_ready || !_d3dDevice) return;
     if (_hwnd) ReadDesktopSize();

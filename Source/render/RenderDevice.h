@@ -55,6 +55,9 @@ public:
     // (logged) when none can be made; every drawing operation then does nothing.
     bool Init(platform::Window* window, int width, int height);
     void Reset(int width, int height, bool windowed);
+    // The window's drawable took another size without a mode change (a window manager that did or did
+    // not carry out a full-screen request): the picture is placed in it from now on.
+    void Resize(int width, int height);
     void RestoreLostDevice();
     bool IsDeviceLost();
     // The device and then the graphics system; a second call does nothing.

@@ -17,6 +17,8 @@ EditBox::ShiftQuery shiftQuery = nullptr;
 
 const int kBackspaceKey = 8;
 const int kSpaceKey = 32;
+// A bar, not a letter or digit the player could take for part of the name.
+const char kCaret[] = "|";
 
 }  // namespace
 
@@ -80,7 +82,7 @@ void EditBox::Draw() {
     // Right after a key the cursor is gone and fades back in.
     const float d = std::fabs(std::sin(4.0f * _cursorTimer));
     device.SetColor(lerp(Color(255, 255, 255, 0), Color(255, 255, 255, 255), d));
-    device.DrawString(_x + device.GetStringWidth(_typed, _fontName), _y, "1", 1.0f, false, 0);
+    device.DrawString(_x + device.GetStringWidth(_typed, _fontName), _y, kCaret, 1.0f, false, 0);
     device.ResetColor();
 }
 

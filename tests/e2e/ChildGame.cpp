@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <spawn.h>
@@ -67,7 +68,13 @@ bool ChildGame::Start(const std::vector<std::string>& args) {
     // lock goes elsewhere, and a later copy that finds it would not see the first one's lock.
     std::filesystem::create_directories(_home + "/runtime");
     ::chmod((_home + "/runtime").c_str(), 0700);
-    return ::posix_spawn(&_pid, _program.c_str(), nullptr, nullptr, argp.data(), envp.data()) == 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!_errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, _errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool started = ::posix_spawn(&_pid, _program.c_str(), &actions, nullptr, argp.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
 }
 
 bool ChildGame::Running() {

@@ -14,6 +14,8 @@ public:
 
     // Before Start: the SDL video driver the child uses ("offscreen" unless told; "x11" takes $DISPLAY).
     void SetVideoDriver(const std::string& driver) { _videoDriver = driver; }
+    // Before Start: the child's standard error goes into this file (else it shares the test's).
+    void SetErrorFile(const std::string& path) { _errorFile = path; }
     bool Start(const std::vector<std::string>& args = {});
     // True once the file exists; false when the child ended first or seconds passed.
     bool WaitForFile(const std::string& path, double seconds);
@@ -30,6 +32,7 @@ private:
     std::string _program;
     std::string _home;
     std::string _videoDriver = "offscreen";
+    std::string _errorFile;
     pid_t _pid = -1;
     int _status = 0;
     bool _ended = false;

@@ -11,6 +11,7 @@
 #include "GamePictures.h"
 #include "XServer.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/window/Window.h"
 
 #if defined(ORVANDEL_HAVE_X11)
 #include <X11/Xlib.h>
@@ -129,6 +130,42 @@ TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
     EXPECT_NE(XGetWindowAttributes(x, host, &attributes), 0);
     XDestroyWindow(x, host);
     XCloseDisplay(x);
+}
+
+// Full screen asked for on a display of 1024 by 768 where no window manager carries it out: the window
+// stays 800 by 600, and the whole first screen must still be drawn in it, not the lower-left part of
+// a picture enlarged for the screen.
+TEST_F(DisplayRun, AltEnterThatNoWindowManagerCarriesOutKeepsTheWholePictureInTheWindow) {
+    XServer server;
+    if (!XServer::Available() || !server.Start("1024x768x24"))
+        GTEST_SKIP() << "no Xvfb on this machine (Debian package xvfb): full screen is not tried";
+    ScopedEnv display("DISPLAY", server.Display());
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    GamePicture background;
+    ASSERT_TRUE(background.Load(folder + "/textures/start_background.png"));
+    GameDriver game(folder);
+    game.At(20, [&] { game.TapKey("Return", platform::Window::ModAlt); });
+    game.CaptureAt(18);
+    game.CaptureAt(40);
+    game.At(42, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(100), 0);
+    EXPECT_EQ(CountIn(game.LogText(), "Alt+Enter pressed"), 1);
+    for (int frame : {18, 40}) {
+        SCOPED_TRACE(frame);
+        const platform::gpu::FrameImage* picture = game.Captured(frame);
+        ASSERT_NE(picture, nullptr);
+        platform::gpu::WritePng(*picture, OutputDir() + "/alt-enter-without-window-manager-" + std::to_string(frame) + ".png");
+        EXPECT_EQ(picture->width, 800);
+        EXPECT_EQ(picture->height, 600);
+        // The dusk picture's sky and ground at their places, corners included.
+        for (auto p : {std::make_pair(40, 40), std::make_pair(760, 60), std::make_pair(400, 280), std::make_pair(60, 560),
+                       std::make_pair(770, 570)}) {
+            std::uint32_t drawn = picture->PixelRgba(p.first, p.second);
+            std::uint32_t expected = background.At(p.first, p.second);
+            EXPECT_TRUE(SameColour(drawn, expected, 12))
+                << p.first << "," << p.second << ": " << ColourText(drawn) << " drawn, " << ColourText(expected);
+        }
+    }
 }
 
 TEST_F(DisplayRun, APreviewWhoseHostIsNotThereEnds) {

@@ -1,6 +1,8 @@
 // The built program as the desktop starts it: its exit code, its log, one copy at a time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ChildGame.h"
 #include "GameDriver.h"
 
@@ -54,6 +56,30 @@ TEST_F(ProgramProcess, ASecondCopyEndsAtOnceAndTheFirstGoesOn) {
     // The second copy wrote nothing: one start in the log so far.
     EXPECT_EQ(CountIn(ReadFile(first.LogPath()), "Application start!"), 1);
     QuitAndCheck(first);
+}
+
+// Where the saves would go stands a file, so the folder can't be made (whoever runs the test).
+TEST_F(ProgramProcess, AUserFolderItCannotWriteInIsToldOnceAndTheGameStillPlays) {
+    std::filesystem::create_directories(home);
+    WriteFile(home + "/data", "not a folder");
+    const std::string errors = dir / "errors.txt";
+    ChildGame game(folder + "/orvandel", home);
+    game.SetErrorFile(errors);
+    StartUp(game);
+    game.Terminate();
+    EXPECT_EQ(game.Wait(120), 0);
+    const std::string said = ReadFile(errors);
+    EXPECT_EQ(CountIn(said, "your progress will not be saved and no log is kept"), 1) << said;
+    EXPECT_NE(said.find(home + "/data/Kestomi Entertainment/Orvandel Quest"), std::string::npos) << said;
+}
+
+TEST_F(ProgramProcess, AWritableUserFolderIsNotWarnedAbout) {
+    const std::string errors = dir / "errors.txt";
+    ChildGame game(folder + "/orvandel", home);
+    game.SetErrorFile(errors);
+    StartUp(game);
+    QuitAndCheck(game);
+    EXPECT_EQ(CountIn(ReadFile(errors), "will not be saved"), 0);
 }
 
 TEST_F(ProgramProcess, TheConfigureSwitchOnlyTellsWhereToConfigure) {

@@ -51,6 +51,23 @@ float Rms(const StereoCapture& capture, std::size_t from, std::size_t to) {
     return to > from ? float(std::sqrt(sum / (2.0 * double(to - from)))) : 0.0f;
 }
 
+// The window opens the device; the start script's reading of the sound lists must not open it again.
+TEST(Sound, TheStartOpensTheSoundDeviceOnce) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    GameDriver game(BuiltGameFolder());
+    const int before = platform::audio::DeviceOpenings();
+    int opened = -1;
+    bool open = false;
+    game.At(30, [&] {
+        opened = platform::audio::DeviceOpenings() - before;
+        open = Sound::soundSystem.IsAudioOpen();
+    });
+    game.At(32, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(100), 0);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
     HeardGame heard;
     GameDriver game(BuiltGameFolder());

@@ -35,14 +35,14 @@ bool XServer::Available() { return !XvfbPath().empty(); }
 
 XServer::~XServer() { Kill(); }
 
-bool XServer::Start() {
+bool XServer::Start(const std::string& screen) {
     const std::string program = XvfbPath();
     if (program.empty()) return false;
     int fds[2];
     if (::pipe(fds) != 0) return false;
     // The server writes the number it chose to the pipe once it takes connections; it must not start
     // afresh when its last client leaves, or a program that connects twice finds it away.
-    std::vector<std::string> args = {program, "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24",
+    std::vector<std::string> args = {program, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                                      "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -15,7 +15,8 @@ public:
     // Whether this machine has Xvfb at all.
     static bool Available();
     // Starts it and waits until it takes connections; false when it did not come up.
-    bool Start();
+    // screen: the display's one mode, "WIDTHxHEIGHTxDEPTH".
+    bool Start(const std::string& screen = "800x600x24");
     // ":N", for $DISPLAY.
     const std::string& Display() const { return _display; }
     // Ends it at once, as a crashed or killed server ends.

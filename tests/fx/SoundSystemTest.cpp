@@ -479,7 +479,7 @@ TEST(SoundDevice, AFadeBeforeTheDeviceWasEverOpenedIsReported) {
     EXPECT_TRUE(sound.IsTrackPlaying("Early")) << "the bookkeeping goes on";
 }
 
-TEST(SoundDevice, AReloadReopensTheDeviceAndReadsTheFourLists) {
+TEST(SoundDevice, AReloadKeepsTheOpenDeviceAndReadsTheFourLists) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "Sound.xml",
                                "<Resources><Sounds><sample id='Click' path='click.wav'/></Sounds></Resources>");
@@ -503,7 +503,8 @@ TEST(SoundDevice, AReloadReopensTheDeviceAndReadsTheFourLists) {
     sound.AddTrack("Old", "Common", "old.ogg", false, true, 1.0f);
     RecordingOutput* before = out;
     sound.Reload();
-    EXPECT_NE(out, before) << "a device of its own";
+    EXPECT_EQ(out, before) << "the open device is not opened again";
+    EXPECT_TRUE(out->IsOpen());
     EXPECT_TRUE(sound.IsAudioOpen());
     EXPECT_EQ(sound.FindTrack("Old"), nullptr);
     EXPECT_NE(sound.FindSample("Click"), nullptr);
@@ -513,6 +514,12 @@ TEST(SoundDevice, AReloadReopensTheDeviceAndReadsTheFourLists) {
     EXPECT_EQ(sound.FindTrack("Rain")->group, SoundSystemImpl::EnvironmentGroup);
     EXPECT_EQ(out->paths[sound.FindTrack("Theme")->stream], "sound\\theme.ogg");
     EXPECT_EQ(log.Total(), 0) << log.Text();
+    // A device that was let go is opened again by the next reload.
+    sound.Release();
+    sound.Reload();
+    EXPECT_NE(out, before);
+    EXPECT_TRUE(sound.IsAudioOpen());
+    EXPECT_NE(sound.FindSample("Click"), nullptr);
     sound.Release();
     sound.SetOutputFactory(nullptr);
     ASSERT_EQ(::chdir(cwd), 0);

@@ -72,6 +72,11 @@ public:
     virtual std::uint64_t MixedFrames() const { return 0; }
 };
 
+// How many times a back end has opened a device in this process: a start of the game opens one once.
+int DeviceOpenings();
+// Each back end calls it for every device it opens.
+void CountDeviceOpening();
+
 // The back end this machine can run: SDL's audio when it finds a device, otherwise the silent
 // one, whose description is empty.
 std::unique_ptr<Output> CreateOutput();

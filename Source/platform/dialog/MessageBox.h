@@ -8,4 +8,8 @@ namespace platform {
 // button where a desktop is at hand, else a line on the standard error.
 void ShowMessageBox(const std::string& text, const std::string& caption, bool error = false);
 
+// A warning the user must not miss: one line on the standard error, and the box as well where a
+// desktop is at hand.
+void ShowWarning(const std::string& text, const std::string& caption);
+
 }  // namespace platform

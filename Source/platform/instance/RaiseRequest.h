@@ -6,7 +6,9 @@ namespace platform {
 
 // The running copy of the game listens here for a later copy's request to
 // bring its window to the front; the later copy then simply ends. The socket
-// lives in the same private folder as the instance lock.
+// lives in the same private folder as the instance lock where its path fits a
+// socket address, else it is an abstract socket named after the user. Requests
+// from other users are not heard.
 class RaiseRequestListener {
 public:
     RaiseRequestListener() = default;
@@ -29,7 +31,8 @@ private:
 // False when no copy listens there.
 bool SendRaiseRequest(const std::string& socketPath);
 
-// The socket beside an instance lock file.
+// The socket beside an instance lock file, or, where that path is too long for
+// a socket, "@" and the abstract name (the lock's name and the user's number).
 std::string RaiseSocketPath(const std::string& lockFilePath);
 
 }  // namespace platform

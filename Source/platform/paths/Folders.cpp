@@ -84,6 +84,17 @@ bool CreatePrivateFolders(const std::string& path) {
     return IsFolder(path);
 }
 
+bool CanWriteIn(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::string probe = folder + "/.write-test-XXXXXX";
+    int fd = ::mkstemp(&probe[0]);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, "x", 1) == 1;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return ok;
+}
+
 bool MakeFolderPrivate(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;

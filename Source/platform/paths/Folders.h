@@ -26,6 +26,10 @@ std::string ProgramFolder();
 // are. True when the path is a folder afterwards.
 bool CreatePrivateFolders(const std::string& path);
 
+// Whether a file can be made in the folder: tried with a file that is removed at once, since
+// permission bits say nothing of a full or read-only disk (nor of what root may do).
+bool CanWriteIn(const std::string& folder);
+
 // Takes away every access of group and others from a folder the user owns.
 // False when it is not such a folder (a link is not followed).
 bool MakeFolderPrivate(const std::string& path);

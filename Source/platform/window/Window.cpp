@@ -167,7 +167,10 @@ bool Window::FinishCreate(const char* what) {
         return false;
     }
     x11::WatchConnection(_window);
+    x11::WatchResizes();
     _windowId = SDL_GetWindowID(_window);
+    AskDisplaySize();
+    GetDrawableSize(_reportedWidth, _reportedHeight);
     _active = false;
     _closeAsked = false;
     SDL_StartTextInput();
@@ -235,6 +238,8 @@ void Window::Destroy() {
     SDL_DestroyWindow(_window);
     _window = nullptr;
     _windowId = 0;
+    _displayWidth = _displayHeight = 0;
+    _reportedWidth = _reportedHeight = 0;
     _pending.clear();
     StopVideo();
 }
@@ -292,6 +297,7 @@ bool Window::SetFullscreen(bool fullscreen, int width, int height) {
             platform::ReportError("Window", std::string("full screen: ") + SDL_GetError());
             return false;
         }
+        AskDisplaySize();
         return true;
     }
     if (SDL_SetWindowFullscreen(_window, 0) != 0) {
@@ -299,6 +305,7 @@ bool Window::SetFullscreen(bool fullscreen, int width, int height) {
         return false;
     }
     SDL_SetWindowSize(_window, width, height);
+    AskDisplaySize();
     return true;
 }
 
@@ -307,17 +314,43 @@ bool Window::IsFullscreen() const {
 }
 
 void Window::SetClientSize(int width, int height) {
-    if (_window) SDL_SetWindowSize(_window, width, height);
+    if (!_window) return;
+    SDL_SetWindowSize(_window, width, height);
+    AskDisplaySize();
+}
+
+bool Window::KeptDisplaySize(int& width, int& height) const {
+    width = _displayWidth;
+    height = _displayHeight;
+    return _displayWidth > 0;
 }
 
 void Window::GetClientSize(int& width, int& height) const {
     width = height = 0;
-    if (_window) SDL_GetWindowSize(_window, &width, &height);
+    // On X11 the window's pixels are the drawable's.
+    if (_window && !KeptDisplaySize(width, height)) SDL_GetWindowSize(_window, &width, &height);
 }
 
 void Window::GetDrawableSize(int& width, int& height) const {
     width = height = 0;
-    if (_window) SDL_GL_GetDrawableSize(_window, &width, &height);
+    if (_window && !KeptDisplaySize(width, height)) SDL_GL_GetDrawableSize(_window, &width, &height);
+}
+
+void Window::AskDisplaySize() {
+    // Asked only when the size may have changed: a request a frame would knock on the display
+    // far too often, and on one that went away.
+    int width = 0, height = 0;
+    if (_window && x11::WindowSize(_window, width, height)) {
+        _displayWidth = width;
+        _displayHeight = height;
+    }
+}
+
+void Window::ReportSize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == _reportedWidth && height == _reportedHeight)) return;
+    _reportedWidth = width;
+    _reportedHeight = height;
+    _pending.push_back(WindowEvent::Make(WindowEvent::Resized, 0, width, height));
 }
 
 void Window::Show() {
@@ -565,6 +598,13 @@ void Window::Translate(const void* sdlEvent) {
         case SDL_WINDOWEVENT_EXPOSED:
             _pending.push_back(WindowEvent::Make(WindowEvent::Paint));
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            AskDisplaySize();
+            int width = 0, height = 0;
+            GetDrawableSize(width, height);
+            ReportSize(width, height);
+            break;
+        }
         case SDL_WINDOWEVENT_LEAVE:
             _pending.push_back(WindowEvent::Make(WindowEvent::MouseLeave));
             break;
@@ -613,6 +653,15 @@ void Window::Translate(const void* sdlEvent) {
     case SDL_MOUSEBUTTONUP:
         if (e.button.windowID == _windowId) TranslateMouseButton(&e, e.type == SDL_MOUSEBUTTONDOWN);
         break;
+    case SDL_SYSWMEVENT: {
+        int width = 0, height = 0;
+        if (x11::ResizeOf(&e, _window, width, height)) {
+            _displayWidth = width;
+            _displayHeight = height;
+            ReportSize(width, height);
+        }
+        break;
+    }
     default:
         break;
     }

@@ -63,7 +63,8 @@ public:
     bool IsFullscreen() const;
     void SetClientSize(int width, int height);
     void GetClientSize(int& width, int& height) const;
-    // The size of what OpenGL draws into; mouse positions are given in these pixels.
+    // The size of what OpenGL draws into, as the display has really made it; mouse positions are
+    // given in these pixels. Every change of it comes as a Resized event.
     void GetDrawableSize(int& width, int& height) const;
     void Show();
     void Hide();
@@ -120,6 +121,11 @@ private:
     void TranslateKey(const void* sdlEvent, bool down);
     void TranslateMouseButton(const void* sdlEvent, bool down);
     void ToDrawablePixels(int& x, int& y) const;
+    // Queues a Resized event when the size is not the one last told.
+    void ReportSize(int width, int height);
+    // Keeps the size the display gives the window (X11 only).
+    void AskDisplaySize();
+    bool KeptDisplaySize(int& width, int& height) const;
 
     struct DestroyListener {
         const void* owner;
@@ -137,6 +143,11 @@ private:
     int _cursorApplied = -1;
     std::deque<WindowEvent> _pending;
     std::vector<DestroyListener> _destroyListeners;
+    int _reportedWidth = 0;
+    int _reportedHeight = 0;
+    // The window's size as the X display has it; 0 where SDL's own answer stands.
+    int _displayWidth = 0;
+    int _displayHeight = 0;
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@ struct WindowEvent {
         RightButtonDown,
         RightButtonUp,
         RightButtonDoubleClick,
+        Resized,       // `x`, `y`: the drawable's new size in pixels, as the display has made it
     };
 
     Type type = None;

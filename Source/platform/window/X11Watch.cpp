@@ -88,12 +88,57 @@ void Settle() {
 
 void Forget() { g_watched = nullptr; }
 
+namespace {
+
+bool X11Window(SDL_Window* window, Display*& display, ::Window& handle) {
+    if (!window || !IsX11() || g_displayLost) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return false;
+    display = info.info.x11.display;
+    handle = info.info.x11.window;
+    return true;
+}
+
+}  // namespace
+
+bool WindowSize(SDL_Window* window, int& width, int& height) {
+    Display* display = nullptr;
+    ::Window handle = 0;
+    if (!X11Window(window, display, handle)) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, handle, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+void WatchResizes() {
+    if (IsX11()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool ResizeOf(const void* sdlEvent, SDL_Window* window, int& width, int& height) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    Display* display = nullptr;
+    ::Window handle = 0;
+    if (x.type != ConfigureNotify || !X11Window(window, display, handle) || x.xconfigure.window != handle) return false;
+    width = x.xconfigure.width;
+    height = x.xconfigure.height;
+    return true;
+}
+
 #else
 
 void WatchRequests(unsigned long) {}
 void WatchConnection(SDL_Window*) {}
 void Settle() {}
 void Forget() {}
+bool WindowSize(SDL_Window*, int&, int&) { return false; }
+void WatchResizes() {}
+bool ResizeOf(const void*, SDL_Window*, int&, int&) { return false; }
 
 #endif
 

@@ -23,5 +23,15 @@ bool HostWindowGone();
 // The SDL video driver draws through X11.
 bool IsX11();
 
+// The size the display gives the window. SDL takes a full-screen request as done at once, but
+// where no window manager carries it out (or there is none) the window keeps its old size.
+// False where the window is not drawn through X11.
+bool WindowSize(SDL_Window* window, int& width, int& height);
+// From then on the display's own window events reach the SDL event queue.
+void WatchResizes();
+// Whether an SDL system event is the display giving that window a size (any size: SDL only
+// passes on those that differ from what it believes).
+bool ResizeOf(const void* sdlEvent, SDL_Window* window, int& width, int& height);
+
 }  // namespace x11
 }  // namespace platform

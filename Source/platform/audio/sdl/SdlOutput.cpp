@@ -100,6 +100,7 @@ bool SdlOutput::Open(int rate, OpenError& error) {
         error = OpenError::Driver;
         return false;
     }
+    CountDeviceOpening();
     _mixedFrames = 0;
     error = OpenError::None;
     return true;

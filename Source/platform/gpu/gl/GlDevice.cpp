@@ -165,9 +165,19 @@ Result GlDevice::GetDeviceCaps(DeviceCaps& caps) {
     return _context->Alive() ? Result::Ok : Result::InvalidCall;
 }
 
+void GlDevice::DrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (!_context->Alive()) return;
+    // The window knows the size the display really gave it, which SDL may not.
+    if (Window* window = _context->GetWindow())
+        window->GetDrawableSize(width, height);
+    else
+        SDL_GL_GetDrawableSize(_context->SdlWindow(), &width, &height);
+}
+
 int GlDevice::DrawableHeight() const {
     int w = 0, h = 0;
-    if (_context->Alive()) SDL_GL_GetDrawableSize(_context->SdlWindow(), &w, &h);
+    DrawableSize(w, h);
     return h > 0 ? h : _params.backBufferHeight;
 }
 
@@ -406,7 +416,7 @@ bool GlDevice::ReadBackBuffer(FrameImage& image) {
     image = FrameImage();
     if (!_context->MakeCurrent()) return false;
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(_context->SdlWindow(), &w, &h);
+    DrawableSize(w, h);
     if (w <= 0 || h <= 0) return false;
     std::vector<std::uint8_t> rows(static_cast<size_t>(w) * h * 4);
     glFinish();

@@ -54,6 +54,7 @@ private:
     void ApplyStage();
     void BindArrays(const std::uint8_t* base, int stride, std::uint32_t vertexFormat);
     int DrawableHeight() const;
+    void DrawableSize(int& width, int& height) const;
 
     // Each draw sends what changed since the last one; the matrices and the
     // stage cost many calls that most consecutive quads do not need.
