@@ -102,15 +102,15 @@ void MissingValues::Report(const Xml::TiXmlElement* elem, const std::string& wha
     }
 }
 
-bool ParseXml(const std::string& text, Xml::TiXmlDocument& doc) {
+bool ParseXml(const std::string& text, Xml::TiXmlDocument& doc, const std::string& fileName) {
     doc.Clear();
-    return ParseXmlDocument(text, doc) && doc.RootElement() != nullptr;
+    return ParseXmlDocument(text, doc, fileName) && doc.RootElement() != nullptr;
 }
 
 bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {
     stages.clear();
     Xml::TiXmlDocument doc;
-    const bool isLoaded = ParseXml(text, doc);
+    const bool isLoaded = ParseXml(text, doc, "LevelsList.xml");
     Assert(isLoaded);
     if (!isLoaded) return false;
     MissingValues missing("LevelsList.xml");
@@ -128,7 +128,7 @@ bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {
 
 bool ParseLevelMap(const std::string& text, std::vector<Match3LevelParams>& table) {
     Xml::TiXmlDocument doc;
-    if (!ParseXml(text, doc)) return false;
+    if (!ParseXml(text, doc, "levelnew.xml")) return false;
     table.clear();
     MissingValues missing("levelnew.xml");
     for (const Xml::TiXmlElement* elem = doc.RootElement()->FirstChildElement("Level"); elem;
@@ -191,7 +191,7 @@ std::string FormatLevelMap(const std::vector<Match3LevelParams>& table) {
 bool ParseMusicInfo(const std::string& text, std::vector<StageMusicInfo>& stages) {
     stages.clear();
     Xml::TiXmlDocument doc;
-    const bool isLoaded = ParseXml(text, doc);
+    const bool isLoaded = ParseXml(text, doc, "Music.xml");
     Assert(isLoaded);
     if (!isLoaded) return false;
     MissingValues missing("Music.xml");

@@ -94,7 +94,7 @@ private:
     int _count = 0;
 };
 
-// Every XML text the game state reads goes through here.
-bool ParseXml(const std::string& text, TiXmlDocument& doc);
+// Every XML text the game state reads goes through here; fileName names it in the log.
+bool ParseXml(const std::string& text, TiXmlDocument& doc, const std::string& fileName = std::string());
 
 }  // namespace GameData

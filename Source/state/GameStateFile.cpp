@@ -123,7 +123,7 @@ std::string RootVersion(const Xml::TiXmlDocument& doc) {
 
 bool IsStateDocument(const std::string& text) {
     Xml::TiXmlDocument doc;
-    return GameData::ParseXml(text, doc);
+    return GameData::ParseXml(text, doc, kStateFile);
 }
 
 bool FileExists(const std::string& path) {
