@@ -18,6 +18,8 @@ namespace {
 
 const char kStateFile[] = "GameInfo.xml";
 const char kDefaultStateFile[] = "GameInfoDefault.xml";
+// Hundreds of profiles fit; a larger file is not the game's own and would take seconds and gigabytes to read.
+constexpr size_t kMaxStateFileBytes = 4u << 20;
 
 using Xml::TiXmlElement;
 
@@ -373,6 +375,11 @@ bool GameInfo::LoadGameStateFromText(const std::string& text) {
         _hiScores.clear();
         for (const TiXmlElement* elem = hiScores->FirstChildElement("HiScoresElem"); elem;
              elem = elem->NextSiblingElement()) {
+            if (_hiScores.size() == kHiScoreLines) {
+                Log::WriteError(kStateFile, "More than " + std::to_string(kHiScoreLines) +
+                                                " hi-score lines: the first ones are kept");
+                break;
+            }
             HiScoresElem entry;
             const char* name = elem->Attribute("name");
             entry.name = name ? name : "";
@@ -496,7 +503,7 @@ std::string GameInfo::ChooseGameStateText() {
 
     const std::string path = UserFile(kStateFile);
     std::string text;
-    const platform::ReadSource source = platform::ReadFileOrBackup(path, text, IsStateDocument);
+    const platform::ReadSource source = platform::ReadFileOrBackup(path, text, IsStateDocument, kMaxStateFileBytes);
     // A broken file is put aside rather than left where the next save would make it the backup and push
     // out the good copy it replaces.
     if (source != platform::ReadSource::Main && FileExists(path)) {
