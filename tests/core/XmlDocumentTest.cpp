@@ -190,9 +190,14 @@ TEST(XmlDocument, ADocumentNestedTooDeepIsRefusedAndLoggedOncePerFile) {
 
 TEST(XmlDocument, AKeyMapNestedTooDeepIsBroken) {
     testing_support::TempDir dir;
-    testing_support::WriteFile(dir / "KeyMap.xml", "<KeyMap>" + Nested(300000) + "</KeyMap>");
+    // Start tags only: under 1 MB, within what an XML file may weigh.
+    std::string deep = "<KeyMap>";
+    for (int i = 0; i < 300000; ++i) deep += "<a>";
+    testing_support::WriteFile(dir / "KeyMap.xml", deep);
+    ReportLog log;
     KeyMap keys;
     EXPECT_FALSE(keys.Load(dir / "KeyMap.xml"));
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "KeyMap.xml nests its elements deeper than"), 1);
 }
 
 }  // namespace
