@@ -217,7 +217,9 @@ size_t XmlNestingDepth(const char* p, size_t limit) {
             p = std::strchr(p + 1, '>');
             if (p) ++p;
         } else {
-            // A start tag: its name, then attributes up to ">" (an element to read into) or "/>".
+            // A start tag: its name, then attributes up to ">" (an element to read into) or "/>". The
+            // library holds the element (one level deeper) from its "<" on, even when the tag is broken.
+            if (depth + 1 > deepest) deepest = depth + 1;
             p = SkipSpace(p + 1, utf8);
             if (!IsNameStart(*p)) break;
             while (*p && IsNameChar(*p)) ++p;
@@ -227,7 +229,6 @@ size_t XmlNestingDepth(const char* p, size_t limit) {
                     p = nullptr;
                 } else if (*p == '/') {
                     p += 2;
-                    if (depth + 1 > deepest) deepest = depth + 1;
                 } else if (*p == '>') {
                     ++p;
                     if (++depth > deepest) deepest = depth;

@@ -143,6 +143,9 @@ TEST(XmlDocument, TheDepthScanNestsAsTinyXmlDoes) {
         {"unclosed", "<a><b><c>", 3, false},
         {"unterminated comment", "<a><!-- <b><c>", 1, false},
         {"wrong end tag", "<a><b></a><c><d/></c>", 3, false},
+        // Found by fuzzing: the library keeps an element whose start tag breaks off.
+        {"start tag broken by its attributes", "<a*><b/></a>", 1, false},
+        {"start tag broken inside", "<a><b x=\"1\" y><c/></b></a>", 2, false},
     };
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(c.name);
