@@ -111,7 +111,7 @@ MovieAnimationPtr LoadMovieSheetAnimation(const TiXmlElement* root) {
     ok = MOVIE_CHECK(0 <= first && first < count, "0 <= first && first < count") && ok;
     ok = MOVIE_CHECK(MovieInt(root, "last", last), "root->QueryIntAttribute(\"last\", &last) == TIXML_SUCCESS") && ok;
     ok = MOVIE_CHECK(0 <= last && last < count && first <= last, "0 <= last && last < count && first <= last") && ok;
-    if (!ok || path.empty()) return nullptr;
+    if (!ok || path.empty() || !MoviePathInGameFolder(path, "animation")) return nullptr;
 
     ImageInfo image;
     if (!LoadImageFile(path, image)) {
@@ -172,7 +172,7 @@ MovieAnimationPtr LoadMovieFrameAnimation(const TiXmlElement* root) {
     // The last file's number must still be an int.
     ok = ok && MOVIE_CHECK(static_cast<long long>(startKey) + static_cast<long long>(numKeys) * keyStep <= 0x7FFFFFFF,
                            "startKey + numKeys * keyStep <= INT_MAX");
-    if (!ok) return nullptr;
+    if (!ok || !MoviePathInGameFolder(path + prefix + "." + extension, "animation")) return nullptr;
 
     auto resource = std::make_shared<MoviePlayerAnimationResource>();
     resource->frames.resize(static_cast<size_t>(numKeys), nullptr);

@@ -181,15 +181,11 @@ void MoviePlayerControl::LoadScript(const std::string& path) {
     if (path.empty()) return;
     _hasScript = true;
     // The script runs code: it must be ours, from the game folder.
-    if (!IsGameFolderPath(path)) {
-        Log::WriteErrorOnce("Movie script", path, "MoviePlayerControl",
-                            "The movie script " + path + " lies outside the game folder; it is not run");
-        return;
-    }
+    if (!MoviePathInGameFolder(path, "script")) return;
     _scriptPath = path;
     std::string text, error;
     // A script that is missing, does not compile or fails leaves the movie without script functions.
-    if (!_luaState || !platform::ReadDataFile(path, text) || !RunMovieScript(_luaState, text, path, error)) {
+    if (!_luaState || !platform::ReadDataFile(path, text, platform::kMaxScriptFileBytes) || !RunMovieScript(_luaState, text, path, error)) {
         StopOverrunScript();
         return;
     }
@@ -291,8 +287,9 @@ void MoviePlayerControl::LoadVideos(const TiXmlElement* element) {
          video = video->NextSiblingElement("VideoPlayer")) {
         const char* path = video->Attribute("path");
         const char* name = video->Attribute("name");
-        _videoPlayers.push_back(
-            new CVideoPlayer(path ? path : "", name ? name : "", Point(video->FirstChildElement("position"))));
+        // A clip from outside the game folder is never opened: its player plays nothing.
+        const std::string clip = path && MoviePathInGameFolder(path, "video") ? path : "";
+        _videoPlayers.push_back(new CVideoPlayer(clip, name ? name : "", Point(video->FirstChildElement("position"))));
     }
 }
 

@@ -11,6 +11,7 @@ MoviePlayerResMgr::~MoviePlayerResMgr() { Release(); }
 RectangleTexture* LoadMovieTexture(const TiXmlElement* root) {
     const char* path = root ? root->Attribute("path") : nullptr;
     if (!MOVIE_CHECK(path != nullptr, "root->Attribute(\"path\")")) return nullptr;
+    if (!MoviePathInGameFolder(path, "picture")) return nullptr;
     auto texture = std::make_unique<RectangleTexture>();
     if (!MOVIE_CHECK(texture->Load(path), "texture")) return nullptr;
     UploadMovieTexture(*texture);
@@ -55,6 +56,7 @@ void MoviePlayerResMgr::Load(const TiXmlElement* root) {
 void MoviePlayerResMgr::LoadTextFiles(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (!_loadedTextFiles.insert(path).second) continue;
+        if (!MoviePathInGameFolder(path, "text file")) continue;
         TiXmlDocument document;
         const bool isLoad = LoadMovieDocument(path, document);
         if (!MOVIE_CHECK(isLoad, "isLoad") || !document.RootElement()) continue;

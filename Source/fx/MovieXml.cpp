@@ -34,6 +34,13 @@ bool MovieBool(const TiXmlElement* element, const std::string& attribute) {
     return false;
 }
 
+bool MoviePathInGameFolder(const std::string& path, const std::string& what) {
+    if (IsGameFolderPath(path)) return true;
+    Log::WriteErrorOnce("Movie path", path, "MoviePlayer",
+                        "The movie " + what + " " + path + " lies outside the game folder; it is not read");
+    return false;
+}
+
 bool LoadMovieDocument(const std::string& path, TiXmlDocument& document) {
     return LoadXmlDocument(path, document);
 }

@@ -29,3 +29,6 @@ bool LoadMovieDocument(const std::string& path, TiXmlDocument& document);
 
 // Whether a path a movie file names stays inside the game folder.
 using platform::IsGameFolderPath;
+
+// The same, with the path that does not logged once, saying what it was to be (a "script", a "text file").
+bool MoviePathInGameFolder(const std::string& path, const std::string& what);

@@ -26,7 +26,7 @@ bool FontFile::Load(const std::string& fontName, bool texturePrint, float fontSc
         fontScale = 1.0f;
     }
     std::string content;
-    if (!platform::ReadDataFile(metricsName, content)) {
+    if (!platform::ReadDataFile(metricsName, content, platform::kMaxFontMetricsFileBytes)) {
         Log::WriteError("FontFile", "Can't load " + metricsName);
         return false;
     }

@@ -76,7 +76,7 @@ namespace ImageReaders {
 
 bool LoadTga(const std::string& fileName, ImageInfo& info) {
     std::vector<unsigned char> file;
-    if (!platform::ReadDataFile(fileName, file)) return false;
+    if (!platform::ReadDataFile(fileName, file, platform::kMaxPictureFileBytes)) return false;
     if (file.size() < kHeaderSize) {
         LogReadError(fileName, "unexpected end of file");
         return false;

@@ -113,16 +113,17 @@ void MissingValues::Report(const Xml::TiXmlElement* elem, const std::string& wha
     }
 }
 
-bool ParseXml(const std::string& text, Xml::TiXmlDocument& doc) {
+bool ParseXml(const std::string& text, Xml::TiXmlDocument& doc, const std::string& fileName) {
     doc.Clear();
-    return ParseXmlDocument(text, doc) && doc.RootElement() != nullptr;
+    return ParseXmlDocument(text, doc, fileName) && doc.RootElement() != nullptr;
 }
 
-platform::ReadSource ReadSavedDocument(const std::string& path, std::string& text) {
-    const platform::ReadSource source = platform::ReadFileOrBackup(path, text, [](const std::string& content) {
+platform::ReadSource ReadSavedDocument(const std::string& path, std::string& text, const std::string& fileName,
+                                       size_t maxBytes) {
+    const platform::ReadSource source = platform::ReadFileOrBackup(path, text, [&fileName](const std::string& content) {
         Xml::TiXmlDocument doc;
-        return ParseXml(content, doc);
-    });
+        return ParseXml(content, doc, fileName);
+    }, maxBytes);
     if (source != platform::ReadSource::Main && std::rename(path.c_str(), (path + ".broken").c_str()) == 0) {
         Log::Write("Kept aside as " + path + ".broken");
     }
@@ -132,7 +133,7 @@ platform::ReadSource ReadSavedDocument(const std::string& path, std::string& tex
 bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {
     stages.clear();
     Xml::TiXmlDocument doc;
-    const bool isLoaded = ParseXml(text, doc);
+    const bool isLoaded = ParseXml(text, doc, "LevelsList.xml");
     AssertAbout(isLoaded, "LevelsList.xml: " + XmlFailureText(text, doc));
     if (!isLoaded) return false;
     MissingValues missing("LevelsList.xml");
@@ -153,7 +154,7 @@ bool ParseLevelsList(const std::string& text, std::vector<StageInfo>& stages) {
 
 bool ParseLevelMap(const std::string& text, std::vector<Match3LevelParams>& table) {
     Xml::TiXmlDocument doc;
-    if (!ParseXml(text, doc)) return false;
+    if (!ParseXml(text, doc, "levelnew.xml")) return false;
     table.clear();
     MissingValues missing("levelnew.xml");
     for (const Xml::TiXmlElement* elem = doc.RootElement()->FirstChildElement("Level"); elem;
@@ -216,7 +217,7 @@ std::string FormatLevelMap(const std::vector<Match3LevelParams>& table) {
 bool ParseMusicInfo(const std::string& text, std::vector<StageMusicInfo>& stages) {
     stages.clear();
     Xml::TiXmlDocument doc;
-    const bool isLoaded = ParseXml(text, doc);
+    const bool isLoaded = ParseXml(text, doc, "Music.xml");
     AssertAbout(isLoaded, "Music.xml: " + XmlFailureText(text, doc));
     if (!isLoaded) return false;
     MissingValues missing("Music.xml");

@@ -96,12 +96,15 @@ private:
     int _count = 0;
 };
 
-// Every XML text the game state reads goes through here.
-bool ParseXml(const std::string& text, TiXmlDocument& doc);
+// Every XML text the game state reads goes through here; fileName names it in the log.
+bool ParseXml(const std::string& text, TiXmlDocument& doc, const std::string& fileName = std::string());
 // A file the game saved in the user-data folder: its text when it is an XML document with a root, else its
 // backup's. A present main file that cannot be used is put aside as path + ".broken" (and logged), so that
 // the next save does not make it the backup in place of the good copy. None (and text empty) when neither
 // can be used.
-platform::ReadSource ReadSavedDocument(const std::string& path, std::string& text);
+// fileName names it in the log; a file larger than maxBytes is not read.
+platform::ReadSource ReadSavedDocument(const std::string& path, std::string& text,
+                                       const std::string& fileName = std::string(),
+                                       size_t maxBytes = platform::kMaxOwnFileBytes);
 
 }  // namespace GameData

@@ -184,7 +184,7 @@ void GameInfo::WriteResultToHiScores() {
     size_t place = _hiScores.size();
     while (place > 0 && _hiScores[place - 1].score < entry.score) --place;
     _hiScores.insert(_hiScores.begin() + static_cast<long>(place), entry);
-    while (_hiScores.size() > 10) _hiScores.pop_back();
+    while (_hiScores.size() > kHiScoreLines) _hiScores.pop_back();
 }
 
 HiScoresElem GameInfo::getHiScoresLine(int line) const {

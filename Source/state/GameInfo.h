@@ -26,6 +26,9 @@ struct HiScoresElem {
     int uid = 0;
 };
 
+// The hi-score table never holds more lines; a file with more keeps its first ones.
+constexpr size_t kHiScoreLines = 10;
+
 // What the game state asks of services it cannot reach from its floor (the application's timer) or that
 // are not built yet (the rain); the program installs them, and a missing one does nothing.
 struct GameInfoHooks {

@@ -18,6 +18,8 @@ namespace {
 
 const char kStateFile[] = "GameInfo.xml";
 const char kDefaultStateFile[] = "GameInfoDefault.xml";
+// Hundreds of profiles fit; a larger file is not the game's own and would take seconds and gigabytes to read.
+constexpr size_t kMaxStateFileBytes = 4u << 20;
 
 using Xml::TiXmlElement;
 
@@ -362,6 +364,11 @@ bool GameInfo::LoadGameStateFromText(const std::string& text) {
         _hiScores.clear();
         for (const TiXmlElement* elem = hiScores->FirstChildElement("HiScoresElem"); elem;
              elem = elem->NextSiblingElement()) {
+            if (_hiScores.size() == kHiScoreLines) {
+                Log::WriteError(kStateFile, "More than " + std::to_string(kHiScoreLines) +
+                                                " hi-score lines: the first ones are kept");
+                break;
+            }
             HiScoresElem entry;
             const char* name = elem->Attribute("name");
             entry.name = name ? name : "";
@@ -485,7 +492,7 @@ std::string GameInfo::ChooseGameStateText() {
 
     const std::string path = UserFile(kStateFile);
     std::string text;
-    if (GameData::ReadSavedDocument(path, text) == platform::ReadSource::None) {
+    if (GameData::ReadSavedDocument(path, text, kStateFile, kMaxStateFileBytes) == platform::ReadSource::None) {
         if (!defaultText.empty()) platform::WriteFileAtomically(path, defaultText);
         return defaultText;
     }

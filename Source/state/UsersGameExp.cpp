@@ -33,7 +33,7 @@ std::string UsersGameExp::Path() const {
 
 void UsersGameExp::Load() {
     std::string text;
-    if (GameData::ReadSavedDocument(Path(), text) != platform::ReadSource::None) LoadFromText(text);
+    if (GameData::ReadSavedDocument(Path(), text, "users_game_exp.xml") != platform::ReadSource::None) LoadFromText(text);
 }
 
 bool UsersGameExp::LoadFromText(const std::string& text) {

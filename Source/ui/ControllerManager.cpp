@@ -35,6 +35,13 @@ void ControllerManager::FlushPending() {
     _controllers.splice(_controllers.end(), _pending);
 }
 
+void ControllerManager::Delete(IController* controller) {
+    if (!controller) return;
+    _pending.remove(controller);
+    _controllers.remove(controller);
+    delete controller;
+}
+
 void ControllerManager::Update(float dt) {
     if (g_frameStartHook) g_frameStartHook();
     for (auto it = _controllers.begin(); it != _controllers.end();) {

@@ -25,6 +25,10 @@ public:
     void FlushPending();
     bool HasPending() const { return _hasPending; }
 
+    // Takes the controller out, running or waiting, and deletes it; for owners that go when no frame follows
+    // (at shut-down a killed controller would never reach the update that deletes it). Not from an update.
+    void Delete(IController* controller);
+
     // Steps every running controller once; the frame-start hook runs first.
     void Update(float dt);
     // What must be done at the start of every frame's controller updates, before any controller

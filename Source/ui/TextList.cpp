@@ -63,8 +63,7 @@ TextList::TextList(const std::string& name, const TiXmlElement* elem) : Widget(n
 }
 
 void TextList::ReleaseHintController() {
-    // Deleting it here would leave the manager holding a dangling controller.
-    if (_hintController) _hintController->_killed = true;
+    Core::controllerManager.Delete(_hintController);
     _hintController = nullptr;
 }
 

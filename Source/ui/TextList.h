@@ -69,8 +69,8 @@ public:
     static bool HideHint() { return _hideHint; }
     // The controller shared by all lists; null until the first list is made.
     static ListController* HintController() { return _hintController; }
-    // At shut-down: the shared controller is let go; the controller manager,
-    // which owns it, deletes it at its next update. The next list makes a new one.
+    // At shut-down: the shared controller is taken from the controller manager
+    // and deleted (no update follows to do it). The next list makes a new one.
     static void ReleaseHintController();
 
     // What the hint says of a player: the country (or the altar) with the

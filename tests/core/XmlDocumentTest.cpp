@@ -3,11 +3,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/KeyMap.h"
 #include "core/XmlDocument.h"
@@ -84,6 +86,121 @@ TEST(XmlDocument, TheKeyMapReadsADocumentEndingInsideACharacterAsBroken) {
         KeyMap keys;
         EXPECT_FALSE(keys.Load(FixturePath(std::string("hostile/") + fixture)));
     }
+}
+
+// How deep the elements of what TinyXML built are nested, a lone element counting one.
+size_t TreeDepth(const Xml::TiXmlNode* node) {
+    size_t deepest = 0;
+    for (const Xml::TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        deepest = std::max(deepest, 1 + TreeDepth(child));
+    }
+    return deepest;
+}
+
+std::string Nested(size_t depth) {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) text += "<a>";
+    for (size_t i = 0; i < depth; ++i) text += "</a>";
+    return text;
+}
+
+struct DepthCase {
+    const char* name;
+    std::string text;
+    size_t depth;     // as TinyXML nests it
+    bool wellFormed;  // TinyXML reads it without an error
+};
+
+// Wherever TinyXML skips text, the scan must skip just as far: each case hides elements where a scan that
+// reads byte by byte would count them, or shows elements such a scan would skip.
+TEST(XmlDocument, TheDepthScanNestsAsTinyXmlDoes) {
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string legacy = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const DepthCase cases[] = {
+        {"lone element", "<a/>", 1, true},
+        {"nested", "<a><b><c/></b></a>", 3, true},
+        {"siblings and roots", "<a></a><b><c></c><c/></b>", 2, true},
+        {"blanks in tags", "<a  x = '1' ><b\n/></a >", 2, true},
+        {"bare attribute value", "<a x=1><b/></a>", 2, true},
+        {"comment", "<a><!-- <b><c><d> --></a>", 1, true},
+        {"CDATA", "<a><![CDATA[<b><c><d>]]></a>", 1, true},
+        {"quoted values", "<a x='<b>' y=\"/><c>\"><d/></a>", 2, true},
+        {"quoted version in the declaration", "<?xml version=\"1.0>\"?><a/>", 1, true},
+        {"other declaration words keep no quotes", "<?xml foo=\"a>\"?><a><b/></a>", 0, true},
+        {"doctype ends at its first >", "<!DOCTYPE x [<!ENTITY y \"<c>\">]><a/>", 0, true},
+        {"unknown tags", "< a><?pi x?></x><a/>", 1, true},
+        {"hex reference runs to its ;", "<a>&#x<b><c>x41;</a>", 1, true},
+        {"decimal reference runs to its ;", "<a x=\"&#\"<b>#65;\"><c/></a>", 2, true},
+        {"named entities", "<a x=\"&lt;&quot;\">&amp;<b/>&gt;</a>", 2, true},
+        {"UTF-8 character takes a <", utf8 + "<a>\xe0<b><c/></a>", 2, true},
+        {"UTF-8 character takes a quote", utf8 + "<a x=\"\xe0\"><b>\"><c/></a>", 2, true},
+        {"no encoding reads UTF-8", "<?xml version=\"1.0\"?><a>\xe0<b><c/></a>", 2, true},
+        {"byte-order mark reads UTF-8", "\xef\xbb\xbf<a>\xe0<b><c/></a>", 2, true},
+        {"other encodings read bytes", legacy + "<a>\xe0<b><c/></b></a>", 3, true},
+        {"bytes before any declaration", "<a>\xe0<b><c/></b></a>", 3, true},
+        {"end tag closes one", "<a><b></b><b><c/></b></a>", 3, true},
+        {"text before the root ends the document", "x<a/>", 0, false},
+        {"unclosed", "<a><b><c>", 3, false},
+        {"unterminated comment", "<a><!-- <b><c>", 1, false},
+        {"wrong end tag", "<a><b></a><c><d/></c>", 3, false},
+        // Found by fuzzing: the library keeps an element whose start tag breaks off.
+        {"start tag broken by its attributes", "<a*><b/></a>", 1, false},
+        {"start tag broken inside", "<a><b x=\"1\" y><c/></b></a>", 2, false},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<char> padded = PaddedXmlText(c.text);
+        EXPECT_EQ(XmlNestingDepth(padded.data()), c.depth);
+        Xml::TiXmlDocument doc;
+        doc.Parse(padded.data());
+        EXPECT_EQ(!doc.Error(), c.wellFormed) << doc.ErrorDesc();
+        if (c.wellFormed) {
+            EXPECT_EQ(TreeDepth(&doc), c.depth);
+        } else {
+            EXPECT_LE(TreeDepth(&doc), c.depth);
+        }
+    }
+}
+
+TEST(XmlDocument, TheDepthScanStopsPastItsLimit) {
+    EXPECT_EQ(XmlNestingDepth(Nested(10).c_str(), 20), 10u);
+    EXPECT_EQ(XmlNestingDepth(Nested(30).c_str(), 20), 21u);
+    EXPECT_EQ(XmlNestingDepth(Nested(300000).c_str()), kMaxXmlDepth + 1);
+}
+
+// TinyXML parses nesting by recursion: 300,000 levels overflow the stack.
+TEST(XmlDocument, ADocumentNestedTooDeepIsRefusedAndLoggedOncePerFile) {
+    ReportLog log;
+    Xml::TiXmlDocument fits;
+    EXPECT_TRUE(ParseXmlDocument(Nested(kMaxXmlDepth), fits, "fits.xml"));
+    EXPECT_EQ(TreeDepth(&fits), kMaxXmlDepth);
+
+    const std::string deep = "<?xml version=\"1.0\"?>" + Nested(300000);
+    for (int round = 0; round < 3; ++round) {
+        Xml::TiXmlDocument doc;
+        EXPECT_FALSE(ParseXmlDocument(deep, doc, "levelnew.xml"));
+        EXPECT_TRUE(doc.Error());
+        EXPECT_EQ(doc.FirstChild(), nullptr);
+    }
+    Xml::TiXmlDocument other;
+    EXPECT_FALSE(ParseXmlDocument(Nested(kMaxXmlDepth + 1), other, "Sound.xml"));
+
+    const auto entries = log.Entries();
+    EXPECT_EQ(testing_support::CountMentions(entries, "levelnew.xml"), 1);
+    EXPECT_EQ(testing_support::CountMentions(entries, "Sound.xml"), 1);
+    EXPECT_EQ(testing_support::CountMentions(entries, "fits.xml"), 0);
+}
+
+TEST(XmlDocument, AKeyMapNestedTooDeepIsBroken) {
+    testing_support::TempDir dir;
+    // Start tags only: under 1 MB, within what an XML file may weigh.
+    std::string deep = "<KeyMap>";
+    for (int i = 0; i < 300000; ++i) deep += "<a>";
+    testing_support::WriteFile(dir / "KeyMap.xml", deep);
+    ReportLog log;
+    KeyMap keys;
+    EXPECT_FALSE(keys.Load(dir / "KeyMap.xml"));
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "KeyMap.xml nests its elements deeper than"), 1);
 }
 
 }  // namespace

@@ -45,6 +45,23 @@ TEST_F(ProgramProcess, RunsUntilAskedToQuitThenEndsWithZeroAndLogsItsStartAndEnd
     QuitAndCheck(game);
 }
 
+// The XML library reads nesting by recursion: a saved game of 300,000 nested elements overflowed the stack
+// at every start, and was never moved out of the way.
+TEST_F(ProgramProcess, ASavedGameNestedTooDeepIsKeptAsideAndTheGameStarts) {
+    const std::string user = home + "/data/Kestomi Entertainment/Orvandel Quest";
+    std::filesystem::create_directories(user);
+    std::string deep = "<?xml version=\"1.0\"?>";
+    for (int i = 0; i < 300000; ++i) deep += "<GameInfo>";
+    WriteFile(user + "/GameInfo.xml", deep);
+    ChildGame game(folder + "/orvandel", home);
+    StartUp(game);
+    QuitAndCheck(game);
+    EXPECT_EQ(ReadFile(user + "/GameInfo.xml.broken"), deep);
+    const std::string saved = ReadFile(user + "/GameInfo.xml");
+    EXPECT_NE(saved.find("<Profiles"), std::string::npos) << "the default state, saved at the close";
+    EXPECT_EQ(CountIn(ReadFile(game.LogPath()), "nests its elements deeper than"), 1);
+}
+
 TEST_F(ProgramProcess, ASecondCopyEndsAtOnceAndTheFirstGoesOn) {
     ChildGame first(folder + "/orvandel", home);
     StartUp(first);

@@ -523,6 +523,26 @@ TEST_F(MoviePlayer, AnEffectsEmitterIsCarriedIntoTheObjectsTurnedAndZoomedSpace)
     EXPECT_EQ(reports->Total(), 0) << reports->Text();
 }
 
+// "<TextFile path="/dev/zero"/>" read on until it held gigabytes.
+TEST_F(MoviePlayer, FilesAMovieNamesOutsideTheGameFolderAreNotRead) {
+    Write("video/texts.xml", "<texts><text id=\"a\"><text font=\"F\" text=\"A\"/></text></texts>");
+    const std::string outside[] = {"/dev/zero", game.Path() + "/video/texts.xml", "video\\..\\..\\texts.xml"};
+    std::string resources;
+    for (const std::string& path : outside) resources += "<TextFile path=\"" + path + "\"/>";
+    resources += "<texture id=\"pic\" path=\"" + game.Path() + "/pic.png\"/>";
+    for (int round = 0; round < 2; ++round) {
+        MoviePlayerControl player;
+        ASSERT_TRUE(player.LoadFromText(Movie(1.0f, 11, resources, "")));
+        EXPECT_EQ(player.Resources().TextCount(), 0u);
+        EXPECT_EQ(player.Resources().TextureCount(), 0u);
+    }
+    EXPECT_EQ(test_fonts::Mentions(*reports, "lies outside the game folder"), 4) << "once each";
+
+    MoviePlayerControl inside;
+    ASSERT_TRUE(inside.LoadFromText(Movie(1.0f, 11, "<TextFile path=\"video\\texts.xml\"/>", "")));
+    EXPECT_TRUE(inside.Resources().HasText("a"));
+}
+
 TEST_F(MoviePlayer, TheResourceTableKeepsItsTextsAcrossMovies) {
     Write("video/texts.xml", "<texts><text id=\"a\"><text font=\"F\" text=\"A\"/></text>"
                              "<text id=\"a\"><text font=\"F\" text=\"AA\"/></text><text><text font=\"F\"/></text>"

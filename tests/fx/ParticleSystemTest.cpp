@@ -8,6 +8,7 @@
 #include "FxFixture.h"
 #include "TestFonts.h"
 #include "core/Color.h"
+#include "platform/paths/DataFile.h"
 #include "render/TexturedVertex.h"
 
 namespace {
@@ -59,6 +60,18 @@ TEST_F(ParticleSystemTest, FilesThatAreNoDocumentAddNothing) {
     }
     LoadParticleSystemFile("NoSuchFile.xml");
     EXPECT_EQ(reports->Total(), 0);
+}
+
+// A 50 MB "Particles.xml" froze the game for 20 s and took 2 GB.
+TEST_F(ParticleSystemTest, AFileLargerThanAnyOfOursIsNotRead) {
+    const std::string system = "<ParticleSystem name=\"Large\" texture=\"dot.png\" numOfParticles=\"5\"/>";
+    for (bool fits : {false, true}) {
+        const std::string head = "<Particles>" + system + "<!--", tail = "--></Particles>";
+        const size_t size = platform::kMaxXmlFileBytes + (fits ? 0 : 1);
+        Write("Large.xml", head + std::string(size - head.size() - tail.size(), ' ') + tail);
+        LoadParticleSystemFile("Large.xml");
+        EXPECT_EQ(HasParticleSystemDefinition("Large"), fits);
+    }
 }
 
 TEST_F(ParticleSystemTest, TheParticleCountIsRequiredAndKeptWithinTheBatch) {

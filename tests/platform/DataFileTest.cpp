@@ -26,6 +26,38 @@ TEST(DataFile, ReadsThroughWindowsStyleName) {
 
 TEST(DataFile, MissingFileReadsNothing) {
     std::vector<unsigned char> bytes{1, 2};
-    EXPECT_FALSE(platform::ReadDataFile("/nonexistent/zz", bytes));
+    EXPECT_FALSE(platform::ReadDataFile("/nonexistent/zz", bytes, platform::kMaxPictureFileBytes));
     EXPECT_TRUE(bytes.empty());
+}
+
+// A data file may name "/dev/zero": read whole, it never ends.
+TEST(DataFile, OnlyRegularFilesAreOpened) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ::mkdir((dir / "folder").c_str(), 0700);
+    for (const std::string& name : {std::string("/dev/zero"), dir / "pipe", dir / "folder"}) {
+        SCOPED_TRACE(name);
+        std::string text;
+        EXPECT_FALSE(platform::ReadDataFile(name, text));
+        std::vector<unsigned char> bytes;
+        EXPECT_FALSE(platform::ReadDataFile(name, bytes, 1u << 20));
+        EXPECT_EQ(platform::OpenDataFile(name, "rb"), nullptr) << "a pipe would wait for a writer";
+    }
+}
+
+TEST(DataFile, AWholeFileReadStopsAtItsKindsLimit) {
+    TempDir dir;
+    WriteFile(dir / "ten.bin", "0123456789");
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(platform::ReadDataFile(dir / "ten.bin", bytes, 10));
+    EXPECT_EQ(bytes.size(), 10u);
+    EXPECT_FALSE(platform::ReadDataFile(dir / "ten.bin", bytes, 9));
+    EXPECT_TRUE(bytes.empty());
+
+    std::string text;
+    WriteFile(dir / "big.xml", std::string(platform::kMaxXmlFileBytes, ' '));
+    EXPECT_TRUE(platform::ReadDataFile(dir / "big.xml", text));
+    WriteFile(dir / "big.xml", std::string(platform::kMaxXmlFileBytes + 1, ' '));
+    EXPECT_FALSE(platform::ReadDataFile(dir / "big.xml", text)) << "an XML file larger than any of ours";
+    EXPECT_TRUE(text.empty());
 }

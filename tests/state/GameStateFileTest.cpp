@@ -316,6 +316,61 @@ TEST_F(GameStateFileTest, ABrokenFileFallsBackToTheBackupThenTheDefault) {
     EXPECT_TRUE(Reloaded(last).isPlayerExist("Fourth"));
 }
 
+// TinyXML reads nesting by recursion: 300,000 levels overflowed the stack at every start, and the file
+// stayed where the next start would read it again.
+TEST_F(GameStateFileTest, AFileNestedTooDeepIsKeptAsideAndTheBackupRead) {
+    info.Load();
+    info.AddNewPlayer("First");
+    info.Save();
+    info.Save();
+    std::string deep = "<GameInfo version=\"test-1\"><Profiles>";
+    for (int i = 0; i < 300000; ++i) deep += "<Player>";
+    WriteFile(stateFile, deep);
+
+    GameInfo fromBackup;
+    Reloaded(fromBackup);
+    EXPECT_TRUE(fromBackup.isPlayerExist("First"));
+    EXPECT_EQ(ReadFile(stateFile + ".broken"), deep);
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "GameInfo.xml nests its elements deeper than"), 1);
+}
+
+// 436,883 hi-score lines took 15 s and 1.7 GB to read, and were all written back.
+TEST_F(GameStateFileTest, AHiScoreTableKeepsItsFirstTenLines) {
+    std::string lines;
+    for (int i = 0; i < 25; ++i) {
+        lines += "<HiScoresElem name=\"P" + std::to_string(i) + "\" score=\"" + std::to_string(1000 - i) +
+                 "\" uid=\"" + std::to_string(i) + "\" cycle=\"1\" stage=\"1\" round=\"1\" />";
+    }
+    std::string text = kDefault;
+    const size_t table = text.find("<HiScores>") + std::string("<HiScores>").size();
+    text.insert(table, lines);
+    WriteFile(stateFile, text);
+    info.Load();
+    ASSERT_EQ(info.HiScores().size(), kHiScoreLines);
+    EXPECT_EQ(info.getHiScoresLine(1).name, "P0");
+    EXPECT_EQ(info.getHiScoresLine(10).name, "P9");
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "hi-score lines"), 1);
+    info.Save();
+    const std::string saved = ReadFile(stateFile);
+    EXPECT_NE(saved.find("name=\"P9\""), std::string::npos);
+    EXPECT_EQ(saved.find("name=\"P10\""), std::string::npos) << "the rest are not written back";
+}
+
+// Far larger than any game's own state: refused unread, kept aside, and the backup read instead.
+TEST_F(GameStateFileTest, AFileLargerThanAnyGamesStateIsKeptAside) {
+    info.Load();
+    info.AddNewPlayer("First");
+    info.Save();
+    info.Save();
+    std::string huge = kDefault;
+    huge.insert(huge.find("</GameInfo>"), std::string(5u << 20, ' '));
+    WriteFile(stateFile, huge);
+    GameInfo fromBackup;
+    Reloaded(fromBackup);
+    EXPECT_TRUE(fromBackup.isPlayerExist("First"));
+    EXPECT_TRUE(FileExists(stateFile + ".broken"));
+}
+
 TEST_F(GameStateFileTest, WithoutAnythingToReadTheGameCanStillBeSaved) {
     std::filesystem::remove(game / "GameInfoDefault.xml");
     info.Load();

@@ -335,6 +335,8 @@ TEST_F(TextListTest, TheSharedControllerIsLetGoAtShutDownAndTheManagerDeletesIt)
     const size_t running = Core::controllerManager.Controllers().size();
     GUI::TextList::ReleaseHintController();
     EXPECT_EQ(GUI::TextList::HintController(), nullptr);
+    // At shut-down no update follows: it was left over at every close (840 bytes in the leak report).
+    EXPECT_EQ(Core::controllerManager.Controllers().size(), running - 1);
     Run(0.0f);
     EXPECT_EQ(Core::controllerManager.Controllers().size(), running - 1);
     Load("<item>A</item>");

@@ -13,9 +13,6 @@ namespace platform {
 
 namespace {
 
-// Larger than any file the game writes; a bigger one is not ours.
-constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
-
 void LogWriteFailure(const std::string& path, const char* step, int error) {
     platform::ReportError("File", "Can't write " + path + " (" + step + "): " + std::strerror(error));
 }
@@ -47,12 +44,12 @@ void SyncFolder(const std::string& path) {
 
 enum class ReadResult { Missing, Unreadable, Read };
 
-ReadResult ReadWhole(const std::string& path, std::string& out) {
+ReadResult ReadWhole(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
         return ReadResult::Unreadable;
     }
@@ -60,7 +57,7 @@ ReadResult ReadWhole(const std::string& path, std::string& out) {
     for (;;) {
         ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || out.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxFileSize)) {
+        if (n < 0 || out.size() + static_cast<size_t>(n) > maxBytes) {
             ::close(fd);
             out.clear();
             return ReadResult::Unreadable;
@@ -125,13 +122,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
     return true;
 }
 
-ReadSource ReadFileOrBackup(const std::string& path, std::string& out, const ContentCheck& isUsable) {
-    ReadResult main = ReadWhole(path, out);
+ReadSource ReadFileOrBackup(const std::string& path, std::string& out, const ContentCheck& isUsable,
+                            size_t maxBytes) {
+    ReadResult main = ReadWhole(path, out, maxBytes);
     if (Usable(main, out, isUsable)) return ReadSource::Main;
     if (main != ReadResult::Missing) platform::ReportError("File", "Broken or unreadable file " + path);
 
     std::string backup = BackupPath(path);
-    ReadResult kept = ReadWhole(backup, out);
+    ReadResult kept = ReadWhole(backup, out, maxBytes);
     if (Usable(kept, out, isUsable)) {
         platform::ReportNote("Using the backup " + backup);
         return ReadSource::Backup;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,9 +23,13 @@ using ContentCheck = std::function<bool(const std::string& content)>;
 
 enum class ReadSource { Main, Backup, None };
 
-// Reads `path`; when it is missing, unreadable or rejected by `isUsable`, reads
-// its backup instead. None (and `out` empty) when neither can be used.
-// A present but unusable file is logged.
-ReadSource ReadFileOrBackup(const std::string& path, std::string& out, const ContentCheck& isUsable = {});
+// Larger than any file the game writes; a bigger one is not ours.
+constexpr size_t kMaxOwnFileBytes = 64u << 20;
+
+// Reads `path`; when it is missing, unreadable, larger than maxBytes, no regular
+// file or rejected by `isUsable`, reads its backup instead. None (and `out` empty)
+// when neither can be used. A present but unusable file is logged.
+ReadSource ReadFileOrBackup(const std::string& path, std::string& out, const ContentCheck& isUsable = {},
+                            size_t maxBytes = kMaxOwnFileBytes);
 
 }  // namespace platform

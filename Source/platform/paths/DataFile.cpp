@@ -12,27 +12,44 @@ std::string DataFilePath(const std::string& name) {
 }
 
 FILE* OpenDataFile(const std::string& name, const char* mode) {
-    return std::fopen(DataFilePath(name).c_str(), mode);
+    const std::string path = DataFilePath(name);
+    // Looked at before the open too: opening a pipe would wait for a writer.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
+    FILE* fp = std::fopen(path.c_str(), mode);
+    if (fp && (::fstat(::fileno(fp), &st) != 0 || !S_ISREG(st.st_mode))) {
+        std::fclose(fp);
+        return nullptr;
+    }
+    return fp;
 }
 
 namespace {
 template <class Buffer>
-bool ReadAll(const std::string& name, Buffer& out) {
+bool ReadAll(const std::string& name, Buffer& out, size_t maxBytes) {
     out.clear();
     FILE* fp = OpenDataFile(name, "rb");
     if (!fp) return false;
+    struct stat st;
+    bool ok = ::fstat(::fileno(fp), &st) == 0 && static_cast<unsigned long long>(st.st_size) <= maxBytes;
     char chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) out.insert(out.end(), chunk, chunk + n);
-    bool ok = !std::ferror(fp);
+    // The size is checked again as it is read: the file may grow meanwhile.
+    while (ok && (n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) {
+        ok = out.size() + n <= maxBytes;
+        if (ok) out.insert(out.end(), chunk, chunk + n);
+    }
+    ok = ok && !std::ferror(fp);
     std::fclose(fp);
     if (!ok) out.clear();
     return ok;
 }
 }  // namespace
 
-bool ReadDataFile(const std::string& name, std::vector<unsigned char>& out) { return ReadAll(name, out); }
-bool ReadDataFile(const std::string& name, std::string& out) { return ReadAll(name, out); }
+bool ReadDataFile(const std::string& name, std::vector<unsigned char>& out, size_t maxBytes) {
+    return ReadAll(name, out, maxBytes);
+}
+bool ReadDataFile(const std::string& name, std::string& out, size_t maxBytes) { return ReadAll(name, out, maxBytes); }
 
 bool DataFileExists(const std::string& name) {
     struct stat st;

@@ -11,27 +11,6 @@
 namespace platform {
 namespace audio {
 
-namespace {
-
-// The whole file, refused before reading when it is bigger than any sound may be.
-bool ReadSoundFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    FILE* fp = OpenDataFile(path, "rb");
-    if (!fp) return false;
-    bool ok = std::fseek(fp, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(fp) : -1;
-    ok = size >= 0 && static_cast<unsigned long>(size) <= kMaxSoundFileBytes && std::fseek(fp, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(&bytes[0], 1, bytes.size(), fp) == bytes.size();
-    }
-    std::fclose(fp);
-    if (!ok) bytes.clear();
-    return ok;
-}
-
-}  // namespace
-
 // The device lock for one call; without an open device there is nothing to lock or call.
 class SdlOutput::Locked {
 public:
@@ -147,7 +126,7 @@ Handle SdlOutput::LoadSample(const std::string& path, int maxPlaybacks) {
     std::string bytes;
     auto pcm = std::make_shared<Pcm>();
     // Decoded before the lock is taken: the mixing thread never waits for a file.
-    if (!ReadSoundFile(path, bytes) || !DecodeSound(bytes, *pcm)) return 0;
+    if (!ReadDataFile(path, bytes, kMaxSoundFileBytes) || !DecodeSound(bytes, *pcm)) return 0;
     Locked mixer(*this);
     return mixer ? mixer->AddSample(std::move(pcm), maxPlaybacks) : 0;
 }
@@ -170,7 +149,7 @@ Handle SdlOutput::PlaySample(Handle sample, int rate, int volume, int pan) {
 Handle SdlOutput::CreateStream(const std::string& path) {
     if (!_device) return 0;
     std::string bytes;
-    if (!ReadSoundFile(path, bytes)) return 0;
+    if (!ReadDataFile(path, bytes, kMaxSoundFileBytes)) return 0;
     std::unique_ptr<StreamDecoder> decoder = OpenStreamDecoder(std::move(bytes));
     if (!decoder) return 0;
     Locked mixer(*this);
