@@ -271,6 +271,7 @@ TEST(Match3Level, APlayerInTheThirdStagePlaysTroysFirstLevel) {
     Point chipPixel, blockPixel, piecePixel;
     std::vector<std::string> inLevel;
     game.At(1, [] {
+        gameInfo.AddNewPlayer("Tester");
         gameInfo.setHintsEnabled(false);
         PlayerInfo& player = gameInfo.ActivePlayer();
         player.stage = 3;

@@ -129,12 +129,12 @@ TEST(StartAndClose, TheGameStateReachesTheRain) {
     platform::gpu::WritePng(*wet, OutputDir() + "/level-in-the-rain.png");
     int changed = 0;
     // Window pixels below the field and beside it, where the scenery shows.
-    for (int y = 450; y < 575; y += 4) {
-        for (int x = 270; x < 730; x += 4) {
+    for (int y = 450; y < 575; y += 2) {
+        for (int x = 270; x < 730; x += 2) {
             if (!SameColour(dry->PixelRgba(x, y), wet->PixelRgba(x, y), 12)) ++changed;
         }
     }
-    EXPECT_GT(changed, 100) << "streaks and drops over the scenery";
+    EXPECT_GT(changed, 200) << "streaks and drops over the scenery";
 }
 
 // Frames from the press of the field's "Menu" to the close: the way back to the first screen has begun, is
