@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <vector>
 
 DiskAudio::DiskAudio(Sound::SoundSystemImpl& sound)
     : sound(sound), _driver("SDL_AUDIODRIVER", "disk"), _file("SDL_DISKAUDIOFILE", _dir / "out.raw") {
@@ -33,24 +33,24 @@ void DiskAudio::AddFile(const std::string& name, const std::string& bytes) {
 void DiskAudio::Open() {
     sound.ReleaseAndInit();
     ASSERT_TRUE(sound.IsAudioOpen()) << "SDL's disk audio driver did not open";
+    _device = dynamic_cast<platform::audio::SdlOutput*>(_output);
+    ASSERT_NE(_device, nullptr) << "the sound system did not open SDL's output";
+    _device->HoldClock();
+    _played.clear();
 }
 
 std::uint64_t DiskAudio::Now() const { return _output && sound.IsAudioOpen() ? _output->MixedFrames() : 0; }
 
 void DiskAudio::Play(double seconds, const std::function<void(float)>& eachStep) {
+    ASSERT_NE(_device, nullptr) << "the output is not open";
     const std::uint64_t until = Now() + static_cast<std::uint64_t>(seconds * kRate);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(10.0 * seconds + 5.0);
-    std::uint64_t last = Now();
+    std::vector<std::int16_t> buffer(2 * platform::audio::SdlOutput::kBufferFrames);
     while (Now() < until) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "the output stopped playing";
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        const std::uint64_t now = Now();
-        if (now == last) continue;
-        const float dt = static_cast<float>(now - last) / kRate;
-        last = now;
+        const auto frames =
+            static_cast<std::size_t>(std::min<std::uint64_t>(platform::audio::SdlOutput::kBufferFrames, until - Now()));
+        ASSERT_TRUE(_device->MixNow(buffer.data(), frames)) << "the output closed";
+        _played.append(reinterpret_cast<const char*>(buffer.data()), frames * 4);
+        const float dt = static_cast<float>(frames) / kRate;
         sound.Update(dt);
         if (eachStep) eachStep(dt);
     }
@@ -58,8 +58,9 @@ void DiskAudio::Play(double seconds, const std::function<void(float)>& eachStep)
 
 testing_support::StereoCapture DiskAudio::Finish() {
     _finished = true;
-    // Closing the device closes the file; the sound system keeps its lists until the next Open.
+    // The sound system keeps its lists until the next Open.
     sound.Release();
     _output = nullptr;
-    return testing_support::StereoCapture::FromFile(_dir / "out.raw", kRate);
+    _device = nullptr;
+    return testing_support::StereoCapture::FromBytes(_played, kRate);
 }

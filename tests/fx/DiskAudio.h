@@ -8,11 +8,13 @@
 #include "TestSupport.h"
 #include "fx/SoundSystem.h"
 #include "platform/audio/Output.h"
+#include "platform/audio/sdl/SdlOutput.h"
 
-// The game's sound system playing through SDL's disk driver into a file of the test's own, from a
-// folder of its own whose "sound" folder holds the test's sound files. The test's clock is the
-// output's: the sound system is stepped by the time the mixer has actually played, so the file and
-// the steps agree however busy the machine is.
+// The game's sound system playing through its SDL output (opened on SDL's disk driver) from a folder
+// of its own whose "sound" folder holds the test's sound files. The test keeps the output's time:
+// the device's own thread plays silence, and the test has the mixer mix one device buffer at a time,
+// stepping the sound system by the time that buffer lasts. What the mixer gave is what is measured,
+// the same however busy the machine is.
 class DiskAudio {
 public:
     static constexpr int kRate = 44100;
@@ -28,10 +30,10 @@ public:
     void Open();
     // Output frames mixed so far: a sound started now is heard from this frame on.
     std::uint64_t Now() const;
-    // Lets `seconds` more of the output play, stepping the sound system (and then eachStep) with the
-    // time that passed.
+    // Lets `seconds` more of the output play, a device buffer at a time, stepping the sound system
+    // (and then eachStep) after each with the time it lasts.
     void Play(double seconds, const std::function<void(float)>& eachStep = {});
-    // Closes the device and reads back what it played.
+    // Closes the device and gives what it played.
     testing_support::StereoCapture Finish();
 
     Sound::SoundSystemImpl& sound;
@@ -43,5 +45,7 @@ private:
     testing_support::ScopedEnv _file;
     std::string _oldCwd;
     platform::audio::Output* _output = nullptr;
+    platform::audio::SdlOutput* _device = nullptr;  // the same output, when it opened on SDL
+    std::string _played;                            // 16-bit stereo frames, as the device takes them
     bool _finished = false;
 };

@@ -1,6 +1,5 @@
-// The sound system heard through the real mixer: SDL's disk driver writes what was played into a
-// file, which is read back and measured. Times are the output's own, so the checks hold on a busy
-// machine too.
+// The sound system heard through the real output and mixer, mixed a device buffer at a time and
+// measured. Times are the output's own, counted in frames, so the checks hold on a busy machine too.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -53,10 +53,11 @@ std::vector<float> Tone(float seconds, float hz, float amplitude, int rate) {
     return wave;
 }
 
-StereoCapture StereoCapture::FromFile(const std::string& path, int rate) {
+StereoCapture StereoCapture::FromFile(const std::string& path, int rate) { return FromBytes(ReadFile(path), rate); }
+
+StereoCapture StereoCapture::FromBytes(const std::string& bytes, int rate) {
     StereoCapture capture;
     capture._rate = rate;
-    const std::string bytes = ReadFile(path);
     const std::size_t frames = bytes.size() / 4;
     capture._left.resize(frames);
     capture._right.resize(frames);

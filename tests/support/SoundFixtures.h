@@ -16,6 +16,8 @@ class StereoCapture {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static StereoCapture FromFile(const std::string& path, int rate = 44100);
+    // 16-bit little-endian stereo frames, as SDL's disk driver writes them.
+    static StereoCapture FromBytes(const std::string& bytes, int rate = 44100);
 
     std::size_t Frames() const { return _left.size(); }
     int Rate() const { return _rate; }

@@ -14,6 +14,7 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "platform/gpu/recording/RecordingBackend.h"
+#include "render/FontSet.h"
 #include "render/RenderDevice.h"
 #include "ui/Widget.h"
 #include "ui/WidgetObserver.h"
@@ -126,6 +127,9 @@ inline int CountInLog(const std::string& logPath, const std::string& text) {
 // no input layer left over from an earlier test.
 inline void StartUiTest() {
     RegisterTestWidgets();
+    // The font set is the program's: a font an earlier test named without declaring it stays declared
+    // empty and would keep a later test's font of that name out.
+    FontSet::Instance().Clear();
     Journal().clear();
     Core::messageManager.Clear();
     WidgetObserver::ClearLayer();

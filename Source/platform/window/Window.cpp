@@ -235,7 +235,9 @@ void Window::Destroy() {
     for (auto& l : listeners) l.run();
     _destroyListeners.clear();
     ReleaseCursors();
-    SDL_DestroyWindow(_window);
+    // SDL hides a window before it destroys it, and waits for the display to say it is hidden; a display
+    // that is gone never says so. The process is ending: the window goes with the connection.
+    if (!x11::DisplayLost()) SDL_DestroyWindow(_window);
     _window = nullptr;
     _windowId = 0;
     _displayWidth = _displayHeight = 0;
@@ -358,7 +360,8 @@ void Window::Show() {
 }
 
 void Window::Hide() {
-    if (_window) SDL_HideWindow(_window);
+    // Hiding waits for the display's answer, which a lost display never gives.
+    if (_window && !x11::DisplayLost()) SDL_HideWindow(_window);
 }
 
 void Window::BringToFront() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundDecoder.h"
@@ -88,9 +89,23 @@ bool SdlOutput::Open(int rate, OpenError& error) {
 void SdlOutput::Fill(void* self, std::uint8_t* stream, int bytes) {
     // SDL holds the device lock around this call.
     auto* output = static_cast<SdlOutput*>(self);
-    const std::size_t frames = static_cast<std::size_t>(bytes) / 4;
-    output->_mixer->Mix(reinterpret_cast<std::int16_t*>(stream), frames);
-    output->_mixedFrames += frames;
+    if (output->_clockHeld) {
+        std::memset(stream, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
+    output->MixLocked(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+}
+
+void SdlOutput::MixLocked(std::int16_t* stereo, std::size_t frames) {
+    _mixer->Mix(stereo, frames);
+    _mixedFrames += frames;
+}
+
+bool SdlOutput::MixNow(std::int16_t* stereo, std::size_t frames) {
+    Locked mixer(*this);
+    if (!mixer) return false;
+    MixLocked(stereo, frames);
+    return true;
 }
 
 void SdlOutput::Close() {
@@ -99,6 +114,7 @@ void SdlOutput::Close() {
     SDL_CloseAudioDevice(_device);
     _device = 0;
     _mixer.reset();
+    _clockHeld = false;
 }
 
 bool SdlOutput::Start() {

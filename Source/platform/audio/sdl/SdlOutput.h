@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -46,15 +47,25 @@ public:
     bool IsPlaying(Handle channel) override;
     std::uint64_t MixedFrames() const override { return _mixedFrames.load(); }
 
+    // For a caller that keeps the output's time itself, a fixed step at a time: from then on the
+    // device's thread plays silence, and only MixNow moves the output on, until the device closes.
+    void HoldClock() { _clockHeld = true; }
+    // Mixes `frames` stereo frames on the caller's thread, as the device's thread would have; false
+    // when no device is open.
+    bool MixNow(std::int16_t* stereo, std::size_t frames);
+
 private:
     class Locked;
     static void Fill(void* self, std::uint8_t* stream, int bytes);
+    // With the device lock held.
+    void MixLocked(std::int16_t* stereo, std::size_t frames);
 
     bool _audioStarted = false;  // SDL's audio subsystem, started by this object
     std::uint32_t _device = 0;
     std::unique_ptr<Mixer> _mixer;
     std::string _failure;
     std::atomic<std::uint64_t> _mixedFrames{0};
+    std::atomic<bool> _clockHeld{false};
 };
 
 }  // namespace audio
