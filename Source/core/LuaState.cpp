@@ -58,7 +58,18 @@ void DoFile(const std::string& fileName) {
         Log::Error("LUA: Ошибка компиляции", "Файл: " + fileName + "\n" + "Lua is not open");
         return;
     }
-    if (luaL_loadfile(L, platform::DataFilePath(fileName).c_str()) != LUA_OK) {
+    // Read through the capped, regular-files-only reader: a folder, a device or a huge file named as a
+    // script is refused unread. The "@" chunk name keeps Lua's messages naming the file as before.
+    std::string text;
+    if (!platform::ReadDataFile(fileName, text, platform::kMaxScriptFileBytes)) {
+        Log::Error("LUA: Ошибка компиляции",
+                   "Файл: " + fileName + "\n" + "cannot read " + platform::DataFilePath(fileName) +
+                       " (missing, not a regular file, or larger than " +
+                       std::to_string(platform::kMaxScriptFileBytes) + " bytes)");
+        return;
+    }
+    const std::string chunkName = "@" + platform::DataFilePath(fileName);
+    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != LUA_OK) {
         Log::Error("LUA: Ошибка компиляции", "Файл: " + fileName + "\n" + PopLuaError(L));
         return;
     }

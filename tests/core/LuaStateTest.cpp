@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "LuaFixture.h"
+#include "platform/paths/DataFile.h"
 
 using testing_support::WriteFile;
 
@@ -23,6 +26,22 @@ TEST_F(LuaStateTest, MissingFileIsACompileError) {
     DoFile(name);
     EXPECT_EQ(ErrorCount(kCompile), 1);
     EXPECT_EQ(ErrorText(kCompile).rfind("Файл: " + name + "\n", 0), 0u) << ErrorText(kCompile);
+    EXPECT_EQ(ErrorCount(kRun), 0);
+}
+
+// A script path that is no regular file of a sane size is refused unread, named once in the log.
+TEST_F(LuaStateTest, FolderOrOversizedScriptIsRefusedUnrun) {
+    std::string folder = dir / "folder.lua";
+    std::filesystem::create_directories(folder);
+    std::string huge = dir / "huge.lua";
+    WriteFile(huge, "ranHuge = 1\n" + std::string(platform::kMaxScriptFileBytes, ' '));
+    for (const std::string& name : {folder, huge}) {
+        const int before = ErrorCount(kCompile);
+        DoFile(name);
+        EXPECT_EQ(ErrorCount(kCompile), before + 1) << name;
+        EXPECT_NE(LogText().find("Файл: " + name + "\n"), std::string::npos) << LogText();
+    }
+    EXPECT_EQ(Global("ranHuge"), "nil");
     EXPECT_EQ(ErrorCount(kRun), 0);
 }
 
