@@ -1,6 +1,7 @@
 // What the program's own start-up and shut-down must get right: the hooks the game state needs are in place
 // before a saved game is read (a profile's hidden-object statistics survive a start and a close), the game
-// state reaches the rain, the experience log is read where its problems are logged, and a close right after leaving a level releases nothing in use.
+// state reaches the rain, the experience log is read where its problems are logged, and a close right after
+// leaving a level releases nothing in use.
 #include <gtest/gtest.h>
 
 #include <filesystem>
