@@ -9,9 +9,9 @@
 #include "GamePictures.h"
 #include "fx/EffectObserver.h"
 #include "fx/EffectsContainer.h"
-#include "gallery/EffectsDemo.h"
 #include "fx/ParticleEffect.h"
 #include "fx/PlaneRain.h"
+#include "gallery/EffectsDemo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 

@@ -8,11 +8,11 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "gallery/ToolkitDemo.h"
 #include "hidden_object/ISpyHintButton.h"
 #include "hidden_object/ISpyPanel.h"
 #include "hidden_object/ISpyProcessesLayers.h"
 #include "hidden_object/ISpyScoreCounter.h"
-#include "gallery/ToolkitDemo.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"

@@ -8,9 +8,9 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
-#include "gallery/MovieDemo.h"
 #include "fx/MoviePlayerControl.h"
 #include "fx/MoviePlayerObjects.h"
+#include "gallery/MovieDemo.h"
 #include "gallery/MovieTestWidget.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"

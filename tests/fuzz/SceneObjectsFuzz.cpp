@@ -7,9 +7,9 @@
 
 #include "FuzzSupport.h"
 #include "core/XmlDocument.h"
+#include "gallery/ToolkitDemo.h"
 #include "hidden_object/ISpyEffect.h"
 #include "hidden_object/ISpySound.h"
-#include "gallery/ToolkitDemo.h"
 
 namespace {
 
