@@ -6,6 +6,7 @@
 #include "fx/FxModule.h"
 #include "fx/GameView.h"
 #include "fx/PlaneRain.h"
+#include "gallery/GalleryModule.h"
 #include "hidden_object/HiddenObjectModule.h"
 #include "match3/Match3Module.h"
 #include "menus/MenusModule.h"
@@ -22,9 +23,9 @@ void RegisterFactoryTypes() {
     Fx::RegisterTypes();
     State::RegisterTypes();
     HiddenObject::RegisterTypes();
-    Artefacts::RegisterTypes();
     Match3::RegisterTypes();
     Menus::RegisterTypes();
+    Gallery::RegisterTypes();
 }
 
 namespace {

@@ -34,9 +34,7 @@ public:
     int Count() const { return static_cast<int>(_artefacts.size()); }
     bool IsLoaded() const { return _areLoaded; }
 
-    // The floor's registration, named after its catalogue (ArtefactsModule.cpp): the widget types of the
-    // artefact screens, and the Lua function "LoadArtefacts" (ArtefactsApi.cpp).
-    static void RegisterTypes();
+    // The floor's registration, named after its catalogue: the Lua function "LoadArtefacts" (ArtefactsApi.cpp).
     static void RegisterLua(lua_State* L);
 
 private:

@@ -1,5 +1,4 @@
 #pragma once
 
-// The artefacts floor registers through its catalogue's class: Artefacts::RegisterTypes() and
-// Artefacts::RegisterLua(L).
+// The artefacts floor registers through its catalogue's class: Artefacts::RegisterLua(L).
 #include "artefacts/Artefacts.h"

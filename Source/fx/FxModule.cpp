@@ -2,9 +2,6 @@
 
 #include "fx/EffectObserver.h"
 #include "fx/EffectsContainer.h"
-#include "fx/EffectsDemo.h"
-#include "fx/MovieDemo.h"
-#include "fx/MovieTestWidget.h"
 #include "fx/MusicVolumeController.h"
 #include "fx/ParticleEffect.h"
 #include "fx/ParticleSystem.h"
@@ -49,9 +46,6 @@ void RegisterTypes() {
     Core::SetSoundResourceSink(&g_soundResources);
     ScreenDebugInfo::SetParticleEffectSource(&RunningEffectNames);
     // Tests install the floor more than once in a process; the factory takes each type once.
-    if (!Core::widgetFactory.IsRegistered("Test")) Core::widgetFactory.Register<Test>("Test");
-    if (!Core::widgetFactory.IsRegistered("MovieDemo")) Core::widgetFactory.Register<MovieDemo>("MovieDemo");
-    if (!Core::widgetFactory.IsRegistered("EffectsDemo")) Core::widgetFactory.Register<EffectsDemo>("EffectsDemo");
     if (!Core::widgetFactory.IsRegistered("PlaneRain")) Core::widgetFactory.Register<RainView>("PlaneRain");
     MusicVolumeController::InstallHooks();
 }

@@ -7,8 +7,8 @@ namespace Fx {
 // What the effects and sound floor gives the floors below it: the effects attached to widgets, the
 // running effects the developer overlay lists, the sound of the controls, the samples and tracks of
 // resource files, the music volume requests that the controller manager starts afresh each frame and the
-// screen's overlay lists; and its widget types, the cut-scene players "Test" and "MovieDemo" and the
-// effects screen "EffectsDemo", and the rain over a scenery "PlaneRain". Once, before the first layer file is read.
+// screen's overlay lists; and its widget type, the rain over a scenery "PlaneRain". Once, before the first
+// layer file is read.
 void RegisterTypes();
 // "Effect", "SoundSystem", the global "Sound" and the free functions "EnablePlaneRain",
 // "InitPlaneRain", "LoadEffects" and "LoadParticles".

@@ -4,9 +4,7 @@
 
 #include "hidden_object/ISpyConstants.h"
 #include "hidden_object/ISpyStat.h"
-#include "hidden_object/ToolkitDemo.h"
 #include "state/PlayerInfo.h"
-#include "ui/Factories.h"
 #include "ui/UiHooks.h"
 
 namespace HiddenObject {
@@ -37,8 +35,6 @@ void InstallStatHooks() {
 void RegisterTypes() {
     Ui::SetCommonConstantReader(&CommonConstant);
     InstallStatHooks();
-    // Tests install the floor more than once in a process; the factory takes each type once.
-    if (!Core::widgetFactory.IsRegistered("ToolkitDemo")) Core::widgetFactory.Register<ToolkitDemo>("ToolkitDemo");
 }
 
 void ReleaseCommonConstants() { ISpyConstants::ReleaseCommon(); }

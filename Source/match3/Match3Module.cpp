@@ -1,6 +1,5 @@
 #include "match3/Match3Module.h"
 
-#include "match3/FieldEffectsDemo.h"
 #include "ui/Factories.h"
 
 void Match3::RegisterTypes() {
@@ -8,5 +7,4 @@ void Match3::RegisterTypes() {
     if (registered) return;
     registered = true;
     Core::widgetFactory.Register<Match3>("GameField");
-    Core::widgetFactory.Register<FieldEffectsDemo>("FieldEffectsDemo");
 }

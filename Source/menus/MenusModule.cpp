@@ -1,6 +1,5 @@
 #include "menus/MenusModule.h"
 
-#include "menus/ScreenObjectsDemo.h"
 #include "menus/SplashesWidget.h"
 #include "ui/Factories.h"
 
@@ -8,7 +7,6 @@ namespace Menus {
 
 void RegisterTypes() {
     Core::widgetFactory.Register<SplashesWidget>("SplashesWidget");
-    Core::widgetFactory.Register<ScreenObjectsDemo>("ScreenObjectsDemo");
 }
 
 }  // namespace Menus

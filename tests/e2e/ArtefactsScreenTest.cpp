@@ -10,12 +10,12 @@
 #include "GameDriver.h"
 #include "artefacts/Artefact.h"
 #include "artefacts/ArtefactTrajectory.h"
-#include "artefacts/ArtefactsDemo.h"
 #include "artefacts/ISpyArtefactAssembled.h"
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "artefacts/ISpyArtefactsAssembled.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "fx/SoundSystem.h"
+#include "gallery/ArtefactsDemo.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
@@ -83,6 +83,7 @@ int Played(const std::vector<std::string>& samples, const std::string& id) {
 
 TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPickedAndReturned) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     Seen start, mid, flying, landed, picked, returning, back, whole, gallery;
     std::vector<std::string> samples;
     int slotX = 0, slotY = 0;

@@ -9,9 +9,9 @@
 #include "GamePictures.h"
 #include "fx/EffectObserver.h"
 #include "fx/EffectsContainer.h"
-#include "fx/EffectsDemo.h"
 #include "fx/ParticleEffect.h"
 #include "fx/PlaneRain.h"
+#include "gallery/EffectsDemo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 
@@ -56,6 +56,7 @@ double MeanBrightness(const platform::gpu::FrameImage& frame) {
 
 TEST(EffectsScreen, EveryEffectRunsUnderTheStormWithItsLightningTitleAndRibbon) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     Seen opened, replayed, raining, flashing, back;
     game.ClickAt(5, 400, 452);    // first screen: Gallery
     game.ClickAt(100, 660, 434);  // gallery: Effects

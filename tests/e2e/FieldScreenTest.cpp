@@ -7,7 +7,7 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
-#include "match3/FieldEffectsDemo.h"
+#include "gallery/FieldEffectsDemo.h"
 #include "match3/Match3.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
@@ -53,6 +53,7 @@ bool Has(const Seen& seen, const std::string& name) {
 
 TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     // The round of effects starts 5 s after the screen opens (frame 100, so frame 400): scores at 1 s, the
     // sun at 2 s, the lightning at 3 s, the bonuses at 4 s, the time to score at 5 s, the killer sun at 6 s.
     const std::vector<std::pair<int, std::string>> strip = {
@@ -125,6 +126,7 @@ struct LevelLook {
 
 LevelLook PlayFirstLevel(bool showFieldFirst) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     LevelLook look;
     int play = 5;
     if (showFieldFirst) {

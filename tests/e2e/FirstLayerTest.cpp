@@ -12,9 +12,10 @@ using namespace testing_support;
 
 namespace {
 
-// The exit button of the first screen: 200 x 56 pixels from (300, 504), window pixels from the top.
+// The exit button of the first screen: 200 x 56 pixels from (300, 424), window pixels from the top (in the
+// gallery's row: a player's first screen has no gallery button).
 const int kButtonX = 400;
-const int kButtonY = 532;
+const int kButtonY = 452;
 
 // Error entries with this title (each also leaves an assertion report that repeats it).
 int Errors(const GameDriver& game, const std::string& title) {
@@ -63,8 +64,8 @@ TEST(FirstLayer, ShowsTheScreenWithTheCustomCursorAndItsButtonEndsTheGame) {
             << ColourText(background.At(p.first, p.second)) << " in the picture";
     }
     // The button in its normal picture, left of its caption.
-    EXPECT_TRUE(SameColour(frame->PixelRgba(310, 530), button.At(10, 26), 2))
-        << ColourText(frame->PixelRgba(310, 530)) << " vs " << ColourText(button.At(10, 26));
+    EXPECT_TRUE(SameColour(frame->PixelRgba(310, 450), button.At(10, 26), 2))
+        << ColourText(frame->PixelRgba(310, 450)) << " vs " << ColourText(button.At(10, 26));
     // The arrow's body lies below and right of its point, which is on the mouse.
     EXPECT_TRUE(SameColour(frame->PixelRgba(120 - 1 + 3, 150 - 1 + 8), cursor.At(3, 8), 2))
         << ColourText(frame->PixelRgba(122, 157)) << " vs " << ColourText(cursor.At(3, 8));
@@ -73,8 +74,8 @@ TEST(FirstLayer, ShowsTheScreenWithTheCustomCursorAndItsButtonEndsTheGame) {
     // With the mouse over it, the button has faded to its active picture.
     const platform::gpu::FrameImage* hovered = game.Captured(70);
     ASSERT_NE(hovered, nullptr);
-    EXPECT_TRUE(SameColour(hovered->PixelRgba(310, 530), buttonActive.At(10, 26), 2))
-        << ColourText(hovered->PixelRgba(310, 530)) << " vs " << ColourText(buttonActive.At(10, 26));
+    EXPECT_TRUE(SameColour(hovered->PixelRgba(310, 450), buttonActive.At(10, 26), 2))
+        << ColourText(hovered->PixelRgba(310, 450)) << " vs " << ColourText(buttonActive.At(10, 26));
 }
 
 TEST(FirstLayer, ZeroSplashesEndTheSplashLoopAtOnce) {

@@ -1,6 +1,8 @@
-// From the first screen to the controls gallery through the ring transition, and back.
+// From the first screen to the controls gallery through the ring transition, and back; the gallery's button is
+// there only with the developer option.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ int DifferentPixels(const platform::gpu::FrameImage& frame, const GamePicture& p
 
 TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     std::vector<std::string> duringTransition, inGallery, afterBack;
     std::string volumeShown, typed, listed;
 
@@ -100,5 +103,82 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     }
     EXPECT_GT(ticked, 40);
 }
+
+// The first screen as the program starts it: with the saved game's developer option its second row is the
+// gallery's button, which opens the gallery; a player's first screen has "Exit" in that row and nothing below.
+struct FirstScreenCase {
+    const char* name;
+    bool dev;
+    bool galleryButton;
+    bool thirdRowButton;
+    std::vector<std::string> afterSecondRowClick;  // the screen's layers; none once the game has ended
+};
+
+void PrintTo(const FirstScreenCase& screen, std::ostream* out) { *out << screen.name; }
+
+const FirstScreenCase kFirstScreens[] = {
+    {"dev", true, true, true, {"Gallery"}},
+    {"player", false, false, false, {}},
+};
+
+// Pixels of the box (window pixels) on a grid of 4 that differ from the picture.
+int DifferentIn(const platform::gpu::FrameImage& frame, const GamePicture& picture, int left, int top, int right,
+                int bottom) {
+    int different = 0;
+    for (int y = top; y < bottom; y += 4)
+        for (int x = left; x < right; x += 4) different += !SameColour(frame.PixelRgba(x, y), picture.At(x, y), 8);
+    return different;
+}
+
+class FirstScreenButtons : public ::testing::TestWithParam<FirstScreenCase> {};
+
+TEST_P(FirstScreenButtons, TheGalleryButtonIsThereOnlyWithTheDeveloperOption) {
+    const FirstScreenCase& expected = GetParam();
+    GameDriver game(BuiltGameFolder());
+    if (expected.dev) game.SetDevOption();
+    bool galleryButton = !expected.galleryButton, exitButton = false;
+    std::vector<std::string> afterClick;
+    // The mouse over the sky, away from the buttons, whatever an earlier run left.
+    game.At(2, [&] { game.MoveMouse(120, 150); });
+    game.CaptureAt(30);
+    game.At(30, [&] {
+        Layer* first = Core::guiManager.getLayer("FirstLayer");
+        galleryButton = first && first->IsWidgetExists("GalleryButton");
+        exitButton = first && first->IsWidgetExists("ExitButton");
+    });
+    game.ClickAt(40, kGalleryButtonX, kGalleryButtonY);
+    game.At(170, [&] { afterClick = ScreenLayerNames(); });
+    game.At(172, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(300), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+
+    EXPECT_EQ(galleryButton, expected.galleryButton);
+    EXPECT_TRUE(exitButton);
+    EXPECT_EQ(afterClick, expected.afterSecondRowClick) << "the second row's button opens the gallery or ends the game";
+    EXPECT_EQ(game.MainLoopFrames() < 100, expected.afterSecondRowClick.empty());
+
+    const platform::gpu::FrameImage* frame = game.Captured(30);
+    ASSERT_NE(frame, nullptr);
+    platform::gpu::WritePng(*frame, OutputDir() + "/first-layer-" + expected.name + ".png");
+    GamePicture background, button;
+    ASSERT_TRUE(background.Load(BuiltGameFolder() + "/textures/start_background.png"));
+    ASSERT_TRUE(button.Load(BuiltGameFolder() + "/textures/button_normal.png"));
+    // Rows of buttons 56 pixels high, window pixels from the top: the second from 424, the third from 504.
+    const int secondRowTop = 424, thirdRowTop = 504;
+    EXPECT_TRUE(SameColour(frame->PixelRgba(310, secondRowTop + 26), button.At(10, 26), 2))
+        << ColourText(frame->PixelRgba(310, secondRowTop + 26));
+    EXPECT_EQ(SameColour(frame->PixelRgba(310, thirdRowTop + 26), button.At(10, 26), 2), expected.thirdRowButton)
+        << ColourText(frame->PixelRgba(310, thirdRowTop + 26));
+    const int third = DifferentIn(*frame, background, 300, thirdRowTop, 500, thirdRowTop + 56);
+    if (expected.thirdRowButton) {
+        EXPECT_GT(third, 300);
+    } else {
+        EXPECT_LT(third, 5) << "nothing in the third row";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, FirstScreenButtons, ::testing::ValuesIn(kFirstScreens),
+                         [](const ::testing::TestParamInfo<FirstScreenCase>& info) { return info.param.name; });
 
 }  // namespace

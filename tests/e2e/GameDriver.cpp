@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "app/MainWindow.h"
@@ -39,6 +41,16 @@ GameDriver::GameDriver(const std::string& gameFolder)
 }
 
 GameDriver::~GameDriver() { Application::SetFrameHook(nullptr); }
+
+void GameDriver::SetDevOption() {
+    std::string saved = ReadFile(_gameFolder + "/GameInfoDefault.xml");
+    const std::string off = "dev=\"false\"";
+    const size_t at = saved.find(off);
+    ASSERT_NE(at, std::string::npos) << "the default saved game names no developer option";
+    saved.replace(at, off.size(), "dev=\"true\"");
+    std::filesystem::create_directories(_userData);
+    WriteFile(_userData + "/GameInfo.xml", saved);
+}
 
 void GameDriver::At(int frame, std::function<void()> action) { _actions.emplace(frame, std::move(action)); }
 

@@ -30,6 +30,9 @@ public:
     void CaptureAt(int frame);
     // Before Run: the command line after the program's name ("/p", "1234" ...).
     void SetArguments(const std::vector<std::string>& args) { _arguments = args; }
+    // Before Run: the saved game the program finds is the game folder's default one with the developer
+    // option "dev" on, as a developer sets it in GameInfo.xml.
+    void SetDevOption();
 
     // Runs the program to its end. A run that is still going after frameLimit
     // frames is closed as the user would close the window.

@@ -8,11 +8,11 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "gallery/ToolkitDemo.h"
 #include "hidden_object/ISpyHintButton.h"
 #include "hidden_object/ISpyPanel.h"
 #include "hidden_object/ISpyProcessesLayers.h"
 #include "hidden_object/ISpyScoreCounter.h"
-#include "hidden_object/ToolkitDemo.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
@@ -65,6 +65,7 @@ Seen Look() {
 
 TEST(LevelToolkit, TheLevelPiecesShowTheirRunAndTheMenuButtonLeadsBack) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     Seen before, refilling, counting, ready, title, back;
     // The "Level" button of the gallery, and the menu button at (95, 38) in the game's space, y upwards.
     const int levelX = 660, levelY = 375;

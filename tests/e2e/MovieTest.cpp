@@ -8,10 +8,10 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
-#include "fx/MovieDemo.h"
 #include "fx/MoviePlayerControl.h"
 #include "fx/MoviePlayerObjects.h"
-#include "fx/MovieTestWidget.h"
+#include "gallery/MovieDemo.h"
+#include "gallery/MovieTestWidget.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 
@@ -79,6 +79,7 @@ int DifferentPixels(const platform::gpu::FrameImage& a, const platform::gpu::Fra
 
 TEST(Movie, TheGalleryPlaysTheCutSceneWithItsVideoInTheFrame) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     Moment early, middle, late, back;
     game.ClickAt(5, 400, 452);    // first screen: Gallery
     game.ClickAt(100, 400, 520);  // gallery: Movie

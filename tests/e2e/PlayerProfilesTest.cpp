@@ -28,6 +28,7 @@ TEST(PlayerProfiles, ANewPlayerIsSavedAndComesBack) {
     std::string savedGame;
     {
         GameDriver game(BuiltGameFolder());
+        game.SetDevOption();  // the gallery opens with the developer option
         std::string listed;
         game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
         game.At(100, [&] { game.TapKey("Z", platform::Window::ModShift); });
@@ -96,6 +97,7 @@ Box Difference(const platform::gpu::FrameImage& a, const platform::gpu::FrameIma
 // in it. It is a thin upright bar, not a digit that reads as part of the name ("Tester1").
 TEST(PlayerProfiles, TheNameBeingTypedEndsInACaretBarNotAOne) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
     int frame = 100;
     game.At(frame, [&] { game.TapKey("T", platform::Window::ModShift); });

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameDriver.h"
-#include "menus/ScreenObjectsDemo.h"
+#include "gallery/ScreenObjectsDemo.h"
 #include "render/Text.h"
 #include "ui/GUIManager.h"
 #include "ui/HandButtonSimple.h"
@@ -48,6 +48,7 @@ Seen Look() {
 
 TEST(ScreenWindows, TheDemoShowsEveryWindowAndItsScrollChangesContent) {
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     Seen hovered, training, closed;
     // The hand button: (150, 430) in the game's space, y upwards.
     const int handX = 150, handY = 600 - 430;

@@ -71,6 +71,7 @@ TEST(Sound, TheStartOpensTheSoundDeviceOnce) {
 TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
     HeardGame heard;
     GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
     std::uint64_t musicFrom = 0, musicTo = 0, hovered = 0, beforeClick = 0, afterClick = 0;
     // From 2.5 s on the music has faded in; a second of it is measured.
     game.At(150, [&] { musicFrom = heard.Now(); });
@@ -119,8 +120,8 @@ TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
 
 TEST(Sound, TheTrainingWindowsChimeDipsTheGallerysMusicAndTheOverlayShowsIt) {
     GameDriver game(BuiltGameFolder());
-    // The loaded game brings its own options: the developer option is set once it has loaded.
-    game.At(1, [] { gameInfo.setDevOption(true); });
+    // The saved game's developer option opens the gallery and shows the overlay.
+    game.SetDevOption();
     const int handX = 150, handY = 600 - 430;
     float dipped = -1.0f;
     bool requestedBefore = true;

@@ -17,7 +17,8 @@ using platform::Window;
 
 namespace {
 
-// The first screen's gallery button, window pixels; a place of plain sky away from everything.
+// The first screen's button in the second row ("Exit" for a player), window pixels; a place of plain sky
+// away from everything.
 const int kButtonX = 400;
 const int kButtonY = 452;
 const int kSkyX = 200;

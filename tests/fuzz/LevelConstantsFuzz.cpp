@@ -1,6 +1,6 @@
 // The level constants: each section of a constants file ("HiddenObject", "Quest", "Altar", "Common") read
 // over the input's own root taken as a layer's "Constants", and every constant asked for in every type.
-// Seeds: GameplayConst.xml Gallery.xml
+// Seeds: GameplayConst.xml gallery/Gallery.xml
 #include <string>
 
 #include "FuzzSupport.h"

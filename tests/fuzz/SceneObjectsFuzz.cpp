@@ -1,15 +1,15 @@
 // The scene objects a layer or a timed action names: every "effect" and "sound" element of the input made,
 // started while set up and live, and put back to rest; every "ToolkitDemo" element made into the gallery's
 // screen of the level pieces and run for a few seconds.
-// Seeds: Gallery.xml
+// Seeds: gallery/Gallery.xml
 #include <cstring>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "core/XmlDocument.h"
+#include "gallery/ToolkitDemo.h"
 #include "hidden_object/ISpyEffect.h"
 #include "hidden_object/ISpySound.h"
-#include "hidden_object/ToolkitDemo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The cut-scene player: loading movies, its steps, the movie script, drawing in the movie's rectangle, the
-// resource table with its texts, and the developer's widget.
+// resource table with its texts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,11 +15,9 @@
 #include "../core/XmlText.h"
 #include "MovieFixture.h"
 #include "core/MessageManager.h"
-#include "fx/MovieDemo.h"
 #include "fx/MoviePlayerControl.h"
 #include "fx/MoviePlayerObjects.h"
 #include "fx/MoviePlayerTextResource.h"
-#include "fx/MovieTestWidget.h"
 #include "fx/MovieXml.h"
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
@@ -685,41 +683,6 @@ TEST_F(MovieText, TheSecondFormWrapsFormattedTextToTheObjectsWidth) {
     EXPECT_EQ(MoviePlayerText::ParseAlign("right"), 1);
     EXPECT_EQ(MoviePlayerText::ParseAlign("middle"), 0);
     EXPECT_EQ(CountReports("false"), 1);
-}
-
-TEST_F(MoviePlayer, TheDevelopersWidgetPlaysTheTestMovieAndLetsThePressGoOn) {
-    Write("video/666.xml", CountingMovie(5.0f));
-    // Inside a test "Test" is the test's own base: the widget is the global one.
-    ::Test widget("Test");
-    EXPECT_FALSE(widget.MouseDown(Point(10, 10)));
-    EXPECT_TRUE(widget.Player()._loaded);
-    EXPECT_FALSE(widget.Player()._paused);
-    widget.Update(0.05f);
-    EXPECT_FLOAT_EQ(widget.Player()._time, 0.05f);
-    EXPECT_FALSE(widget.MouseDown(Point(10, 10)));
-    EXPECT_FALSE(widget.Player()._loaded);
-}
-
-TEST_F(MoviePlayer, TheDemoScreenPlaysItsMovieAndSaysWhenItHasRunOut) {
-    Write("video/demo.xml", CountingMovie(0.1f));
-    XmlText xml("<MovieDemo name=\"Show\" movie=\"video\\demo.xml\" video=\"none\"/>");
-    MovieDemo demo("Show", xml.Root());
-    Core::messageManager.Clear();
-    demo.AcceptMessage(Message("Play"));
-    EXPECT_TRUE(demo.Player()._loaded);
-    demo.Update(0.06f);
-    demo.Update(0.06f);
-    EXPECT_TRUE(Core::messageManager.IsEmpty());
-    demo.Update(0.06f);
-    ASSERT_FALSE(Core::messageManager.IsEmpty());
-    EXPECT_TRUE(Core::messageManager.PopMessage().is("Show", "MovieEnded"));
-    demo.Update(0.06f);
-    EXPECT_TRUE(Core::messageManager.IsEmpty()) << "said once";
-    demo.AcceptMessage(Message("Play"));
-    demo.AcceptMessage(Message("Stop"));
-    EXPECT_FALSE(demo.Player()._loaded);
-    demo.Update(0.06f);
-    EXPECT_TRUE(Core::messageManager.IsEmpty()) << "a stopped movie has not run out";
 }
 
 // A clip of w x h pictures of one grey, ten a second.

@@ -1,4 +1,4 @@
-#include "menus/ScreenObjectsDemo.h"
+#include "gallery/ScreenObjectsDemo.h"
 
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"

@@ -1,4 +1,4 @@
-#include "menus/ScreenObjectsDemo.h"
+#include "gallery/ScreenObjectsDemo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "artefacts/ArtefactsDemo.h"
+#include "gallery/ArtefactsDemo.h"
 
 #include <iterator>
 

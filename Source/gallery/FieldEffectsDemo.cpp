@@ -1,4 +1,4 @@
-#include "match3/FieldEffectsDemo.h"
+#include "gallery/FieldEffectsDemo.h"
 
 #include <cmath>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "fx/MovieDemo.h"
+#include "gallery/MovieDemo.h"
 
 #include "core/MessageManager.h"
 #include "core/Xml.h"

@@ -1,4 +1,4 @@
-#include "fx/MovieTestWidget.h"
+#include "gallery/MovieTestWidget.h"
 
 #include "fx/MoviePlayerControl.h"
 #include "render/RenderDevice.h"

@@ -1,4 +1,4 @@
-#include "hidden_object/ToolkitDemo.h"
+#include "gallery/ToolkitDemo.h"
 
 #include <algorithm>
 #include <cstring>

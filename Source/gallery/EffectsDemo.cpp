@@ -1,4 +1,4 @@
-#include "fx/EffectsDemo.h"
+#include "gallery/EffectsDemo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,184 @@
+-- The developer's gallery: the controls, the cut-scene, the effects, the artefact panel, the level pieces,
+-- the field and the windows, each on a screen of its own. The first screen's "Gallery" button opens it;
+-- the button is there only with the developer option.
+
+local function GalleryWidget(name)
+    return GUI:getLayer("Gallery"):getWidget(name)
+end
+
+local function ShowVolume(percent)
+    GalleryWidget("VolumeValue"):AcceptMessage(Message("SetString", tostring(percent)))
+end
+
+-- The players of the saved game join the list's sample names, the active one chosen.
+local listedPlayers = {}
+
+local function ListPlayers()
+    local list = GalleryWidget("PlayersList")
+    for i = 0, gameInfo:getNumberOfPlayers() - 1 do
+        local name = gameInfo:getPlayerName(i)
+        if not listedPlayers[name] then
+            listedPlayers[name] = true
+            list:AcceptMessage(Message("Add", name))
+        end
+    end
+    if gameInfo:isPlayerExist(gameInfo:getName()) then
+        list:AcceptMessage(Message("Set", gameInfo:getName()))
+    end
+end
+
+-- A name typed into the box and confirmed with Enter becomes a new player, kept in the saved game.
+local function AddTypedPlayer()
+    local edit = GalleryWidget("NameEdit")
+    local name = edit:QueryState(Message("Text")):getData()
+    if name ~= "" and gameInfo:AddNewPlayer(name) then
+        gameInfo:Save()
+        ListPlayers()
+    end
+    edit:AcceptMessage(Message("Clear"))
+end
+
+-- From the first screen: the slider shows the music volume as the game has it.
+function OpenGallery()
+    GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
+    ShowVolume(gameInfo:getMusicVolume())
+    MusicFor("MainMenu", "Match3_1", false)
+    Transition("CrossFade", { Layer1 = "Gallery", EndHandler = "GalleryOpened" })
+end
+
+function GalleryOpened()
+    ListPlayers()
+    GalleryWidget("PlayersList"):AcceptMessage(Message("UpdateButtons"))
+end
+
+function GalleryHandler(message)
+    if message:is("BackButton", "press") then
+        MusicFor("Match3_1", "MainMenu", true)
+        Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
+    elseif message:is("MovieButton", "press") then
+        GUI:getLayer("MovieLayer"):getWidget("Intro"):AcceptMessage(Message("Play"))
+        Transition("FadePushSlider", { Layer = "MovieLayer" })
+    elseif message:is("EffectsButton", "press") then
+        GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "Effects", EndHandler = "StartDemoEffects" })
+    elseif message:is("ArtefactsButton", "press") then
+        GUI:getLayer("ArtefactsLayer"):getWidget("GameField"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "ArtefactsLayer" })
+    elseif message:is("LevelButton", "press") then
+        GUI:getLayer("Toolkit"):getWidget("Level"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "Toolkit" })
+    elseif message:is("FieldButton", "press") then
+        -- The field screen plays a level of the first stage.
+        UploadResourceGroup("Match3")
+        UploadResourceGroup("StageLayer_1")
+        GUI:getLayer("FieldShow"):getWidget("Field"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "FieldShow" })
+    elseif message:is("DemoButton", "press") then
+        GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
+        Transition("FadePushSlider", { Layer = "Demo" })
+    -- The buttons move the names: "Up" brings the later names up into view.
+    elseif message:is("ListUp", "press") then
+        GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollDown"))
+    elseif message:is("ListDown", "press") then
+        GalleryWidget("PlayersList"):AcceptMessage(Message("ScrollUp"))
+    elseif message:is("VolumeSlider") then
+        gameInfo:setMusicVolume(message:getIntegerParam())
+        Sound:SetMusicVolume(gameInfo:getMusicVolume())
+        ShowVolume(gameInfo:getMusicVolume())
+    elseif message:is("SoundCheck", "Change") then
+        local on = GalleryWidget("SoundCheck"):QueryState(Message("GetState")):getData() == "1"
+        Sound:SetSoundVolume(on and gameInfo:getSoundVolume() or 0)
+    elseif message:is("EnterPressed") then
+        AddTypedPlayer()
+    end
+end
+
+-- The level pieces: the hint button's press uses the hint, the menu button leads back.
+function ToolkitHandler(message)
+    local level = GUI:getLayer("Toolkit"):getWidget("Level")
+    if message:is("HintButton", "press") then
+        level:AcceptMessage(Message("ShowHint"))
+    elseif message:is("MenuButton", "press") then
+        level:AcceptMessage(Message("Leave"))
+        Transition("FadePopSlider", {})
+    end
+end
+
+function DemoHandler(message)
+    if message:is("DemoBack", "press") then
+        Transition("FadePopSlider", {})
+    end
+end
+
+-- The effects the effects screen shows, by name and place; the rain and its splashes show themselves.
+local demoEffects = {
+    { "ChipUnlock", 70, 440 }, { "FlashExplode", 180, 440 }, { "BombExplode", 290, 440 },
+    { "SunExplode", 400, 440 }, { "ChipDestroy", 510, 440 }, { "TimeSplash", 620, 440 },
+    { "ChainLetter", 730, 440 },
+    { "BonusFlame", 70, 320 }, { "ArtefactFlame1", 180, 320 }, { "ArtefactFlame2", 290, 320 },
+    { "SunActive", 400, 320 }, { "ArtDustMy", 510, 320 }, { "OneWildDot", 620, 320 },
+}
+local demoRunning = {}
+
+-- Starts every effect of the screen, or starts it again. An effect that has ended answers false
+-- to Reset: that one is started anew.
+function StartDemoEffects()
+    local stage = GUI:getLayer("Effects"):getWidget("Stage")
+    for _, entry in ipairs(demoEffects) do
+        local name, x, y = entry[1], entry[2], entry[3]
+        local effect = demoRunning[name]
+        if not (effect and effect:Reset()) then
+            effect = stage:AddEffect(name)
+            demoRunning[name] = effect
+        end
+        effect.posX = x
+        effect.posY = y
+        effect:Reset()
+    end
+end
+
+function EffectsHandler(message)
+    if message:is("EffectsBack", "press") then
+        GUI:getLayer("Effects"):getWidget("Stage"):AcceptMessage(Message("Leave"))
+        Transition("FadePopSlider", {})
+    elseif message:is("EffectsReplay", "press") then
+        StartDemoEffects()
+    end
+end
+
+function ArtefactsHandler(message)
+    local field = GUI:getLayer("ArtefactsLayer"):getWidget("GameField")
+    if message:is("ArtefactsBack", "press") then
+        Transition("FadePopSlider", {})
+    elseif message:is("ArtefactsAgain", "press") then
+        field:AcceptMessage(Message("Init"))
+    elseif message:is("ArtefactsWhole", "press") then
+        field:AcceptMessage(Message("FillPanel"))
+    end
+end
+
+function FieldShowHandler(message)
+    if message:is("FieldBack", "press") then
+        GUI:getLayer("FieldShow"):getWidget("Field"):AcceptMessage(Message("ReleaseResources"))
+        Transition("FadePopSlider", {})
+    end
+end
+
+function MovieHandler(message)
+    local intro = GUI:getLayer("MovieLayer"):getWidget("Intro")
+    if message:is("MovieBack", "press") then
+        intro:AcceptMessage(Message("Stop"))
+        Transition("FadePopSlider", {})
+    elseif message:is("Intro", "MovieEnded") then
+        -- The cut-scene plays again from the start while the screen stays.
+        intro:AcceptMessage(Message("Play"))
+    end
+end
+
+function DemoTrainHandler(message)
+    if message:is("Train-OK", "press") then
+        GUI:getLayer("DemoTrainLayer"):getWidget("TrainWindow"):AcceptMessage(Message("Hide"))
+    elseif message:is("KillMe") then
+        Screen:popLayer()
+    end
+end

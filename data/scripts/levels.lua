@@ -1,0 +1,71 @@
+-- The levels: starting the active player's match-3 level, the stage screens' buttons and the way back.
+
+-- The active player's match-3 level of the stage he stands in; a player who stands on no match-3 level
+-- (a new one) starts at the first level of the first stage. A level the player left unfinished comes back
+-- as he left it.
+-- A level is always played by someone: it keeps what the player has learnt and won. Until the menu has its
+-- profile screen, "Play" without a player makes one of the default name.
+local kDefaultPlayer = "Player"
+local function EnsureActivePlayer()
+    if gameInfo:isPlayerExist(gameInfo:getName()) then return end
+    if not gameInfo:AddNewPlayer(kDefaultPlayer) then gameInfo:setActivePlayer(kDefaultPlayer) end
+end
+
+function StartMatch3Level()
+    EnsureActivePlayer()
+    if gameInfo:getTypeLevel() ~= "TYPE_MATCH3" then
+        gameInfo:setStage(1)
+        gameInfo:setLevel(1)
+        gameInfo:setNumber(1)
+    end
+    local layer = "StageLayer_" .. gameInfo:getStage()
+    -- The field's pictures and a stage's scenery are in memory only while a level is played.
+    UploadResourceGroup("Match3")
+    UploadResourceGroup(layer)
+    local field = GUI:getLayer(layer):getWidget("GameField")
+    if gameInfo:GetCurrentGameType() == "Match3" then
+        field:AcceptMessage(Message("LoadGame"))
+    end
+    field:AcceptMessage(Message("LoadLevel"))
+    local failure = field:QueryState(Message("LoadFailure")):getData()
+    if failure ~= "" then
+        -- No level to play: the player is told why over the first screen, and "Back" leads on from there.
+        StageLeft()
+        local window = GUI:getLayer("LevelFailed")
+        window:getWidget("LevelFailedReason"):AcceptMessage(Message("SetText", failure))
+        Screen:pushLayer(window)
+        return
+    end
+    MusicFor("MainMenu", "Match3_1", false)
+    Transition("CrossFade", { Layer1 = layer })
+end
+
+local function LeaveStage()
+    MusicFor("Match3_1", "MainMenu", true)
+    Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle", EndHandler = "StageLeft" })
+end
+
+-- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
+-- first screen; so does a lost level, which leaves nothing to come back to. The field lets its level go
+-- once it is out of sight.
+function StageHandler(message)
+    if message:is("Menu", "press") then
+        GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("SaveGame"))
+        gameInfo:Save()
+        LeaveStage()
+    elseif message:is("ShowLoseLife") then
+        gameInfo:SetCurrentGameType("Map")
+        LeaveStage()
+    elseif message:is("Eye", "down") then
+        -- The field's eye: the panels slide away to show the country behind the field.
+        GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("Eye", "down"))
+    end
+end
+
+function StageLeft()
+    for stage = 1, 7 do
+        GUI:getLayer("StageLayer_" .. stage):getWidget("GameField"):AcceptMessage(Message("ReleaseResources"))
+        ReleaseResourceGroup("StageLayer_" .. stage)
+    end
+    ReleaseResourceGroup("Match3")
+end

@@ -1,0 +1,3 @@
+#include "WholeGameEnvironment.h"
+
+WHOLE_GAME_TEST_ENVIRONMENT();
