@@ -230,27 +230,27 @@ void Match3::StartLevel() {
     PrepareTitlePanel(GetStringResource("Country" + std::to_string(_stage)));
     CreateArtefactPanels();
     LoadLevel();
-    if (!_levelLoaded) return;
+    if (!_state.levelLoaded) return;
     FindHint();
-    _hintShown = false;
+    _state.hintShown = false;
     _fieldEffects.Close("SimpleFrame");
     SendToBackground(Message("SetTime", std::to_string(_bgPosition / _bgCycle)));
     gameInfo.ResetRain();
 }
 
 void Match3::ShowLevelStart() {
-    if (!_levelLoaded) return;
+    if (!_state.levelLoaded) return;
     // The title is the stage's country, lettered: the picture every level of the stage opens with.
     _screenEffects.Add(FieldEffects::LevelStartText(*this, Point(525, 340), 1.0f / 3.25f,
                                                     Core::resourceManager.GetTexture("#CountryName" +
                                                                                      std::to_string(_stage))));
     StartLevelEffects();
-    _fieldBusy = true;
-    _timerRunning = false;
+    _state.fieldBusy = true;
+    _state.timerRunning = false;
     Schedule<&Match3::LevelStartEnded>(kLevelStartMilliseconds);
 }
 
-void Match3::LevelStartEnded() { _fieldBusy = false; }
+void Match3::LevelStartEnded() { _state.fieldBusy = false; }
 
 void Match3::ReleaseResources() {
     NewGeneration();
@@ -261,7 +261,7 @@ void Match3::ReleaseResources() {
     ReleaseArtefactPanels();
     _specialQuads.Release();
     _glowQuads.Release();
-    _levelLoaded = false;
+    _state.levelLoaded = false;
 }
 
 Message Match3::QueryState(const Message& message) {
@@ -285,13 +285,13 @@ void Match3::AcceptMessage(const Message& message) {
         ShowLevelStart();
     } else if (name == "FlashFinish") {
         Collapse();
-        _fieldBusy = false;
-        _refillPending = false;
+        _state.fieldBusy = false;
+        _state.refillPending = false;
     } else if (name == "SwapFinish") {
         if (_swapMovers > 0) --_swapMovers;
         if (_swapMovers == 0) {
-            _fieldBusy = false;
-            _refillPending = false;
+            _state.fieldBusy = false;
+            _state.refillPending = false;
         }
     } else if (name == "Reshuffle") {
         Reshuffle();
@@ -364,7 +364,7 @@ void Match3::OnEyeDown() {
     }
     Deselect();
     if (_eyeToolTip) _eyeToolTip->Hide();
-    _timerRunning = false;
+    _state.timerRunning = false;
     AcceptMessage(Message("LookBackground"));
 }
 
@@ -415,8 +415,8 @@ void Match3::StoreEditedLevel() {
 void Match3::SaveGame() {
     PlayerInfo& player = gameInfo.ActivePlayer();
     player.savedMatch3.Line.clear();
-    if (!_levelLoaded) return;
-    if (_levelOver && !_resultsRecorded) {
+    if (!_state.levelLoaded) return;
+    if (_state.levelOver && !_state.resultsRecorded) {
         RecordWonLevel();
         return;
     }
@@ -426,9 +426,9 @@ void Match3::SaveGame() {
         return;
     }
     // A level that has ended leaves nothing to come back to.
-    if (_levelEndSequence) return;
-    int mask = _collectedPieces;
-    for (int piece : _piecesInFlight) {
+    if (_state.levelEndSequence) return;
+    int mask = _state.collectedPieces;
+    for (int piece : _state.piecesInFlight) {
         if (piece >= 0 && piece < Field::MAX_ARTEFACT_NUM) mask |= 1 << piece;
     }
     char buffer[64];
@@ -467,7 +467,7 @@ void Match3::WriteSavedField() {
 }
 
 void Match3::RecordWonLevel() {
-    if (_resultsRecorded) return;
+    if (_state.resultsRecorded) return;
     const float remaining = std::max(0.0f, _time.Target());
     const float used = std::max(0.0f, _levelTime - remaining);
     const bool relaxed = gameInfo.getRelaxedMode();
@@ -483,15 +483,15 @@ void Match3::RecordWonLevel() {
     player.timeBonus = timePoints;
     player.score = TruncateToInt(double(_scoreShown[0].Current()) + timePoints);
     player.sunEnergy = _sunMeter.Target();
-    _resultsRecorded = true;
+    _state.resultsRecorded = true;
 }
 
 void Match3::FinishLevel(int result) {
-    if (_levelEndSequence || !_levelLoaded) return;
+    if (_state.levelEndSequence || !_state.levelLoaded) return;
     FadeOutTimeOutTrack(1.0f);
     HideHint();
-    _fieldBusy = true;
-    _levelEndSequence = true;
+    _state.fieldBusy = true;
+    _state.levelEndSequence = true;
     if (_tutorialWindow && _tutorialWindow->GetState() != TutorialWindow::HIDDEN) _tutorialWindow->Hide();
     ClearBonusHighlight();
     LevelExp& exp = LevelRecord();
@@ -554,9 +554,9 @@ void Match3::RequestTutorial(const std::string& name, const FPoint& point, int p
     if (!_tutorialWindow && (!gameInfo.getHintsEnabled() || gameInfo.IsHintShow(name))) return;
     // What a match or an arriving bonus asks for again and again is shown once a level at most; the move
     // tutorial alone comes back, after wrong swaps, until a level is won.
-    if (!_tutorialsAsked.insert(name).second && name != "TutorialMatch3") return;
-    _tutorialQueue.emplace_back(name, point);
-    _tutorialPlacement.push_back(placement);
+    if (!_state.tutorialsAsked.insert(name).second && name != "TutorialMatch3") return;
+    _state.tutorialQueue.emplace_back(name, point);
+    _state.tutorialPlacement.push_back(placement);
 }
 
 void Match3::ShowLevelTutorial() {

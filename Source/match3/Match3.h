@@ -17,6 +17,7 @@
 #include "match3/FieldPanels.h"
 #include "match3/GameEffect.h"
 #include "match3/LevelData.h"
+#include "match3/LevelState.h"
 #include "render/QuadBuffer.h"
 #include "ui/Widget.h"
 
@@ -67,7 +68,7 @@ public:
     // The field that runs the current level, or null.
     static Match3* Active() { return _active; }
     std::uint32_t Generation() const { return _generation; }
-    bool HasLevel() const { return _levelLoaded; }
+    bool HasLevel() const { return _state.levelLoaded; }
     const std::string& LoadFailure() const { return _loadFailure; }
 
     // --- Level flow.
@@ -159,9 +160,9 @@ public:
     void FlashArtefactPieces();
     void ShowLevelCompleteText(const std::string& text);
     void ShowStatistics();
-    const std::deque<int>& PiecesInFlight() const { return _piecesInFlight; }
+    const std::deque<int>& PiecesInFlight() const { return _state.piecesInFlight; }
     int PieceTotal() const { return _pieceCount; }
-    bool ArePiecesHighlighted() const { return _piecesHighlighted; }
+    bool ArePiecesHighlighted() const { return _state.piecesHighlighted; }
 
     // --- The level's artefact (Match3Artefact.cpp): its catalogue entry (null when the catalogue lacks it),
     // where its picture's origin stands (game space; the artefact's centre lies on "AssemblingCenterPos"),
@@ -193,7 +194,7 @@ public:
     // --- Tutorials (Match3Tutorials.cpp).
     TutorialWindow* Tutorial() { return _tutorialWindow.get(); }
     float TutorialDelay() const { return _tutorialDelay; }
-    float HintTime() const { return _hintTime; }
+    float HintTime() const { return _state.hintTime; }
 
     // --- Drawing tables, built when a level is loaded.
     void BuildCellTextureTable(int columns, int rows);
@@ -212,31 +213,31 @@ public:
     float RemainingTime() const { return _time.Target(); }
     AccelValue& TimeDisplay() { return _time; }
     AccelValue& ScoreDisplay(int k) { return _scoreShown[k == 0 ? 0 : 1]; }
-    int Chain() const { return _chain; }
-    int MovesMade() const { return _movesMade; }
-    bool IsBusy() const { return _fieldBusy; }
-    bool IsTimerRunning() const { return _timerRunning; }
-    bool IsLevelOver() const { return _levelOver; }
-    bool IsLevelEnded() const { return _levelEndSequence; }
-    bool IsRefillPending() const { return _refillPending; }
-    bool IsCollapsePending() const { return _collapsePending; }
-    bool IsRestoredLevel() const { return _restoredLevel; }
-    bool IsHintShown() const { return _hintShown; }
-    const Point& HintFirst() const { return _hintFirst; }
-    const Point& HintSecond() const { return _hintSecond; }
+    int Chain() const { return _state.chain; }
+    int MovesMade() const { return _state.movesMade; }
+    bool IsBusy() const { return _state.fieldBusy; }
+    bool IsTimerRunning() const { return _state.timerRunning; }
+    bool IsLevelOver() const { return _state.levelOver; }
+    bool IsLevelEnded() const { return _state.levelEndSequence; }
+    bool IsRefillPending() const { return _state.refillPending; }
+    bool IsCollapsePending() const { return _state.collapsePending; }
+    bool IsRestoredLevel() const { return _state.restoredLevel; }
+    bool IsHintShown() const { return _state.hintShown; }
+    const Point& HintFirst() const { return _state.hintFirst; }
+    const Point& HintSecond() const { return _state.hintSecond; }
     float AppearOffset() const { return _appearOffset; }
     float VerticalOffset() const { return _verticalOffset; }
     // The level's "Round N" title; shown from a new level's start until its letters have glowed out.
     const AnimatedLetterText* LetterTitle() const { return _letterTitle.get(); }
-    bool IsTitleRunning() const { return _titleRunning; }
+    bool IsTitleRunning() const { return _state.titleRunning; }
     float GlobalAlpha() const { return _globalAlphaFactor; }
     float& FieldFade() { return _fieldFade; }
     int Stage() const { return _stage; }
     int AppearanceMode() const { return _appearanceMode; }
     float SunIncrement(int n) const { return _sunIncrements[n < 0 ? 0 : n > 15 ? 15 : n]; }
     float SunFill() const { return _sunMeter.Target(); }
-    int CollectedPieces() const { return _collectedPieces; }
-    const std::deque<std::pair<std::string, FPoint>>& TutorialQueue() const { return _tutorialQueue; }
+    int CollectedPieces() const { return _state.collectedPieces; }
+    const std::deque<std::pair<std::string, FPoint>>& TutorialQueue() const { return _state.tutorialQueue; }
     void SetTimeScale(float scale) { _timeScale = scale; }
 
     // --- What the game effects and the bonus rules change.
@@ -249,14 +250,14 @@ public:
         _grid.Context().pictures = _pictures.get();
     }
     // The next frame update looks for matches.
-    void MarkFieldChanged() { _collapsePending = true; }
-    void SetBusy(bool busy) { _fieldBusy = busy; }
+    void MarkFieldChanged() { _state.collapsePending = true; }
+    void SetBusy(bool busy) { _state.fieldBusy = busy; }
     bool& SunReady() { return _sunReady; }
     bool& SunBurning() { return _sunBurning; }
-    bool& HurryUpShown() { return _hurryUpShown; }
-    float AnimationClock() const { return _animationClock; }
+    bool& HurryUpShown() { return _state.hurryUpShown; }
+    float AnimationClock() const { return _state.animationClock; }
     float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
-    bool IsMouseDown() const { return _mouseDown; }
+    bool IsMouseDown() const { return _state.mouseDown; }
     bool LookingAtBackground() const { return _fieldPanels.lookMode; }
     // The press that ended a look at the background leaves the buttons as if the pointer had been lifted.
     void ReleaseButtons();
@@ -397,7 +398,6 @@ private:
 
     std::uint32_t _generation = 0;
     bool _destroying = false;
-    bool _levelLoaded = false;
     // Why the last load found no level, as the text id the script shows the player.
     std::string _loadFailure;
 
@@ -409,19 +409,20 @@ private:
     EffectsContainer _widgetParticles;
     FieldPanels _fieldPanels;
 
+    // What one run of a level knows: reset as a whole when a level loads.
+    LevelState _state;
+
     // The level.
     Match3LevelData _level;
     int _stage = 1;
     float _levelTime = 0.0f;
     AccelValue _time{0.0f, 200.0f, 1.0f};
     AccelValue _scoreShown[2] = {AccelValue(0.0f, 100.0f, 300.0f), AccelValue(0.0f, 100.0f, 300.0f)};
-    float _slowClock = 0.0f;  // runs at 0.8 of the frame time
     AccelValue _sunMeter{0.0f, 0.2f, 0.5f};
     float _bgCycle = 1000.0f;
     float _bgPosition = 350.0f;
     float _sunIncrements[16];
     int _appearanceMode = 1;
-    int _collectedPieces = 0;
     int _pieceCount = 0;
     std::string _artefactId;
     Artefact* _artefact = nullptr;
@@ -437,22 +438,9 @@ private:
 
     // Flags.
     bool _newLevel = true;
-    bool _restoredLevel = false;
-    bool _restartQuestQueued = false;
     bool _paused = false;
-    bool _fieldBusy = false;
-    bool _timerRunning = false;
-    bool _levelOver = false;
-    bool _levelEndSequence = false;
-    float _levelEndTimer = 0.0f;
-    bool _refillPending = false;
-    bool _collapsePending = false;
-    bool _hintShown = false;
-    bool _hurryUpShown = false;
-    bool _timerTutorialQueued = false;
     bool _tutorialsOff = false;
     bool _editor = false;
-    bool _resultsRecorded = false;
     bool _sunReady = false;
     bool _sunBurning = false;
     bool _sunPressed = false;
@@ -473,30 +461,12 @@ private:
     float _chipStartDelay = 0.0f;
 
     // Play.
-    int _chain = 0;
-    int _movesMade = 0;
-    int _wrongMoves = 0;
-    float _idleTime = 0.0f;
-    float _comboMultiplier = 1.0f;
-    bool _mouseDown = false;
     Point _pressPoint;
     Point _mousePoint;
     int _selectedBonus = -1;
-    Point _hover{-1, -1};
-    float _hoverTimer = 0.0f;
-    float _blinkWaveTimer = 0.0f;
-    float _animationClock = 0.0f;
-    float _hintTime = 0.0f;
-    Point _hintFirst{-1, -1};
-    Point _hintSecond{-1, -1};
     std::deque<int> _numChipsToSun;
-    std::deque<int> _piecesInFlight;
-    std::deque<std::pair<std::string, FPoint>> _tutorialQueue;
-    std::set<std::string> _tutorialsAsked;  // this level run's requests: each tutorial is asked once
-    std::deque<int> _tutorialPlacement;
     float _tutorialDelay = 0.0f;
     std::unique_ptr<TutorialWindow> _tutorialWindow;
-    bool _piecesHighlighted = false;
 
     // Bonuses.
     BonusSlot _slots[kBonusSlotCount];
@@ -510,7 +480,6 @@ private:
     Point _swapFirst{-1, -1};
     int _swapMovers = 0;
     // Reshuffles in a row after which the field still offered no move.
-    int _fruitlessReshuffles = 0;
     int _runningFlashes = 0;
     BonusHint _bonusHint;
     FPoint _bonusPos;  // where the taken bonus's icon starts: its slot
@@ -524,11 +493,6 @@ private:
     std::unique_ptr<ToolTip> _sunToolTip;
     std::string _sunToolTipText;
     bool _sunComplete = false;
-    struct PendingParticle {
-        std::string name;
-        float x = 0, y = 0, delay = 0;
-    };
-    std::vector<PendingParticle> _pendingParticles;
 
     // Screensaver preview inside the game.
     bool _previewMode = false;
@@ -574,7 +538,6 @@ private:
     std::string _roundText;
     bool _stageOne = false;
     std::unique_ptr<AnimatedLetterText> _letterTitle;
-    bool _titleRunning = false;
 };
 
 // A delayed step carries the generation of the level that scheduled it as its data.

@@ -45,7 +45,7 @@ void Match3::BonusArrived(int kind) {
 
 void Match3::StartParticle(const std::string& name, float x, float y, float delay) {
     if (delay > 0.0f) {
-        _pendingParticles.push_back(PendingParticle{name, x, y, delay});
+        _state.pendingParticles.push_back(LevelState::PendingParticle{name, x, y, delay});
         return;
     }
     if (ParticleEffect* effect = _fieldParticles.AddEffect(name)) {
@@ -56,17 +56,17 @@ void Match3::StartParticle(const std::string& name, float x, float y, float dela
 }
 
 void Match3::UpdatePendingParticles(float t) {
-    std::vector<PendingParticle> due;
-    for (auto it = _pendingParticles.begin(); it != _pendingParticles.end();) {
+    std::vector<LevelState::PendingParticle> due;
+    for (auto it = _state.pendingParticles.begin(); it != _state.pendingParticles.end();) {
         it->delay -= t;
         if (it->delay > 0.0f) {
             ++it;
             continue;
         }
         due.push_back(*it);
-        it = _pendingParticles.erase(it);
+        it = _state.pendingParticles.erase(it);
     }
-    for (const PendingParticle& start : due) StartParticle(start.name, start.x, start.y, 0.0f);
+    for (const LevelState::PendingParticle& start : due) StartParticle(start.name, start.x, start.y, 0.0f);
 }
 
 // --- Collecting at the bottom of the columns ---
@@ -119,20 +119,20 @@ void Match3::CollectChip(Chip& chip) {
         // The piece flies into its place in the artefact picture.
         const FPoint to(float(_artefactOrigin.x - origin.x), float(_artefactOrigin.y - origin.y));
         _fieldEffects.Add(PlayEffects::ArtefactMover(*this, piece, 0.25f, flame, from, to));
-        _piecesInFlight.push_back(piece);
-        if (_piecesInFlight.size() >= 2) {
-            const std::string text = GetStringResource("PiecesOfArtefact") + " x" + std::to_string(_piecesInFlight.size());
+        _state.piecesInFlight.push_back(piece);
+        if (_state.piecesInFlight.size() >= 2) {
+            const std::string text = GetStringResource("PiecesOfArtefact") + " x" + std::to_string(_state.piecesInFlight.size());
             _fieldEffects.Add(FieldEffects::LetterText(*this, text, Point(chip.x, chip.y + Field::CELL), 0.5f, 8,
                                                        "ActiveFont"));
         }
         Schedule<&Match3::PieceArrived>(3500);
-        int mask = _collectedPieces;
-        for (int n : _piecesInFlight) {
+        int mask = _state.collectedPieces;
+        for (int n : _state.piecesInFlight) {
             if (n >= 0 && n < Field::MAX_ARTEFACT_NUM) mask |= 1 << n;
         }
         const int all = (1 << std::clamp(_pieceCount, 0, Field::MAX_ARTEFACT_NUM)) - 1;
-        if (_pieceCount > 0 && (mask & all) == all && !_levelOver) {
-            _levelOver = true;
+        if (_pieceCount > 0 && (mask & all) == all && !_state.levelOver) {
+            _state.levelOver = true;
             for (BonusSlot& slot : _slots) {
                 if (slot.state == BonusSlot::HOVERED) slot.state = BonusSlot::NORMAL;
             }
@@ -298,7 +298,7 @@ void Match3::ReleaseBonus(const Point& p) {
     }
     if (!Field::ValidCell(_bonusTarget.x, _bonusTarget.y)) return;
     if (!ApplyBonus(kind, _bonusTarget.x, _bonusTarget.y)) return;
-    _chain = 0;
+    _state.chain = 0;
     ClearBonusHighlight();
     HideBonusHint();
     slot.state = BonusSlot::NORMAL;
@@ -390,7 +390,7 @@ void Match3::UpdateBonusHint(float t) {
 // --- What each bonus does ---
 
 bool Match3::ApplyBonus(int kind, int x, int y) {
-    if (_fieldBusy) return false;
+    if (_state.fieldBusy) return false;
     LevelExp& exp = LevelRecord();
     switch (kind) {
         case FLASH_BONUS: {
@@ -415,8 +415,8 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             const int n = static_cast<int>(order.size());
             std::vector<FPoint> centres;
             // The field stays busy until the last lightning has struck; set before any can report.
-            _fieldBusy = true;
-            _timerRunning = true;
+            _state.fieldBusy = true;
+            _state.timerRunning = true;
             _bonusUsed = true;
             Deselect();
             for (int k = 0; k < n; ++k) {
@@ -470,7 +470,7 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             Collapse();
             gameInfo.ShowHint("BombBonusTip");
             _bonusUsed = true;
-            _timerRunning = true;
+            _state.timerRunning = true;
             return true;
         }
         case SWAP_BONUS: {
@@ -512,11 +512,11 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             const Point a = _swapFirst;
             const Point b(x, y);
             _swapFirst = Point(-1, -1);
-            _fieldBusy = true;
+            _state.fieldBusy = true;
             _swapMovers = 2;
             gameInfo.ShowHint("SwapBonusTip");
             _bonusUsed = true;
-            _timerRunning = true;
+            _state.timerRunning = true;
             _screenEffects.Add(PlayEffects::SwapBonusSquareMover(*this, 1.0f, a, b));
             _screenEffects.Add(PlayEffects::SwapBonusSquareMover(*this, 1.0f, b, a));
             return true;
@@ -524,7 +524,7 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
         case TIME_BONUS_KIND: {
             Sound::soundSystem.PlaySample("TimeBonus");
             exp.TimeBonus += 1;
-            _timerRunning = false;
+            _state.timerRunning = false;
             const float seconds = 0.3f * _levelTime;
             _screenEffects.Add(PlayEffects::TimeBonus(*this, seconds, _time.Current()));
             FadeOutTimeOutTrack(2.0f);
@@ -539,8 +539,8 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
 void Match3::TimeBonusArrived(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
     _time.SetTarget(std::min(_time.Target() + seconds, _levelTime));
-    if (_time.Target() > 30.0f && !_levelEndSequence) _hurryUpShown = false;
-    _timerRunning = true;
+    if (_time.Target() > 30.0f && !_state.levelEndSequence) _state.hurryUpShown = false;
+    _state.timerRunning = true;
 }
 
 void Match3::FlashEnded() {

@@ -139,13 +139,13 @@ void Match3::StartLevelEffects() {
     Sound::soundSystem.PlaySample("PanelSlide");
     if (_letterTitle) {
         _letterTitle->Start(0.8f, 1.0f);
-        _titleRunning = true;
+        _state.titleRunning = true;
     }
     _screenEffects.Add(FieldEffects::GoText(*this, -4.5f, Core::resourceManager.GetTexture("#GoText"), Point(525, 300)));
 }
 
 void Match3::Draw() {
-    if (_previewMode || !_levelLoaded) return;
+    if (_previewMode || !_state.levelLoaded) return;
     RenderDevice& device = TheRenderDevice();
     // A look at the background fades the squares and chips with everything the level's fade covers.
     const float levelAlpha = _globalAlphaFactor;
@@ -184,7 +184,7 @@ void Match3::Draw() {
         }
     }
     // Once the won level's artefact has gathered it flies into the stage's panel: its picture is gone.
-    const bool artefactLeft = _levelEndSequence && _levelOver;
+    const bool artefactLeft = _state.levelEndSequence && _state.levelOver;
     if (!artefactLeft || _fieldPanels.collecting) DrawArtefactPicture(!artefactLeft);
     device.PopMatrix();
 
@@ -364,7 +364,7 @@ void Match3::DrawChips() {
                 if (chip && chip->highlighted) {
                     Texture::Bind(nullptr);
                     device.SetBlendMode(RenderDevice::BLEND_ADD);
-                    const int pulse = std::min(int(48.0f - 40.0f * std::cos(8.0f * _animationClock)), 255);
+                    const int pulse = std::min(int(48.0f - 40.0f * std::cos(8.0f * _state.animationClock)), 255);
                     device.PushAlpha(float(pulse) / 255.0f);
                     device.DrawTexturedQuad(40 * i, 40 * j, 40, 40);
                     device.PopAlpha();
@@ -376,7 +376,7 @@ void Match3::DrawChips() {
                 } else if (sq.bg == Square::CELL && chip) {
                     float jx = 0.0f, jy = 0.0f;
                     if (chip->highlighted) {
-                        const float c = _animationClock;
+                        const float c = _state.animationClock;
                         jx = 0.5f * std::sin((3 * std::sin(1.4f * i) + 55 + 3 * std::sin(2.2f * j)) * c + i + 3.3f * j);
                         jy = 0.5f * std::sin((2 * std::sin(3.4f * i) + 63 + 2 * std::sin(1.2f * j)) * c + 2.7f * i + 1.3f * j);
                     }
@@ -396,7 +396,7 @@ void Match3::DrawChips() {
     _fieldParticles.Draw();
     device.PopMatrix();
     device.ResetColor();
-    if (_letterTitle && _titleRunning && !_letterTitle->IsFinished()) _letterTitle->Draw();
+    if (_letterTitle && _state.titleRunning && !_letterTitle->IsFinished()) _letterTitle->Draw();
 }
 
 void Match3::DrawSpecialChip(const Chip& chip, int i, int j) {
@@ -466,7 +466,7 @@ void Match3::DrawArtefactPiece(const Chip& chip, float cornerX, float cornerY, b
     device.Translate(-3.0f * e, 3.0f * e, 0.0f);
     // And the tutorial's highlight raises it, holds it trembling and lets it settle.
     if (lifted) {
-        const FPoint lift = chip.PieceLift(piece, _animationClock);
+        const FPoint lift = chip.PieceLift(piece, _state.animationClock);
         device.Translate(lift._x, lift._y, 0.0f);
     }
     if (small) {

@@ -40,11 +40,11 @@ bool Match3::MouseDown(const Point& p) {
     }
     // While the background is looked at a press only brings the panels back.
     if (_fieldPanels.inputLock) {
-        _mouseDown = true;
+        _state.mouseDown = true;
         _mousePoint = p;
         return true;
     }
-    if (_appearOffset != 0.0f || !_levelLoaded) return false;
+    if (_appearOffset != 0.0f || !_state.levelLoaded) return false;
     if (_tutorialWindow) {
         const int state = _tutorialWindow->GetState();
         if (state == TutorialWindow::HIDDEN || state == TutorialWindow::SHOWN) {
@@ -53,15 +53,15 @@ bool Match3::MouseDown(const Point& p) {
             HideHint();
         }
     }
-    if (_levelOver) return false;
+    if (_state.levelOver) return false;
     if (!_bonusDragging && !EffectBlocksInput()) {
         if (_firstButtonsEnabled && _buttons[0]->MouseDown(p)) return true;
         if (_buttons[1]->MouseDown(p)) return true;
     }
-    if (_fieldBusy) return false;
+    if (_state.fieldBusy) return false;
     _pressPoint = p;
     _mousePoint = p;
-    _mouseDown = true;
+    _state.mouseDown = true;
     if (_editor) {
         EditorPress(p);
         return true;
@@ -81,7 +81,7 @@ bool Match3::MouseDown(const Point& p) {
         if (_selectedBonus >= 0) DropBonus(false);
         Deselect();
     }
-    if (!_fieldBusy && _sunReady && IsOnSun(p)) {
+    if (!_state.fieldBusy && _sunReady && IsOnSun(p)) {
         Deselect();
         _sunPressed = true;
         return true;
@@ -90,7 +90,7 @@ bool Match3::MouseDown(const Point& p) {
 }
 
 bool Match3::PressOnCell(int i, int j) {
-    _idleTime = 0.0f;
+    _state.idleTime = 0.0f;
     Chip* chip = _grid.At(i, j).chip.get();
     if (chip && chip->getType() >= 0) chip->BlinkAnimation().Stop();
     Chip* selected = _grid.Selected();
@@ -134,11 +134,11 @@ void Match3::ReleaseButtons() {
 
 void Match3::MouseUp(const Point& p) {
     if (_destroying) return;
-    _mouseDown = false;
-    if (_levelOver || !_levelLoaded || _fieldPanels.inputLock) return;
+    _state.mouseDown = false;
+    if (_state.levelOver || !_state.levelLoaded || _fieldPanels.inputLock) return;
     if (_firstButtonsEnabled) _buttons[0]->MouseUp(p);
     _buttons[1]->MouseUp(p);
-    if (_fieldBusy) return;
+    if (_state.fieldBusy) return;
     if (_sunPressed) {
         SunStart();
         _sunPressed = false;
@@ -159,7 +159,7 @@ void Match3::MouseMove(const Point& p) {
         return;
     }
     if (_fieldPanels.inputLock) _mousePoint = p;
-    if (_fieldBusy || _levelOver || !_levelLoaded || _fieldPanels.inputLock) return;
+    if (_state.fieldBusy || _state.levelOver || !_state.levelLoaded || _fieldPanels.inputLock) return;
     if (_firstButtonsEnabled) {
         _buttons[0]->MouseMove(p);
         bool eyeHovered = false;
@@ -184,10 +184,10 @@ void Match3::MouseMove(const Point& p) {
     if (!LookingAtBackground()) {
         const Point cell(_grid.ColumnAt(p.x), _grid.RowAt(p.y));
         if (ValidCell(cell) && !_bonusDragging && _grid.At(cell.x, cell.y).IsCellWithChip()) {
-            if (cell != _hover) _grid.At(cell.x, cell.y).chip->Blink(0.0f);
-            _hover = cell;
+            if (cell != _state.hover) _grid.At(cell.x, cell.y).chip->Blink(0.0f);
+            _state.hover = cell;
         } else {
-            _hover = Point(-1, -1);
+            _state.hover = Point(-1, -1);
         }
     }
     DragSwap(p);
@@ -200,7 +200,7 @@ void Match3::DragSwap(const Point& p) {
         return;
     }
     Chip* selected = _grid.Selected();
-    if (!_mouseDown || !selected || _selectedBonus >= 0) return;
+    if (!_state.mouseDown || !selected || _selectedBonus >= 0) return;
     const int dx = p.x - _pressPoint.x;
     const int dy = p.y - _pressPoint.y;
     const int i = selected->SquareI();

@@ -27,56 +27,21 @@ void Match3::ClearLevelState() {
     _grid.Clear();
     _grid.Context().debrisCount = 0;
     _grid.Context().chipKnock = false;
-    _levelLoaded = false;
-    _restoredLevel = false;
-    _restartQuestQueued = false;
-    _titleRunning = false;
-    _fieldBusy = false;
-    _timerRunning = false;
-    _levelOver = false;
-    _levelEndSequence = false;
-    _levelEndTimer = 0.0f;
-    _refillPending = false;
-    _collapsePending = false;
-    _hintShown = false;
-    _hurryUpShown = false;
-    _timerTutorialQueued = false;
-    _resultsRecorded = false;
+    _state = LevelState{};
     _sunReady = false;
     _sunBurning = false;
     _sunPressed = false;
-    _chain = 0;
-    _movesMade = 0;
-    _wrongMoves = 0;
-    _idleTime = 0.0f;
-    _comboMultiplier = 1.0f;
-    _mouseDown = false;
-    _selectedBonus = -1;
-    _hover = Point(-1, -1);
-    _hoverTimer = 0.0f;
-    _blinkWaveTimer = 0.0f;
-    _animationClock = 0.0f;
-    _hintTime = 0.0f;
-    _hintFirst = _hintSecond = Point(-1, -1);
     _numChipsToSun.clear();
-    _piecesInFlight.clear();
-    _tutorialQueue.clear();
-    _tutorialPlacement.clear();
-    _tutorialsAsked.clear();
-    _collectedPieces = 0;
-    _slowClock = 0.0f;
-    _piecesHighlighted = false;
+    _sunComplete = false;
+    _selectedBonus = -1;
     _lastBonus = -1;
     _bonusDragging = false;
     _bonusTarget = Point(-1, -1);
     _bonusUsed = false;
     _swapFirst = Point(-1, -1);
     _swapMovers = 0;
-    _fruitlessReshuffles = 0;
     _runningFlashes = 0;
     _bonusHint = BonusHint();
-    _sunComplete = false;
-    _pendingParticles.clear();
     for (BonusSlot& slot : _slots) slot.state = BonusSlot::NORMAL;
 }
 
@@ -175,7 +140,7 @@ void Match3::LoadLevel() {
     BuildCellTextureTable(_grid.Columns(), _grid.Rows());
     BuildFieldFrame();
     ShowLevelTutorial();
-    _levelLoaded = true;
+    _state.levelLoaded = true;
 }
 
 bool Match3::CheckPlayable(Match3LevelData& level) const {
@@ -253,7 +218,7 @@ bool Match3::BuildNewLevel(const Match3LevelData& level) {
 
 void Match3::RestoreSavedLevel(const Match3LevelData& level) {
     PlayerInfo& player = gameInfo.ActivePlayer();
-    _restoredLevel = true;
+    _state.restoredLevel = true;
     _bumpTimer = _slideTimer = _fadeTimer = _secondFadeTimer = 0.0f;
     _verticalOffset = 0.0f;
     _appearOffset = 0.0f;
@@ -276,7 +241,7 @@ void Match3::RestoreSavedLevel(const Match3LevelData& level) {
     _sunMeter.SetNow(sun);
     _sunReady = sun >= 1.0f;
     const int allPieces = _pieceCount >= 31 ? -1 : (1 << _pieceCount) - 1;
-    _collectedPieces = StringToInt(player.savedMatch3.artefact_begin) & allPieces;
+    _state.collectedPieces = StringToInt(player.savedMatch3.artefact_begin) & allPieces;
 
     SavedSquare saved[Field::WIDTH][Field::HEIGHT];
     ParseSavedField(player.savedMatch3.Line, level, _pieceCount, saved);
@@ -294,5 +259,5 @@ void Match3::RestoreSavedLevel(const Match3LevelData& level) {
             }
         }
     }
-    _collapsePending = true;
+    _state.collapsePending = true;
 }

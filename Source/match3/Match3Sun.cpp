@@ -91,9 +91,9 @@ void Match3::UpdateSunRing() {
 }
 
 void Match3::SunStart() {
-    _chain = 0;
-    _timerRunning = true;
-    _fieldBusy = true;
+    _state.chain = 0;
+    _state.timerRunning = true;
+    _state.fieldBusy = true;
     Sound::soundSystem.PlaySample("SunStart");
     const std::vector<Point> targets = ChooseSunTargets(_grid);
     _screenEffects.Add(PlayEffects::KillerSun(*this, targets));
@@ -109,7 +109,7 @@ void Match3::SunBurnStarted() {
 void Match3::SunBurnEnded() {
     Collapse();
     _sunComplete = false;
-    _fieldBusy = false;
+    _state.fieldBusy = false;
     _sunBurning = false;
 }
 
