@@ -84,7 +84,6 @@ void Match3::NewGeneration() {
 }
 
 Match3::Match3(const std::string& name, const TiXmlElement* /*elem*/) : Widget(name) {
-    std::fill(std::begin(_sunIncrements), std::end(_sunIncrements), 0.01f);
     std::fill(std::begin(_pieceLight), std::end(_pieceLight), 2.0f);
     for (int kind = 0; kind < kBonusSlotCount; ++kind) {
         _slots[kind].kind = kind;
@@ -436,7 +435,7 @@ void Match3::SaveGame() {
         std::snprintf(buffer, sizeof buffer, "%f", double(value));
         return std::string(buffer);
     };
-    gameInfo.SaveMatch3State(std::to_string(mask), text(_sunMeter.Target()), text(_time.Target()),
+    gameInfo.SaveMatch3State(std::to_string(mask), text(_sun.Fill()), text(_time.Target()),
                              text(_scoreShown[0].Target()));
     WriteSavedField();
 }
@@ -482,7 +481,7 @@ void Match3::RecordWonLevel() {
     player.match3Counter = timePoints;
     player.timeBonus = timePoints;
     player.score = TruncateToInt(double(_scoreShown[0].Current()) + timePoints);
-    player.sunEnergy = _sunMeter.Target();
+    player.sunEnergy = _sun.Fill();
     _state.resultsRecorded = true;
 }
 

@@ -15,6 +15,7 @@
 #include "match3/BonusSlot.h"
 #include "match3/FieldGrid.h"
 #include "match3/FieldPanels.h"
+#include "match3/FieldSun.h"
 #include "match3/GameEffect.h"
 #include "match3/LevelData.h"
 #include "match3/LevelState.h"
@@ -141,13 +142,13 @@ public:
     // --- The sun (Match3Sun.cpp).
     void SunStart();
     void SunHitSquare(int i, int j);
-    bool IsSunReady() const { return _sunReady; }
-    bool IsSunBurning() const { return _sunBurning; }
-    bool IsSunPressed() const { return _sunPressed; }
+    bool IsSunReady() const { return _sun.IsReady(); }
+    bool IsSunBurning() const { return _sun.IsBurning(); }
+    bool IsSunPressed() const { return _sun.IsPressed(); }
     // The burner's start and end, as the killer sun reports them.
     void SunBurnStarted();
     void SunBurnEnded();
-    AccelValue& SunMeter() { return _sunMeter; }
+    AccelValue& SunMeter() { return _sun.Meter(); }
     const std::string& SunToolTipText() const { return _sunToolTipText; }
     const ToolTip* SunToolTip() const { return _sunToolTip.get(); }
     // The sun tool-tip's text follows the meter's target.
@@ -234,8 +235,8 @@ public:
     float& FieldFade() { return _fieldFade; }
     int Stage() const { return _stage; }
     int AppearanceMode() const { return _appearanceMode; }
-    float SunIncrement(int n) const { return _sunIncrements[n < 0 ? 0 : n > 15 ? 15 : n]; }
-    float SunFill() const { return _sunMeter.Target(); }
+    float SunIncrement(int n) const { return _sun.Increment(n); }
+    float SunFill() const { return _sun.Fill(); }
     int CollectedPieces() const { return _state.collectedPieces; }
     const std::deque<std::pair<std::string, FPoint>>& TutorialQueue() const { return _state.tutorialQueue; }
     void SetTimeScale(float scale) { _timeScale = scale; }
@@ -252,8 +253,8 @@ public:
     // The next frame update looks for matches.
     void MarkFieldChanged() { _state.collapsePending = true; }
     void SetBusy(bool busy) { _state.fieldBusy = busy; }
-    bool& SunReady() { return _sunReady; }
-    bool& SunBurning() { return _sunBurning; }
+    bool& SunReady() { return _sun.Ready(); }
+    bool& SunBurning() { return _sun.Burning(); }
     bool& HurryUpShown() { return _state.hurryUpShown; }
     float AnimationClock() const { return _state.animationClock; }
     float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
@@ -411,6 +412,8 @@ private:
 
     // What one run of a level knows: reset as a whole when a level loads.
     LevelState _state;
+    // The sun meter, the ready sun and its burner.
+    FieldSun _sun;
 
     // The level.
     Match3LevelData _level;
@@ -418,10 +421,8 @@ private:
     float _levelTime = 0.0f;
     AccelValue _time{0.0f, 200.0f, 1.0f};
     AccelValue _scoreShown[2] = {AccelValue(0.0f, 100.0f, 300.0f), AccelValue(0.0f, 100.0f, 300.0f)};
-    AccelValue _sunMeter{0.0f, 0.2f, 0.5f};
     float _bgCycle = 1000.0f;
     float _bgPosition = 350.0f;
-    float _sunIncrements[16];
     int _appearanceMode = 1;
     int _pieceCount = 0;
     std::string _artefactId;
@@ -441,9 +442,6 @@ private:
     bool _paused = false;
     bool _tutorialsOff = false;
     bool _editor = false;
-    bool _sunReady = false;
-    bool _sunBurning = false;
-    bool _sunPressed = false;
     float _timeScale = 1.0f;
 
     // Intro and fades.
@@ -464,7 +462,6 @@ private:
     Point _pressPoint;
     Point _mousePoint;
     int _selectedBonus = -1;
-    std::deque<int> _numChipsToSun;
     float _tutorialDelay = 0.0f;
     std::unique_ptr<TutorialWindow> _tutorialWindow;
 
@@ -492,7 +489,6 @@ private:
     std::unique_ptr<ToolTip> _bonusToolTip;
     std::unique_ptr<ToolTip> _sunToolTip;
     std::string _sunToolTipText;
-    bool _sunComplete = false;
 
     // Screensaver preview inside the game.
     bool _previewMode = false;

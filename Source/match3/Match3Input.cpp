@@ -81,9 +81,9 @@ bool Match3::MouseDown(const Point& p) {
         if (_selectedBonus >= 0) DropBonus(false);
         Deselect();
     }
-    if (!_state.fieldBusy && _sunReady && IsOnSun(p)) {
+    if (!_state.fieldBusy && _sun.IsReady() && IsOnSun(p)) {
         Deselect();
-        _sunPressed = true;
+        _sun.SetPressed(true);
         return true;
     }
     return false;
@@ -139,9 +139,9 @@ void Match3::MouseUp(const Point& p) {
     if (_firstButtonsEnabled) _buttons[0]->MouseUp(p);
     _buttons[1]->MouseUp(p);
     if (_state.fieldBusy) return;
-    if (_sunPressed) {
+    if (_sun.IsPressed()) {
         SunStart();
-        _sunPressed = false;
+        _sun.SetPressed(false);
         gameInfo.ActivePlayer().sunEnergy = 0.0f;
         _screenEffects.Close("SunBurner");
     }

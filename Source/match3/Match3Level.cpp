@@ -28,11 +28,7 @@ void Match3::ClearLevelState() {
     _grid.Context().debrisCount = 0;
     _grid.Context().chipKnock = false;
     _state = LevelState{};
-    _sunReady = false;
-    _sunBurning = false;
-    _sunPressed = false;
-    _numChipsToSun.clear();
-    _sunComplete = false;
+    _sun.ResetLevel();
     _selectedBonus = -1;
     _lastBonus = -1;
     _bonusDragging = false;
@@ -114,10 +110,7 @@ void Match3::LoadLevel() {
     _bgPosition = _level.bgStartTime;
     _artefactFlashTimer = 5.0f;
     std::fill(std::begin(_pieceLight), std::end(_pieceLight), 2.0f);
-    std::fill(std::begin(_sunIncrements), std::end(_sunIncrements), 0.01f);
-    _sunIncrements[4] = _level.sunInc4 * 0.75f;
-    _sunIncrements[5] = _level.sunInc5 * 0.7f;
-    for (int n = 6; n < 16; ++n) _sunIncrements[n] = _level.sunInc6 * 0.7f;
+    _sun.SetIncrements(_level.sunInc4, _level.sunInc5, _level.sunInc6);
     SendToBackground(Message("SetAlpha", _level.alpha));
     context.chipTypes = _level.chipTypes;
     gameInfo.SetPieces(0);
@@ -171,7 +164,7 @@ bool Match3::BuildNewLevel(const Match3LevelData& level) {
     _appearOffset = 300.0f;
     _shadeAlpha = 0.0f;
     _secondFade = 0.0f;
-    _sunMeter.SetNow(0.0f);
+    _sun.Meter().SetNow(0.0f);
     const float lastScore = std::clamp(float(player.lastScore), 0.0f, kMaxScore);
     _scoreShown[0].SetNow(lastScore);
     _scoreShown[1].SetNow(lastScore);
@@ -238,8 +231,7 @@ void Match3::RestoreSavedLevel(const Match3LevelData& level) {
     _scoreShown[0].SetNow(score);
     _scoreShown[1].SetNow(score);
     const float sun = std::clamp(SavedFloat(player.savedMatch3.sun_energy, 0.0f), 0.0f, 1.0f);
-    _sunMeter.SetNow(sun);
-    _sunReady = sun >= 1.0f;
+    _sun.Restore(sun);
     const int allPieces = _pieceCount >= 31 ? -1 : (1 << _pieceCount) - 1;
     _state.collectedPieces = StringToInt(player.savedMatch3.artefact_begin) & allPieces;
 

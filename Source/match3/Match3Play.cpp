@@ -141,7 +141,7 @@ bool Match3::FindMatches() {
         AddScore(points);
         if (n >= 4) {
             toSun = true;
-            _numChipsToSun.push_back(n);
+            _sun.QueueChips(n);
             Schedule<&Match3::TakeSun>(666);
         }
     }

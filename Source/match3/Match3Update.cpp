@@ -52,7 +52,7 @@ void Match3::Update(float dt) {
     _fieldPanels.timeBar.StartSplashes(_fieldPanels.timeBar.particles);
     if (_state.levelEndSequence) _state.levelEndTimer -= t;
     UpdateArtefactFlash(t);
-    _sunMeter.Update(t);
+    _sun.Meter().Update(t);
     UpdateSunSectors();
     UpdateHover(t);
     UpdateSunRing();
