@@ -85,11 +85,6 @@ void Match3::NewGeneration() {
 
 Match3::Match3(const std::string& name, const TiXmlElement* /*elem*/) : Widget(name) {
     std::fill(std::begin(_pieceLight), std::end(_pieceLight), 2.0f);
-    for (int kind = 0; kind < kBonusSlotCount; ++kind) {
-        _slots[kind].kind = kind;
-        _slots[kind].x = BonusInfo(kind).x;
-        _slots[kind].y = BonusInfo(kind).y;
-    }
     _pictures = std::make_unique<ResourceChipPictures>();
     _grid.Context().pictures = _pictures.get();
     _buttons[0] = std::make_unique<HandButtonContainer>();
@@ -287,8 +282,7 @@ void Match3::AcceptMessage(const Message& message) {
         _state.fieldBusy = false;
         _state.refillPending = false;
     } else if (name == "SwapFinish") {
-        if (_swapMovers > 0) --_swapMovers;
-        if (_swapMovers == 0) {
+        if (_bonus.SwapMoverFinished()) {
             _state.fieldBusy = false;
             _state.refillPending = false;
         }
@@ -354,7 +348,7 @@ void Match3::AcceptMessage(const Message& message) {
 
 void Match3::OnEyeDown() {
     if (_fieldPanels.lookMode) return;
-    if (_selectedBonus >= 0) {
+    if (_bonus.Selected() >= 0) {
         DropBonus(true);
         MouseMove(Input::GamePoint());
     }
@@ -500,7 +494,7 @@ void Match3::FinishLevel(int result) {
         Sound::soundSystem.FadeOutTrack(gameInfo.GetGameTrackName(""), 1.0f);
         Sound::soundSystem.PlaySample("LevelLost");
         _screenEffects.Add(FieldEffects::LetterText(*this, Text("YouLoseLife"), Point(540, 300), 0.2f, 2, "ActiveFont"));
-        for (BonusSlot& slot : _slots) {
+        for (BonusSlot& slot : _bonus.Slots()) {
             if (slot.state == BonusSlot::HOVERED) slot.state = BonusSlot::NORMAL;
         }
         EndArtefactHovers();
@@ -538,9 +532,7 @@ void Match3::FinishLevel(int result) {
     } else {
         Assert(false);
     }
-    if (_selectedBonus >= 0 && _slots[_selectedBonus].count > 0) _slots[_selectedBonus].state = BonusSlot::NORMAL;
-    _selectedBonus = -1;
-    _bonusDragging = false;
+    _bonus.Cancel();
     Deselect();
     usersGameExp.Save();
     gameInfo.Save();

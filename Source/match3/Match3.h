@@ -12,6 +12,7 @@
 #include "core/Geometry.h"
 #include "fx/EffectsContainer.h"
 #include "hidden_object/ISpyConstants.h"
+#include "match3/BonusController.h"
 #include "match3/BonusSlot.h"
 #include "match3/FieldGrid.h"
 #include "match3/FieldPanels.h"
@@ -116,28 +117,28 @@ public:
     // The time bonus's seconds reach the clock (up to the level's time) and the clock runs again.
     void TimeBonusArrived(float seconds);
     // The running lightnings of a Flash: the last one to end sends "FlashFinish".
-    void FlashStarted() { ++_runningFlashes; }
+    void FlashStarted() { _bonus.FlashStarted(); }
     void FlashEnded();
-    int RunningFlashes() const { return _runningFlashes; }
+    int RunningFlashes() const { return _bonus.RunningFlashes(); }
     // The player takes the bonus of a slot, or drops it.
     void TakeBonus(int kind);
     void DropBonus(bool withSound);
-    BonusSlot& Slot(int kind) { return _slots[kind < 0 ? 0 : kind > 3 ? 3 : kind]; }
-    int SelectedBonus() const { return _selectedBonus; }
-    const Point& BonusTarget() const { return _bonusTarget; }
-    const Point& SwapFirst() const { return _swapFirst; }
-    bool IsBonusUsed() const { return _bonusUsed; }
-    const BonusHint& CurrentBonusHint() const { return _bonusHint; }
+    BonusSlot& Slot(int kind) { return _bonus.Slot(kind); }
+    int SelectedBonus() const { return _bonus.Selected(); }
+    const Point& BonusTarget() const { return _bonus.Target(); }
+    const Point& SwapFirst() const { return _bonus.SwapFirst(); }
+    bool IsBonusUsed() const { return _bonus.IsUsed(); }
+    const BonusHint& CurrentBonusHint() const { return _bonus.Hint(); }
     // The window the hint is drawn in (null until a hint was first drawn).
     const ToolTip* BonusHintWindow() const { return _bonusHintWindow.get(); }
     // The taken bonus's icon: it grows in from its slot towards the pointer and shrinks as it goes.
-    float BonusDragAlpha() const { return _bonusDragAlpha; }
-    const FPoint& BonusDragPoint() const { return _bonusDragPoint; }
-    float BonusDragScale() const { return 1.0f - 0.4f * _bonusDragAlpha; }
+    float BonusDragAlpha() const { return _bonus.DragAlpha(); }
+    const FPoint& BonusDragPoint() const { return _bonus.DragPoint(); }
+    float BonusDragScale() const { return _bonus.DragScale(); }
     // The icon by the pointer: the kind of bonus it shows (-1 none), its opacity 0..255 and its point.
-    int CursorIcon() const { return _cursorIcon; }
-    float CursorIconAlpha() const { return _cursorIconAlpha; }
-    const FPoint& CursorIconPoint() const { return _cursorIconPoint; }
+    int CursorIcon() const { return _bonus.CursorIcon(); }
+    float CursorIconAlpha() const { return _bonus.CursorIconAlpha(); }
+    const FPoint& CursorIconPoint() const { return _bonus.CursorIconPoint(); }
 
     // --- The sun (Match3Sun.cpp).
     void SunStart();
@@ -414,6 +415,8 @@ private:
     LevelState _state;
     // The sun meter, the ready sun and its burner.
     FieldSun _sun;
+    // The bonus slots and the bonus in the hand.
+    BonusController _bonus;
 
     // The level.
     Match3LevelData _level;
@@ -461,31 +464,13 @@ private:
     // Play.
     Point _pressPoint;
     Point _mousePoint;
-    int _selectedBonus = -1;
     float _tutorialDelay = 0.0f;
     std::unique_ptr<TutorialWindow> _tutorialWindow;
 
     // Bonuses.
-    BonusSlot _slots[kBonusSlotCount];
-    int _lastBonus = -1;
     // The bonus hint's window, as the tool-tips are framed, and the text it was laid out from.
     std::unique_ptr<ToolTip> _bonusHintWindow;
     std::string _bonusHintLaidOut;
-    bool _bonusDragging = false;
-    Point _bonusTarget{-1, -1};
-    bool _bonusUsed = false;
-    Point _swapFirst{-1, -1};
-    int _swapMovers = 0;
-    // Reshuffles in a row after which the field still offered no move.
-    int _runningFlashes = 0;
-    BonusHint _bonusHint;
-    FPoint _bonusPos;  // where the taken bonus's icon starts: its slot
-    float _bonusDragAlpha = 0.0f;
-    FPoint _bonusDragPoint;
-    int _cursorIcon = -1;
-    int _nextCursorIcon = -1;
-    float _cursorIconAlpha = 0.0f;
-    FPoint _cursorIconPoint;
     std::unique_ptr<ToolTip> _bonusToolTip;
     std::unique_ptr<ToolTip> _sunToolTip;
     std::string _sunToolTipText;

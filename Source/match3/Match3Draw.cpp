@@ -163,7 +163,7 @@ void Match3::Draw() {
     device.PushMatrix();
     device.Translate(0.0f, -_verticalOffset, 0.0f);
     DrawPanel(4);
-    _fieldPanels.DrawBonusSlots(_slots, _squaresTexture);
+    _fieldPanels.DrawBonusSlots(_bonus.Slots(), _squaresTexture);
     _fieldPanels.DrawSunMeter(*this);
     device.PopMatrix();
 
@@ -229,24 +229,24 @@ void Match3::Draw() {
     // Above the effects too, as every tool-tip is.
     DrawPanelToolTips();
     if (_tutorialWindow) _tutorialWindow->Draw();
-    if (!_editor && !_bonusHint.text.empty()) {
+    if (!_editor && !_bonus.Hint().text.empty()) {
         if (!_bonusHintWindow) {
             // The text wraps as wide as the hint box always did; the window's margins come round it.
             _bonusHintWindow = std::make_unique<ToolTip>("", "#HintWindow", Point(0, 0), Point(0, 0), Point(0, 0),
                                                          kBonusHintWidth + 42, false);
             _bonusHintLaidOut.clear();
         }
-        if (_bonusHintLaidOut != _bonusHint.text) {
-            _bonusHintWindow->SetText(_bonusHint.text);
-            _bonusHintLaidOut = _bonusHint.text;
+        if (_bonusHintLaidOut != _bonus.Hint().text) {
+            _bonusHintWindow->SetText(_bonus.Hint().text);
+            _bonusHintLaidOut = _bonus.Hint().text;
         }
-        FieldPanels::DrawHintBox(*_bonusHintWindow, 255.0f * _bonusHint.alpha, _mousePoint, gameInfo.getCustomCursor(),
+        FieldPanels::DrawHintBox(*_bonusHintWindow, 255.0f * _bonus.Hint().alpha, _mousePoint, gameInfo.getCustomCursor(),
                                  _globalAlphaFactor);
     }
     DrawDeveloperOverlay();
-    if (!_bonusUsed && _lastBonus >= 0 && _cursorIcon >= 0) {
-        device.PushAlpha(std::clamp(_cursorIconAlpha / 255.0f, 0.0f, 1.0f));
-        FieldPanels::DrawDragIcon(_squaresTexture, _slots[_cursorIcon].kind, _bonusDragAlpha, _bonusDragPoint,
+    if (!_bonus.IsUsed() && _bonus.Last() >= 0 && _bonus.CursorIcon() >= 0) {
+        device.PushAlpha(std::clamp(_bonus.CursorIconAlpha() / 255.0f, 0.0f, 1.0f));
+        FieldPanels::DrawDragIcon(_squaresTexture, _bonus.Slot(_bonus.CursorIcon()).kind, _bonus.DragAlpha(), _bonus.DragPoint(),
                                   BonusDragScale());
         device.PopAlpha();
     }

@@ -54,7 +54,7 @@ bool Match3::MouseDown(const Point& p) {
         }
     }
     if (_state.levelOver) return false;
-    if (!_bonusDragging && !EffectBlocksInput()) {
+    if (!_bonus.IsDragging() && !EffectBlocksInput()) {
         if (_firstButtonsEnabled && _buttons[0]->MouseDown(p)) return true;
         if (_buttons[1]->MouseDown(p)) return true;
     }
@@ -68,17 +68,17 @@ bool Match3::MouseDown(const Point& p) {
     }
     if (Input::Record().rightButton) {
         Deselect();
-        if (_selectedBonus >= 0) DropBonus(true);
+        if (_bonus.Selected() >= 0) DropBonus(true);
         return true;
     }
     if (PressOnSlots(p)) return true;
-    if (_bonusDragging) BonusAim(p);
+    if (_bonus.IsDragging()) BonusAim(p);
     const int i = _grid.ColumnAt(p.x);
     const int j = _grid.RowAt(p.y);
     if (Field::ValidCell(i, j) && _grid.At(i, j).bg == Square::CELL) {
         if (PressOnCell(i, j)) return true;
     } else {
-        if (_selectedBonus >= 0) DropBonus(false);
+        if (_bonus.Selected() >= 0) DropBonus(false);
         Deselect();
     }
     if (!_state.fieldBusy && _sun.IsReady() && IsOnSun(p)) {
@@ -98,7 +98,7 @@ bool Match3::PressOnCell(int i, int j) {
         Deselect();
         return true;
     }
-    if (_selectedBonus < 0 && selected && chip && chip != selected && chip->IsMovable()) {
+    if (_bonus.Selected() < 0 && selected && chip && chip != selected && chip->IsMovable()) {
         const int si = selected->SquareI();
         const int sj = selected->SquareJ();
         if (std::abs(si - i) + std::abs(sj - j) == 1) {
@@ -106,7 +106,7 @@ bool Match3::PressOnCell(int i, int j) {
             return true;
         }
     }
-    if (_selectedBonus < 0 && chip && chip != selected) {
+    if (_bonus.Selected() < 0 && chip && chip != selected) {
         if (chip->GetLock() == Chip::FREE && chip->GetState() == Chip::IDLE) {
             Deselect();
             chip->Select();
@@ -167,7 +167,7 @@ void Match3::MouseMove(const Point& p) {
             if (button->GetName() == "Eye" && button->IsMouseOver()) eyeHovered = true;
         }
         if (_eyeToolTip) {
-            if (_selectedBonus < 0 && eyeHovered && !LookingAtBackground()) _eyeToolTip->ShowAt(p);
+            if (_bonus.Selected() < 0 && eyeHovered && !LookingAtBackground()) _eyeToolTip->ShowAt(p);
             else _eyeToolTip->Hide();
         }
     }
@@ -183,7 +183,7 @@ void Match3::MouseMove(const Point& p) {
     }
     if (!LookingAtBackground()) {
         const Point cell(_grid.ColumnAt(p.x), _grid.RowAt(p.y));
-        if (ValidCell(cell) && !_bonusDragging && _grid.At(cell.x, cell.y).IsCellWithChip()) {
+        if (ValidCell(cell) && !_bonus.IsDragging() && _grid.At(cell.x, cell.y).IsCellWithChip()) {
             if (cell != _state.hover) _grid.At(cell.x, cell.y).chip->Blink(0.0f);
             _state.hover = cell;
         } else {
@@ -195,12 +195,12 @@ void Match3::MouseMove(const Point& p) {
 }
 
 void Match3::DragSwap(const Point& p) {
-    if (_bonusDragging) {
+    if (_bonus.IsDragging()) {
         BonusAim(p);
         return;
     }
     Chip* selected = _grid.Selected();
-    if (!_state.mouseDown || !selected || _selectedBonus >= 0) return;
+    if (!_state.mouseDown || !selected || _bonus.Selected() >= 0) return;
     const int dx = p.x - _pressPoint.x;
     const int dy = p.y - _pressPoint.y;
     const int i = selected->SquareI();

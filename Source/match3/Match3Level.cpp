@@ -29,16 +29,7 @@ void Match3::ClearLevelState() {
     _grid.Context().chipKnock = false;
     _state = LevelState{};
     _sun.ResetLevel();
-    _selectedBonus = -1;
-    _lastBonus = -1;
-    _bonusDragging = false;
-    _bonusTarget = Point(-1, -1);
-    _bonusUsed = false;
-    _swapFirst = Point(-1, -1);
-    _swapMovers = 0;
-    _runningFlashes = 0;
-    _bonusHint = BonusHint();
-    for (BonusSlot& slot : _slots) slot.state = BonusSlot::NORMAL;
+    _bonus.ResetLevel();
 }
 
 float Match3::DifficultyCorrected(float levelTime, bool record) {
@@ -128,7 +119,7 @@ void Match3::LoadLevel() {
         BuildNewLevel(_level);
     }
 
-    for (BonusSlot& slot : _slots) slot.count = gameInfo.getBonusCount(slot.kind);
+    for (BonusSlot& slot : _bonus.Slots()) slot.count = gameInfo.getBonusCount(slot.kind);
     SetSunToolTipText();
     BuildCellTextureTable(_grid.Columns(), _grid.Rows());
     BuildFieldFrame();

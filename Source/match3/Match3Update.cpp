@@ -73,7 +73,7 @@ void Match3::Update(float dt) {
     UpdateBonusDrag(t);
     UpdatePendingParticles(t);
     const bool tutorialIdle = !_tutorialWindow || _tutorialWindow->GetState() == TutorialWindow::HIDDEN;
-    if (!_state.refillPending && _selectedBonus < 0 && tutorialIdle && !_state.fieldBusy) _state.hintTime += t;
+    if (!_state.refillPending && _bonus.Selected() < 0 && tutorialIdle && !_state.fieldBusy) _state.hintTime += t;
     UpdateHint(t);
     if (_slideTimer <= 0.0f) _time.Update(t);
     if (_state.comboMultiplier > 1.0f) _state.comboMultiplier -= 0.15f * t;
@@ -133,7 +133,7 @@ void Match3::UpdateHover(float t) {
     _state.hoverTimer += t;
     if (_state.hoverTimer <= kHoverBlinkPeriod) return;
     _state.hoverTimer = 0.0f;
-    if (_state.hover.x < 0 || _state.fieldBusy || _editor || _state.levelOver || _selectedBonus >= 0) return;
+    if (_state.hover.x < 0 || _state.fieldBusy || _editor || _state.levelOver || _bonus.Selected() >= 0) return;
     if (!Field::ValidCell(_state.hover.x, _state.hover.y)) return;
     Square& sq = _grid.At(_state.hover.x, _state.hover.y);
     if (sq.IsCellWithChip()) sq.chip->Blink(0.0f);
