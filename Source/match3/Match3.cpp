@@ -413,7 +413,7 @@ void Match3::SaveGame() {
         RecordWonLevel();
         return;
     }
-    if (_time.Target() <= 0.0f) {
+    if (_flow.Time().Target() <= 0.0f) {
         gameInfo.ChangeDifficultyLevel(100.0f);
         gameInfo.SetCurrentGameType("Map");
         return;
@@ -429,7 +429,7 @@ void Match3::SaveGame() {
         std::snprintf(buffer, sizeof buffer, "%f", double(value));
         return std::string(buffer);
     };
-    gameInfo.SaveMatch3State(std::to_string(mask), text(_sun.Fill()), text(_time.Target()),
+    gameInfo.SaveMatch3State(std::to_string(mask), text(_sun.Fill()), text(_flow.Time().Target()),
                              text(_scoreShown[0].Target()));
     WriteSavedField();
 }
@@ -461,15 +461,15 @@ void Match3::WriteSavedField() {
 
 void Match3::RecordWonLevel() {
     if (_state.resultsRecorded) return;
-    const float remaining = std::max(0.0f, _time.Target());
-    const float used = std::max(0.0f, _levelTime - remaining);
+    const float remaining = std::max(0.0f, _flow.Time().Target());
+    const float used = std::max(0.0f, _flow.LevelTime() - remaining);
     const bool relaxed = gameInfo.getRelaxedMode();
     const int timePoints = relaxed ? 0 : Round(remaining) * 5;
     gameInfo.CompleteLevel();
     for (int kind = 0; kind < kBonusKinds; ++kind) {
         gameInfo.setBonusBeforeStageCount(kind, gameInfo.getBonusCount(kind));
     }
-    if (!relaxed && _levelTime > 0.0f) gameInfo.ChangeDifficultyLevel(used * 100.0f / _levelTime);
+    if (!relaxed && _flow.LevelTime() > 0.0f) gameInfo.ChangeDifficultyLevel(used * 100.0f / _flow.LevelTime());
     PlayerInfo& player = gameInfo.ActivePlayer();
     player.levelTime = used;
     player.match3Counter = timePoints;
@@ -489,7 +489,7 @@ void Match3::FinishLevel(int result) {
     ClearBonusHighlight();
     LevelExp& exp = LevelRecord();
     if (result == 1) {
-        exp.TotalTime += _levelTime;
+        exp.TotalTime += _flow.LevelTime();
         gameInfo.ChangeDifficultyLevel(100.0f);
         Sound::soundSystem.FadeOutTrack(gameInfo.GetGameTrackName(""), 1.0f);
         Sound::soundSystem.PlaySample("LevelLost");
@@ -503,7 +503,7 @@ void Match3::FinishLevel(int result) {
         }
         Schedule<&Match3::ShowLoseLife>(3000);
     } else if (result == 0) {
-        const float remaining = std::max(0.0f, _time.Target());
+        const float remaining = std::max(0.0f, _flow.Time().Target());
         const bool relaxed = gameInfo.getRelaxedMode();
         exp.Win += 1;
         exp.WinTime = remaining;
@@ -526,7 +526,7 @@ void Match3::FinishLevel(int result) {
         Schedule<&Match3::ShowStatistics>(7000);
         if (!relaxed) {
             // The clock runs down afresh, slowly enough to be seen turning into score.
-            _time = AccelValue(_time.Current(), kTimeCountDownSpeed, 1.0f);
+            _flow.Time() = AccelValue(_flow.Time().Current(), kTimeCountDownSpeed, 1.0f);
             _fieldEffects.Add(PlayEffects::TimeScore(*this, Round(remaining) * 5));
         }
     } else {

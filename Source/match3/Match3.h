@@ -19,6 +19,7 @@
 #include "match3/FieldSun.h"
 #include "match3/GameEffect.h"
 #include "match3/LevelData.h"
+#include "match3/LevelFlow.h"
 #include "match3/LevelState.h"
 #include "render/QuadBuffer.h"
 #include "ui/Widget.h"
@@ -211,9 +212,9 @@ public:
     EffectList& ScreenEffects() { return _screenEffects; }
     EffectsContainer& FieldParticles() { return _fieldParticles; }
     const std::string& LevelName() const { return _level.name; }
-    float LevelTime() const { return _levelTime; }
-    float RemainingTime() const { return _time.Target(); }
-    AccelValue& TimeDisplay() { return _time; }
+    float LevelTime() const { return _flow.LevelTime(); }
+    float RemainingTime() const { return _flow.Time().Target(); }
+    AccelValue& TimeDisplay() { return _flow.Time(); }
     AccelValue& ScoreDisplay(int k) { return _scoreShown[k == 0 ? 0 : 1]; }
     int Chain() const { return _state.chain; }
     int MovesMade() const { return _state.movesMade; }
@@ -227,13 +228,13 @@ public:
     bool IsHintShown() const { return _state.hintShown; }
     const Point& HintFirst() const { return _state.hintFirst; }
     const Point& HintSecond() const { return _state.hintSecond; }
-    float AppearOffset() const { return _appearOffset; }
-    float VerticalOffset() const { return _verticalOffset; }
+    float AppearOffset() const { return _flow.AppearOffset(); }
+    float VerticalOffset() const { return _flow.VerticalOffset(); }
     // The level's "Round N" title; shown from a new level's start until its letters have glowed out.
     const AnimatedLetterText* LetterTitle() const { return _letterTitle.get(); }
     bool IsTitleRunning() const { return _state.titleRunning; }
-    float GlobalAlpha() const { return _globalAlphaFactor; }
-    float& FieldFade() { return _fieldFade; }
+    float GlobalAlpha() const { return _flow.GlobalAlpha(); }
+    float& FieldFade() { return _flow.FieldFade(); }
     int Stage() const { return _stage; }
     int AppearanceMode() const { return _appearanceMode; }
     float SunIncrement(int n) const { return _sun.Increment(n); }
@@ -258,7 +259,7 @@ public:
     bool& SunBurning() { return _sun.Burning(); }
     bool& HurryUpShown() { return _state.hurryUpShown; }
     float AnimationClock() const { return _state.animationClock; }
-    float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
+    float RelaxedLabelAlpha() const { return _flow.RelaxedLabelAlpha(); }
     bool IsMouseDown() const { return _state.mouseDown; }
     bool LookingAtBackground() const { return _fieldPanels.lookMode; }
     // The press that ended a look at the background leaves the buttons as if the pointer had been lifted.
@@ -357,7 +358,6 @@ private:
     void ShowLoseLife();
 
     // Frame update parts.
-    void UpdateIntro(float t);
     void UpdateClock(float t);
     void UpdateHover(float t);
     void UpdateChips(float t);
@@ -415,14 +415,14 @@ private:
     LevelState _state;
     // The sun meter, the ready sun and its burner.
     FieldSun _sun;
+    // The intro, the clock and the chips' fades of the running level.
+    LevelFlow _flow;
     // The bonus slots and the bonus in the hand.
     BonusController _bonus;
 
     // The level.
     Match3LevelData _level;
     int _stage = 1;
-    float _levelTime = 0.0f;
-    AccelValue _time{0.0f, 200.0f, 1.0f};
     AccelValue _scoreShown[2] = {AccelValue(0.0f, 100.0f, 300.0f), AccelValue(0.0f, 100.0f, 300.0f)};
     float _bgCycle = 1000.0f;
     float _bgPosition = 350.0f;
@@ -438,7 +438,6 @@ private:
     float _pieceLight[Field::MAX_ARTEFACT_NUM];
     float _artefactFlashTimer = 5.0f;
     int _livesShown = 0;
-    float _relaxedLabelAlpha = 0.0f;
 
     // Flags.
     bool _newLevel = true;
@@ -447,19 +446,6 @@ private:
     bool _editor = false;
     float _timeScale = 1.0f;
 
-    // Intro and fades.
-    float _bumpTimer = 0.0f;
-    float _slideTimer = 0.0f;
-    float _fadeTimer = 0.0f;
-    float _secondFadeTimer = 0.0f;
-    float _secondFade = 1.0f;
-    float _appearOffset = 0.0f;    // the side panels slide in from the sides
-    float _verticalOffset = 0.0f;  // and from above and below
-    float _shadeAlpha = 1.0f;
-    float _fieldFade = 1.0f;
-    float _globalAlphaFactor = 1.0f;
-    float _chipLayerAlpha = 1.0f;
-    float _chipStartDelay = 0.0f;
 
     // Play.
     Point _pressPoint;

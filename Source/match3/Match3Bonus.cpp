@@ -454,8 +454,8 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             Sound::soundSystem.PlaySample("TimeBonus");
             exp.TimeBonus += 1;
             _state.timerRunning = false;
-            const float seconds = 0.3f * _levelTime;
-            _screenEffects.Add(PlayEffects::TimeBonus(*this, seconds, _time.Current()));
+            const float seconds = 0.3f * _flow.LevelTime();
+            _screenEffects.Add(PlayEffects::TimeBonus(*this, seconds, _flow.Time().Current()));
             FadeOutTimeOutTrack(2.0f);
             return false;
         }
@@ -467,8 +467,8 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
 
 void Match3::TimeBonusArrived(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
-    _time.SetTarget(std::min(_time.Target() + seconds, _levelTime));
-    if (_time.Target() > 30.0f && !_state.levelEndSequence) _state.hurryUpShown = false;
+    _flow.Time().SetTarget(std::min(_flow.Time().Target() + seconds, _flow.LevelTime()));
+    if (_flow.Time().Target() > 30.0f && !_state.levelEndSequence) _state.hurryUpShown = false;
     _state.timerRunning = true;
 }
 

@@ -148,27 +148,27 @@ void Match3::Draw() {
     if (_previewMode || !_state.levelLoaded) return;
     RenderDevice& device = TheRenderDevice();
     // A look at the background fades the squares and chips with everything the level's fade covers.
-    const float levelAlpha = _globalAlphaFactor;
-    _globalAlphaFactor = levelAlpha * std::clamp(_fieldPanels.lookFieldFade, 0.0f, 1.0f);
+    const float levelAlpha = _flow.GlobalAlpha();
+    _flow.SetGlobalAlpha(levelAlpha * std::clamp(_fieldPanels.lookFieldFade, 0.0f, 1.0f));
     DrawFieldBackground();
 
-    Assert(0 <= _shadeAlpha && _shadeAlpha <= 1);
-    if (_shadePanel && _shadeAlpha > 0.0f) {
-        device.PushAlpha(std::clamp(_shadeAlpha, 0.0f, 1.0f));
+    Assert(0 <= _flow.ShadeAlpha() && _flow.ShadeAlpha() <= 1);
+    if (_shadePanel && _flow.ShadeAlpha() > 0.0f) {
+        device.PushAlpha(std::clamp(_flow.ShadeAlpha(), 0.0f, 1.0f));
         DrawAt(_shadePanel, 0, 0);
         device.PopAlpha();
     }
     if (_frameTexture) _frameTexture->_filter = 1;
 
     device.PushMatrix();
-    device.Translate(0.0f, -_verticalOffset, 0.0f);
+    device.Translate(0.0f, -_flow.VerticalOffset(), 0.0f);
     DrawPanel(4);
     _fieldPanels.DrawBonusSlots(_bonus.Slots(), _squaresTexture);
     _fieldPanels.DrawSunMeter(*this);
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(-_appearOffset, 0.0f, 0.0f);
+    device.Translate(-_flow.AppearOffset(), 0.0f, 0.0f);
     DrawPanel(0);
     if (EffectsContainer* flying = _namedEffects->Get("FlyAssembled")) flying->Draw();
     _fieldPanels.DrawScore(_scoreShown[0].Current());
@@ -189,10 +189,10 @@ void Match3::Draw() {
     device.PopMatrix();
 
     DrawChips();
-    _globalAlphaFactor = levelAlpha;
+    _flow.SetGlobalAlpha(levelAlpha);
 
     device.PushMatrix();
-    device.Translate(0.0f, _verticalOffset, 0.0f);
+    device.Translate(0.0f, _flow.VerticalOffset(), 0.0f);
     DrawPanel(2);
     const float buttonAlpha = std::clamp(_fieldPanels.firstFade, 0.0f, 1.0f);
     for (HandButton* button : _buttons[1]->Buttons()) {
@@ -202,7 +202,7 @@ void Match3::Draw() {
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(_appearOffset, 0.0f, 0.0f);
+    device.Translate(_flow.AppearOffset(), 0.0f, 0.0f);
     DrawPanel(3);
     _fieldPanels.DrawTimeBar(*this);
     if (_firstButtonsEnabled) {
@@ -216,7 +216,7 @@ void Match3::Draw() {
     DrawPanelToolTips();
     if (_sunToolTip) _sunToolTip->Draw();
     if (_bonusToolTip) _bonusToolTip->Draw();
-    if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha == 0.0f) _timeToolTip->Draw();
+    if (_timeToolTip && !gameInfo.getRelaxedMode() && _flow.RelaxedLabelAlpha() == 0.0f) _timeToolTip->Draw();
     if (_eyeToolTip) _eyeToolTip->Draw();
 
     const Point& origin = _grid.Origin();
@@ -241,7 +241,7 @@ void Match3::Draw() {
             _bonusHintLaidOut = _bonus.Hint().text;
         }
         FieldPanels::DrawHintBox(*_bonusHintWindow, 255.0f * _bonus.Hint().alpha, _mousePoint, gameInfo.getCustomCursor(),
-                                 _globalAlphaFactor);
+                                 _flow.GlobalAlpha());
     }
     DrawDeveloperOverlay();
     if (!_bonus.IsUsed() && _bonus.Last() >= 0 && _bonus.CursorIcon() >= 0) {
@@ -256,12 +256,12 @@ void Match3::DrawFieldBackground() {
     RenderDevice& device = TheRenderDevice();
     const Point& origin = _grid.Origin();
     if (_frameTexture) {
-        device.PushAlpha(std::clamp(_fieldFade, 0.0f, 1.0f));
+        device.PushAlpha(std::clamp(_flow.FieldFade(), 0.0f, 1.0f));
         Texture::Bind(_frameTexture);
         device.PushMatrix();
         device.Translate(float(origin.x), float(origin.y), 0.0f);
         for (const FramePiece& piece : _framePieces) {
-            device.PushAlpha(float(piece.alpha) * _globalAlphaFactor / 255.0f);
+            device.PushAlpha(float(piece.alpha) * _flow.GlobalAlpha() / 255.0f);
             device.DrawTexturedQuadUVOriented(Rect(piece.x, piece.y, piece.width, piece.height), piece.u1, piece.u2,
                                               piece.v1, piece.v2, piece.orientation);
             device.PopAlpha();
@@ -277,10 +277,10 @@ void Match3::DrawFieldBackground() {
             const Square& sq = _grid.At(i, j);
             if (sq.bg == Square::NONE) continue;
             const int a = sq.alpha;
-            int alpha = Round(255.0f * _globalAlphaFactor);
+            int alpha = Round(255.0f * _flow.GlobalAlpha());
             if (a < 50) {
                 Assert(a >= 0);
-                const float f = float(a) * _globalAlphaFactor / 50.0f;
+                const float f = float(a) * _flow.GlobalAlpha() / 50.0f;
                 alpha = f <= 0.0f ? 0 : f >= 1.0f ? 255 : int(255.0f * f);
             }
             device.SetColor(Color(255, 255, 255, static_cast<unsigned char>(std::clamp(alpha, 0, 255))));
@@ -328,7 +328,7 @@ void Match3::FlushQuads() {
     RenderDevice& device = TheRenderDevice();
     if (_squaresTexture && (_glowCount > 0 || _specialCount > 0)) {
         Texture::Bind(_squaresTexture);
-        device.PushAlpha(std::clamp(_globalAlphaFactor, 0.0f, 1.0f));
+        device.PushAlpha(std::clamp(_flow.GlobalAlpha(), 0.0f, 1.0f));
         device.SetBlendMode(RenderDevice::BLEND_ADD);
         _glowQuads.DrawWithAlpha(_glowCount);
         device.SetBlendMode(RenderDevice::BLEND_NORMAL);
@@ -351,12 +351,12 @@ void Match3::DrawChips() {
 
     if (Chip* selected = _grid.Selected()) {
         Texture::Bind(nullptr);
-        device.PushAlpha(0.313f * _globalAlphaFactor);
+        device.PushAlpha(0.313f * _flow.GlobalAlpha());
         device.DrawTexturedQuad(selected->SquareI() * 40, selected->SquareJ() * 40, 40, 40);
         device.PopAlpha();
     }
-    if (_chipLayerAlpha > 0.0f) {
-        device.PushAlpha(std::clamp(_chipLayerAlpha, 0.0f, 1.0f));
+    if (_flow.ChipLayerAlpha() > 0.0f) {
+        device.PushAlpha(std::clamp(_flow.ChipLayerAlpha(), 0.0f, 1.0f));
         for (int i = 0; i < Field::WIDTH; ++i) {
             for (int j = 0; j < Field::HEIGHT; ++j) {
                 const Square& sq = _grid.At(i, j);
@@ -372,7 +372,7 @@ void Match3::DrawChips() {
                 }
                 if (sq.bg == Square::BLOCK) {
                     AddSpecialQuad(40.0f * i + 20.0f, 40.0f * j + 20.0f, 40.0f, 40.0f, 0.0f,
-                                   int(float(sq.alpha) * _globalAlphaFactor), CELL_BLOCK);
+                                   int(float(sq.alpha) * _flow.GlobalAlpha()), CELL_BLOCK);
                 } else if (sq.bg == Square::CELL && chip) {
                     float jx = 0.0f, jy = 0.0f;
                     if (chip->highlighted) {
@@ -382,7 +382,7 @@ void Match3::DrawChips() {
                     }
                     device.PushMatrix();
                     device.Translate(jx, jy, 0.0f);
-                    device.PushAlpha(std::clamp(_globalAlphaFactor, 0.0f, 1.0f));
+                    device.PushAlpha(std::clamp(_flow.GlobalAlpha(), 0.0f, 1.0f));
                     DrawSpecialChip(*chip, i, j);
                     device.PopAlpha();
                     device.PopMatrix();
@@ -390,7 +390,7 @@ void Match3::DrawChips() {
             }
         }
         FlushQuads();
-        for (const auto& chip : _grid.Removed()) DrawChip(*chip, _globalAlphaFactor);
+        for (const auto& chip : _grid.Removed()) DrawChip(*chip, _flow.GlobalAlpha());
         device.PopAlpha();
     }
     _fieldParticles.Draw();

@@ -44,7 +44,7 @@ bool Match3::MouseDown(const Point& p) {
         _mousePoint = p;
         return true;
     }
-    if (_appearOffset != 0.0f || !_state.levelLoaded) return false;
+    if (_flow.AppearOffset() != 0.0f || !_state.levelLoaded) return false;
     if (_tutorialWindow) {
         const int state = _tutorialWindow->GetState();
         if (state == TutorialWindow::HIDDEN || state == TutorialWindow::SHOWN) {
@@ -173,7 +173,7 @@ void Match3::MouseMove(const Point& p) {
     }
     _buttons[1]->MouseMove(p);
     HoverSlots(p);
-    if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha <= 0.0f) {
+    if (_timeToolTip && !gameInfo.getRelaxedMode() && _flow.RelaxedLabelAlpha() <= 0.0f) {
         if (774 < p.x && p.x < 792 && 62 < p.y && p.y < 526 && !LookingAtBackground()) _timeToolTip->ShowAt(p);
         else _timeToolTip->Hide();
     }

@@ -95,8 +95,8 @@ void Match3::LoadLevel() {
     }
     _pieceCount = std::min(_pieceCount, std::max(_level.pieces, 0));
 
-    _levelTime = _level.time * 0.8f;
-    player.timeToLevel = _levelTime;
+    _flow.SetLevelTime(_level.time * 0.8f);
+    player.timeToLevel = _flow.LevelTime();
     _bgCycle = _level.bgTime;
     _bgPosition = _level.bgStartTime;
     _artefactFlashTimer = 5.0f;
@@ -106,7 +106,7 @@ void Match3::LoadLevel() {
     context.chipTypes = _level.chipTypes;
     gameInfo.SetPieces(0);
     _grid.SetSize(_level.columns, _level.rows);
-    _relaxedLabelAlpha = gameInfo.getRelaxedMode() ? 1.0f : 0.0f;
+    _flow.SetRelaxedLabel(gameInfo.getRelaxedMode());
 
     bool restore = !_newLevel;
     if (restore && player.savedMatch3.Line.empty()) {
@@ -147,23 +147,16 @@ bool Match3::BuildNewLevel(const Match3LevelData& level) {
     _tutorialDelay = 6.5f;
     for (int kind = 0; kind < kBonusKinds; ++kind) gameInfo.setBonusCount(kind, gameInfo.getBonusBeforeStageCount(kind));
 
-    _bumpTimer = 0.5f;
-    _slideTimer = 0.7f;
-    _fadeTimer = 0.3f;
-    _secondFadeTimer = 1.5f;
-    _verticalOffset = 100.0f;
-    _appearOffset = 300.0f;
-    _shadeAlpha = 0.0f;
-    _secondFade = 0.0f;
+    _flow.StartIntro();
     _sun.Meter().SetNow(0.0f);
     const float lastScore = std::clamp(float(player.lastScore), 0.0f, kMaxScore);
     _scoreShown[0].SetNow(lastScore);
     _scoreShown[1].SetNow(lastScore);
     _livesShown = player.lives;
 
-    _levelTime = DifficultyCorrected(_levelTime, true);
-    _time.SetNow(0.0f);
-    _time.SetTarget(_levelTime);
+    _flow.SetLevelTime(DifficultyCorrected(_flow.LevelTime(), true));
+    _flow.Time().SetNow(0.0f);
+    _flow.Time().SetTarget(_flow.LevelTime());
 
     _appearanceMode = 1 + int(RandomUnit() * 3.999);
     for (int k = 0; k < level.rows; ++k) {
@@ -190,34 +183,21 @@ bool Match3::BuildNewLevel(const Match3LevelData& level) {
         }
     }
     gameInfo.BeginLevelStatistics(player);
-    gameInfo.SetLevelStat("Time", ToString(_levelTime));
+    gameInfo.SetLevelStat("Time", ToString(_flow.LevelTime()));
     _grid.BreakInitialRuns();
-
-    _globalAlphaFactor = 0.0f;
-    _fieldFade = 0.0f;
-    _chipLayerAlpha = 1.0f;
-    _chipStartDelay = -1.8f;
     return true;
 }
 
 void Match3::RestoreSavedLevel(const Match3LevelData& level) {
     PlayerInfo& player = gameInfo.ActivePlayer();
     _state.restoredLevel = true;
-    _bumpTimer = _slideTimer = _fadeTimer = _secondFadeTimer = 0.0f;
-    _verticalOffset = 0.0f;
-    _appearOffset = 0.0f;
-    _shadeAlpha = 1.0f;
-    _secondFade = 1.0f;
-    _fieldFade = 1.0f;
-    _globalAlphaFactor = 1.0f;
-    _chipLayerAlpha = 1.0f;
-    _chipStartDelay = 0.0f;
+    _flow.SkipIntro();
     _tutorialDelay = 6.5f;
     _livesShown = player.lives;
 
-    _levelTime = DifficultyCorrected(_levelTime, false);
-    const float remaining = std::clamp(SavedFloat(player.savedMatch3.Time, _levelTime), 0.0f, _levelTime);
-    _time.SetNow(remaining);
+    _flow.SetLevelTime(DifficultyCorrected(_flow.LevelTime(), false));
+    const float remaining = std::clamp(SavedFloat(player.savedMatch3.Time, _flow.LevelTime()), 0.0f, _flow.LevelTime());
+    _flow.Time().SetNow(remaining);
     const float score = std::clamp(SavedFloat(player.savedMatch3.Score, float(player.lastScore)), 0.0f, kMaxScore);
     _scoreShown[0].SetNow(score);
     _scoreShown[1].SetNow(score);

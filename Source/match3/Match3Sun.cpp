@@ -56,7 +56,7 @@ void Match3::UpdateSunSectors() {
 
 // The ready sun's pulse asks for a ring each time it swells (the meter's drawing sets the stage to 1).
 void Match3::UpdateSunRing() {
-    if (_bumpTimer > 0.0f || _slideTimer > 0.0f || _fieldPanels.sunRingStage != 1) return;
+    if (_flow.IsBumping() || _flow.IsSliding() || _fieldPanels.sunRingStage != 1) return;
     const std::uint32_t red = std::uint32_t(RandomInt(50, 255)), green = std::uint32_t(RandomInt(50, 255));
     _screenEffects.Add(PlayEffects::SunRing(*this, 0xFF000000u | red << 16 | green << 8));
     _screenEffects.Add(PlayEffects::ActiveSun(*this));

@@ -25,7 +25,6 @@ constexpr float kPi = 3.14159265f;
 constexpr float kHoverBlinkPeriod = 1.5f;
 constexpr float kHintDelay = 10.0f;
 constexpr float kBlinkWavePeriod = 10.0f;
-constexpr float kHurryUpShare = 0.15f;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void Match3::Update(float dt) {
     UpdateSunSectors();
     UpdateHover(t);
     UpdateSunRing();
-    UpdateIntro(t);
+    _flow.UpdateIntro(t);
     if (_letterTitle && _state.titleRunning && !_letterTitle->IsFinished()) _letterTitle->Update(t);
     UpdateLook(t);
     if (_assembling) _assembling->Update(t);
@@ -75,7 +74,7 @@ void Match3::Update(float dt) {
     const bool tutorialIdle = !_tutorialWindow || _tutorialWindow->GetState() == TutorialWindow::HIDDEN;
     if (!_state.refillPending && _bonus.Selected() < 0 && tutorialIdle && !_state.fieldBusy) _state.hintTime += t;
     UpdateHint(t);
-    if (_slideTimer <= 0.0f) _time.Update(t);
+    if (!_flow.IsSliding()) _flow.Time().Update(t);
     if (_state.comboMultiplier > 1.0f) _state.comboMultiplier -= 0.15f * t;
     if (_state.comboMultiplier > 1.1f) _state.comboMultiplier -= 0.2f * t;
     if (_state.comboMultiplier > 1.2f) _state.comboMultiplier -= 2.0f * (_state.comboMultiplier - 1.2f) * t;
@@ -108,22 +107,20 @@ void Match3::Update(float dt) {
 }
 
 void Match3::UpdateClock(float t) {
-    if (gameInfo.getRelaxedMode()) {
-        _relaxedLabelAlpha = std::min(1.0f, _relaxedLabelAlpha + 2.0f * t);
-        return;
-    }
-    _relaxedLabelAlpha = std::max(0.0f, _relaxedLabelAlpha - 2.0f * t);
+    const bool relaxed = gameInfo.getRelaxedMode();
+    _flow.UpdateRelaxedLabel(t, relaxed);
+    if (relaxed) return;
     const bool tutorialShown = _tutorialWindow && _tutorialWindow->GetState() == TutorialWindow::SHOWN;
     if (_state.timerRunning && !_state.levelOver && !tutorialShown) {
-        _time.SubtractFromTarget(std::min(t, std::max(_time.Target(), 0.0f)));
-        if (!_state.timerTutorialQueued && _time.Current() < 0.5f * _levelTime &&
+        _flow.CountDown(t);
+        if (!_state.timerTutorialQueued && _flow.Time().Current() < 0.5f * _flow.LevelTime() &&
             (_tutorialWindow ? !_tutorialWindow->IsHintDone("TutorialTimer") : false)) {
             RequestTutorial("TutorialTimer", FPoint(517.0f, 94.0f), 0);
             _state.timerTutorialQueued = true;
         }
     }
     // A level whose pieces are all out is not lost to the clock while they fly home.
-    if (_time.Target() <= 0.0f && !_state.fieldBusy && _state.piecesInFlight.empty() && !_state.levelOver) {
+    if (_flow.IsTimeOut() && !_state.fieldBusy && _state.piecesInFlight.empty() && !_state.levelOver) {
         LevelRecord().Failed += 1;
         FinishLevel(1);
     }
@@ -137,27 +134,6 @@ void Match3::UpdateHover(float t) {
     if (!Field::ValidCell(_state.hover.x, _state.hover.y)) return;
     Square& sq = _grid.At(_state.hover.x, _state.hover.y);
     if (sq.IsCellWithChip()) sq.chip->Blink(0.0f);
-}
-
-void Match3::UpdateIntro(float t) {
-    if (_bumpTimer > 0.0f) {
-        _bumpTimer = std::max(0.0f, _bumpTimer - 0.7f * t);
-        _verticalOffset = 100.0f * std::sin(kPi * _bumpTimer);
-    } else if (_slideTimer > 0.0f) {
-        _slideTimer = std::max(0.0f, _slideTimer - 0.7f * t);
-        _appearOffset = 300.0f * std::sin(_slideTimer * kPi / 2.0f / 0.7f);
-    } else if (_fadeTimer > 0.0f) {
-        _fadeTimer = std::max(0.0f, _fadeTimer - 0.5f * t);
-        _shadeAlpha = std::sin((1.0f - _fadeTimer / 0.3f) * kPi / 2.0f);
-    }
-    if (_secondFadeTimer > 0.0f) {
-        _secondFadeTimer = std::max(0.0f, _secondFadeTimer - 0.5f * t);
-        _secondFade = std::sin((1.0f - _secondFadeTimer / 1.5f) * kPi / 2.0f);
-    }
-    // The last steps of the sines need not land on their ends exactly.
-    if (_bumpTimer <= 0.0f) _verticalOffset = 0.0f;
-    if (_slideTimer <= 0.0f && _bumpTimer <= 0.0f) _appearOffset = 0.0f;
-    _shadeAlpha = std::clamp(_shadeAlpha, 0.0f, 1.0f);
 }
 
 // The panels slide back after a look at the background in the reverse order they left: the bottom one,
@@ -176,8 +152,7 @@ void Match3::UpdateLook(float t) {
         if (k == 2) look.firstFade = std::cos(timer * (kPi / 2) / 0.3f);
         break;
     }
-    _appearOffset += look.horizontalSlide;
-    _verticalOffset += look.verticalSlide;
+    _flow.AddPanelOffsets(look.horizontalSlide, look.verticalSlide);
 }
 
 void Match3::UpdateHint(float t) {
@@ -199,8 +174,7 @@ void Match3::HideHint() {
 }
 
 void Match3::UpdateHurryUp() {
-    if (_state.hurryUpShown || _state.levelOver || !(_levelTime > 0.0f)) return;
-    if (_time.Target() / _levelTime >= kHurryUpShare) return;
+    if (_state.hurryUpShown || _state.levelOver || !_flow.IsHurryUpTime()) return;
     _state.hurryUpShown = true;
     const Point& origin = _grid.Origin();
     _fieldEffects.Add(FieldEffects::LetterText(*this, Text("HarryUpTimeIsOut"), Point(525 - origin.x, 100 - origin.y),
@@ -209,13 +183,7 @@ void Match3::UpdateHurryUp() {
 }
 
 void Match3::UpdateChips(float t) {
-    if (_chipStartDelay < 0.0f && !_state.levelEndSequence) {
-        _chipStartDelay = std::min(0.0f, _chipStartDelay + t);
-        _globalAlphaFactor = std::max(0.0f, _chipStartDelay + 1.0f);
-        return;
-    }
-    if (_state.levelEndSequence) _chipStartDelay = std::max(-1.0f, _chipStartDelay - t);
-    _globalAlphaFactor = std::clamp(_chipStartDelay + 1.0f, 0.0f, 1.0f);
+    if (!_flow.UpdateChipStart(t, _state.levelEndSequence)) return;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {
             Chip* chip = _grid.At(i, j).chip.get();
