@@ -253,8 +253,7 @@ void Match3::ReleaseResources() {
     _grid.DeleteChips();
     if (_tutorialWindow) _tutorialWindow->ResetLayout();
     ReleaseArtefactPanels();
-    _specialQuads.Release();
-    _glowQuads.Release();
+    _drawing.ReleaseBatches();
     _state.levelLoaded = false;
 }
 

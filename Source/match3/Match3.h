@@ -14,6 +14,7 @@
 #include "hidden_object/ISpyConstants.h"
 #include "match3/BonusController.h"
 #include "match3/BonusSlot.h"
+#include "match3/FieldDrawing.h"
 #include "match3/FieldGrid.h"
 #include "match3/FieldPanels.h"
 #include "match3/FieldSun.h"
@@ -21,7 +22,6 @@
 #include "match3/LevelData.h"
 #include "match3/LevelFlow.h"
 #include "match3/LevelState.h"
-#include "render/QuadBuffer.h"
 #include "ui/Widget.h"
 
 class AnimatedLetterText;
@@ -269,24 +269,13 @@ public:
     // The gallery's field screen shows the effects, not the lessons.
     void SetTutorialsOff(bool off) { _tutorialsOff = off; }
     // How many special and glow quads the last drawing batched.
-    int SpecialQuadCount() const { return _specialCount; }
-    int GlowQuadCount() const { return _glowCount; }
+    int SpecialQuadCount() const { return _drawing.SpecialCount(); }
+    int GlowQuadCount() const { return _drawing.GlowCount(); }
 
-    // A square of the field drawn from a piece of the stage's background picture.
-    struct CellUV {
-        float u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-    };
-    // One piece of the frame around the field's squares, placed relative to the field origin.
-    struct FramePiece {
-        int alpha = 255;
-        int x = 0, y = 0;
-        int orientation = 0;
-        int code = 0;
-        int width = 0, height = 0;
-        float u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-    };
-    const std::vector<FramePiece>& FramePieces() const { return _framePieces; }
-    const CellUV& CellTexture(int i, int j) const { return _cellUV[i][j]; }
+    using CellUV = FieldDrawing::CellUV;
+    using FramePiece = FieldDrawing::FramePiece;
+    const std::vector<FramePiece>& FramePieces() const { return _drawing.FramePieces(); }
+    const CellUV& CellTexture(int i, int j) const { return _drawing.CellTexture(i, j); }
 
     // The artefact's piece count when no catalogue answers (every "A" square of a level is a piece).
     using PieceCounter = int (*)(const std::string& artefactId);
@@ -390,9 +379,6 @@ private:
     void DrawPanelToolTips();
     void DrawPanel(int mode);
     void DrawDeveloperOverlay();
-    void AddSpecialQuad(float cx, float cy, float w, float h, float angle, int alpha, int cell);
-    void AddGlowQuad(float cx, float cy, float side, float angle, int alpha, int cell);
-    void FlushQuads();
 
     static Match3* _active;
     static std::uint32_t _generationCounter;
@@ -494,13 +480,8 @@ private:
     std::unique_ptr<ToolTip> _timeToolTip;
     Widget* _background = nullptr;  // the stage's "Background", looked up when a level starts
 
-    // Drawing.
-    CellUV _cellUV[Field::WIDTH][Field::HEIGHT];
-    std::vector<FramePiece> _framePieces;
-    QuadBuffer _specialQuads;
-    QuadBuffer _glowQuads;
-    int _specialCount = 0;
-    int _glowCount = 0;
+    // Drawing: the tables of the loaded level and the batches of the chips.
+    FieldDrawing _drawing;
     std::string _countryName;
     std::string _roundText;
     bool _stageOne = false;

@@ -32,10 +32,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// The special and glow batches: every square of the field can need one quad of each, and more is flushed.
-constexpr int kBatchQuads = 128;
-// "#squares_texture" is 256 x 256: 40-pixel cells, 6 a row, and a row of four 64-pixel glows on top.
-constexpr float kCellUV = 40.0f / 256.0f;
 // The bonus hint box wraps its text at this width.
 constexpr int kBonusHintWidth = 260;
 
@@ -43,42 +39,6 @@ enum Cell {
     CELL_DEBRIS = 16,
     CELL_BLOCK = 17,
 };
-
-struct FrameTile {
-    int code;
-    int width, height;
-    int x, y;
-};
-
-// The pieces each corner mask adds, relative to (40 ci - 20, 40 cj - 20).
-const std::vector<FrameTile>& TilesOfMask(int mask) {
-    static const std::vector<FrameTile> kTiles[16] = {
-        {},
-        {{47, 80, 80, 0, -40}},
-        {{44, 80, 80, -40, -40}},
-        {{46, 40, 80, 0, -40}},
-        {{14, 80, 80, 0, 0}},
-        {{25, 80, 40, 0, 0}},
-        {{5, 40, 40, 0, 0}, {17, 40, 40, 0, 0}},
-        {{5, 40, 40, 0, 0}},
-        {{11, 80, 80, -40, 0}},
-        {{6, 40, 40, 0, 0}, {16, 40, 40, 0, 0}},
-        {{22, 80, 40, -40, 0}},
-        {{6, 40, 40, 0, 0}},
-        {{13, 40, 80, 0, 0}},
-        {{16, 40, 40, 0, 0}},
-        {{17, 40, 40, 0, 0}},
-        {},
-    };
-    return kTiles[mask & 15];
-}
-
-void CellRect(int cell, float& u1, float& u2, float& v1, float& v2) {
-    u1 = float(cell % 6) * kCellUV;
-    u2 = u1 + kCellUV;
-    v1 = 1.0f - float(cell / 6 + 1) * kCellUV;
-    v2 = v1 + kCellUV;
-}
 
 void DrawAt(RectangleTexture* texture, int x, int y) {
     if (!texture) return;
@@ -89,42 +49,11 @@ void DrawAt(RectangleTexture* texture, int x, int y) {
 }  // namespace
 
 void Match3::BuildCellTextureTable(int columns, int rows) {
-    for (int i = 0; i < Field::WIDTH; ++i) {
-        for (int j = 0; j < Field::HEIGHT; ++j) {
-            CellUV& uv = _cellUV[i][j];
-            uv.u1 = float(200 - 40 * (columns / 2) + 40 * i) / 512.0f;
-            uv.u2 = uv.u1 + 40.0f / 512.0f;
-            uv.v1 = float(200 - 40 * (rows / 2) + 40 * j) / 512.0f;
-            uv.v2 = uv.v1 + 40.0f / 512.0f;
-        }
-    }
+    _drawing.BuildCellTextureTable(columns, rows);
     _grid.BuildColumnTables();
 }
 
-void Match3::BuildFieldFrame() {
-    _framePieces.clear();
-    auto present = [this](int i, int j) { return Field::ValidCell(i, j) && _grid.At(i, j).bg != Square::NONE; };
-    for (int ci = 0; ci <= Field::WIDTH; ++ci) {
-        for (int cj = 0; cj <= Field::HEIGHT; ++cj) {
-            const int mask = (present(ci - 1, cj) ? 1 : 0) | (present(ci, cj) ? 2 : 0) |
-                             (present(ci - 1, cj - 1) ? 4 : 0) | (present(ci, cj - 1) ? 8 : 0);
-            for (const FrameTile& tile : TilesOfMask(mask)) {
-                FramePiece piece;
-                piece.x = 40 * ci - 20 + tile.x;
-                piece.y = 40 * cj - 20 + tile.y;
-                piece.code = tile.code;
-                piece.width = tile.width;
-                piece.height = tile.height;
-                piece.u1 = float((tile.code % 11) * 40) / 512.0f;
-                piece.u2 = piece.u1 + float(tile.width) / 512.0f;
-                piece.v1 = 1.0f - float((tile.code / 11) * 40 + 40) / 256.0f;
-                piece.v2 = piece.v1 + float(tile.height) / 256.0f;
-                _framePieces.push_back(piece);
-            }
-        }
-    }
-    for (FramePiece& piece : _framePieces) piece.alpha = 255;
-}
+void Match3::BuildFieldFrame() { _drawing.BuildFrame(_grid); }
 
 void Match3::PrepareTitlePanel(const std::string& countryName) {
     _countryName = countryName;
@@ -260,7 +189,7 @@ void Match3::DrawFieldBackground() {
         Texture::Bind(_frameTexture);
         device.PushMatrix();
         device.Translate(float(origin.x), float(origin.y), 0.0f);
-        for (const FramePiece& piece : _framePieces) {
+        for (const FramePiece& piece : _drawing.FramePieces()) {
             device.PushAlpha(float(piece.alpha) * _flow.GlobalAlpha() / 255.0f);
             device.DrawTexturedQuadUVOriented(Rect(piece.x, piece.y, piece.width, piece.height), piece.u1, piece.u2,
                                               piece.v1, piece.v2, piece.orientation);
@@ -297,7 +226,7 @@ void Match3::DrawFieldBackground() {
                 device.Rotate(Vector3(0, 0, 1), -100.0f * (1.0f - g));
             }
             const float side = 40.0f + float(20 - int(20.0f * g));
-            const CellUV& uv = _cellUV[i][j];
+            const CellUV& uv = _drawing.CellTexture(i, j);
             device.DrawTexturedQuadUVF(-side / 2, -side / 2, side, side, uv.u1, uv.u2, uv.v1, uv.v2);
             device.PopMatrix();
         }
@@ -305,46 +234,9 @@ void Match3::DrawFieldBackground() {
     device.ResetColor();
 }
 
-void Match3::AddSpecialQuad(float cx, float cy, float w, float h, float angle, int alpha, int cell) {
-    if (_specialCount >= _specialQuads.QuadCount()) FlushQuads();
-    if (_specialCount >= _specialQuads.QuadCount()) return;
-    float u1, u2, v1, v2;
-    CellRect(cell, u1, u2, v1, v2);
-    _specialQuads.SetRotatedQuad(_specialCount++, cx, cy, w, h, angle * kPi / 180.0f,
-                                 Color(255, 255, 255, static_cast<unsigned char>(std::clamp(alpha, 0, 255))), u1, u2,
-                                 v1, v2);
-}
-
-void Match3::AddGlowQuad(float cx, float cy, float side, float angle, int alpha, int cell) {
-    if (_glowCount >= _glowQuads.QuadCount()) FlushQuads();
-    if (_glowCount >= _glowQuads.QuadCount()) return;
-    const float u1 = float(cell) * 0.25f;
-    _glowQuads.SetRotatedQuad(_glowCount++, cx, cy, side, side, angle * kPi / 180.0f,
-                              Color(255, 255, 255, static_cast<unsigned char>(std::clamp(alpha, 0, 255))), u1,
-                              u1 + 0.25f, 0.75f, 1.0f);
-}
-
-void Match3::FlushQuads() {
-    RenderDevice& device = TheRenderDevice();
-    if (_squaresTexture && (_glowCount > 0 || _specialCount > 0)) {
-        Texture::Bind(_squaresTexture);
-        device.PushAlpha(std::clamp(_flow.GlobalAlpha(), 0.0f, 1.0f));
-        device.SetBlendMode(RenderDevice::BLEND_ADD);
-        _glowQuads.DrawWithAlpha(_glowCount);
-        device.SetBlendMode(RenderDevice::BLEND_NORMAL);
-        _specialQuads.DrawWithAlpha(_specialCount);
-        device.PopAlpha();
-    }
-    _glowCount = 0;
-    _specialCount = 0;
-}
-
 void Match3::DrawChips() {
     RenderDevice& device = TheRenderDevice();
-    if (_specialQuads.QuadCount() < kBatchQuads) _specialQuads.Create(kBatchQuads);
-    if (_glowQuads.QuadCount() < kBatchQuads) _glowQuads.Create(kBatchQuads);
-    _specialCount = 0;
-    _glowCount = 0;
+    _drawing.BeginBatches(_squaresTexture, _flow.GlobalAlpha());
     const Point& origin = _grid.Origin();
     device.PushMatrix();
     device.Translate(float(origin.x), float(origin.y), 0.0f);
@@ -371,7 +263,7 @@ void Match3::DrawChips() {
                     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
                 }
                 if (sq.bg == Square::BLOCK) {
-                    AddSpecialQuad(40.0f * i + 20.0f, 40.0f * j + 20.0f, 40.0f, 40.0f, 0.0f,
+                    _drawing.AddSpecialQuad(40.0f * i + 20.0f, 40.0f * j + 20.0f, 40.0f, 40.0f, 0.0f,
                                    int(float(sq.alpha) * _flow.GlobalAlpha()), CELL_BLOCK);
                 } else if (sq.bg == Square::CELL && chip) {
                     float jx = 0.0f, jy = 0.0f;
@@ -389,7 +281,7 @@ void Match3::DrawChips() {
                 }
             }
         }
-        FlushQuads();
+        _drawing.Flush();
         for (const auto& chip : _grid.Removed()) DrawChip(*chip, _flow.GlobalAlpha());
         device.PopAlpha();
     }
@@ -413,15 +305,15 @@ void Match3::DrawSpecialChip(const Chip& chip, int i, int j) {
     const int type = chip.getType();
     if (type <= Chip::LIGHT && type >= Chip::TIME_BONUS) {
         const float k = std::sin(2.0f * type + 2.0f + 0.1f * chip.phase) * std::sin(4.0f * chip.phase + type);
-        AddGlowQuad(cx, cy, 64.0f + 8.0f * k, chip.angle, alpha, -type - 3);
-        AddSpecialQuad(cx, cy, 40.0f, w, chip.angle, alpha, 9 - type);
+        _drawing.AddGlowQuad(cx, cy, 64.0f + 8.0f * k, chip.angle, alpha, -type - 3);
+        _drawing.AddSpecialQuad(cx, cy, 40.0f, w, chip.angle, alpha, 9 - type);
     } else if (type == Chip::DEBRIS) {
-        AddSpecialQuad(cx, cy, 40.0f, w, chip.angle, alpha, CELL_DEBRIS);
+        _drawing.AddSpecialQuad(cx, cy, 40.0f, w, chip.angle, alpha, CELL_DEBRIS);
     } else if (chip.IsArtefactPiece()) {
         const int piece = Chip::ARTEFACT_FIRST - type;
         Assert(-10 - chip.getType() < Field::MAX_ARTEFACT_NUM);
         // The pieces are drawn one by one, over the batched specials drawn so far.
-        FlushQuads();
+        _drawing.Flush();
         TheRenderDevice().PushAlpha(std::clamp(chip.alpha / 255.0f, 0.0f, 1.0f));
         DrawArtefactPiece(chip, float(chip.x) + chip.offsetX, float(chip.y) + chip.offsetY,
                           piece < Field::MAX_ARTEFACT_NUM);
@@ -514,14 +406,14 @@ void Match3::DrawChip(const Chip& chip, float alphaFactor) {
         DrawArtefactPiece(chip, 0.0f, 0.0f, false);
     } else if (chip.getType() == Chip::DEBRIS && _squaresTexture) {
         float u1, u2, v1, v2;
-        CellRect(CELL_DEBRIS, u1, u2, v1, v2);
+        FieldDrawing::CellRect(CELL_DEBRIS, u1, u2, v1, v2);
         Texture::Bind(_squaresTexture);
         device.DrawTexturedQuadUVF(0.0f, 0.0f, 40.0f, 40.0f, u1, u2, v1, v2);
     }
     const int lock = chip.GetLock();
     if (lock > 0 && _squaresTexture) {
         float u1, u2, v1, v2;
-        CellRect(lock <= 2 ? lock + 29 : lock + 30, u1, u2, v1, v2);
+        FieldDrawing::CellRect(lock <= 2 ? lock + 29 : lock + 30, u1, u2, v1, v2);
         Texture::Bind(_squaresTexture);
         device.DrawTexturedQuadUVF(0.0f, 0.0f, 40.0f, 40.0f, u1, u2, v1, v2);
     }
