@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Color.h"
+#include "core/Log.h"
+#include "core/Math.h"
 #include "match3/FieldGrid.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
@@ -88,6 +90,61 @@ void FieldDrawing::BuildFrame(const FieldGrid& grid) {
         }
     }
     for (FramePiece& piece : _framePieces) piece.alpha = 255;
+}
+
+void FieldDrawing::DrawBackground(const FieldGrid& grid, RectangleTexture* frame, RectangleTexture* background,
+                                  float fieldFade, float alpha) const {
+    RenderDevice& device = TheRenderDevice();
+    const Point& origin = grid.Origin();
+    if (frame) {
+        device.PushAlpha(std::clamp(fieldFade, 0.0f, 1.0f));
+        Texture::Bind(frame);
+        device.PushMatrix();
+        device.Translate(float(origin.x), float(origin.y), 0.0f);
+        for (const FramePiece& piece : _framePieces) {
+            device.PushAlpha(float(piece.alpha) * alpha / 255.0f);
+            device.DrawTexturedQuadUVOriented(Rect(piece.x, piece.y, piece.width, piece.height), piece.u1, piece.u2,
+                                              piece.v1, piece.v2, piece.orientation);
+            device.PopAlpha();
+        }
+        device.PopMatrix();
+        device.PopAlpha();
+        device.ResetColor();
+    }
+    if (!background) return;
+    Texture::Bind(background);
+    for (int i = 0; i < Field::WIDTH; ++i) {
+        for (int j = 0; j < Field::HEIGHT; ++j) {
+            const Square& sq = grid.At(i, j);
+            if (sq.bg == Square::NONE) continue;
+            const int a = sq.alpha;
+            int squareAlpha = Round(255.0f * alpha);
+            // A square that turns in while it appears fades in over its first steps.
+            if (a < 50) {
+                Assert(a >= 0);
+                const float f = float(a) * alpha / 50.0f;
+                squareAlpha = f <= 0.0f ? 0 : f >= 1.0f ? 255 : int(255.0f * f);
+            }
+            device.SetColor(Color(255, 255, 255, static_cast<unsigned char>(std::clamp(squareAlpha, 0, 255))));
+            device.PushMatrix();
+            device.Translate(float(origin.x + 40 * i + 20), float(origin.y + 40 * j + 20), 0.0f);
+            float g = 1.0f;
+            if (a < 1) {
+                device.Rotate(Vector3(1, 0, 0), 90.0f);
+                g = 0.0f;
+            } else {
+                g = std::clamp(float(a) / 255.0f, 0.0f, 1.0f);
+                device.Rotate(Vector3(1, 0, 0), 90.0f * (1.0f - g));
+                device.Rotate(Vector3(0, 1, 0), -170.0f * (1.0f - g));
+                device.Rotate(Vector3(0, 0, 1), -100.0f * (1.0f - g));
+            }
+            const float side = 40.0f + float(20 - int(20.0f * g));
+            const CellUV& uv = _cellUV[i][j];
+            device.DrawTexturedQuadUVF(-side / 2, -side / 2, side, side, uv.u1, uv.u2, uv.v1, uv.v2);
+            device.PopMatrix();
+        }
+    }
+    device.ResetColor();
 }
 
 void FieldDrawing::BeginBatches(RectangleTexture* squares, float alpha) {

@@ -37,6 +37,11 @@ public:
     void BuildFrame(const FieldGrid& grid);
     const std::vector<FramePiece>& FramePieces() const { return _framePieces; }
 
+    // The frame (faded by fieldFade) and the squares of the grid, each turning in while its alpha rises;
+    // alpha is the level's opacity. A missing picture leaves its part out.
+    void DrawBackground(const FieldGrid& grid, RectangleTexture* frame, RectangleTexture* background, float fieldFade,
+                        float alpha) const;
+
     // The batches of one drawing of the chips, drawn from "#squares_texture" at the given opacity; a batch
     // that fills up is drawn and started again. Without a texture nothing is drawn.
     void BeginBatches(RectangleTexture* squares, float alpha);

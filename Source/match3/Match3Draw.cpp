@@ -182,56 +182,7 @@ void Match3::Draw() {
 }
 
 void Match3::DrawFieldBackground() {
-    RenderDevice& device = TheRenderDevice();
-    const Point& origin = _grid.Origin();
-    if (_frameTexture) {
-        device.PushAlpha(std::clamp(_flow.FieldFade(), 0.0f, 1.0f));
-        Texture::Bind(_frameTexture);
-        device.PushMatrix();
-        device.Translate(float(origin.x), float(origin.y), 0.0f);
-        for (const FramePiece& piece : _drawing.FramePieces()) {
-            device.PushAlpha(float(piece.alpha) * _flow.GlobalAlpha() / 255.0f);
-            device.DrawTexturedQuadUVOriented(Rect(piece.x, piece.y, piece.width, piece.height), piece.u1, piece.u2,
-                                              piece.v1, piece.v2, piece.orientation);
-            device.PopAlpha();
-        }
-        device.PopMatrix();
-        device.PopAlpha();
-        device.ResetColor();
-    }
-    if (!_fieldBackground) return;
-    Texture::Bind(_fieldBackground);
-    for (int i = 0; i < Field::WIDTH; ++i) {
-        for (int j = 0; j < Field::HEIGHT; ++j) {
-            const Square& sq = _grid.At(i, j);
-            if (sq.bg == Square::NONE) continue;
-            const int a = sq.alpha;
-            int alpha = Round(255.0f * _flow.GlobalAlpha());
-            if (a < 50) {
-                Assert(a >= 0);
-                const float f = float(a) * _flow.GlobalAlpha() / 50.0f;
-                alpha = f <= 0.0f ? 0 : f >= 1.0f ? 255 : int(255.0f * f);
-            }
-            device.SetColor(Color(255, 255, 255, static_cast<unsigned char>(std::clamp(alpha, 0, 255))));
-            device.PushMatrix();
-            device.Translate(float(origin.x + 40 * i + 20), float(origin.y + 40 * j + 20), 0.0f);
-            float g = 1.0f;
-            if (a < 1) {
-                device.Rotate(Vector3(1, 0, 0), 90.0f);
-                g = 0.0f;
-            } else {
-                g = std::clamp(float(a) / 255.0f, 0.0f, 1.0f);
-                device.Rotate(Vector3(1, 0, 0), 90.0f * (1.0f - g));
-                device.Rotate(Vector3(0, 1, 0), -170.0f * (1.0f - g));
-                device.Rotate(Vector3(0, 0, 1), -100.0f * (1.0f - g));
-            }
-            const float side = 40.0f + float(20 - int(20.0f * g));
-            const CellUV& uv = _drawing.CellTexture(i, j);
-            device.DrawTexturedQuadUVF(-side / 2, -side / 2, side, side, uv.u1, uv.u2, uv.v1, uv.v2);
-            device.PopMatrix();
-        }
-    }
-    device.ResetColor();
+    _drawing.DrawBackground(_grid, _frameTexture, _fieldBackground, _flow.FieldFade(), _flow.GlobalAlpha());
 }
 
 void Match3::DrawChips() {

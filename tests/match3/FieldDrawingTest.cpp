@@ -8,8 +8,22 @@
 #include "GridFixture.h"
 #include "RecordingRenderDevice.h"
 #include "match3/FieldDrawing.h"
+#include "render/RectangleTexture.h"
+#include "render/TexturedVertex.h"
+
+using platform::gpu::RecordedDraw;
+using platform::gpu::TransformState;
 
 namespace {
+
+// The centre of a drawn quad in game space.
+FPoint DrawnCentre(const RecordedDraw& draw) {
+    float a[4], b[4];
+    const TexturedVertex first = draw.At<TexturedVertex>(0), last = draw.At<TexturedVertex>(draw.VertexCount() - 1);
+    draw.state.Get(TransformState::World).Transform(first.x, first.y, first.z, a);
+    draw.state.Get(TransformState::World).Transform(last.x, last.y, last.z, b);
+    return FPoint((a[0] + b[0]) / 2, (a[1] + b[1]) / 2);
+}
 
 TEST(FieldDrawing, SquaresShowThePictureAroundItsMiddle) {
     FieldDrawing drawing;
@@ -62,6 +76,36 @@ TEST(FieldDrawing, TheFrameFollowsTheOutlineOfTheSquares) {
     DrawGrid(grid, {"."});
     drawing.BuildFrame(grid);
     EXPECT_TRUE(drawing.FramePieces().empty());
+}
+
+TEST(FieldDrawing, TheBackgroundDrawsTheFrameAndEverySquareThatExists) {
+    testing_support::RecordingRenderDevice device;
+    ASSERT_TRUE(device.Ready());
+    FieldGrid grid;
+    DrawGrid(grid, {"#_."});
+    grid.SetOrigin(Point(100, 200));
+    FieldDrawing drawing;
+    drawing.BuildFrame(grid);
+    drawing.BuildCellTextureTable(3, 1);
+    RectangleTexture frame, background;
+    frame._textureWidth = background._textureWidth = 512;
+    frame._textureHeight = background._textureHeight = 256;
+
+    device.Device().ClearRecord();
+    drawing.DrawBackground(grid, nullptr, &background, 1.0f, 1.0f);
+    const auto& draws = device.Device().Draws();
+    ASSERT_EQ(draws.size(), 2u) << "the block and the cell; the square without cell is not drawn";
+    EXPECT_NEAR(DrawnCentre(draws[0])._x, 120.0f, 0.01f);
+    EXPECT_NEAR(DrawnCentre(draws[0])._y, 220.0f, 0.01f);
+    EXPECT_NEAR(DrawnCentre(draws[1])._x, 160.0f, 0.01f);
+
+    device.Device().ClearRecord();
+    drawing.DrawBackground(grid, &frame, nullptr, 1.0f, 1.0f);
+    EXPECT_EQ(device.Device().Draws().size(), drawing.FramePieces().size()) << "one draw per frame piece";
+
+    device.Device().ClearRecord();
+    drawing.DrawBackground(grid, nullptr, nullptr, 1.0f, 1.0f);
+    EXPECT_TRUE(device.Device().Draws().empty());
 }
 
 TEST(FieldDrawing, AFullBatchIsDrawnAndStartedAgain) {
