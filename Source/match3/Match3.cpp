@@ -84,13 +84,7 @@ void Match3::NewGeneration() {
 }
 
 Match3::Match3(const std::string& name, const TiXmlElement* /*elem*/) : Widget(name) {
-    std::fill(std::begin(_sunIncrements), std::end(_sunIncrements), 0.01f);
     std::fill(std::begin(_pieceLight), std::end(_pieceLight), 2.0f);
-    for (int kind = 0; kind < kBonusSlotCount; ++kind) {
-        _slots[kind].kind = kind;
-        _slots[kind].x = BonusInfo(kind).x;
-        _slots[kind].y = BonusInfo(kind).y;
-    }
     _pictures = std::make_unique<ResourceChipPictures>();
     _grid.Context().pictures = _pictures.get();
     _buttons[0] = std::make_unique<HandButtonContainer>();
@@ -230,27 +224,27 @@ void Match3::StartLevel() {
     PrepareTitlePanel(GetStringResource("Country" + std::to_string(_stage)));
     CreateArtefactPanels();
     LoadLevel();
-    if (!_levelLoaded) return;
+    if (!_state.levelLoaded) return;
     FindHint();
-    _hintShown = false;
+    _state.hintShown = false;
     _fieldEffects.Close("SimpleFrame");
     SendToBackground(Message("SetTime", std::to_string(_bgPosition / _bgCycle)));
     gameInfo.ResetRain();
 }
 
 void Match3::ShowLevelStart() {
-    if (!_levelLoaded) return;
+    if (!_state.levelLoaded) return;
     // The title is the stage's country, lettered: the picture every level of the stage opens with.
     _screenEffects.Add(FieldEffects::LevelStartText(*this, Point(525, 340), 1.0f / 3.25f,
                                                     Core::resourceManager.GetTexture("#CountryName" +
                                                                                      std::to_string(_stage))));
     StartLevelEffects();
-    _fieldBusy = true;
-    _timerRunning = false;
+    _state.fieldBusy = true;
+    _state.timerRunning = false;
     Schedule<&Match3::LevelStartEnded>(kLevelStartMilliseconds);
 }
 
-void Match3::LevelStartEnded() { _fieldBusy = false; }
+void Match3::LevelStartEnded() { _state.fieldBusy = false; }
 
 void Match3::ReleaseResources() {
     NewGeneration();
@@ -259,9 +253,8 @@ void Match3::ReleaseResources() {
     _grid.DeleteChips();
     if (_tutorialWindow) _tutorialWindow->ResetLayout();
     ReleaseArtefactPanels();
-    _specialQuads.Release();
-    _glowQuads.Release();
-    _levelLoaded = false;
+    _drawing.ReleaseBatches();
+    _state.levelLoaded = false;
 }
 
 Message Match3::QueryState(const Message& message) {
@@ -285,13 +278,12 @@ void Match3::AcceptMessage(const Message& message) {
         ShowLevelStart();
     } else if (name == "FlashFinish") {
         Collapse();
-        _fieldBusy = false;
-        _refillPending = false;
+        _state.fieldBusy = false;
+        _state.refillPending = false;
     } else if (name == "SwapFinish") {
-        if (_swapMovers > 0) --_swapMovers;
-        if (_swapMovers == 0) {
-            _fieldBusy = false;
-            _refillPending = false;
+        if (_bonus.SwapMoverFinished()) {
+            _state.fieldBusy = false;
+            _state.refillPending = false;
         }
     } else if (name == "Reshuffle") {
         Reshuffle();
@@ -355,7 +347,7 @@ void Match3::AcceptMessage(const Message& message) {
 
 void Match3::OnEyeDown() {
     if (_fieldPanels.lookMode) return;
-    if (_selectedBonus >= 0) {
+    if (_bonus.Selected() >= 0) {
         DropBonus(true);
         MouseMove(Input::GamePoint());
     }
@@ -364,7 +356,7 @@ void Match3::OnEyeDown() {
     }
     Deselect();
     if (_eyeToolTip) _eyeToolTip->Hide();
-    _timerRunning = false;
+    _state.timerRunning = false;
     AcceptMessage(Message("LookBackground"));
 }
 
@@ -415,20 +407,20 @@ void Match3::StoreEditedLevel() {
 void Match3::SaveGame() {
     PlayerInfo& player = gameInfo.ActivePlayer();
     player.savedMatch3.Line.clear();
-    if (!_levelLoaded) return;
-    if (_levelOver && !_resultsRecorded) {
+    if (!_state.levelLoaded) return;
+    if (_state.levelOver && !_state.resultsRecorded) {
         RecordWonLevel();
         return;
     }
-    if (_time.Target() <= 0.0f) {
+    if (_flow.Time().Target() <= 0.0f) {
         gameInfo.ChangeDifficultyLevel(100.0f);
         gameInfo.SetCurrentGameType("Map");
         return;
     }
     // A level that has ended leaves nothing to come back to.
-    if (_levelEndSequence) return;
-    int mask = _collectedPieces;
-    for (int piece : _piecesInFlight) {
+    if (_state.levelEndSequence) return;
+    int mask = _state.collectedPieces;
+    for (int piece : _state.piecesInFlight) {
         if (piece >= 0 && piece < Field::MAX_ARTEFACT_NUM) mask |= 1 << piece;
     }
     char buffer[64];
@@ -436,7 +428,7 @@ void Match3::SaveGame() {
         std::snprintf(buffer, sizeof buffer, "%f", double(value));
         return std::string(buffer);
     };
-    gameInfo.SaveMatch3State(std::to_string(mask), text(_sunMeter.Target()), text(_time.Target()),
+    gameInfo.SaveMatch3State(std::to_string(mask), text(_sun.Fill()), text(_flow.Time().Target()),
                              text(_scoreShown[0].Target()));
     WriteSavedField();
 }
@@ -467,41 +459,41 @@ void Match3::WriteSavedField() {
 }
 
 void Match3::RecordWonLevel() {
-    if (_resultsRecorded) return;
-    const float remaining = std::max(0.0f, _time.Target());
-    const float used = std::max(0.0f, _levelTime - remaining);
+    if (_state.resultsRecorded) return;
+    const float remaining = std::max(0.0f, _flow.Time().Target());
+    const float used = std::max(0.0f, _flow.LevelTime() - remaining);
     const bool relaxed = gameInfo.getRelaxedMode();
     const int timePoints = relaxed ? 0 : Round(remaining) * 5;
     gameInfo.CompleteLevel();
     for (int kind = 0; kind < kBonusKinds; ++kind) {
         gameInfo.setBonusBeforeStageCount(kind, gameInfo.getBonusCount(kind));
     }
-    if (!relaxed && _levelTime > 0.0f) gameInfo.ChangeDifficultyLevel(used * 100.0f / _levelTime);
+    if (!relaxed && _flow.LevelTime() > 0.0f) gameInfo.ChangeDifficultyLevel(used * 100.0f / _flow.LevelTime());
     PlayerInfo& player = gameInfo.ActivePlayer();
     player.levelTime = used;
     player.match3Counter = timePoints;
     player.timeBonus = timePoints;
     player.score = TruncateToInt(double(_scoreShown[0].Current()) + timePoints);
-    player.sunEnergy = _sunMeter.Target();
-    _resultsRecorded = true;
+    player.sunEnergy = _sun.Fill();
+    _state.resultsRecorded = true;
 }
 
 void Match3::FinishLevel(int result) {
-    if (_levelEndSequence || !_levelLoaded) return;
+    if (_state.levelEndSequence || !_state.levelLoaded) return;
     FadeOutTimeOutTrack(1.0f);
     HideHint();
-    _fieldBusy = true;
-    _levelEndSequence = true;
+    _state.fieldBusy = true;
+    _state.levelEndSequence = true;
     if (_tutorialWindow && _tutorialWindow->GetState() != TutorialWindow::HIDDEN) _tutorialWindow->Hide();
     ClearBonusHighlight();
     LevelExp& exp = LevelRecord();
     if (result == 1) {
-        exp.TotalTime += _levelTime;
+        exp.TotalTime += _flow.LevelTime();
         gameInfo.ChangeDifficultyLevel(100.0f);
         Sound::soundSystem.FadeOutTrack(gameInfo.GetGameTrackName(""), 1.0f);
         Sound::soundSystem.PlaySample("LevelLost");
         _screenEffects.Add(FieldEffects::LetterText(*this, Text("YouLoseLife"), Point(540, 300), 0.2f, 2, "ActiveFont"));
-        for (BonusSlot& slot : _slots) {
+        for (BonusSlot& slot : _bonus.Slots()) {
             if (slot.state == BonusSlot::HOVERED) slot.state = BonusSlot::NORMAL;
         }
         EndArtefactHovers();
@@ -510,7 +502,7 @@ void Match3::FinishLevel(int result) {
         }
         Schedule<&Match3::ShowLoseLife>(3000);
     } else if (result == 0) {
-        const float remaining = std::max(0.0f, _time.Target());
+        const float remaining = std::max(0.0f, _flow.Time().Target());
         const bool relaxed = gameInfo.getRelaxedMode();
         exp.Win += 1;
         exp.WinTime = remaining;
@@ -533,15 +525,13 @@ void Match3::FinishLevel(int result) {
         Schedule<&Match3::ShowStatistics>(7000);
         if (!relaxed) {
             // The clock runs down afresh, slowly enough to be seen turning into score.
-            _time = AccelValue(_time.Current(), kTimeCountDownSpeed, 1.0f);
+            _flow.Time() = AccelValue(_flow.Time().Current(), kTimeCountDownSpeed, 1.0f);
             _fieldEffects.Add(PlayEffects::TimeScore(*this, Round(remaining) * 5));
         }
     } else {
         Assert(false);
     }
-    if (_selectedBonus >= 0 && _slots[_selectedBonus].count > 0) _slots[_selectedBonus].state = BonusSlot::NORMAL;
-    _selectedBonus = -1;
-    _bonusDragging = false;
+    _bonus.Cancel();
     Deselect();
     usersGameExp.Save();
     gameInfo.Save();
@@ -554,9 +544,9 @@ void Match3::RequestTutorial(const std::string& name, const FPoint& point, int p
     if (!_tutorialWindow && (!gameInfo.getHintsEnabled() || gameInfo.IsHintShow(name))) return;
     // What a match or an arriving bonus asks for again and again is shown once a level at most; the move
     // tutorial alone comes back, after wrong swaps, until a level is won.
-    if (!_tutorialsAsked.insert(name).second && name != "TutorialMatch3") return;
-    _tutorialQueue.emplace_back(name, point);
-    _tutorialPlacement.push_back(placement);
+    if (!_state.tutorialsAsked.insert(name).second && name != "TutorialMatch3") return;
+    _state.tutorialQueue.emplace_back(name, point);
+    _state.tutorialPlacement.push_back(placement);
 }
 
 void Match3::ShowLevelTutorial() {

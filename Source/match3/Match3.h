@@ -12,12 +12,16 @@
 #include "core/Geometry.h"
 #include "fx/EffectsContainer.h"
 #include "hidden_object/ISpyConstants.h"
+#include "match3/BonusController.h"
 #include "match3/BonusSlot.h"
+#include "match3/FieldDrawing.h"
 #include "match3/FieldGrid.h"
 #include "match3/FieldPanels.h"
+#include "match3/FieldSun.h"
 #include "match3/GameEffect.h"
 #include "match3/LevelData.h"
-#include "render/QuadBuffer.h"
+#include "match3/LevelFlow.h"
+#include "match3/LevelState.h"
 #include "ui/Widget.h"
 
 class AnimatedLetterText;
@@ -67,7 +71,7 @@ public:
     // The field that runs the current level, or null.
     static Match3* Active() { return _active; }
     std::uint32_t Generation() const { return _generation; }
-    bool HasLevel() const { return _levelLoaded; }
+    bool HasLevel() const { return _state.levelLoaded; }
     const std::string& LoadFailure() const { return _loadFailure; }
 
     // --- Level flow.
@@ -114,39 +118,39 @@ public:
     // The time bonus's seconds reach the clock (up to the level's time) and the clock runs again.
     void TimeBonusArrived(float seconds);
     // The running lightnings of a Flash: the last one to end sends "FlashFinish".
-    void FlashStarted() { ++_runningFlashes; }
+    void FlashStarted() { _bonus.FlashStarted(); }
     void FlashEnded();
-    int RunningFlashes() const { return _runningFlashes; }
+    int RunningFlashes() const { return _bonus.RunningFlashes(); }
     // The player takes the bonus of a slot, or drops it.
     void TakeBonus(int kind);
     void DropBonus(bool withSound);
-    BonusSlot& Slot(int kind) { return _slots[kind < 0 ? 0 : kind > 3 ? 3 : kind]; }
-    int SelectedBonus() const { return _selectedBonus; }
-    const Point& BonusTarget() const { return _bonusTarget; }
-    const Point& SwapFirst() const { return _swapFirst; }
-    bool IsBonusUsed() const { return _bonusUsed; }
-    const BonusHint& CurrentBonusHint() const { return _bonusHint; }
+    BonusSlot& Slot(int kind) { return _bonus.Slot(kind); }
+    int SelectedBonus() const { return _bonus.Selected(); }
+    const Point& BonusTarget() const { return _bonus.Target(); }
+    const Point& SwapFirst() const { return _bonus.SwapFirst(); }
+    bool IsBonusUsed() const { return _bonus.IsUsed(); }
+    const BonusHint& CurrentBonusHint() const { return _bonus.Hint(); }
     // The window the hint is drawn in (null until a hint was first drawn).
     const ToolTip* BonusHintWindow() const { return _bonusHintWindow.get(); }
     // The taken bonus's icon: it grows in from its slot towards the pointer and shrinks as it goes.
-    float BonusDragAlpha() const { return _bonusDragAlpha; }
-    const FPoint& BonusDragPoint() const { return _bonusDragPoint; }
-    float BonusDragScale() const { return 1.0f - 0.4f * _bonusDragAlpha; }
+    float BonusDragAlpha() const { return _bonus.DragAlpha(); }
+    const FPoint& BonusDragPoint() const { return _bonus.DragPoint(); }
+    float BonusDragScale() const { return _bonus.DragScale(); }
     // The icon by the pointer: the kind of bonus it shows (-1 none), its opacity 0..255 and its point.
-    int CursorIcon() const { return _cursorIcon; }
-    float CursorIconAlpha() const { return _cursorIconAlpha; }
-    const FPoint& CursorIconPoint() const { return _cursorIconPoint; }
+    int CursorIcon() const { return _bonus.CursorIcon(); }
+    float CursorIconAlpha() const { return _bonus.CursorIconAlpha(); }
+    const FPoint& CursorIconPoint() const { return _bonus.CursorIconPoint(); }
 
     // --- The sun (Match3Sun.cpp).
     void SunStart();
     void SunHitSquare(int i, int j);
-    bool IsSunReady() const { return _sunReady; }
-    bool IsSunBurning() const { return _sunBurning; }
-    bool IsSunPressed() const { return _sunPressed; }
+    bool IsSunReady() const { return _sun.IsReady(); }
+    bool IsSunBurning() const { return _sun.IsBurning(); }
+    bool IsSunPressed() const { return _sun.IsPressed(); }
     // The burner's start and end, as the killer sun reports them.
     void SunBurnStarted();
     void SunBurnEnded();
-    AccelValue& SunMeter() { return _sunMeter; }
+    AccelValue& SunMeter() { return _sun.Meter(); }
     const std::string& SunToolTipText() const { return _sunToolTipText; }
     const ToolTip* SunToolTip() const { return _sunToolTip.get(); }
     // The sun tool-tip's text follows the meter's target.
@@ -159,9 +163,9 @@ public:
     void FlashArtefactPieces();
     void ShowLevelCompleteText(const std::string& text);
     void ShowStatistics();
-    const std::deque<int>& PiecesInFlight() const { return _piecesInFlight; }
+    const std::deque<int>& PiecesInFlight() const { return _state.piecesInFlight; }
     int PieceTotal() const { return _pieceCount; }
-    bool ArePiecesHighlighted() const { return _piecesHighlighted; }
+    bool ArePiecesHighlighted() const { return _state.piecesHighlighted; }
 
     // --- The level's artefact (Match3Artefact.cpp): its catalogue entry (null when the catalogue lacks it),
     // where its picture's origin stands (game space; the artefact's centre lies on "AssemblingCenterPos"),
@@ -193,7 +197,7 @@ public:
     // --- Tutorials (Match3Tutorials.cpp).
     TutorialWindow* Tutorial() { return _tutorialWindow.get(); }
     float TutorialDelay() const { return _tutorialDelay; }
-    float HintTime() const { return _hintTime; }
+    float HintTime() const { return _state.hintTime; }
 
     // --- Drawing tables, built when a level is loaded.
     void BuildCellTextureTable(int columns, int rows);
@@ -208,35 +212,35 @@ public:
     EffectList& ScreenEffects() { return _screenEffects; }
     EffectsContainer& FieldParticles() { return _fieldParticles; }
     const std::string& LevelName() const { return _level.name; }
-    float LevelTime() const { return _levelTime; }
-    float RemainingTime() const { return _time.Target(); }
-    AccelValue& TimeDisplay() { return _time; }
+    float LevelTime() const { return _flow.LevelTime(); }
+    float RemainingTime() const { return _flow.Time().Target(); }
+    AccelValue& TimeDisplay() { return _flow.Time(); }
     AccelValue& ScoreDisplay(int k) { return _scoreShown[k == 0 ? 0 : 1]; }
-    int Chain() const { return _chain; }
-    int MovesMade() const { return _movesMade; }
-    bool IsBusy() const { return _fieldBusy; }
-    bool IsTimerRunning() const { return _timerRunning; }
-    bool IsLevelOver() const { return _levelOver; }
-    bool IsLevelEnded() const { return _levelEndSequence; }
-    bool IsRefillPending() const { return _refillPending; }
-    bool IsCollapsePending() const { return _collapsePending; }
-    bool IsRestoredLevel() const { return _restoredLevel; }
-    bool IsHintShown() const { return _hintShown; }
-    const Point& HintFirst() const { return _hintFirst; }
-    const Point& HintSecond() const { return _hintSecond; }
-    float AppearOffset() const { return _appearOffset; }
-    float VerticalOffset() const { return _verticalOffset; }
+    int Chain() const { return _state.chain; }
+    int MovesMade() const { return _state.movesMade; }
+    bool IsBusy() const { return _state.fieldBusy; }
+    bool IsTimerRunning() const { return _state.timerRunning; }
+    bool IsLevelOver() const { return _state.levelOver; }
+    bool IsLevelEnded() const { return _state.levelEndSequence; }
+    bool IsRefillPending() const { return _state.refillPending; }
+    bool IsCollapsePending() const { return _state.collapsePending; }
+    bool IsRestoredLevel() const { return _state.restoredLevel; }
+    bool IsHintShown() const { return _state.hintShown; }
+    const Point& HintFirst() const { return _state.hintFirst; }
+    const Point& HintSecond() const { return _state.hintSecond; }
+    float AppearOffset() const { return _flow.AppearOffset(); }
+    float VerticalOffset() const { return _flow.VerticalOffset(); }
     // The level's "Round N" title; shown from a new level's start until its letters have glowed out.
     const AnimatedLetterText* LetterTitle() const { return _letterTitle.get(); }
-    bool IsTitleRunning() const { return _titleRunning; }
-    float GlobalAlpha() const { return _globalAlphaFactor; }
-    float& FieldFade() { return _fieldFade; }
+    bool IsTitleRunning() const { return _state.titleRunning; }
+    float GlobalAlpha() const { return _flow.GlobalAlpha(); }
+    float& FieldFade() { return _flow.FieldFade(); }
     int Stage() const { return _stage; }
     int AppearanceMode() const { return _appearanceMode; }
-    float SunIncrement(int n) const { return _sunIncrements[n < 0 ? 0 : n > 15 ? 15 : n]; }
-    float SunFill() const { return _sunMeter.Target(); }
-    int CollectedPieces() const { return _collectedPieces; }
-    const std::deque<std::pair<std::string, FPoint>>& TutorialQueue() const { return _tutorialQueue; }
+    float SunIncrement(int n) const { return _sun.Increment(n); }
+    float SunFill() const { return _sun.Fill(); }
+    int CollectedPieces() const { return _state.collectedPieces; }
+    const std::deque<std::pair<std::string, FPoint>>& TutorialQueue() const { return _state.tutorialQueue; }
     void SetTimeScale(float scale) { _timeScale = scale; }
 
     // --- What the game effects and the bonus rules change.
@@ -249,14 +253,14 @@ public:
         _grid.Context().pictures = _pictures.get();
     }
     // The next frame update looks for matches.
-    void MarkFieldChanged() { _collapsePending = true; }
-    void SetBusy(bool busy) { _fieldBusy = busy; }
-    bool& SunReady() { return _sunReady; }
-    bool& SunBurning() { return _sunBurning; }
-    bool& HurryUpShown() { return _hurryUpShown; }
-    float AnimationClock() const { return _animationClock; }
-    float RelaxedLabelAlpha() const { return _relaxedLabelAlpha; }
-    bool IsMouseDown() const { return _mouseDown; }
+    void MarkFieldChanged() { _state.collapsePending = true; }
+    void SetBusy(bool busy) { _state.fieldBusy = busy; }
+    bool& SunReady() { return _sun.Ready(); }
+    bool& SunBurning() { return _sun.Burning(); }
+    bool& HurryUpShown() { return _state.hurryUpShown; }
+    float AnimationClock() const { return _state.animationClock; }
+    float RelaxedLabelAlpha() const { return _flow.RelaxedLabelAlpha(); }
+    bool IsMouseDown() const { return _state.mouseDown; }
     bool LookingAtBackground() const { return _fieldPanels.lookMode; }
     // The press that ended a look at the background leaves the buttons as if the pointer had been lifted.
     void ReleaseButtons();
@@ -265,24 +269,13 @@ public:
     // The gallery's field screen shows the effects, not the lessons.
     void SetTutorialsOff(bool off) { _tutorialsOff = off; }
     // How many special and glow quads the last drawing batched.
-    int SpecialQuadCount() const { return _specialCount; }
-    int GlowQuadCount() const { return _glowCount; }
+    int SpecialQuadCount() const { return _drawing.SpecialCount(); }
+    int GlowQuadCount() const { return _drawing.GlowCount(); }
 
-    // A square of the field drawn from a piece of the stage's background picture.
-    struct CellUV {
-        float u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-    };
-    // One piece of the frame around the field's squares, placed relative to the field origin.
-    struct FramePiece {
-        int alpha = 255;
-        int x = 0, y = 0;
-        int orientation = 0;
-        int code = 0;
-        int width = 0, height = 0;
-        float u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-    };
-    const std::vector<FramePiece>& FramePieces() const { return _framePieces; }
-    const CellUV& CellTexture(int i, int j) const { return _cellUV[i][j]; }
+    using CellUV = FieldDrawing::CellUV;
+    using FramePiece = FieldDrawing::FramePiece;
+    const std::vector<FramePiece>& FramePieces() const { return _drawing.FramePieces(); }
+    const CellUV& CellTexture(int i, int j) const { return _drawing.CellTexture(i, j); }
 
     // The artefact's piece count when no catalogue answers (every "A" square of a level is a piece).
     using PieceCounter = int (*)(const std::string& artefactId);
@@ -354,7 +347,6 @@ private:
     void ShowLoseLife();
 
     // Frame update parts.
-    void UpdateIntro(float t);
     void UpdateClock(float t);
     void UpdateHover(float t);
     void UpdateChips(float t);
@@ -387,9 +379,6 @@ private:
     void DrawPanelToolTips();
     void DrawPanel(int mode);
     void DrawDeveloperOverlay();
-    void AddSpecialQuad(float cx, float cy, float w, float h, float angle, int alpha, int cell);
-    void AddGlowQuad(float cx, float cy, float side, float angle, int alpha, int cell);
-    void FlushQuads();
 
     static Match3* _active;
     static std::uint32_t _generationCounter;
@@ -397,7 +386,6 @@ private:
 
     std::uint32_t _generation = 0;
     bool _destroying = false;
-    bool _levelLoaded = false;
     // Why the last load found no level, as the text id the script shows the player.
     std::string _loadFailure;
 
@@ -409,19 +397,22 @@ private:
     EffectsContainer _widgetParticles;
     FieldPanels _fieldPanels;
 
+    // What one run of a level knows: reset as a whole when a level loads.
+    LevelState _state;
+    // The sun meter, the ready sun and its burner.
+    FieldSun _sun;
+    // The intro, the clock and the chips' fades of the running level.
+    LevelFlow _flow;
+    // The bonus slots and the bonus in the hand.
+    BonusController _bonus;
+
     // The level.
     Match3LevelData _level;
     int _stage = 1;
-    float _levelTime = 0.0f;
-    AccelValue _time{0.0f, 200.0f, 1.0f};
     AccelValue _scoreShown[2] = {AccelValue(0.0f, 100.0f, 300.0f), AccelValue(0.0f, 100.0f, 300.0f)};
-    float _slowClock = 0.0f;  // runs at 0.8 of the frame time
-    AccelValue _sunMeter{0.0f, 0.2f, 0.5f};
     float _bgCycle = 1000.0f;
     float _bgPosition = 350.0f;
-    float _sunIncrements[16];
     int _appearanceMode = 1;
-    int _collectedPieces = 0;
     int _pieceCount = 0;
     std::string _artefactId;
     Artefact* _artefact = nullptr;
@@ -433,102 +424,28 @@ private:
     float _pieceLight[Field::MAX_ARTEFACT_NUM];
     float _artefactFlashTimer = 5.0f;
     int _livesShown = 0;
-    float _relaxedLabelAlpha = 0.0f;
 
     // Flags.
     bool _newLevel = true;
-    bool _restoredLevel = false;
-    bool _restartQuestQueued = false;
     bool _paused = false;
-    bool _fieldBusy = false;
-    bool _timerRunning = false;
-    bool _levelOver = false;
-    bool _levelEndSequence = false;
-    float _levelEndTimer = 0.0f;
-    bool _refillPending = false;
-    bool _collapsePending = false;
-    bool _hintShown = false;
-    bool _hurryUpShown = false;
-    bool _timerTutorialQueued = false;
     bool _tutorialsOff = false;
     bool _editor = false;
-    bool _resultsRecorded = false;
-    bool _sunReady = false;
-    bool _sunBurning = false;
-    bool _sunPressed = false;
     float _timeScale = 1.0f;
 
-    // Intro and fades.
-    float _bumpTimer = 0.0f;
-    float _slideTimer = 0.0f;
-    float _fadeTimer = 0.0f;
-    float _secondFadeTimer = 0.0f;
-    float _secondFade = 1.0f;
-    float _appearOffset = 0.0f;    // the side panels slide in from the sides
-    float _verticalOffset = 0.0f;  // and from above and below
-    float _shadeAlpha = 1.0f;
-    float _fieldFade = 1.0f;
-    float _globalAlphaFactor = 1.0f;
-    float _chipLayerAlpha = 1.0f;
-    float _chipStartDelay = 0.0f;
 
     // Play.
-    int _chain = 0;
-    int _movesMade = 0;
-    int _wrongMoves = 0;
-    float _idleTime = 0.0f;
-    float _comboMultiplier = 1.0f;
-    bool _mouseDown = false;
     Point _pressPoint;
     Point _mousePoint;
-    int _selectedBonus = -1;
-    Point _hover{-1, -1};
-    float _hoverTimer = 0.0f;
-    float _blinkWaveTimer = 0.0f;
-    float _animationClock = 0.0f;
-    float _hintTime = 0.0f;
-    Point _hintFirst{-1, -1};
-    Point _hintSecond{-1, -1};
-    std::deque<int> _numChipsToSun;
-    std::deque<int> _piecesInFlight;
-    std::deque<std::pair<std::string, FPoint>> _tutorialQueue;
-    std::set<std::string> _tutorialsAsked;  // this level run's requests: each tutorial is asked once
-    std::deque<int> _tutorialPlacement;
     float _tutorialDelay = 0.0f;
     std::unique_ptr<TutorialWindow> _tutorialWindow;
-    bool _piecesHighlighted = false;
 
     // Bonuses.
-    BonusSlot _slots[kBonusSlotCount];
-    int _lastBonus = -1;
     // The bonus hint's window, as the tool-tips are framed, and the text it was laid out from.
     std::unique_ptr<ToolTip> _bonusHintWindow;
     std::string _bonusHintLaidOut;
-    bool _bonusDragging = false;
-    Point _bonusTarget{-1, -1};
-    bool _bonusUsed = false;
-    Point _swapFirst{-1, -1};
-    int _swapMovers = 0;
-    // Reshuffles in a row after which the field still offered no move.
-    int _fruitlessReshuffles = 0;
-    int _runningFlashes = 0;
-    BonusHint _bonusHint;
-    FPoint _bonusPos;  // where the taken bonus's icon starts: its slot
-    float _bonusDragAlpha = 0.0f;
-    FPoint _bonusDragPoint;
-    int _cursorIcon = -1;
-    int _nextCursorIcon = -1;
-    float _cursorIconAlpha = 0.0f;
-    FPoint _cursorIconPoint;
     std::unique_ptr<ToolTip> _bonusToolTip;
     std::unique_ptr<ToolTip> _sunToolTip;
     std::string _sunToolTipText;
-    bool _sunComplete = false;
-    struct PendingParticle {
-        std::string name;
-        float x = 0, y = 0, delay = 0;
-    };
-    std::vector<PendingParticle> _pendingParticles;
 
     // Screensaver preview inside the game.
     bool _previewMode = false;
@@ -563,18 +480,12 @@ private:
     std::unique_ptr<ToolTip> _timeToolTip;
     Widget* _background = nullptr;  // the stage's "Background", looked up when a level starts
 
-    // Drawing.
-    CellUV _cellUV[Field::WIDTH][Field::HEIGHT];
-    std::vector<FramePiece> _framePieces;
-    QuadBuffer _specialQuads;
-    QuadBuffer _glowQuads;
-    int _specialCount = 0;
-    int _glowCount = 0;
+    // Drawing: the tables of the loaded level and the batches of the chips.
+    FieldDrawing _drawing;
     std::string _countryName;
     std::string _roundText;
     bool _stageOne = false;
     std::unique_ptr<AnimatedLetterText> _letterTitle;
-    bool _titleRunning = false;
 };
 
 // A delayed step carries the generation of the level that scheduled it as its data.

@@ -138,7 +138,7 @@ void Match3::DrawArtefactPicture(bool withBackground) {
             }
         }
         for (int i = 0; i < _artefact->GetElementCount() && i < Field::MAX_ARTEFACT_NUM; ++i) {
-            if (!(_collectedPieces & (1 << i))) continue;
+            if (!(_state.collectedPieces & (1 << i))) continue;
             const ArtefactElement& element = _artefact->GetElement(i);
             _artefact->DrawElement(i, element.x, element.y);
         }

@@ -29,23 +29,19 @@ FPoint CentreOf(const Chip& chip) {
 }  // namespace
 
 void Match3::UseBonus(int kind) {
-    BonusSlot& slot = Slot(kind);
-    if (slot.count <= 0) return;
-    --slot.count;
-    gameInfo.setBonusCount(kind, slot.count);
+    if (_bonus.Use(kind)) gameInfo.setBonusCount(kind, _bonus.Slot(kind).count);
 }
 
 void Match3::BonusArrived(int kind) {
     if (kind < 0 || kind >= kBonusSlotCount) return;
-    BonusSlot& slot = _slots[kind];
-    ++slot.count;
-    gameInfo.setBonusCount(kind, slot.count);
+    _bonus.Arrived(kind);
+    gameInfo.setBonusCount(kind, _bonus.Slot(kind).count);
     RequestTakeTutorial(-3 - kind);
 }
 
 void Match3::StartParticle(const std::string& name, float x, float y, float delay) {
     if (delay > 0.0f) {
-        _pendingParticles.push_back(PendingParticle{name, x, y, delay});
+        _state.pendingParticles.push_back(LevelState::PendingParticle{name, x, y, delay});
         return;
     }
     if (ParticleEffect* effect = _fieldParticles.AddEffect(name)) {
@@ -56,17 +52,17 @@ void Match3::StartParticle(const std::string& name, float x, float y, float dela
 }
 
 void Match3::UpdatePendingParticles(float t) {
-    std::vector<PendingParticle> due;
-    for (auto it = _pendingParticles.begin(); it != _pendingParticles.end();) {
+    std::vector<LevelState::PendingParticle> due;
+    for (auto it = _state.pendingParticles.begin(); it != _state.pendingParticles.end();) {
         it->delay -= t;
         if (it->delay > 0.0f) {
             ++it;
             continue;
         }
         due.push_back(*it);
-        it = _pendingParticles.erase(it);
+        it = _state.pendingParticles.erase(it);
     }
-    for (const PendingParticle& start : due) StartParticle(start.name, start.x, start.y, 0.0f);
+    for (const LevelState::PendingParticle& start : due) StartParticle(start.name, start.x, start.y, 0.0f);
 }
 
 // --- Collecting at the bottom of the columns ---
@@ -119,21 +115,21 @@ void Match3::CollectChip(Chip& chip) {
         // The piece flies into its place in the artefact picture.
         const FPoint to(float(_artefactOrigin.x - origin.x), float(_artefactOrigin.y - origin.y));
         _fieldEffects.Add(PlayEffects::ArtefactMover(*this, piece, 0.25f, flame, from, to));
-        _piecesInFlight.push_back(piece);
-        if (_piecesInFlight.size() >= 2) {
-            const std::string text = GetStringResource("PiecesOfArtefact") + " x" + std::to_string(_piecesInFlight.size());
+        _state.piecesInFlight.push_back(piece);
+        if (_state.piecesInFlight.size() >= 2) {
+            const std::string text = GetStringResource("PiecesOfArtefact") + " x" + std::to_string(_state.piecesInFlight.size());
             _fieldEffects.Add(FieldEffects::LetterText(*this, text, Point(chip.x, chip.y + Field::CELL), 0.5f, 8,
                                                        "ActiveFont"));
         }
         Schedule<&Match3::PieceArrived>(3500);
-        int mask = _collectedPieces;
-        for (int n : _piecesInFlight) {
+        int mask = _state.collectedPieces;
+        for (int n : _state.piecesInFlight) {
             if (n >= 0 && n < Field::MAX_ARTEFACT_NUM) mask |= 1 << n;
         }
         const int all = (1 << std::clamp(_pieceCount, 0, Field::MAX_ARTEFACT_NUM)) - 1;
-        if (_pieceCount > 0 && (mask & all) == all && !_levelOver) {
-            _levelOver = true;
-            for (BonusSlot& slot : _slots) {
+        if (_pieceCount > 0 && (mask & all) == all && !_state.levelOver) {
+            _state.levelOver = true;
+            for (BonusSlot& slot : _bonus.Slots()) {
                 if (slot.state == BonusSlot::HOVERED) slot.state = BonusSlot::NORMAL;
             }
             EndArtefactHovers();
@@ -142,15 +138,14 @@ void Match3::CollectChip(Chip& chip) {
             if (_bonusToolTip) _bonusToolTip->Hide();
             CancelBonus();
             Sound::soundSystem.PlaySample("DropBonus");
-            _selectedBonus = -1;
-            _bonusDragging = false;
+            _bonus.Release();
             Schedule<&Match3::CheckAllPieces>(4500);
         }
         return;
     }
     const int kind = -3 - type;
     if (kind < 0 || kind >= kBonusSlotCount) return;
-    _screenEffects.Add(PlayEffects::BonusMover(*this, screen, _slots[kind], 0.6f));
+    _screenEffects.Add(PlayEffects::BonusMover(*this, screen, _bonus.Slot(kind), 0.6f));
 }
 
 // --- Aiming ---
@@ -158,7 +153,7 @@ void Match3::CollectChip(Chip& chip) {
 bool Match3::IsCurrentBonusApplicable(int x, int y) const {
     if (!Field::ValidCell(x, y)) return false;
     const Square& sq = _grid.At(x, y);
-    switch (_selectedBonus) {
+    switch (_bonus.Selected()) {
         case FLASH_BONUS: return sq.bg == Square::CELL && sq.chip && sq.chip->getType() >= 0;
         case SWAP_BONUS: return sq.chip && sq.chip->getType() >= 0;
         case BOMB_BONUS:
@@ -169,8 +164,8 @@ bool Match3::IsCurrentBonusApplicable(int x, int y) const {
 
 void Match3::BonusAim(const Point& p) {
     const Point cell(_grid.ColumnAt(p.x), _grid.RowAt(p.y));
-    if (cell == _bonusTarget) return;
-    _bonusTarget = cell;
+    if (cell == _bonus.Target()) return;
+    _bonus.SetTarget(cell);
     ClearBonusHighlight();
     if (Field::ValidCell(cell.x, cell.y) && _grid.At(cell.x, cell.y).bg == Square::CELL &&
         IsCurrentBonusApplicable(cell.x, cell.y)) {
@@ -186,7 +181,7 @@ void Match3::HighlightBonusArea(int x, int y) {
         if (!sq.chip->highlighted) sq.chip->highlightTime = 0.0f;
         sq.chip->highlighted = true;
     };
-    if (_selectedBonus == FLASH_BONUS) {
+    if (_bonus.Selected() == FLASH_BONUS) {
         const Chip* target = _grid.At(x, y).chip.get();
         if (!target) return;
         const int type = target->getType();
@@ -196,7 +191,7 @@ void Match3::HighlightBonusArea(int x, int y) {
                 if (sq.chip && sq.chip->getType() == type) mark(sq);
             }
         }
-    } else if (_selectedBonus == BOMB_BONUS) {
+    } else if (_bonus.Selected() == BOMB_BONUS) {
         for (int dx = -2; dx <= 2; ++dx) {
             for (int dy = -2; dy <= 2; ++dy) {
                 if (std::abs(dx) + std::abs(dy) > 2 || !Field::ValidCell(x + dx, y + dy)) continue;
@@ -221,16 +216,8 @@ void Match3::TakeBonus(int kind) {
     if (kind < 0 || kind >= kBonusSlotCount) return;
     Deselect();
     HideBonusHint();
-    if (_selectedBonus >= 0 && _slots[_selectedBonus].count > 0) _slots[_selectedBonus].state = BonusSlot::NORMAL;
     Sound::soundSystem.PlaySample("DropBonus");
-    _selectedBonus = kind;
-    _lastBonus = kind;
-    _bonusDragging = true;
-    _bonusUsed = false;
-    _bonusTarget = Point(-1, -1);
-    _bonusPos = FPoint(_slots[kind].x, _slots[kind].y);
-    _swapFirst = Point(-1, -1);
-    _slots[kind].state = BonusSlot::PRESSED;
+    _bonus.Take(kind);
     Sound::soundSystem.PlaySample("TakeBonus");
     const BonusKindInfo& info = BonusInfo(kind);
     if (info.tipHint[0] && !gameInfo.IsHintShow(info.tipHint)) ShowBonusHint(Text(info.tipText));
@@ -238,35 +225,27 @@ void Match3::TakeBonus(int kind) {
 }
 
 void Match3::DropBonus(bool withSound) {
-    if (_selectedBonus >= 0 && _selectedBonus < kBonusSlotCount) _slots[_selectedBonus].state = BonusSlot::NORMAL;
     ClearBonusHighlight();
     HideBonusHint();
     if (withSound) Sound::soundSystem.PlaySample("DropBonus");
     if (Chip* chip = _grid.Selected()) {
-        if (_swapFirst.x >= 0 && chip->IsSelected()) chip->Unselect();
+        if (_bonus.SwapFirst().x >= 0 && chip->IsSelected()) chip->Unselect();
     }
-    _selectedBonus = -1;
-    _bonusDragging = false;
-    _bonusTarget = Point(-1, -1);
-    _swapFirst = Point(-1, -1);
+    _bonus.Drop();
 }
 
 void Match3::CancelBonus() {
     HideBonusHint();
-    if (_selectedBonus >= 0 && _selectedBonus < kBonusSlotCount && _slots[_selectedBonus].count > 0) {
-        _slots[_selectedBonus].state = BonusSlot::NORMAL;
-    }
-    _selectedBonus = -1;
-    _bonusDragging = false;
+    _bonus.Cancel();
 }
 
 bool Match3::PressOnSlots(const Point& p) {
     for (int kind = 0; kind < kBonusSlotCount; ++kind) {
         if (kind == TIME_BONUS_KIND && gameInfo.getRelaxedMode()) continue;
-        BonusSlot& slot = _slots[kind];
+        BonusSlot& slot = _bonus.Slot(kind);
         if (!slot.Contains(p.x, p.y) || slot.count <= 0) continue;
         slot.state = BonusSlot::PRESSED;
-        if (_selectedBonus != kind) {
+        if (_bonus.Selected() != kind) {
             TakeBonus(kind);
             MouseMove(p);
             return true;
@@ -278,9 +257,9 @@ bool Match3::PressOnSlots(const Point& p) {
 }
 
 void Match3::ReleaseBonus(const Point& p) {
-    if (!_bonusDragging || _selectedBonus < 0) return;
-    const int kind = _selectedBonus;
-    BonusSlot& slot = _slots[kind];
+    if (!_bonus.IsDragging() || _bonus.Selected() < 0) return;
+    const int kind = _bonus.Selected();
+    BonusSlot& slot = _bonus.Slot(kind);
     if (kind == TIME_BONUS_KIND) {
         if (slot.Contains(p.x, p.y) && slot.count > 0) {
             slot.state = BonusSlot::PRESSED;
@@ -292,31 +271,29 @@ void Match3::ReleaseBonus(const Point& p) {
             HideBonusHint();
             slot.state = BonusSlot::NORMAL;
         }
-        _selectedBonus = -1;
-        _bonusDragging = false;
+        _bonus.Release();
         return;
     }
-    if (!Field::ValidCell(_bonusTarget.x, _bonusTarget.y)) return;
-    if (!ApplyBonus(kind, _bonusTarget.x, _bonusTarget.y)) return;
-    _chain = 0;
+    if (!Field::ValidCell(_bonus.Target().x, _bonus.Target().y)) return;
+    if (!ApplyBonus(kind, _bonus.Target().x, _bonus.Target().y)) return;
+    _state.chain = 0;
     ClearBonusHighlight();
     HideBonusHint();
     slot.state = BonusSlot::NORMAL;
     UseBonus(kind);
-    _selectedBonus = -1;
-    _bonusDragging = false;
+    _bonus.Release();
 }
 
 void Match3::HoverSlots(const Point& p) {
     bool onSlot = false;
     for (int kind = 0; kind < kBonusSlotCount; ++kind) {
         if (kind == TIME_BONUS_KIND && gameInfo.getRelaxedMode()) continue;
-        BonusSlot& slot = _slots[kind];
+        BonusSlot& slot = _bonus.Slot(kind);
         const bool inside = slot.Contains(p.x, p.y);
         if (inside && slot.count > 0 && _bonusToolTip && !LookingAtBackground()) {
             onSlot = true;
             if (!_bonusToolTip->IsShown()) _bonusToolTip->SetText(Text(BonusInfo(kind).nameText));
-            if (_bonusDragAlpha <= 0.0f) _bonusToolTip->ShowAt(p);
+            if (_bonus.DragAlpha() <= 0.0f) _bonusToolTip->ShowAt(p);
         }
         if (slot.count >= 1 && slot.state != BonusSlot::PRESSED) {
             slot.state = inside ? BonusSlot::HOVERED : BonusSlot::NORMAL;
@@ -329,68 +306,20 @@ void Match3::HoverSlots(const Point& p) {
     }
 }
 
-void Match3::UpdateBonusDrag(float t) {
-    const bool dragged = _selectedBonus >= 0 && _selectedBonus != TIME_BONUS_KIND;
-    _bonusDragAlpha = dragged ? std::min(1.0f, _bonusDragAlpha + 8.0f * t) : std::max(0.0f, _bonusDragAlpha - 8.0f * t);
-    // The icon by the pointer is the bonus in the hand; a bonus taken instead fades the old icon out first.
-    if (dragged) _nextCursorIcon = _selectedBonus;
-    if (_cursorIcon != _nextCursorIcon) {
-        _cursorIconAlpha = std::max(0.0f, _cursorIconAlpha - 1024.0f * t);
-        if (_cursorIconAlpha <= 0.0f) _cursorIcon = _nextCursorIcon;
-    } else {
-        _cursorIconAlpha = std::min(255.0f, _cursorIconAlpha + 1024.0f * t);
-    }
-    // The game's own cursor is wider than the system's: the icon keeps clear of it.
-    _cursorIconPoint = FPoint(float(_mousePoint.x + 15 + (gameInfo.getCustomCursor() ? 8 : 0)),
-                              float(_mousePoint.y - 20));
-    if (_cursorIcon < 0) _cursorIconPoint = FPoint(_cursorIconPoint._x - 2.0f, _cursorIconPoint._y - 5.0f);
-    const FPoint& cursor = _cursorIconPoint;
-    _bonusDragPoint = FPoint(_bonusPos._x + (cursor._x - _bonusPos._x) * _bonusDragAlpha,
-                             _bonusPos._y + (cursor._y - _bonusPos._y) * _bonusDragAlpha);
-}
+void Match3::UpdateBonusDrag(float t) { _bonus.UpdateDrag(t, _mousePoint, gameInfo.getCustomCursor()); }
 
 // --- The tip over the field ---
 
-void Match3::ShowBonusHint(const std::string& text) {
-    if (!_bonusHint.text.empty() && _bonusHint.alpha > 0.0f) {
-        _bonusHint.appearing = false;
-        _bonusHint.next = text;
-        return;
-    }
-    _bonusHint.text = text;
-    _bonusHint.next.clear();
-    _bonusHint.alpha = 0.0f;
-    _bonusHint.appearing = true;
-}
+void Match3::ShowBonusHint(const std::string& text) { _bonus.ShowHint(text); }
 
-void Match3::HideBonusHint() {
-    _bonusHint.appearing = false;
-    _bonusHint.next.clear();
-}
+void Match3::HideBonusHint() { _bonus.HideHint(); }
 
-void Match3::UpdateBonusHint(float t) {
-    BonusHint& hint = _bonusHint;
-    if (hint.appearing) {
-        hint.alpha = std::min(1.0f, hint.alpha + 2.0f * t);
-        return;
-    }
-    if (hint.alpha > 0.0f) {
-        hint.alpha = std::max(0.0f, hint.alpha - 2.0f * t);
-        if (hint.alpha > 0.0f) return;
-    }
-    if (!hint.next.empty()) {
-        hint.text = hint.next;
-        hint.next.clear();
-        hint.appearing = true;
-    } else {
-        hint.text.clear();
-    }
-}
+void Match3::UpdateBonusHint(float t) { _bonus.UpdateHint(t); }
 
 // --- What each bonus does ---
 
 bool Match3::ApplyBonus(int kind, int x, int y) {
-    if (_fieldBusy) return false;
+    if (_state.fieldBusy) return false;
     LevelExp& exp = LevelRecord();
     switch (kind) {
         case FLASH_BONUS: {
@@ -415,9 +344,9 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             const int n = static_cast<int>(order.size());
             std::vector<FPoint> centres;
             // The field stays busy until the last lightning has struck; set before any can report.
-            _fieldBusy = true;
-            _timerRunning = true;
-            _bonusUsed = true;
+            _state.fieldBusy = true;
+            _state.timerRunning = true;
+            _bonus.SetUsed();
             Deselect();
             for (int k = 0; k < n; ++k) {
                 Chip* chip = order[size_t(k)];
@@ -439,7 +368,7 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             Sound::soundSystem.PlaySample("FlashStart");
             Sound::soundSystem.PlaySample("Flash");
             gameInfo.ShowHint("FlashBonusTip");
-            if (_runningFlashes == 0) AcceptMessage(Message("FlashFinish"));
+            if (_bonus.RunningFlashes() == 0) AcceptMessage(Message("FlashFinish"));
             return true;
         }
         case BOMB_BONUS: {
@@ -469,37 +398,37 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             LoosenAboveHoles();
             Collapse();
             gameInfo.ShowHint("BombBonusTip");
-            _bonusUsed = true;
-            _timerRunning = true;
+            _bonus.SetUsed();
+            _state.timerRunning = true;
             return true;
         }
         case SWAP_BONUS: {
             if (!Field::ValidCell(x, y)) return false;
             Square& sq = _grid.At(x, y);
             const bool choosable = sq.removalWait <= 0.0f && sq.chip && IsSwappableType(sq.chip->getType());
-            if (_swapFirst.x < 0) {
+            if (_bonus.SwapFirst().x < 0) {
                 if (!choosable) {
                     Sound::soundSystem.PlaySample("ChipWrongMove");
                     return false;
                 }
-                _swapFirst = Point(x, y);
+                _bonus.SetSwapFirst(Point(x, y));
                 if (!gameInfo.IsHintShow("SwapBonusTip")) ShowBonusHint(Text("SwapBonusTip2"));
                 Chip* chip = sq.chip.get();
                 _grid.Context().selectedChip = chip;
                 if (chip->GetLock() == Chip::FREE && chip->GetState() == Chip::IDLE) chip->Select();
                 return false;
             }
-            if (_swapFirst == Point(x, y)) {
+            if (_bonus.SwapFirst() == Point(x, y)) {
                 if (Chip* chip = sq.chip.get()) {
                     if (chip->IsSelected()) chip->Unselect();
                 }
                 _grid.Context().selectedChip = nullptr;
-                _swapFirst = Point(-1, -1);
+                _bonus.SetSwapFirst(Point(-1, -1));
                 HideBonusHint();
                 if (!gameInfo.IsHintShow("SwapBonusTip")) ShowBonusHint(Text("SwapBonusTip1"));
                 return false;
             }
-            Square& first = _grid.At(_swapFirst.x, _swapFirst.y);
+            Square& first = _grid.At(_bonus.SwapFirst().x, _bonus.SwapFirst().y);
             if (!choosable || !first.chip || sq.chip->getType() == first.chip->getType()) {
                 Sound::soundSystem.PlaySample("ChipWrongMove");
                 return false;
@@ -509,14 +438,14 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
             if (first.chip->IsSelected()) first.chip->Unselect();
             if (sq.chip->IsSelected()) sq.chip->Unselect();
             _grid.Context().selectedChip = nullptr;
-            const Point a = _swapFirst;
+            const Point a = _bonus.SwapFirst();
             const Point b(x, y);
-            _swapFirst = Point(-1, -1);
-            _fieldBusy = true;
-            _swapMovers = 2;
+            _bonus.SetSwapFirst(Point(-1, -1));
+            _state.fieldBusy = true;
+            _bonus.StartSwapMovers();
             gameInfo.ShowHint("SwapBonusTip");
-            _bonusUsed = true;
-            _timerRunning = true;
+            _bonus.SetUsed();
+            _state.timerRunning = true;
             _screenEffects.Add(PlayEffects::SwapBonusSquareMover(*this, 1.0f, a, b));
             _screenEffects.Add(PlayEffects::SwapBonusSquareMover(*this, 1.0f, b, a));
             return true;
@@ -524,9 +453,9 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
         case TIME_BONUS_KIND: {
             Sound::soundSystem.PlaySample("TimeBonus");
             exp.TimeBonus += 1;
-            _timerRunning = false;
-            const float seconds = 0.3f * _levelTime;
-            _screenEffects.Add(PlayEffects::TimeBonus(*this, seconds, _time.Current()));
+            _state.timerRunning = false;
+            const float seconds = 0.3f * _flow.LevelTime();
+            _screenEffects.Add(PlayEffects::TimeBonus(*this, seconds, _flow.Time().Current()));
             FadeOutTimeOutTrack(2.0f);
             return false;
         }
@@ -538,14 +467,13 @@ bool Match3::ApplyBonus(int kind, int x, int y) {
 
 void Match3::TimeBonusArrived(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
-    _time.SetTarget(std::min(_time.Target() + seconds, _levelTime));
-    if (_time.Target() > 30.0f && !_levelEndSequence) _hurryUpShown = false;
-    _timerRunning = true;
+    _flow.Time().SetTarget(std::min(_flow.Time().Target() + seconds, _flow.LevelTime()));
+    if (_flow.Time().Target() > 30.0f && !_state.levelEndSequence) _state.hurryUpShown = false;
+    _state.timerRunning = true;
 }
 
 void Match3::FlashEnded() {
-    if (_runningFlashes > 0) --_runningFlashes;
-    if (_runningFlashes == 0) AcceptMessage(Message("FlashFinish"));
+    if (_bonus.FlashEnded()) AcceptMessage(Message("FlashFinish"));
 }
 
 void Match3::LoosenAboveHoles() {

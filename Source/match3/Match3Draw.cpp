@@ -32,10 +32,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// The special and glow batches: every square of the field can need one quad of each, and more is flushed.
-constexpr int kBatchQuads = 128;
-// "#squares_texture" is 256 x 256: 40-pixel cells, 6 a row, and a row of four 64-pixel glows on top.
-constexpr float kCellUV = 40.0f / 256.0f;
 // The bonus hint box wraps its text at this width.
 constexpr int kBonusHintWidth = 260;
 
@@ -43,42 +39,6 @@ enum Cell {
     CELL_DEBRIS = 16,
     CELL_BLOCK = 17,
 };
-
-struct FrameTile {
-    int code;
-    int width, height;
-    int x, y;
-};
-
-// The pieces each corner mask adds, relative to (40 ci - 20, 40 cj - 20).
-const std::vector<FrameTile>& TilesOfMask(int mask) {
-    static const std::vector<FrameTile> kTiles[16] = {
-        {},
-        {{47, 80, 80, 0, -40}},
-        {{44, 80, 80, -40, -40}},
-        {{46, 40, 80, 0, -40}},
-        {{14, 80, 80, 0, 0}},
-        {{25, 80, 40, 0, 0}},
-        {{5, 40, 40, 0, 0}, {17, 40, 40, 0, 0}},
-        {{5, 40, 40, 0, 0}},
-        {{11, 80, 80, -40, 0}},
-        {{6, 40, 40, 0, 0}, {16, 40, 40, 0, 0}},
-        {{22, 80, 40, -40, 0}},
-        {{6, 40, 40, 0, 0}},
-        {{13, 40, 80, 0, 0}},
-        {{16, 40, 40, 0, 0}},
-        {{17, 40, 40, 0, 0}},
-        {},
-    };
-    return kTiles[mask & 15];
-}
-
-void CellRect(int cell, float& u1, float& u2, float& v1, float& v2) {
-    u1 = float(cell % 6) * kCellUV;
-    u2 = u1 + kCellUV;
-    v1 = 1.0f - float(cell / 6 + 1) * kCellUV;
-    v2 = v1 + kCellUV;
-}
 
 void DrawAt(RectangleTexture* texture, int x, int y) {
     if (!texture) return;
@@ -89,42 +49,11 @@ void DrawAt(RectangleTexture* texture, int x, int y) {
 }  // namespace
 
 void Match3::BuildCellTextureTable(int columns, int rows) {
-    for (int i = 0; i < Field::WIDTH; ++i) {
-        for (int j = 0; j < Field::HEIGHT; ++j) {
-            CellUV& uv = _cellUV[i][j];
-            uv.u1 = float(200 - 40 * (columns / 2) + 40 * i) / 512.0f;
-            uv.u2 = uv.u1 + 40.0f / 512.0f;
-            uv.v1 = float(200 - 40 * (rows / 2) + 40 * j) / 512.0f;
-            uv.v2 = uv.v1 + 40.0f / 512.0f;
-        }
-    }
+    _drawing.BuildCellTextureTable(columns, rows);
     _grid.BuildColumnTables();
 }
 
-void Match3::BuildFieldFrame() {
-    _framePieces.clear();
-    auto present = [this](int i, int j) { return Field::ValidCell(i, j) && _grid.At(i, j).bg != Square::NONE; };
-    for (int ci = 0; ci <= Field::WIDTH; ++ci) {
-        for (int cj = 0; cj <= Field::HEIGHT; ++cj) {
-            const int mask = (present(ci - 1, cj) ? 1 : 0) | (present(ci, cj) ? 2 : 0) |
-                             (present(ci - 1, cj - 1) ? 4 : 0) | (present(ci, cj - 1) ? 8 : 0);
-            for (const FrameTile& tile : TilesOfMask(mask)) {
-                FramePiece piece;
-                piece.x = 40 * ci - 20 + tile.x;
-                piece.y = 40 * cj - 20 + tile.y;
-                piece.code = tile.code;
-                piece.width = tile.width;
-                piece.height = tile.height;
-                piece.u1 = float((tile.code % 11) * 40) / 512.0f;
-                piece.u2 = piece.u1 + float(tile.width) / 512.0f;
-                piece.v1 = 1.0f - float((tile.code / 11) * 40 + 40) / 256.0f;
-                piece.v2 = piece.v1 + float(tile.height) / 256.0f;
-                _framePieces.push_back(piece);
-            }
-        }
-    }
-    for (FramePiece& piece : _framePieces) piece.alpha = 255;
-}
+void Match3::BuildFieldFrame() { _drawing.BuildFrame(_grid); }
 
 void Match3::PrepareTitlePanel(const std::string& countryName) {
     _countryName = countryName;
@@ -139,36 +68,36 @@ void Match3::StartLevelEffects() {
     Sound::soundSystem.PlaySample("PanelSlide");
     if (_letterTitle) {
         _letterTitle->Start(0.8f, 1.0f);
-        _titleRunning = true;
+        _state.titleRunning = true;
     }
     _screenEffects.Add(FieldEffects::GoText(*this, -4.5f, Core::resourceManager.GetTexture("#GoText"), Point(525, 300)));
 }
 
 void Match3::Draw() {
-    if (_previewMode || !_levelLoaded) return;
+    if (_previewMode || !_state.levelLoaded) return;
     RenderDevice& device = TheRenderDevice();
     // A look at the background fades the squares and chips with everything the level's fade covers.
-    const float levelAlpha = _globalAlphaFactor;
-    _globalAlphaFactor = levelAlpha * std::clamp(_fieldPanels.lookFieldFade, 0.0f, 1.0f);
+    const float levelAlpha = _flow.GlobalAlpha();
+    _flow.SetGlobalAlpha(levelAlpha * std::clamp(_fieldPanels.lookFieldFade, 0.0f, 1.0f));
     DrawFieldBackground();
 
-    Assert(0 <= _shadeAlpha && _shadeAlpha <= 1);
-    if (_shadePanel && _shadeAlpha > 0.0f) {
-        device.PushAlpha(std::clamp(_shadeAlpha, 0.0f, 1.0f));
+    Assert(0 <= _flow.ShadeAlpha() && _flow.ShadeAlpha() <= 1);
+    if (_shadePanel && _flow.ShadeAlpha() > 0.0f) {
+        device.PushAlpha(std::clamp(_flow.ShadeAlpha(), 0.0f, 1.0f));
         DrawAt(_shadePanel, 0, 0);
         device.PopAlpha();
     }
     if (_frameTexture) _frameTexture->_filter = 1;
 
     device.PushMatrix();
-    device.Translate(0.0f, -_verticalOffset, 0.0f);
+    device.Translate(0.0f, -_flow.VerticalOffset(), 0.0f);
     DrawPanel(4);
-    _fieldPanels.DrawBonusSlots(_slots, _squaresTexture);
+    _fieldPanels.DrawBonusSlots(_bonus.Slots(), _squaresTexture);
     _fieldPanels.DrawSunMeter(*this);
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(-_appearOffset, 0.0f, 0.0f);
+    device.Translate(-_flow.AppearOffset(), 0.0f, 0.0f);
     DrawPanel(0);
     if (EffectsContainer* flying = _namedEffects->Get("FlyAssembled")) flying->Draw();
     _fieldPanels.DrawScore(_scoreShown[0].Current());
@@ -184,15 +113,15 @@ void Match3::Draw() {
         }
     }
     // Once the won level's artefact has gathered it flies into the stage's panel: its picture is gone.
-    const bool artefactLeft = _levelEndSequence && _levelOver;
+    const bool artefactLeft = _state.levelEndSequence && _state.levelOver;
     if (!artefactLeft || _fieldPanels.collecting) DrawArtefactPicture(!artefactLeft);
     device.PopMatrix();
 
     DrawChips();
-    _globalAlphaFactor = levelAlpha;
+    _flow.SetGlobalAlpha(levelAlpha);
 
     device.PushMatrix();
-    device.Translate(0.0f, _verticalOffset, 0.0f);
+    device.Translate(0.0f, _flow.VerticalOffset(), 0.0f);
     DrawPanel(2);
     const float buttonAlpha = std::clamp(_fieldPanels.firstFade, 0.0f, 1.0f);
     for (HandButton* button : _buttons[1]->Buttons()) {
@@ -202,7 +131,7 @@ void Match3::Draw() {
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(_appearOffset, 0.0f, 0.0f);
+    device.Translate(_flow.AppearOffset(), 0.0f, 0.0f);
     DrawPanel(3);
     _fieldPanels.DrawTimeBar(*this);
     if (_firstButtonsEnabled) {
@@ -216,7 +145,7 @@ void Match3::Draw() {
     DrawPanelToolTips();
     if (_sunToolTip) _sunToolTip->Draw();
     if (_bonusToolTip) _bonusToolTip->Draw();
-    if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha == 0.0f) _timeToolTip->Draw();
+    if (_timeToolTip && !gameInfo.getRelaxedMode() && _flow.RelaxedLabelAlpha() == 0.0f) _timeToolTip->Draw();
     if (_eyeToolTip) _eyeToolTip->Draw();
 
     const Point& origin = _grid.Origin();
@@ -229,134 +158,48 @@ void Match3::Draw() {
     // Above the effects too, as every tool-tip is.
     DrawPanelToolTips();
     if (_tutorialWindow) _tutorialWindow->Draw();
-    if (!_editor && !_bonusHint.text.empty()) {
+    if (!_editor && !_bonus.Hint().text.empty()) {
         if (!_bonusHintWindow) {
             // The text wraps as wide as the hint box always did; the window's margins come round it.
             _bonusHintWindow = std::make_unique<ToolTip>("", "#HintWindow", Point(0, 0), Point(0, 0), Point(0, 0),
                                                          kBonusHintWidth + 42, false);
             _bonusHintLaidOut.clear();
         }
-        if (_bonusHintLaidOut != _bonusHint.text) {
-            _bonusHintWindow->SetText(_bonusHint.text);
-            _bonusHintLaidOut = _bonusHint.text;
+        if (_bonusHintLaidOut != _bonus.Hint().text) {
+            _bonusHintWindow->SetText(_bonus.Hint().text);
+            _bonusHintLaidOut = _bonus.Hint().text;
         }
-        FieldPanels::DrawHintBox(*_bonusHintWindow, 255.0f * _bonusHint.alpha, _mousePoint, gameInfo.getCustomCursor(),
-                                 _globalAlphaFactor);
+        FieldPanels::DrawHintBox(*_bonusHintWindow, 255.0f * _bonus.Hint().alpha, _mousePoint, gameInfo.getCustomCursor(),
+                                 _flow.GlobalAlpha());
     }
     DrawDeveloperOverlay();
-    if (!_bonusUsed && _lastBonus >= 0 && _cursorIcon >= 0) {
-        device.PushAlpha(std::clamp(_cursorIconAlpha / 255.0f, 0.0f, 1.0f));
-        FieldPanels::DrawDragIcon(_squaresTexture, _slots[_cursorIcon].kind, _bonusDragAlpha, _bonusDragPoint,
+    if (!_bonus.IsUsed() && _bonus.Last() >= 0 && _bonus.CursorIcon() >= 0) {
+        device.PushAlpha(std::clamp(_bonus.CursorIconAlpha() / 255.0f, 0.0f, 1.0f));
+        FieldPanels::DrawDragIcon(_squaresTexture, _bonus.Slot(_bonus.CursorIcon()).kind, _bonus.DragAlpha(), _bonus.DragPoint(),
                                   BonusDragScale());
         device.PopAlpha();
     }
 }
 
 void Match3::DrawFieldBackground() {
-    RenderDevice& device = TheRenderDevice();
-    const Point& origin = _grid.Origin();
-    if (_frameTexture) {
-        device.PushAlpha(std::clamp(_fieldFade, 0.0f, 1.0f));
-        Texture::Bind(_frameTexture);
-        device.PushMatrix();
-        device.Translate(float(origin.x), float(origin.y), 0.0f);
-        for (const FramePiece& piece : _framePieces) {
-            device.PushAlpha(float(piece.alpha) * _globalAlphaFactor / 255.0f);
-            device.DrawTexturedQuadUVOriented(Rect(piece.x, piece.y, piece.width, piece.height), piece.u1, piece.u2,
-                                              piece.v1, piece.v2, piece.orientation);
-            device.PopAlpha();
-        }
-        device.PopMatrix();
-        device.PopAlpha();
-        device.ResetColor();
-    }
-    if (!_fieldBackground) return;
-    Texture::Bind(_fieldBackground);
-    for (int i = 0; i < Field::WIDTH; ++i) {
-        for (int j = 0; j < Field::HEIGHT; ++j) {
-            const Square& sq = _grid.At(i, j);
-            if (sq.bg == Square::NONE) continue;
-            const int a = sq.alpha;
-            int alpha = Round(255.0f * _globalAlphaFactor);
-            if (a < 50) {
-                Assert(a >= 0);
-                const float f = float(a) * _globalAlphaFactor / 50.0f;
-                alpha = f <= 0.0f ? 0 : f >= 1.0f ? 255 : int(255.0f * f);
-            }
-            device.SetColor(Color(255, 255, 255, static_cast<unsigned char>(std::clamp(alpha, 0, 255))));
-            device.PushMatrix();
-            device.Translate(float(origin.x + 40 * i + 20), float(origin.y + 40 * j + 20), 0.0f);
-            float g = 1.0f;
-            if (a < 1) {
-                device.Rotate(Vector3(1, 0, 0), 90.0f);
-                g = 0.0f;
-            } else {
-                g = std::clamp(float(a) / 255.0f, 0.0f, 1.0f);
-                device.Rotate(Vector3(1, 0, 0), 90.0f * (1.0f - g));
-                device.Rotate(Vector3(0, 1, 0), -170.0f * (1.0f - g));
-                device.Rotate(Vector3(0, 0, 1), -100.0f * (1.0f - g));
-            }
-            const float side = 40.0f + float(20 - int(20.0f * g));
-            const CellUV& uv = _cellUV[i][j];
-            device.DrawTexturedQuadUVF(-side / 2, -side / 2, side, side, uv.u1, uv.u2, uv.v1, uv.v2);
-            device.PopMatrix();
-        }
-    }
-    device.ResetColor();
-}
-
-void Match3::AddSpecialQuad(float cx, float cy, float w, float h, float angle, int alpha, int cell) {
-    if (_specialCount >= _specialQuads.QuadCount()) FlushQuads();
-    if (_specialCount >= _specialQuads.QuadCount()) return;
-    float u1, u2, v1, v2;
-    CellRect(cell, u1, u2, v1, v2);
-    _specialQuads.SetRotatedQuad(_specialCount++, cx, cy, w, h, angle * kPi / 180.0f,
-                                 Color(255, 255, 255, static_cast<unsigned char>(std::clamp(alpha, 0, 255))), u1, u2,
-                                 v1, v2);
-}
-
-void Match3::AddGlowQuad(float cx, float cy, float side, float angle, int alpha, int cell) {
-    if (_glowCount >= _glowQuads.QuadCount()) FlushQuads();
-    if (_glowCount >= _glowQuads.QuadCount()) return;
-    const float u1 = float(cell) * 0.25f;
-    _glowQuads.SetRotatedQuad(_glowCount++, cx, cy, side, side, angle * kPi / 180.0f,
-                              Color(255, 255, 255, static_cast<unsigned char>(std::clamp(alpha, 0, 255))), u1,
-                              u1 + 0.25f, 0.75f, 1.0f);
-}
-
-void Match3::FlushQuads() {
-    RenderDevice& device = TheRenderDevice();
-    if (_squaresTexture && (_glowCount > 0 || _specialCount > 0)) {
-        Texture::Bind(_squaresTexture);
-        device.PushAlpha(std::clamp(_globalAlphaFactor, 0.0f, 1.0f));
-        device.SetBlendMode(RenderDevice::BLEND_ADD);
-        _glowQuads.DrawWithAlpha(_glowCount);
-        device.SetBlendMode(RenderDevice::BLEND_NORMAL);
-        _specialQuads.DrawWithAlpha(_specialCount);
-        device.PopAlpha();
-    }
-    _glowCount = 0;
-    _specialCount = 0;
+    _drawing.DrawBackground(_grid, _frameTexture, _fieldBackground, _flow.FieldFade(), _flow.GlobalAlpha());
 }
 
 void Match3::DrawChips() {
     RenderDevice& device = TheRenderDevice();
-    if (_specialQuads.QuadCount() < kBatchQuads) _specialQuads.Create(kBatchQuads);
-    if (_glowQuads.QuadCount() < kBatchQuads) _glowQuads.Create(kBatchQuads);
-    _specialCount = 0;
-    _glowCount = 0;
+    _drawing.BeginBatches(_squaresTexture, _flow.GlobalAlpha());
     const Point& origin = _grid.Origin();
     device.PushMatrix();
     device.Translate(float(origin.x), float(origin.y), 0.0f);
 
     if (Chip* selected = _grid.Selected()) {
         Texture::Bind(nullptr);
-        device.PushAlpha(0.313f * _globalAlphaFactor);
+        device.PushAlpha(0.313f * _flow.GlobalAlpha());
         device.DrawTexturedQuad(selected->SquareI() * 40, selected->SquareJ() * 40, 40, 40);
         device.PopAlpha();
     }
-    if (_chipLayerAlpha > 0.0f) {
-        device.PushAlpha(std::clamp(_chipLayerAlpha, 0.0f, 1.0f));
+    if (_flow.ChipLayerAlpha() > 0.0f) {
+        device.PushAlpha(std::clamp(_flow.ChipLayerAlpha(), 0.0f, 1.0f));
         for (int i = 0; i < Field::WIDTH; ++i) {
             for (int j = 0; j < Field::HEIGHT; ++j) {
                 const Square& sq = _grid.At(i, j);
@@ -364,39 +207,39 @@ void Match3::DrawChips() {
                 if (chip && chip->highlighted) {
                     Texture::Bind(nullptr);
                     device.SetBlendMode(RenderDevice::BLEND_ADD);
-                    const int pulse = std::min(int(48.0f - 40.0f * std::cos(8.0f * _animationClock)), 255);
+                    const int pulse = std::min(int(48.0f - 40.0f * std::cos(8.0f * _state.animationClock)), 255);
                     device.PushAlpha(float(pulse) / 255.0f);
                     device.DrawTexturedQuad(40 * i, 40 * j, 40, 40);
                     device.PopAlpha();
                     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
                 }
                 if (sq.bg == Square::BLOCK) {
-                    AddSpecialQuad(40.0f * i + 20.0f, 40.0f * j + 20.0f, 40.0f, 40.0f, 0.0f,
-                                   int(float(sq.alpha) * _globalAlphaFactor), CELL_BLOCK);
+                    _drawing.AddSpecialQuad(40.0f * i + 20.0f, 40.0f * j + 20.0f, 40.0f, 40.0f, 0.0f,
+                                   int(float(sq.alpha) * _flow.GlobalAlpha()), CELL_BLOCK);
                 } else if (sq.bg == Square::CELL && chip) {
                     float jx = 0.0f, jy = 0.0f;
                     if (chip->highlighted) {
-                        const float c = _animationClock;
+                        const float c = _state.animationClock;
                         jx = 0.5f * std::sin((3 * std::sin(1.4f * i) + 55 + 3 * std::sin(2.2f * j)) * c + i + 3.3f * j);
                         jy = 0.5f * std::sin((2 * std::sin(3.4f * i) + 63 + 2 * std::sin(1.2f * j)) * c + 2.7f * i + 1.3f * j);
                     }
                     device.PushMatrix();
                     device.Translate(jx, jy, 0.0f);
-                    device.PushAlpha(std::clamp(_globalAlphaFactor, 0.0f, 1.0f));
+                    device.PushAlpha(std::clamp(_flow.GlobalAlpha(), 0.0f, 1.0f));
                     DrawSpecialChip(*chip, i, j);
                     device.PopAlpha();
                     device.PopMatrix();
                 }
             }
         }
-        FlushQuads();
-        for (const auto& chip : _grid.Removed()) DrawChip(*chip, _globalAlphaFactor);
+        _drawing.Flush();
+        for (const auto& chip : _grid.Removed()) DrawChip(*chip, _flow.GlobalAlpha());
         device.PopAlpha();
     }
     _fieldParticles.Draw();
     device.PopMatrix();
     device.ResetColor();
-    if (_letterTitle && _titleRunning && !_letterTitle->IsFinished()) _letterTitle->Draw();
+    if (_letterTitle && _state.titleRunning && !_letterTitle->IsFinished()) _letterTitle->Draw();
 }
 
 void Match3::DrawSpecialChip(const Chip& chip, int i, int j) {
@@ -413,15 +256,15 @@ void Match3::DrawSpecialChip(const Chip& chip, int i, int j) {
     const int type = chip.getType();
     if (type <= Chip::LIGHT && type >= Chip::TIME_BONUS) {
         const float k = std::sin(2.0f * type + 2.0f + 0.1f * chip.phase) * std::sin(4.0f * chip.phase + type);
-        AddGlowQuad(cx, cy, 64.0f + 8.0f * k, chip.angle, alpha, -type - 3);
-        AddSpecialQuad(cx, cy, 40.0f, w, chip.angle, alpha, 9 - type);
+        _drawing.AddGlowQuad(cx, cy, 64.0f + 8.0f * k, chip.angle, alpha, -type - 3);
+        _drawing.AddSpecialQuad(cx, cy, 40.0f, w, chip.angle, alpha, 9 - type);
     } else if (type == Chip::DEBRIS) {
-        AddSpecialQuad(cx, cy, 40.0f, w, chip.angle, alpha, CELL_DEBRIS);
+        _drawing.AddSpecialQuad(cx, cy, 40.0f, w, chip.angle, alpha, CELL_DEBRIS);
     } else if (chip.IsArtefactPiece()) {
         const int piece = Chip::ARTEFACT_FIRST - type;
         Assert(-10 - chip.getType() < Field::MAX_ARTEFACT_NUM);
         // The pieces are drawn one by one, over the batched specials drawn so far.
-        FlushQuads();
+        _drawing.Flush();
         TheRenderDevice().PushAlpha(std::clamp(chip.alpha / 255.0f, 0.0f, 1.0f));
         DrawArtefactPiece(chip, float(chip.x) + chip.offsetX, float(chip.y) + chip.offsetY,
                           piece < Field::MAX_ARTEFACT_NUM);
@@ -466,7 +309,7 @@ void Match3::DrawArtefactPiece(const Chip& chip, float cornerX, float cornerY, b
     device.Translate(-3.0f * e, 3.0f * e, 0.0f);
     // And the tutorial's highlight raises it, holds it trembling and lets it settle.
     if (lifted) {
-        const FPoint lift = chip.PieceLift(piece, _animationClock);
+        const FPoint lift = chip.PieceLift(piece, _state.animationClock);
         device.Translate(lift._x, lift._y, 0.0f);
     }
     if (small) {
@@ -514,14 +357,14 @@ void Match3::DrawChip(const Chip& chip, float alphaFactor) {
         DrawArtefactPiece(chip, 0.0f, 0.0f, false);
     } else if (chip.getType() == Chip::DEBRIS && _squaresTexture) {
         float u1, u2, v1, v2;
-        CellRect(CELL_DEBRIS, u1, u2, v1, v2);
+        FieldDrawing::CellRect(CELL_DEBRIS, u1, u2, v1, v2);
         Texture::Bind(_squaresTexture);
         device.DrawTexturedQuadUVF(0.0f, 0.0f, 40.0f, 40.0f, u1, u2, v1, v2);
     }
     const int lock = chip.GetLock();
     if (lock > 0 && _squaresTexture) {
         float u1, u2, v1, v2;
-        CellRect(lock <= 2 ? lock + 29 : lock + 30, u1, u2, v1, v2);
+        FieldDrawing::CellRect(lock <= 2 ? lock + 29 : lock + 30, u1, u2, v1, v2);
         Texture::Bind(_squaresTexture);
         device.DrawTexturedQuadUVF(0.0f, 0.0f, 40.0f, 40.0f, u1, u2, v1, v2);
     }

@@ -40,11 +40,11 @@ bool Match3::MouseDown(const Point& p) {
     }
     // While the background is looked at a press only brings the panels back.
     if (_fieldPanels.inputLock) {
-        _mouseDown = true;
+        _state.mouseDown = true;
         _mousePoint = p;
         return true;
     }
-    if (_appearOffset != 0.0f || !_levelLoaded) return false;
+    if (_flow.AppearOffset() != 0.0f || !_state.levelLoaded) return false;
     if (_tutorialWindow) {
         const int state = _tutorialWindow->GetState();
         if (state == TutorialWindow::HIDDEN || state == TutorialWindow::SHOWN) {
@@ -53,44 +53,44 @@ bool Match3::MouseDown(const Point& p) {
             HideHint();
         }
     }
-    if (_levelOver) return false;
-    if (!_bonusDragging && !EffectBlocksInput()) {
+    if (_state.levelOver) return false;
+    if (!_bonus.IsDragging() && !EffectBlocksInput()) {
         if (_firstButtonsEnabled && _buttons[0]->MouseDown(p)) return true;
         if (_buttons[1]->MouseDown(p)) return true;
     }
-    if (_fieldBusy) return false;
+    if (_state.fieldBusy) return false;
     _pressPoint = p;
     _mousePoint = p;
-    _mouseDown = true;
+    _state.mouseDown = true;
     if (_editor) {
         EditorPress(p);
         return true;
     }
     if (Input::Record().rightButton) {
         Deselect();
-        if (_selectedBonus >= 0) DropBonus(true);
+        if (_bonus.Selected() >= 0) DropBonus(true);
         return true;
     }
     if (PressOnSlots(p)) return true;
-    if (_bonusDragging) BonusAim(p);
+    if (_bonus.IsDragging()) BonusAim(p);
     const int i = _grid.ColumnAt(p.x);
     const int j = _grid.RowAt(p.y);
     if (Field::ValidCell(i, j) && _grid.At(i, j).bg == Square::CELL) {
         if (PressOnCell(i, j)) return true;
     } else {
-        if (_selectedBonus >= 0) DropBonus(false);
+        if (_bonus.Selected() >= 0) DropBonus(false);
         Deselect();
     }
-    if (!_fieldBusy && _sunReady && IsOnSun(p)) {
+    if (!_state.fieldBusy && _sun.IsReady() && IsOnSun(p)) {
         Deselect();
-        _sunPressed = true;
+        _sun.SetPressed(true);
         return true;
     }
     return false;
 }
 
 bool Match3::PressOnCell(int i, int j) {
-    _idleTime = 0.0f;
+    _state.idleTime = 0.0f;
     Chip* chip = _grid.At(i, j).chip.get();
     if (chip && chip->getType() >= 0) chip->BlinkAnimation().Stop();
     Chip* selected = _grid.Selected();
@@ -98,7 +98,7 @@ bool Match3::PressOnCell(int i, int j) {
         Deselect();
         return true;
     }
-    if (_selectedBonus < 0 && selected && chip && chip != selected && chip->IsMovable()) {
+    if (_bonus.Selected() < 0 && selected && chip && chip != selected && chip->IsMovable()) {
         const int si = selected->SquareI();
         const int sj = selected->SquareJ();
         if (std::abs(si - i) + std::abs(sj - j) == 1) {
@@ -106,7 +106,7 @@ bool Match3::PressOnCell(int i, int j) {
             return true;
         }
     }
-    if (_selectedBonus < 0 && chip && chip != selected) {
+    if (_bonus.Selected() < 0 && chip && chip != selected) {
         if (chip->GetLock() == Chip::FREE && chip->GetState() == Chip::IDLE) {
             Deselect();
             chip->Select();
@@ -134,14 +134,14 @@ void Match3::ReleaseButtons() {
 
 void Match3::MouseUp(const Point& p) {
     if (_destroying) return;
-    _mouseDown = false;
-    if (_levelOver || !_levelLoaded || _fieldPanels.inputLock) return;
+    _state.mouseDown = false;
+    if (_state.levelOver || !_state.levelLoaded || _fieldPanels.inputLock) return;
     if (_firstButtonsEnabled) _buttons[0]->MouseUp(p);
     _buttons[1]->MouseUp(p);
-    if (_fieldBusy) return;
-    if (_sunPressed) {
+    if (_state.fieldBusy) return;
+    if (_sun.IsPressed()) {
         SunStart();
-        _sunPressed = false;
+        _sun.SetPressed(false);
         gameInfo.ActivePlayer().sunEnergy = 0.0f;
         _screenEffects.Close("SunBurner");
     }
@@ -159,7 +159,7 @@ void Match3::MouseMove(const Point& p) {
         return;
     }
     if (_fieldPanels.inputLock) _mousePoint = p;
-    if (_fieldBusy || _levelOver || !_levelLoaded || _fieldPanels.inputLock) return;
+    if (_state.fieldBusy || _state.levelOver || !_state.levelLoaded || _fieldPanels.inputLock) return;
     if (_firstButtonsEnabled) {
         _buttons[0]->MouseMove(p);
         bool eyeHovered = false;
@@ -167,13 +167,13 @@ void Match3::MouseMove(const Point& p) {
             if (button->GetName() == "Eye" && button->IsMouseOver()) eyeHovered = true;
         }
         if (_eyeToolTip) {
-            if (_selectedBonus < 0 && eyeHovered && !LookingAtBackground()) _eyeToolTip->ShowAt(p);
+            if (_bonus.Selected() < 0 && eyeHovered && !LookingAtBackground()) _eyeToolTip->ShowAt(p);
             else _eyeToolTip->Hide();
         }
     }
     _buttons[1]->MouseMove(p);
     HoverSlots(p);
-    if (_timeToolTip && !gameInfo.getRelaxedMode() && _relaxedLabelAlpha <= 0.0f) {
+    if (_timeToolTip && !gameInfo.getRelaxedMode() && _flow.RelaxedLabelAlpha() <= 0.0f) {
         if (774 < p.x && p.x < 792 && 62 < p.y && p.y < 526 && !LookingAtBackground()) _timeToolTip->ShowAt(p);
         else _timeToolTip->Hide();
     }
@@ -183,11 +183,11 @@ void Match3::MouseMove(const Point& p) {
     }
     if (!LookingAtBackground()) {
         const Point cell(_grid.ColumnAt(p.x), _grid.RowAt(p.y));
-        if (ValidCell(cell) && !_bonusDragging && _grid.At(cell.x, cell.y).IsCellWithChip()) {
-            if (cell != _hover) _grid.At(cell.x, cell.y).chip->Blink(0.0f);
-            _hover = cell;
+        if (ValidCell(cell) && !_bonus.IsDragging() && _grid.At(cell.x, cell.y).IsCellWithChip()) {
+            if (cell != _state.hover) _grid.At(cell.x, cell.y).chip->Blink(0.0f);
+            _state.hover = cell;
         } else {
-            _hover = Point(-1, -1);
+            _state.hover = Point(-1, -1);
         }
     }
     DragSwap(p);
@@ -195,12 +195,12 @@ void Match3::MouseMove(const Point& p) {
 }
 
 void Match3::DragSwap(const Point& p) {
-    if (_bonusDragging) {
+    if (_bonus.IsDragging()) {
         BonusAim(p);
         return;
     }
     Chip* selected = _grid.Selected();
-    if (!_mouseDown || !selected || _selectedBonus >= 0) return;
+    if (!_state.mouseDown || !selected || _bonus.Selected() >= 0) return;
     const int dx = p.x - _pressPoint.x;
     const int dy = p.y - _pressPoint.y;
     const int i = selected->SquareI();

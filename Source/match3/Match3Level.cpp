@@ -27,57 +27,9 @@ void Match3::ClearLevelState() {
     _grid.Clear();
     _grid.Context().debrisCount = 0;
     _grid.Context().chipKnock = false;
-    _levelLoaded = false;
-    _restoredLevel = false;
-    _restartQuestQueued = false;
-    _titleRunning = false;
-    _fieldBusy = false;
-    _timerRunning = false;
-    _levelOver = false;
-    _levelEndSequence = false;
-    _levelEndTimer = 0.0f;
-    _refillPending = false;
-    _collapsePending = false;
-    _hintShown = false;
-    _hurryUpShown = false;
-    _timerTutorialQueued = false;
-    _resultsRecorded = false;
-    _sunReady = false;
-    _sunBurning = false;
-    _sunPressed = false;
-    _chain = 0;
-    _movesMade = 0;
-    _wrongMoves = 0;
-    _idleTime = 0.0f;
-    _comboMultiplier = 1.0f;
-    _mouseDown = false;
-    _selectedBonus = -1;
-    _hover = Point(-1, -1);
-    _hoverTimer = 0.0f;
-    _blinkWaveTimer = 0.0f;
-    _animationClock = 0.0f;
-    _hintTime = 0.0f;
-    _hintFirst = _hintSecond = Point(-1, -1);
-    _numChipsToSun.clear();
-    _piecesInFlight.clear();
-    _tutorialQueue.clear();
-    _tutorialPlacement.clear();
-    _tutorialsAsked.clear();
-    _collectedPieces = 0;
-    _slowClock = 0.0f;
-    _piecesHighlighted = false;
-    _lastBonus = -1;
-    _bonusDragging = false;
-    _bonusTarget = Point(-1, -1);
-    _bonusUsed = false;
-    _swapFirst = Point(-1, -1);
-    _swapMovers = 0;
-    _fruitlessReshuffles = 0;
-    _runningFlashes = 0;
-    _bonusHint = BonusHint();
-    _sunComplete = false;
-    _pendingParticles.clear();
-    for (BonusSlot& slot : _slots) slot.state = BonusSlot::NORMAL;
+    _state = LevelState{};
+    _sun.ResetLevel();
+    _bonus.ResetLevel();
 }
 
 float Match3::DifficultyCorrected(float levelTime, bool record) {
@@ -143,21 +95,18 @@ void Match3::LoadLevel() {
     }
     _pieceCount = std::min(_pieceCount, std::max(_level.pieces, 0));
 
-    _levelTime = _level.time * 0.8f;
-    player.timeToLevel = _levelTime;
+    _flow.SetLevelTime(_level.time * 0.8f);
+    player.timeToLevel = _flow.LevelTime();
     _bgCycle = _level.bgTime;
     _bgPosition = _level.bgStartTime;
     _artefactFlashTimer = 5.0f;
     std::fill(std::begin(_pieceLight), std::end(_pieceLight), 2.0f);
-    std::fill(std::begin(_sunIncrements), std::end(_sunIncrements), 0.01f);
-    _sunIncrements[4] = _level.sunInc4 * 0.75f;
-    _sunIncrements[5] = _level.sunInc5 * 0.7f;
-    for (int n = 6; n < 16; ++n) _sunIncrements[n] = _level.sunInc6 * 0.7f;
+    _sun.SetIncrements(_level.sunInc4, _level.sunInc5, _level.sunInc6);
     SendToBackground(Message("SetAlpha", _level.alpha));
     context.chipTypes = _level.chipTypes;
     gameInfo.SetPieces(0);
     _grid.SetSize(_level.columns, _level.rows);
-    _relaxedLabelAlpha = gameInfo.getRelaxedMode() ? 1.0f : 0.0f;
+    _flow.SetRelaxedLabel(gameInfo.getRelaxedMode());
 
     bool restore = !_newLevel;
     if (restore && player.savedMatch3.Line.empty()) {
@@ -170,12 +119,12 @@ void Match3::LoadLevel() {
         BuildNewLevel(_level);
     }
 
-    for (BonusSlot& slot : _slots) slot.count = gameInfo.getBonusCount(slot.kind);
+    for (BonusSlot& slot : _bonus.Slots()) slot.count = gameInfo.getBonusCount(slot.kind);
     SetSunToolTipText();
     BuildCellTextureTable(_grid.Columns(), _grid.Rows());
     BuildFieldFrame();
     ShowLevelTutorial();
-    _levelLoaded = true;
+    _state.levelLoaded = true;
 }
 
 bool Match3::CheckPlayable(Match3LevelData& level) const {
@@ -198,23 +147,16 @@ bool Match3::BuildNewLevel(const Match3LevelData& level) {
     _tutorialDelay = 6.5f;
     for (int kind = 0; kind < kBonusKinds; ++kind) gameInfo.setBonusCount(kind, gameInfo.getBonusBeforeStageCount(kind));
 
-    _bumpTimer = 0.5f;
-    _slideTimer = 0.7f;
-    _fadeTimer = 0.3f;
-    _secondFadeTimer = 1.5f;
-    _verticalOffset = 100.0f;
-    _appearOffset = 300.0f;
-    _shadeAlpha = 0.0f;
-    _secondFade = 0.0f;
-    _sunMeter.SetNow(0.0f);
+    _flow.StartIntro();
+    _sun.Meter().SetNow(0.0f);
     const float lastScore = std::clamp(float(player.lastScore), 0.0f, kMaxScore);
     _scoreShown[0].SetNow(lastScore);
     _scoreShown[1].SetNow(lastScore);
     _livesShown = player.lives;
 
-    _levelTime = DifficultyCorrected(_levelTime, true);
-    _time.SetNow(0.0f);
-    _time.SetTarget(_levelTime);
+    _flow.SetLevelTime(DifficultyCorrected(_flow.LevelTime(), true));
+    _flow.Time().SetNow(0.0f);
+    _flow.Time().SetTarget(_flow.LevelTime());
 
     _appearanceMode = 1 + int(RandomUnit() * 3.999);
     for (int k = 0; k < level.rows; ++k) {
@@ -241,42 +183,28 @@ bool Match3::BuildNewLevel(const Match3LevelData& level) {
         }
     }
     gameInfo.BeginLevelStatistics(player);
-    gameInfo.SetLevelStat("Time", ToString(_levelTime));
+    gameInfo.SetLevelStat("Time", ToString(_flow.LevelTime()));
     _grid.BreakInitialRuns();
-
-    _globalAlphaFactor = 0.0f;
-    _fieldFade = 0.0f;
-    _chipLayerAlpha = 1.0f;
-    _chipStartDelay = -1.8f;
     return true;
 }
 
 void Match3::RestoreSavedLevel(const Match3LevelData& level) {
     PlayerInfo& player = gameInfo.ActivePlayer();
-    _restoredLevel = true;
-    _bumpTimer = _slideTimer = _fadeTimer = _secondFadeTimer = 0.0f;
-    _verticalOffset = 0.0f;
-    _appearOffset = 0.0f;
-    _shadeAlpha = 1.0f;
-    _secondFade = 1.0f;
-    _fieldFade = 1.0f;
-    _globalAlphaFactor = 1.0f;
-    _chipLayerAlpha = 1.0f;
-    _chipStartDelay = 0.0f;
+    _state.restoredLevel = true;
+    _flow.SkipIntro();
     _tutorialDelay = 6.5f;
     _livesShown = player.lives;
 
-    _levelTime = DifficultyCorrected(_levelTime, false);
-    const float remaining = std::clamp(SavedFloat(player.savedMatch3.Time, _levelTime), 0.0f, _levelTime);
-    _time.SetNow(remaining);
+    _flow.SetLevelTime(DifficultyCorrected(_flow.LevelTime(), false));
+    const float remaining = std::clamp(SavedFloat(player.savedMatch3.Time, _flow.LevelTime()), 0.0f, _flow.LevelTime());
+    _flow.Time().SetNow(remaining);
     const float score = std::clamp(SavedFloat(player.savedMatch3.Score, float(player.lastScore)), 0.0f, kMaxScore);
     _scoreShown[0].SetNow(score);
     _scoreShown[1].SetNow(score);
     const float sun = std::clamp(SavedFloat(player.savedMatch3.sun_energy, 0.0f), 0.0f, 1.0f);
-    _sunMeter.SetNow(sun);
-    _sunReady = sun >= 1.0f;
+    _sun.Restore(sun);
     const int allPieces = _pieceCount >= 31 ? -1 : (1 << _pieceCount) - 1;
-    _collectedPieces = StringToInt(player.savedMatch3.artefact_begin) & allPieces;
+    _state.collectedPieces = StringToInt(player.savedMatch3.artefact_begin) & allPieces;
 
     SavedSquare saved[Field::WIDTH][Field::HEIGHT];
     ParseSavedField(player.savedMatch3.Line, level, _pieceCount, saved);
@@ -294,5 +222,5 @@ void Match3::RestoreSavedLevel(const Match3LevelData& level) {
             }
         }
     }
-    _collapsePending = true;
+    _state.collapsePending = true;
 }

@@ -30,15 +30,15 @@ std::vector<std::string> Letters(const std::string& text) {
 }  // namespace
 
 void Match3::PieceArrived() {
-    if (_piecesInFlight.empty()) return;
-    const int piece = _piecesInFlight.front();
-    _piecesInFlight.pop_front();
-    if (piece >= 0 && piece < Field::MAX_ARTEFACT_NUM) _collectedPieces |= 1 << piece;
+    if (_state.piecesInFlight.empty()) return;
+    const int piece = _state.piecesInFlight.front();
+    _state.piecesInFlight.pop_front();
+    if (piece >= 0 && piece < Field::MAX_ARTEFACT_NUM) _state.collectedPieces |= 1 << piece;
 }
 
 void Match3::CheckAllPieces() {
     const int count = std::clamp(_pieceCount, 0, Field::MAX_ARTEFACT_NUM);
-    if (_collectedPieces + 1 == (1 << count)) FinishLevel(0);
+    if (_state.collectedPieces + 1 == (1 << count)) FinishLevel(0);
 }
 
 void Match3::FlashArtefactPieces() {
@@ -60,7 +60,7 @@ void Match3::UpdateArtefactFlash(float t) {
     _artefactFlashTimer -= t;
     if (_artefactFlashTimer >= 0.0f) return;
     _artefactFlashTimer = 10.0f + float(RandomUnit() * 9.999);
-    if (!_piecesHighlighted) FlashArtefactPieces();
+    if (!_state.piecesHighlighted) FlashArtefactPieces();
 }
 
 void Match3::ShowLevelCompleteText(const std::string& text) {

@@ -31,8 +31,8 @@ void Match3::Deselect() {
 }
 
 bool Match3::TrySwap(int x1, int y1, int x2, int y2) {
-    _chain = 0;
-    _timerRunning = true;
+    _state.chain = 0;
+    _state.timerRunning = true;
     Deselect();
     if (!Field::ValidCell(x1, y1) || !Field::ValidCell(x2, y2)) return false;
     Chip* a = _grid.At(x1, y1).chip.get();
@@ -48,19 +48,19 @@ bool Match3::TrySwap(int x1, int y1, int x2, int y2) {
             a->StartSwapSlide(ax, ay);
             b->StartSwapSlide(a->x, a->y);
             std::swap(_grid.At(x1, y1).chip, _grid.At(x2, y2).chip);
-            ++_movesMade;
+            ++_state.movesMade;
             Sound::soundSystem.PlaySample("ChipMove");
-            _wrongMoves = 0;
+            _state.wrongMoves = 0;
             return true;
         }
         a->StartSwapBack(b->x, b->y);
         b->StartSwapBack(a->x, a->y);
         Sound::soundSystem.PlaySample("ChipWrongMove");
     }
-    ++_wrongMoves;
-    if (_wrongMoves >= 3 && _tutorialWindow && !_tutorialWindow->IsHintDone("TutorialMatch3")) {
+    ++_state.wrongMoves;
+    if (_state.wrongMoves >= 3 && _tutorialWindow && !_tutorialWindow->IsHintDone("TutorialMatch3")) {
         RequestTutorial("TutorialMatch3", FPoint(0.0f, 0.0f), 0);
-        _wrongMoves = 0;
+        _state.wrongMoves = 0;
     }
     return false;
 }
@@ -96,7 +96,7 @@ bool Match3::FindMatches() {
     MatchSearch found = _grid.SearchMatches();
     if (found.matched.empty()) return false;
     Assert(found.matched.size() >= 3);
-    ++_chain;
+    ++_state.chain;
 
     PlayerInfo& player = gameInfo.ActivePlayer();
     Point centre[MatchSearch::kTypeSlots];
@@ -120,16 +120,16 @@ bool Match3::FindMatches() {
     chainValues = stage > 7 || stage == 1 ? kFirstStage : kOtherStages;
     std::string chainName;
     for (int k = 0; k < 3; ++k) {
-        if (_chain == chainValues[k]) chainName = "Chain" + std::to_string(k + 1);
+        if (_state.chain == chainValues[k]) chainName = "Chain" + std::to_string(k + 1);
     }
     if (!chainName.empty()) {
         _fieldEffects.Add(FieldEffects::ComboText(*this, roundPoint,
                                                   Core::resourceManager.GetTexture("#" + chainName + "Tex")));
         Sound::soundSystem.PlaySample(chainName);
-    } else if (_chain > 1) {
+    } else if (_state.chain > 1) {
         _fieldEffects.Add(FieldEffects::ScoreLevitation(
             *this, Point(found.leftmost.x * Field::CELL, found.leftmost.y * Field::CELL + Field::CELL),
-            "x" + std::to_string(_chain), false, _chain));
+            "x" + std::to_string(_state.chain), false, _state.chain));
     }
 
     bool toSun = false;
@@ -137,18 +137,18 @@ bool Match3::FindMatches() {
         const int n = found.count[type];
         if (n <= 0) continue;
         const int points = n * (n - 2) * 5;
-        _fieldEffects.Add(FieldEffects::ScoreLevitation(*this, centre[type], "+" + std::to_string(points), true, _chain));
+        _fieldEffects.Add(FieldEffects::ScoreLevitation(*this, centre[type], "+" + std::to_string(points), true, _state.chain));
         AddScore(points);
         if (n >= 4) {
             toSun = true;
-            _numChipsToSun.push_back(n);
+            _sun.QueueChips(n);
             Schedule<&Match3::TakeSun>(666);
         }
     }
     if (toSun) {
         Sound::soundSystem.PlaySample("ChipToSun");
     } else {
-        Sound::soundSystem.PlaySample("Match" + std::to_string(std::min(_chain, 10)));
+        Sound::soundSystem.PlaySample("Match" + std::to_string(std::min(_state.chain, 10)));
     }
 
     const Point& origin = _grid.Origin();
@@ -185,38 +185,38 @@ void Match3::Collapse() {
 
 void Match3::FindHint() {
     HideHint();
-    _hintFirst = _hintSecond = Point(-1, -1);
-    if (_grid.FindHintPair(_hintFirst, _hintSecond)) {
-        _fruitlessReshuffles = 0;
+    _state.hintFirst = _state.hintSecond = Point(-1, -1);
+    if (_grid.FindHintPair(_state.hintFirst, _state.hintSecond)) {
+        _state.fruitlessReshuffles = 0;
     } else {
-        _hintFirst = _hintSecond = Point(-1, -1);
+        _state.hintFirst = _state.hintSecond = Point(-1, -1);
         CheckNoMoves();
     }
 }
 
 void Match3::CheckNoMoves() {
-    if (_refillPending) return;
+    if (_state.refillPending) return;
     if (_grid.CheckMoves() != FieldGrid::Moves::NO_MOVE) return;
     Deselect();
     // New chips never gave this field a move: it cannot offer one (only debris, only locked chips), and
     // reshuffling on would hold the player there for good.
-    if (_fruitlessReshuffles >= kMaxFruitlessReshuffles) {
+    if (_state.fruitlessReshuffles >= kMaxFruitlessReshuffles) {
         Log::WriteErrorOnce("Match3Level", _level.name + ":stuck", "levelnew.xml",
                             "Level \"" + _level.name + "\": the field never offers a move; the level ends");
         FinishLevel(1);
         return;
     }
-    ++_fruitlessReshuffles;
+    ++_state.fruitlessReshuffles;
     Reshuffle();
 }
 
 void Match3::Reshuffle() {
     Deselect();
-    _fieldBusy = true;
+    _state.fieldBusy = true;
     const Point& origin = _grid.Origin();
     _fieldEffects.Add(FieldEffects::LetterText(*this, Text("NoMovesReshuffle"), Point(525 - origin.x, 315 - origin.y),
                                                0.5f, 1, "ActiveFont"));
-    _refillPending = true;
+    _state.refillPending = true;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {
             Square& sq = _grid.At(i, j);
@@ -237,10 +237,10 @@ void Match3::RefillAfterReshuffle() { RefillEmptySquares(); }
 
 void Match3::RefillEmptySquares() {
     _grid.RefillEmptySquares();
-    _refillPending = false;
+    _state.refillPending = false;
 }
 
 void Match3::ReshuffleEnded() {
-    _fieldBusy = false;
-    _collapsePending = true;
+    _state.fieldBusy = false;
+    _state.collapsePending = true;
 }

@@ -12,66 +12,39 @@
 #include "state/GameInfo.h"
 #include "ui/ToolTip.h"
 
-// The sun is pressed where its meter is drawn.
-bool Match3::IsOnSun(const Point& p) {
-    const long long dx = p.x - FieldPanels::kSunCentreX, dy = p.y - FieldPanels::kSunCentreY;
-    return dx * dx + dy * dy < FieldPanels::kSunRadius * FieldPanels::kSunRadius;
-}
+bool Match3::IsOnSun(const Point& p) { return FieldSun::IsOnSun(p); }
 
 void Match3::SetSunToolTipText() {
-    const float target = _sunMeter.Target();
-    if (target <= 0.0f) {
-        _sunToolTipText = Text("NotReady");
-    } else if (target < 1.0f) {
-        _sunToolTipText = Text("SunNotExist") + " " + std::to_string(TruncateToInt(100.0 * double(target))) +
-                          Text("Procent");
-    } else {
-        _sunToolTipText = Text("ReadyToUse");
-    }
+    _sunToolTipText = _sun.ToolTipText([this](const std::string& id) { return Text(id); });
     if (_sunToolTip) _sunToolTip->SetText(_sunToolTipText);
 }
 
 // Sun energy arrives a moment after a big match.
 void Match3::TakeSun() {
-    Assert(_numChipsToSun.size());
-    if (_numChipsToSun.empty()) return;
-    const int n = _numChipsToSun.front();
-    _numChipsToSun.pop_front();
+    const std::deque<int>& numChipsToSun = _sun.Queue();
+    Assert(numChipsToSun.size());
+    const int n = _sun.PopQueued();
+    if (n < 0) return;
     const int stage = gameInfo.ActivePlayer().stage;
     if (stage == 0 || (stage >= 2 && stage <= 7) || gameInfo.GetRound() != 1) {
         RequestTutorial("TutorialTakeSun", FPoint(509.0f, 87.0f), 2);
     }
-    if (_sunReady || _sunBurning || n <= 0) return;
-    const float increment = _sunIncrements[std::min(n, 15)];
-    _sunMeter.AddToTarget(increment);
-    const float column = StringToFloat(gameInfo.GetLevelStat("Sun")) + increment;
+    const FieldSun::Gain gain = _sun.Feed(n);
+    if (!gain.taken) return;
+    const float column = StringToFloat(gameInfo.GetLevelStat("Sun")) + gain.increment;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%f", double(column));
     gameInfo.SetLevelStat("Sun", buffer);
-    if (_sunMeter.Target() >= 1.0f) {
-        _sunMeter.SetTarget(1.0f);
-        RequestTutorial("TutorialFullSun", FPoint(509.0f, 87.0f), 2);
-        _sunReady = true;
-    }
+    if (gain.becameReady) RequestTutorial("TutorialFullSun", FPoint(509.0f, 87.0f), 2);
     SetSunToolTipText();
 }
 
-// Each sector of the meter that fills is greeted with sparkles; the seventh lights once the meter is full and
-// the sun announces itself until it is used. A sector that empties may be greeted again.
+// Each sector of the meter that fills is greeted with sparkles; once the meter is full the sun announces
+// itself until it is used.
 void Match3::UpdateSunSectors() {
-    SunSymbol* sectors = _fieldPanels.symbols;
-    for (int k = 0; k < 6; ++k) {
-        SunSymbol& sector = sectors[k];
-        if (!sector.announced && sector.alpha >= 255) {
-            sector.announced = true;
-            _screenEffects.Add(PlayEffects::NewSector(*this, k));
-        } else if (sector.announced && sector.alpha < 10) {
-            sector.announced = false;
-        }
-    }
-    if (_sunComplete || !(_sunMeter.Current() >= 1.0f)) return;
-    _sunComplete = true;
-    for (int k = 0; k < 6; ++k) sectors[k].announced = true;
+    const FieldSun::SectorNews news = _sun.UpdateSectors(_fieldPanels.symbols);
+    for (int k : news.filled) _screenEffects.Add(PlayEffects::NewSector(*this, k));
+    if (!news.completed) return;
     Sound::soundSystem.PlaySample("SunComplete");
     if (ParticleEffect* active = _widgetParticles.AddEffect("SunActive")) {
         active->posX = 511.0f;
@@ -83,7 +56,7 @@ void Match3::UpdateSunSectors() {
 
 // The ready sun's pulse asks for a ring each time it swells (the meter's drawing sets the stage to 1).
 void Match3::UpdateSunRing() {
-    if (_bumpTimer > 0.0f || _slideTimer > 0.0f || _fieldPanels.sunRingStage != 1) return;
+    if (_flow.IsBumping() || _flow.IsSliding() || _fieldPanels.sunRingStage != 1) return;
     const std::uint32_t red = std::uint32_t(RandomInt(50, 255)), green = std::uint32_t(RandomInt(50, 255));
     _screenEffects.Add(PlayEffects::SunRing(*this, 0xFF000000u | red << 16 | green << 8));
     _screenEffects.Add(PlayEffects::ActiveSun(*this));
@@ -91,9 +64,9 @@ void Match3::UpdateSunRing() {
 }
 
 void Match3::SunStart() {
-    _chain = 0;
-    _timerRunning = true;
-    _fieldBusy = true;
+    _state.chain = 0;
+    _state.timerRunning = true;
+    _state.fieldBusy = true;
     Sound::soundSystem.PlaySample("SunStart");
     const std::vector<Point> targets = ChooseSunTargets(_grid);
     _screenEffects.Add(PlayEffects::KillerSun(*this, targets));
@@ -101,16 +74,14 @@ void Match3::SunStart() {
 }
 
 void Match3::SunBurnStarted() {
-    _sunBurning = true;
-    _sunReady = false;
+    _sun.BurnStarted();
     gameInfo.IncLevelStat("SunU");
 }
 
 void Match3::SunBurnEnded() {
     Collapse();
-    _sunComplete = false;
-    _fieldBusy = false;
-    _sunBurning = false;
+    _sun.BurnEnded();
+    _state.fieldBusy = false;
 }
 
 void Match3::SunHitSquare(int i, int j) {

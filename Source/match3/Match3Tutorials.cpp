@@ -11,12 +11,12 @@
 #include "ui/TutorialWindow.h"
 
 void Match3::UpdateTutorials() {
-    if (!_tutorialWindow || _fieldBusy || _tutorialDelay > 0.0f || _levelOver) return;
-    if (_tutorialWindow->GetState() != TutorialWindow::HIDDEN || _tutorialQueue.empty()) return;
-    const std::pair<std::string, FPoint> request = _tutorialQueue.front();
-    const int placement = _tutorialPlacement.empty() ? 0 : _tutorialPlacement.front();
-    _tutorialQueue.pop_front();
-    if (!_tutorialPlacement.empty()) _tutorialPlacement.pop_front();
+    if (!_tutorialWindow || _state.fieldBusy || _tutorialDelay > 0.0f || _state.levelOver) return;
+    if (_tutorialWindow->GetState() != TutorialWindow::HIDDEN || _state.tutorialQueue.empty()) return;
+    const std::pair<std::string, FPoint> request = _state.tutorialQueue.front();
+    const int placement = _state.tutorialPlacement.empty() ? 0 : _state.tutorialPlacement.front();
+    _state.tutorialQueue.pop_front();
+    if (!_state.tutorialPlacement.empty()) _state.tutorialPlacement.pop_front();
     if (_tutorialWindow->IsHintDone(request.first)) return;
     HideHint();
     if (request.first == "TutorialMatch3") {
@@ -60,9 +60,9 @@ void Match3::ShowTutorial(const std::string& name, const FPoint& point, int plac
 
 void Match3::ShowTutorialMatch3() {
     FindHint();
-    if (_hintFirst.x < 0) return;
-    const Point a = _hintFirst, b = _hintSecond;
-    _hintShown = true;
+    if (_state.hintFirst.x < 0) return;
+    const Point a = _state.hintFirst, b = _state.hintSecond;
+    _state.hintShown = true;
     _fieldEffects.Add(FieldEffects::HintFrame(
         *this, Rect(Field::CELL * a.x, Field::CELL * a.y, Field::CELL * (b.x - a.x) + Field::CELL,
                     Field::CELL * (b.y - a.y) + Field::CELL),
@@ -87,7 +87,7 @@ void Match3::ShowTimerTutorial() {
 }
 
 void Match3::ShowPiecesTutorial() {
-    _piecesHighlighted = true;
+    _state.piecesHighlighted = true;
     _artefactFlashTimer = 10.0f + float(9.999 * RandomUnit());
     const Point& origin = _grid.Origin();
     std::vector<FPoint> path;
@@ -112,8 +112,8 @@ void Match3::ShowPiecesTutorial() {
 }
 
 void Match3::ClearPiecesHighlight() {
-    if (!_piecesHighlighted) return;
-    _piecesHighlighted = false;
+    if (!_state.piecesHighlighted) return;
+    _state.piecesHighlighted = false;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {
             Chip* chip = _grid.At(i, j).chip.get();

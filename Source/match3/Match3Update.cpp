@@ -25,7 +25,6 @@ constexpr float kPi = 3.14159265f;
 constexpr float kHoverBlinkPeriod = 1.5f;
 constexpr float kHintDelay = 10.0f;
 constexpr float kBlinkWavePeriod = 10.0f;
-constexpr float kHurryUpShare = 0.15f;
 
 }  // namespace
 
@@ -40,24 +39,24 @@ void Match3::Update(float dt) {
         }
         return;
     }
-    if (_paused || !_levelLoaded) return;
+    if (_paused || !_state.levelLoaded) return;
     if (!(dt > 0.0f) || !std::isfinite(dt)) dt = 0.0f;
     const float t = dt * _timeScale;
 
-    _slowClock += 0.8f * t;
+    _state.slowClock += 0.8f * t;
     _scoreShown[0].Update(t);
     _scoreShown[1].Update(t);
     UpdateClock(t);
     // The splashes are the bar's own sparks: they slide away with its panel.
     _fieldPanels.timeBar.StartSplashes(_fieldPanels.timeBar.particles);
-    if (_levelEndSequence) _levelEndTimer -= t;
+    if (_state.levelEndSequence) _state.levelEndTimer -= t;
     UpdateArtefactFlash(t);
-    _sunMeter.Update(t);
+    _sun.Meter().Update(t);
     UpdateSunSectors();
     UpdateHover(t);
     UpdateSunRing();
-    UpdateIntro(t);
-    if (_letterTitle && _titleRunning && !_letterTitle->IsFinished()) _letterTitle->Update(t);
+    _flow.UpdateIntro(t);
+    if (_letterTitle && _state.titleRunning && !_letterTitle->IsFinished()) _letterTitle->Update(t);
     UpdateLook(t);
     if (_assembling) _assembling->Update(t);
     if (_assembled) _assembled->Update(t);
@@ -68,18 +67,18 @@ void Match3::Update(float dt) {
     for (auto& list : _buttons) {
         for (HandButton* button : list->Buttons()) button->Update(t);
     }
-    _animationClock += t;
+    _state.animationClock += t;
     UpdateBonusHint(t);
     UpdateBonusDrag(t);
     UpdatePendingParticles(t);
     const bool tutorialIdle = !_tutorialWindow || _tutorialWindow->GetState() == TutorialWindow::HIDDEN;
-    if (!_refillPending && _selectedBonus < 0 && tutorialIdle && !_fieldBusy) _hintTime += t;
+    if (!_state.refillPending && _bonus.Selected() < 0 && tutorialIdle && !_state.fieldBusy) _state.hintTime += t;
     UpdateHint(t);
-    if (_slideTimer <= 0.0f) _time.Update(t);
-    if (_comboMultiplier > 1.0f) _comboMultiplier -= 0.15f * t;
-    if (_comboMultiplier > 1.1f) _comboMultiplier -= 0.2f * t;
-    if (_comboMultiplier > 1.2f) _comboMultiplier -= 2.0f * (_comboMultiplier - 1.2f) * t;
-    _comboMultiplier = std::max(_comboMultiplier, 1.0f);
+    if (!_flow.IsSliding()) _flow.Time().Update(t);
+    if (_state.comboMultiplier > 1.0f) _state.comboMultiplier -= 0.15f * t;
+    if (_state.comboMultiplier > 1.1f) _state.comboMultiplier -= 0.2f * t;
+    if (_state.comboMultiplier > 1.2f) _state.comboMultiplier -= 2.0f * (_state.comboMultiplier - 1.2f) * t;
+    _state.comboMultiplier = std::max(_state.comboMultiplier, 1.0f);
     UpdateHurryUp();
     _fieldPanels.Update(*this, t);
     _fieldEffects.UpdatePass(t);
@@ -95,69 +94,46 @@ void Match3::Update(float dt) {
         Sound::soundSystem.PlaySample("ChipKnock");
     }
     if (_tutorialWindow) _tutorialWindow->Update(t);
-    if (_restoredLevel && !_restartQuestQueued) {
-        _restartQuestQueued = true;
+    if (_state.restoredLevel && !_state.restartQuestQueued) {
+        _state.restartQuestQueued = true;
         if (Core::mainScreen.getMainLayerName() != "CrossCycle") {
             Core::messageManager.putMessage(Message("ShowRestartQuest"));
         }
     }
-    if (_timerRunning && !_levelOver) {
+    if (_state.timerRunning && !_state.levelOver) {
         SendToBackground(Message("SetTime", std::to_string(_bgPosition / _bgCycle)));
         _bgPosition += t;
     }
 }
 
 void Match3::UpdateClock(float t) {
-    if (gameInfo.getRelaxedMode()) {
-        _relaxedLabelAlpha = std::min(1.0f, _relaxedLabelAlpha + 2.0f * t);
-        return;
-    }
-    _relaxedLabelAlpha = std::max(0.0f, _relaxedLabelAlpha - 2.0f * t);
+    const bool relaxed = gameInfo.getRelaxedMode();
+    _flow.UpdateRelaxedLabel(t, relaxed);
+    if (relaxed) return;
     const bool tutorialShown = _tutorialWindow && _tutorialWindow->GetState() == TutorialWindow::SHOWN;
-    if (_timerRunning && !_levelOver && !tutorialShown) {
-        _time.SubtractFromTarget(std::min(t, std::max(_time.Target(), 0.0f)));
-        if (!_timerTutorialQueued && _time.Current() < 0.5f * _levelTime &&
+    if (_state.timerRunning && !_state.levelOver && !tutorialShown) {
+        _flow.CountDown(t);
+        if (!_state.timerTutorialQueued && _flow.Time().Current() < 0.5f * _flow.LevelTime() &&
             (_tutorialWindow ? !_tutorialWindow->IsHintDone("TutorialTimer") : false)) {
             RequestTutorial("TutorialTimer", FPoint(517.0f, 94.0f), 0);
-            _timerTutorialQueued = true;
+            _state.timerTutorialQueued = true;
         }
     }
     // A level whose pieces are all out is not lost to the clock while they fly home.
-    if (_time.Target() <= 0.0f && !_fieldBusy && _piecesInFlight.empty() && !_levelOver) {
+    if (_flow.IsTimeOut() && !_state.fieldBusy && _state.piecesInFlight.empty() && !_state.levelOver) {
         LevelRecord().Failed += 1;
         FinishLevel(1);
     }
 }
 
 void Match3::UpdateHover(float t) {
-    _hoverTimer += t;
-    if (_hoverTimer <= kHoverBlinkPeriod) return;
-    _hoverTimer = 0.0f;
-    if (_hover.x < 0 || _fieldBusy || _editor || _levelOver || _selectedBonus >= 0) return;
-    if (!Field::ValidCell(_hover.x, _hover.y)) return;
-    Square& sq = _grid.At(_hover.x, _hover.y);
+    _state.hoverTimer += t;
+    if (_state.hoverTimer <= kHoverBlinkPeriod) return;
+    _state.hoverTimer = 0.0f;
+    if (_state.hover.x < 0 || _state.fieldBusy || _editor || _state.levelOver || _bonus.Selected() >= 0) return;
+    if (!Field::ValidCell(_state.hover.x, _state.hover.y)) return;
+    Square& sq = _grid.At(_state.hover.x, _state.hover.y);
     if (sq.IsCellWithChip()) sq.chip->Blink(0.0f);
-}
-
-void Match3::UpdateIntro(float t) {
-    if (_bumpTimer > 0.0f) {
-        _bumpTimer = std::max(0.0f, _bumpTimer - 0.7f * t);
-        _verticalOffset = 100.0f * std::sin(kPi * _bumpTimer);
-    } else if (_slideTimer > 0.0f) {
-        _slideTimer = std::max(0.0f, _slideTimer - 0.7f * t);
-        _appearOffset = 300.0f * std::sin(_slideTimer * kPi / 2.0f / 0.7f);
-    } else if (_fadeTimer > 0.0f) {
-        _fadeTimer = std::max(0.0f, _fadeTimer - 0.5f * t);
-        _shadeAlpha = std::sin((1.0f - _fadeTimer / 0.3f) * kPi / 2.0f);
-    }
-    if (_secondFadeTimer > 0.0f) {
-        _secondFadeTimer = std::max(0.0f, _secondFadeTimer - 0.5f * t);
-        _secondFade = std::sin((1.0f - _secondFadeTimer / 1.5f) * kPi / 2.0f);
-    }
-    // The last steps of the sines need not land on their ends exactly.
-    if (_bumpTimer <= 0.0f) _verticalOffset = 0.0f;
-    if (_slideTimer <= 0.0f && _bumpTimer <= 0.0f) _appearOffset = 0.0f;
-    _shadeAlpha = std::clamp(_shadeAlpha, 0.0f, 1.0f);
 }
 
 // The panels slide back after a look at the background in the reverse order they left: the bottom one,
@@ -176,32 +152,30 @@ void Match3::UpdateLook(float t) {
         if (k == 2) look.firstFade = std::cos(timer * (kPi / 2) / 0.3f);
         break;
     }
-    _appearOffset += look.horizontalSlide;
-    _verticalOffset += look.verticalSlide;
+    _flow.AddPanelOffsets(look.horizontalSlide, look.verticalSlide);
 }
 
 void Match3::UpdateHint(float t) {
-    if (_hintTime <= kHintDelay || _hintShown || _levelOver) return;
+    if (_state.hintTime <= kHintDelay || _state.hintShown || _state.levelOver) return;
     FindHint();
-    if (_hintFirst.x < 0) return;
-    _hintShown = true;
-    const Point size((_hintSecond.x - _hintFirst.x + 1) * Field::CELL, (_hintSecond.y - _hintFirst.y + 1) * Field::CELL);
-    _fieldEffects.Add(FieldEffects::HintFrame(*this, Rect(_hintFirst.x * Field::CELL, _hintFirst.y * Field::CELL,
+    if (_state.hintFirst.x < 0) return;
+    _state.hintShown = true;
+    const Point size((_state.hintSecond.x - _state.hintFirst.x + 1) * Field::CELL, (_state.hintSecond.y - _state.hintFirst.y + 1) * Field::CELL);
+    _fieldEffects.Add(FieldEffects::HintFrame(*this, Rect(_state.hintFirst.x * Field::CELL, _state.hintFirst.y * Field::CELL,
                                                           size.x, size.y),
-                                              10.0f, _hintFirst, _hintSecond, 0));
+                                              10.0f, _state.hintFirst, _state.hintSecond, 0));
     Sound::soundSystem.PlaySample("Hint");
 }
 
 void Match3::HideHint() {
-    _hintShown = false;
-    _hintTime = 0.0f;
+    _state.hintShown = false;
+    _state.hintTime = 0.0f;
     _fieldEffects.Close("SimpleFrame");
 }
 
 void Match3::UpdateHurryUp() {
-    if (_hurryUpShown || _levelOver || !(_levelTime > 0.0f)) return;
-    if (_time.Target() / _levelTime >= kHurryUpShare) return;
-    _hurryUpShown = true;
+    if (_state.hurryUpShown || _state.levelOver || !_flow.IsHurryUpTime()) return;
+    _state.hurryUpShown = true;
     const Point& origin = _grid.Origin();
     _fieldEffects.Add(FieldEffects::LetterText(*this, Text("HarryUpTimeIsOut"), Point(525 - origin.x, 100 - origin.y),
                                                0.2f, 6, "TimeIsOut"));
@@ -209,20 +183,14 @@ void Match3::UpdateHurryUp() {
 }
 
 void Match3::UpdateChips(float t) {
-    if (_chipStartDelay < 0.0f && !_levelEndSequence) {
-        _chipStartDelay = std::min(0.0f, _chipStartDelay + t);
-        _globalAlphaFactor = std::max(0.0f, _chipStartDelay + 1.0f);
-        return;
-    }
-    if (_levelEndSequence) _chipStartDelay = std::max(-1.0f, _chipStartDelay - t);
-    _globalAlphaFactor = std::clamp(_chipStartDelay + 1.0f, 0.0f, 1.0f);
+    if (!_flow.UpdateChipStart(t, _state.levelEndSequence)) return;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {
             Chip* chip = _grid.At(i, j).chip.get();
             if (!chip) continue;
             const int events = chip->Update(t);
             if (events & Chip::MOTION_ENDED) {
-                _collapsePending = true;
+                _state.collapsePending = true;
                 if (chip == _grid.Selected()) Deselect();
             }
         }
@@ -230,9 +198,9 @@ void Match3::UpdateChips(float t) {
 }
 
 void Match3::UpdateBlinkWave(float t) {
-    _blinkWaveTimer += t;
-    if (_blinkWaveTimer <= kBlinkWavePeriod) return;
-    _blinkWaveTimer = 0.0f;
+    _state.blinkWaveTimer += t;
+    if (_state.blinkWaveTimer <= kBlinkWavePeriod) return;
+    _state.blinkWaveTimer = 0.0f;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {
             Chip* chip = _grid.At(i, j).chip.get();
@@ -258,15 +226,15 @@ void Match3::UpdateRemovedChips(float t) {
 }
 
 void Match3::UpdateMatchingAndCollapse(float t) {
-    if (!_fieldBusy && !_levelEndSequence && _collapsePending && !_editor) {
+    if (!_state.fieldBusy && !_state.levelEndSequence && _state.collapsePending && !_editor) {
         const bool found = FindMatches();
         if (found && gameInfo.getHintsEnabled() && !gameInfo.IsHintShow("TutorialPieces")) {
             RequestTutorial("TutorialPieces", FPoint(0.0f, 0.0f), 0);
         }
         if (_grid.Removed().empty()) CheckNoMoves();
     }
-    if (!_fieldBusy && !_levelEndSequence && !_editor) CollectBottomChips();
-    if (_fieldBusy || _editor) return;
+    if (!_state.fieldBusy && !_state.levelEndSequence && !_editor) CollectBottomChips();
+    if (_state.fieldBusy || _editor) return;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {
             Square& sq = _grid.At(i, j);
@@ -275,10 +243,10 @@ void Match3::UpdateMatchingAndCollapse(float t) {
             if (sq.removalWait <= 0.0f) {
                 sq.removalWait = 0.0f;
                 Assert(!sq.chip);
-                _collapsePending = true;
+                _state.collapsePending = true;
             }
         }
     }
-    if (_collapsePending) Collapse();
-    _collapsePending = false;
+    if (_state.collapsePending) Collapse();
+    _state.collapsePending = false;
 }
