@@ -5,9 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "../fontmaker/PngFile.h"
 #include "ArtefactPictures.h"
-#include "JpegFile.h"
+#include "platform/image/PictureWriter.h"
 #include "Pictures.h"
 
 int main(int argc, char** argv) {
@@ -29,8 +28,8 @@ int main(int argc, char** argv) {
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
-        bool ok = jpeg ? WriteJpeg(path, canvas->Width(), canvas->Height(), canvas->ToBytes(), 90)
-                       : WritePng(path, canvas->Width(), canvas->Height(), canvas->ToBytes());
+        bool ok = jpeg ? platform::image::WriteRgbaJpeg(path, canvas->Width(), canvas->Height(), canvas->ToBytes(), 90)
+                       : platform::image::WriteRgbaPng(path, canvas->Width(), canvas->Height(), canvas->ToBytes());
         if (!ok) {
             std::fprintf(stderr, "picturemaker: can't write %s\n", path.c_str());
             return 1;
