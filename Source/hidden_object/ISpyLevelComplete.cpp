@@ -9,6 +9,7 @@
 #include "fx/SoundSystem.h"
 #include "hidden_object/ISpyProcessesLayers.h"
 #include "hidden_object/LetterTextProcess.h"
+#include "platform/text/Utf8.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 #include "ui/ControllerManager.h"
@@ -22,33 +23,13 @@ const float kLetterDelay = 0.08f;
 const float kLetterSpeed = 0.4f;
 const int kLetterSpacing = 3;
 
-// The caption's characters: a letter of more than one byte stays whole.
-std::vector<std::string> Letters(const std::string& text) {
-    std::vector<std::string> letters;
-    for (size_t i = 0; i < text.size();) {
-        size_t length = 1;
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0) {
-            length = 4;
-        } else if (c >= 0xE0) {
-            length = 3;
-        } else if (c >= 0xC0) {
-            length = 2;
-        }
-        length = std::min(length, text.size() - i);
-        letters.push_back(text.substr(i, length));
-        i += length;
-    }
-    return letters;
-}
-
 }  // namespace
 
 void StartLevelComplete(ISpyProcessesLayers* processes, const std::string& gameType) {
     Assert(processes != NULL);
     if (!processes) return;
     const std::string caption = GetStringResource("LevelComplete");
-    const std::vector<std::string> letters = Letters(caption);
+    const std::vector<std::string> letters = platform::text::Letters(caption);
     const int n = static_cast<int>(letters.size());
     std::shared_ptr<ISpyProcessesLayer> layer = processes->GetLayer("LevelComplete");
     RenderDevice& render = TheRenderDevice();

@@ -7,27 +7,11 @@
 #include "match3/FieldEffects.h"
 #include "match3/Match3.h"
 #include "match3/PlayEffects.h"
+#include "platform/text/Utf8.h"
 #include "render/FontSet.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
-
-namespace {
-
-// The letters of a UTF-8 text, each whole.
-std::vector<std::string> Letters(const std::string& text) {
-    std::vector<std::string> letters;
-    for (size_t k = 0; k < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[k]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        length = std::min(length, text.size() - k);
-        letters.push_back(text.substr(k, length));
-        k += length;
-    }
-    return letters;
-}
-
-}  // namespace
 
 void Match3::PieceArrived() {
     if (_state.piecesInFlight.empty()) return;
@@ -64,7 +48,7 @@ void Match3::UpdateArtefactFlash(float t) {
 }
 
 void Match3::ShowLevelCompleteText(const std::string& text) {
-    const std::vector<std::string> letters = Letters(text);
+    const std::vector<std::string> letters = platform::text::Letters(text);
     const int n = static_cast<int>(letters.size());
     FontSet& fonts = FontSet::Instance();
     // Without its font the letters stand at the centre, measured as nothing.

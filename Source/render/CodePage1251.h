@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/text/Utf8.h"
+
 // Bitmap fonts keep one glyph per byte, in the Windows Cyrillic code page the
 // game's fonts were drawn for; our texts are UTF-8. The font tool writes its
 // glyphs under these codes and the text code maps every character it lays out
@@ -44,38 +46,13 @@ inline int FromUnicode(char32_t ch) {
     return 0;
 }
 
-// The glyph code of the character at pos, and pos moved past it. A byte that
-// does not start a well-formed UTF-8 sequence stands for itself, so texts
-// written in the code page itself still show.
+// The glyph code of the character at pos, and pos moved past it. A byte that the text reader finds
+// ill-formed is one character, as everywhere; the fonts show it as the code page's own character of that
+// byte, so texts written in the code page itself still show.
 inline int NextCode(const std::string& text, size_t& pos) {
-    unsigned char lead = static_cast<unsigned char>(text[pos]);
-    size_t length = 1;
-    if (lead >= 0xC2 && lead < 0xE0)
-        length = 2;
-    else if (lead >= 0xE0 && lead < 0xF0)
-        length = 3;
-    else if (lead >= 0xF0 && lead < 0xF5)
-        length = 4;
-    if (length == 1 || pos + length > text.size()) {
-        ++pos;
-        return lead;
-    }
-    char32_t ch = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        unsigned char next = static_cast<unsigned char>(text[pos + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return lead;
-        }
-        ch = ch << 6 | (next & 0x3F);
-    }
-    // Over-long forms and surrogates are not characters.
-    if ((length == 3 && ch < 0x800) || (length == 4 && (ch < 0x10000 || ch > 0x10FFFF)) ||
-        (ch >= 0xD800 && ch <= 0xDFFF)) {
-        ++pos;
-        return lead;
-    }
-    pos += length;
+    const unsigned char byte = static_cast<unsigned char>(text[pos]);
+    char32_t ch = 0;
+    if (!platform::text::NextCharacter(text, pos, ch)) return byte;
     return FromUnicode(ch);
 }
 

@@ -2,6 +2,8 @@
 // in the running game. The strip of pictures it leaves shows them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,43 @@ TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
     EXPECT_TRUE(Has(seen[4], "LetterText"));
     EXPECT_TRUE(Has(seen[5], "KillerSun"));
     EXPECT_EQ(back.layers.back(), "Gallery");
+
+    // Each effect where the show plays it (window pixels, y down), and in none of the other pictures.
+    auto cream = [](int r, int g, int b) { return r > 170 && g > 150 && b > 90 && b < 170 && r - b > 50; };
+    auto sunFace = [](int r, int g, int b) { return r > 235 && g > 215 && b > 150; };
+    auto white = [](int r, int g, int b) { return r > 225 && g > 225 && b > 225; };
+    auto letters = [](int r, int g, int b) {
+        return std::abs(r - 122) < 10 && std::abs(g - 69) < 10 && std::abs(b - 48) < 10;
+    };
+    auto plus = [](int r, int g, int b) { return r > 200 && g > 170 && b < 170; };
+    auto beam = [](int r, int g, int b) { return r > 230 && g > 170 && b < 120; };
+    const struct {
+        size_t shot;
+        const char* what;
+        int left, top, right, bottom;
+        std::function<bool(int, int, int)> test;
+        int atLeast, elsewhereBelow;
+        size_t alsoIn;  // a later picture the effect may still be in
+    } marks[] = {
+        {0, "the combo's x3 over the first match", 416, 155, 446, 180, cream, 40, 5, 0},
+        {1, "the sun's face over the field", 515, 210, 590, 285, sunFace, 2000, 100, 1},
+        {2, "the lightning along its row", 380, 355, 650, 380, white, 400, 20, 2},
+        {4, "the lettered Hurry up!", 390, 478, 665, 518, letters, 800, 60, 4},
+        {4, "the time's +5 by the bar", 748, 515, 795, 555, plus, 40, 5, 5},
+        {5, "the killer sun's beam", 560, 380, 640, 500, beam, 1500, 300, 5},
+    };
+    for (const auto& mark : marks) {
+        for (size_t k = 0; k < strip.size(); ++k) {
+            const platform::gpu::FrameImage* frame = game.Captured(strip[k].first);
+            ASSERT_NE(frame, nullptr);
+            const int n = CountPixels(*frame, mark.left, mark.top, mark.right, mark.bottom, mark.test);
+            if (k == mark.shot) {
+                EXPECT_GE(n, mark.atLeast) << mark.what << " in " << strip[k].second;
+            } else if (k != mark.alsoIn) {
+                EXPECT_LT(n, mark.elsewhereBelow) << mark.what << " not in " << strip[k].second;
+            }
+        }
+    }
 
     // The time bar's fill (window pixels, y down): a column of colour in the right panel, red low down and
     // green higher up, with the score in the left panel's gold.

@@ -39,3 +39,12 @@ std::string ColourText(std::uint32_t rgba) {
     std::snprintf(text, sizeof text, "#%08X", rgba);
     return text;
 }
+
+int CountChanged(const platform::gpu::FrameImage& a, const platform::gpu::FrameImage& b, int left, int top, int right,
+                 int bottom, int tolerance) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (!SameColour(a.PixelRgba(x, y), b.PixelRgba(x, y), tolerance)) ++n;
+    return n;
+}

@@ -32,3 +32,11 @@ int CountPixels(const platform::gpu::FrameImage& frame, int left, int top, int r
         }
     return n;
 }
+
+// Pixels in the box (window pixels, from the top-left) whose colour differs between two frames by more than
+// tolerance in red, green or blue.
+int CountChanged(const platform::gpu::FrameImage& a, const platform::gpu::FrameImage& b, int left, int top, int right,
+                 int bottom, int tolerance = 40);
+
+// The light parchment of the game's windows, hints and scrolls.
+inline bool Parchment(int r, int g, int b) { return r > 200 && g > 180 && b > 120 && r - b > 50; }

@@ -4,6 +4,7 @@
 // description and leaving for the stage's panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     std::string sunUses;
     int piecesFlying = 0, collectedBeforeEnd = 0, wonFrame = -1, numberAfter = 0, wins = 0;
     int flyingFrame = -1, artefactStateAfter = -1;
+    FPoint flyingAt(-1000.0f, -1000.0f);  // the flying piece's lower left corner, game space
     bool flyingPieceMoving = false, gatheringAtEnd = false, describedAtEnd = false;
 
     PlayerInfo startRecord;
@@ -185,6 +187,9 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
             for (size_t k = 0; k < field->FieldEffects().Size(); ++k) {
                 const auto* mover = dynamic_cast<const ArtefactMoverNew*>(field->FieldEffects().At(k));
                 if (mover && mover->Phase() == 1 && mover->_time >= 0.45f) {
+                    // The field draws its effects from the grid's corner.
+                    const FPoint at = mover->PositionAt(std::min(mover->_time, 1.0f));
+                    flyingAt = FPoint(at._x + field->Grid().Origin().x, at._y + field->Grid().Origin().y);
                     flyingFrame = frame + 1;
                     game.CaptureAt(flyingFrame);
                     return;
@@ -275,6 +280,56 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
         ASSERT_NE(image, nullptr) << shot.file;
         platform::gpu::WritePng(*image, OutputDir() + "/" + shot.file);
     }
+    const platform::gpu::FrameImage& inHand = *game.Captured(kBombFrame + 10);
+    const platform::gpu::FrameImage& goneOff = *game.Captured(kBombFrame + 14);
+    const platform::gpu::FrameImage& look = *game.Captured(kLookFrame + 200);
+    const platform::gpu::FrameImage& burning = *game.Captured(kSunFrame + 120);
+    const platform::gpu::FrameImage& won = *game.Captured(wonFrame + 60);
+    const platform::gpu::FrameImage& toPanel = *game.Captured(wonFrame + 320);
+    const platform::gpu::FrameImage& flying = *game.Captured(flyingFrame);
+
+    // The bomb in the hand lights the cells round the target a pale blue; once dropped, their stones burst
+    // into pink and purple shards.
+    auto lit = [](int r, int g, int b) { return r > 120 && r < 200 && g > 140 && b > 160 && b < 215 && b - r > 15; };
+    auto shards = [](int r, int g, int b) { return r > 150 && b > 110 && g < 120; };
+    const int tx = targetPixel.x, ty = targetPixel.y;
+    EXPECT_GT(CountPixels(inHand, tx - 100, ty - 100, tx + 100, ty + 100, lit), 4000) << "the lit cells";
+    EXPECT_LT(CountPixels(goneOff, tx - 100, ty - 100, tx + 100, ty + 100, lit), 1000) << "not lit once dropped";
+    EXPECT_GT(CountPixels(goneOff, tx - 105, ty - 130, tx + 85, ty + 50, shards), 3000) << "the shards";
+    EXPECT_LT(CountPixels(inHand, tx - 105, ty - 130, tx + 85, ty + 50, shards), 300) << "no shards before";
+
+    // Looking at the background: the panels' brown bar at the top and the field's gold frame are away.
+    auto panelBrown = [](int r, int g, int b) { return r < 100 && g < 80 && b < 60 && r > b + 10; };
+    auto frameGold = [](int r, int g, int b) { return r > 200 && g > 170 && b < 140 && r - b > 80; };
+    EXPECT_GT(CountPixels(inHand, 0, 0, 740, 38, panelBrown), 20000) << "the top bar in play";
+    EXPECT_EQ(CountPixels(look, 0, 0, 740, 38, panelBrown), 0) << "the top bar away";
+    EXPECT_GT(CountPixels(inHand, 362, 136, 668, 142, frameGold), 150) << "the field's frame in play";
+    EXPECT_EQ(CountPixels(look, 362, 136, 668, 142, frameGold), 0) << "the field's frame away";
+
+    // The burning sun's rays fan out bright from the meter over the bottom of the field.
+    auto bright = [](int r, int g, int b) { return std::max({r, g, b}) > 230 && r + g + b > 560; };
+    EXPECT_GT(CountPixels(burning, 360, 440, 680, 600, bright), 10000) << "the rays";
+    EXPECT_LT(CountPixels(inHand, 360, 440, 680, 600, bright), 500) << "no rays before";
+
+    // The won level: the whole amphora in orange over its grey outline with its name under it; then it flies
+    // down to the stage's panel.
+    auto terracotta = [](int r, int g, int b) { return r > 170 && g > 60 && g < 150 && b < 90 && r - g > 50; };
+    auto caption = [](int r, int g, int b) { return r > 200 && g > 190 && b > 150; };
+    EXPECT_GT(CountPixels(won, 85, 130, 175, 250, terracotta), 2000) << "the whole amphora";
+    EXPECT_EQ(CountPixels(inHand, 85, 130, 175, 250, terracotta), 0) << "only its outline in play";
+    EXPECT_GT(CountPixels(won, 25, 215, 225, 265, caption), 400) << "its name";
+    // Where it is on its way depends on the frame the end was seen in: anywhere left of the field below its place.
+    EXPECT_GT(CountPixels(toPanel, 0, 240, 360, 540, terracotta), 1500) << "the amphora on its way down";
+    EXPECT_EQ(CountPixels(inHand, 0, 240, 360, 540, terracotta), 0) << "nothing orange there in play";
+    EXPECT_LT(CountPixels(toPanel, 85, 130, 175, 250, terracotta), 100) << "it has left its place";
+
+    // The flying piece is drawn where its path is (game space, y up, to window pixels).
+    const int px = static_cast<int>(flyingAt._x), py = 600 - static_cast<int>(flyingAt._y);
+    ASSERT_TRUE(px >= 0 && px < 800 && py >= 0 && py < 600) << px << ", " << py;
+    const int left = std::max(0, px - 10), right = std::min(800, px + 70);
+    const int top = std::max(0, py - 70), bottom = std::min(600, py + 10);
+    // Its path may take it past the right edge, where only a strip of it shows.
+    EXPECT_GT(CountPixels(flying, left, top, right, bottom, terracotta), 25) << "the piece in flight";
 }
 
 // With the developer's settings the field's editor shows its palette of brushes where the stage's panel
@@ -318,6 +373,15 @@ TEST(Match3Bonuses, TheDeveloperEditorShowsItsPaletteInThePanelsPlace) {
     const platform::gpu::FrameImage* image = game.Captured(editorFrame + 6);
     ASSERT_NE(image, nullptr);
     platform::gpu::WritePng(*image, OutputDir() + "/match3-editor-palette.png");
+    // The brushes stand where the stage's panel of slots stood: the bonuses in a row (lightning, bomb, swap,
+    // hourglass), the locks below, the piece's tile at the bottom left.
+    auto green = [](int r, int g, int b) { return g > r + 25 && g > b + 5 && g > 50; };
+    auto blue = [](int r, int g, int b) { return b > r + 50 && b > 70; };
+    auto gold = [](int r, int g, int b) { return r > 150 && g > 120 && b < 110 && r - b > 70; };
+    EXPECT_GT(CountPixels(*image, 32, 312, 68, 348, gold), 100) << "the lightning's brush";
+    EXPECT_GT(CountPixels(*image, 132, 312, 168, 348, blue), 100) << "the swap's brush";
+    EXPECT_GT(CountPixels(*image, 182, 312, 218, 348, green), 100) << "the hourglass's brush";
+    EXPECT_GT(CountPixels(*image, 32, 412, 68, 448, gold), 80) << "the piece's brush";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameDriver.h"
+#include "GamePictures.h"
 #include "core/Message.h"
 #include "platform/window/Window.h"
 #include "ui/GUIManager.h"
@@ -63,6 +64,14 @@ TEST(PlayerProfiles, ANewPlayerIsSavedAndComesBack) {
     const platform::gpu::FrameImage* gallery = again.Captured(190);
     ASSERT_NE(gallery, nullptr);
     platform::gpu::WritePng(*gallery, OutputDir() + "/gallery-saved-player.png");
+    // The hint window stands to the right of the list over the dark sky, the altar's golden plinth on it.
+    auto gold = [](int r, int g, int b) { return r > 190 && g > 120 && b < 110; };
+    EXPECT_GT(CountPixels(*gallery, 385, 165, 430, 290, Parchment), 4000) << "the hint window's parchment";
+    EXPECT_GT(CountPixels(*gallery, 440, 160, 515, 240, gold), 500) << "the altar on the hint";
+    // The saved player's row is the chosen one, lettered light; the rows above are not.
+    auto light = [](int r, int g, int b) { return r > 200 && g > 200 && b > 170; };
+    EXPECT_GT(CountPixels(*gallery, 170, 238, 225, 257, light), 30) << "Zed's row is lit";
+    EXPECT_EQ(CountPixels(*gallery, 165, 126, 225, 228, light), 0) << "no other row is";
 }
 
 }  // namespace

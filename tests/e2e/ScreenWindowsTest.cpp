@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "GamePictures.h"
 #include "gallery/ScreenObjectsDemo.h"
 #include "render/Text.h"
 #include "ui/GUIManager.h"
@@ -99,6 +100,19 @@ TEST(ScreenWindows, TheDemoShowsEveryWindowAndItsScrollChangesContent) {
     ASSERT_NE(second, nullptr);
     platform::gpu::WritePng(*first, OutputDir() + "/screen-windows.png");
     platform::gpu::WritePng(*second, OutputDir() + "/screen-windows-training.png");
+    // The mouse over the hand: its tool-tip at the top left, the tutorial hint beside it, the scroll at the right.
+    EXPECT_GT(CountPixels(*first, 75, 55, 225, 130, Parchment), 7000) << "the hand's tool-tip";
+    EXPECT_GT(CountPixels(*first, 295, 110, 545, 230, Parchment), 20000) << "the tutorial hint";
+    EXPECT_GT(CountPixels(*first, 585, 215, 770, 300, Parchment), 8000) << "the scroll";
+    EXPECT_LT(CountPixels(*first, 250, 320, 550, 380, Parchment), 2000) << "no training window yet";
+    // The training window below the hint with its dark "OK" button; no tool-tip over it; the hint and the
+    // scroll stay, the scroll's words changed.
+    EXPECT_EQ(CountPixels(*second, 75, 55, 225, 130, Parchment), 0) << "the tool-tip is gone";
+    EXPECT_GT(CountPixels(*second, 250, 320, 550, 380, Parchment), 12000) << "the training window";
+    auto dark = [](int r, int g, int b) { return r < 110 && g < 80 && b < 60; };
+    EXPECT_GT(CountPixels(*second, 360, 390, 440, 420, dark), 1000) << "its OK button";
+    EXPECT_GT(CountPixels(*second, 295, 110, 545, 230, Parchment), 20000) << "the tutorial hint stays";
+    EXPECT_GT(CountChanged(*first, *second, 590, 300, 760, 372), 1000) << "the scroll's new words";
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "PictureFiles.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <stdexcept>
 
-#include <jpeglib.h>
+#include "platform/image/PictureWriter.h"
 
 namespace picture_files {
 
@@ -43,33 +41,21 @@ std::vector<uint8_t> BottomUpBgra(const Rgba& picture) {
 }
 
 void WritePng(const std::string& path, const Rgba& picture, PngKind kind, bool interlaced, double gamma) {
-    FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp) throw std::runtime_error("can't write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("png writer failed");
-    png_init_io(png, fp);
-
-    int colourType = PNG_COLOR_TYPE_RGBA, depth = 8, channels = 4;
+    using platform::image::PngColour;
+    platform::image::PngLayout layout;
+    layout.interlaced = interlaced;
+    layout.gamma = gamma;
     switch (kind) {
         case PngKind::Rgba: break;
-        case PngKind::Rgba16: depth = 16; break;
-        case PngKind::Rgb: colourType = PNG_COLOR_TYPE_RGB; channels = 3; break;
-        case PngKind::Grey: colourType = PNG_COLOR_TYPE_GRAY; channels = 1; break;
-        case PngKind::GreyAlpha: colourType = PNG_COLOR_TYPE_GRAY_ALPHA; channels = 2; break;
+        case PngKind::Rgba16: layout.bitDepth = 16; break;
+        case PngKind::Rgb: layout.colour = PngColour::Rgb; break;
+        case PngKind::Grey: layout.colour = PngColour::Grey; break;
+        case PngKind::GreyAlpha: layout.colour = PngColour::GreyAlpha; break;
         case PngKind::Palette:
-        case PngKind::PaletteTransparent: colourType = PNG_COLOR_TYPE_PALETTE; channels = 1; break;
+        case PngKind::PaletteTransparent: layout.colour = PngColour::Palette; break;
     }
-    png_set_IHDR(png, info, picture.width, picture.height, depth, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (gamma > 0) png_set_gAMA(png, info, gamma);
-
-    std::vector<png_color> palette;
-    std::vector<png_byte> paletteAlpha;
     std::map<uint32_t, int> index;
     std::vector<uint8_t> data;
-    size_t rowBytes = size_t(picture.width) * channels * (depth / 8);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
             const uint8_t* px = picture.At(x, y);
@@ -87,60 +73,34 @@ void WritePng(const std::string& path, const Rgba& picture, PngKind kind, bool i
                     uint32_t key = px[0] | px[1] << 8 | px[2] << 16 | uint32_t(px[3]) << 24;
                     auto it = index.find(key);
                     if (it == index.end()) {
-                        it = index.emplace(key, int(palette.size())).first;
-                        palette.push_back({px[0], px[1], px[2]});
-                        paletteAlpha.push_back(px[3]);
+                        it = index.emplace(key, int(layout.palette.size() / 3)).first;
+                        layout.palette.insert(layout.palette.end(), px, px + 3);
+                        if (kind == PngKind::PaletteTransparent) layout.paletteAlpha.push_back(px[3]);
                     }
                     data.push_back(uint8_t(it->second));
                     break;
                 }
             }
         }
-    if (kind == PngKind::Palette || kind == PngKind::PaletteTransparent) {
-        if (palette.size() > 256) throw std::runtime_error("too many colours for a palette");
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
-        if (kind == PngKind::PaletteTransparent) png_set_tRNS(png, info, paletteAlpha.data(), int(paletteAlpha.size()), nullptr);
-    }
-    std::vector<png_bytep> rows(picture.height);
-    for (int y = 0; y < picture.height; ++y) rows[y] = data.data() + y * rowBytes;
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(fp);
+    std::string why;
+    if (!platform::image::WritePng(path, picture.width, picture.height, data, layout, &why))
+        throw std::runtime_error(why);
 }
 
 void WriteJpeg(const std::string& path, const Rgba& picture, bool grey) {
-    FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp) throw std::runtime_error("can't write " + path);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, fp);
-    cinfo.image_width = picture.width;
-    cinfo.image_height = picture.height;
-    cinfo.input_components = grey ? 1 : 3;
-    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    for (int c = 0; c < cinfo.num_components; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(picture.width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        int y = int(cinfo.next_scanline);
+    std::vector<uint8_t> data;
+    for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
             const uint8_t* px = picture.At(x, y);
-            if (grey)
-                row[x] = px[0];
-            else
-                std::memcpy(&row[size_t(x) * 3], px, 3);
+            data.insert(data.end(), px, px + (grey ? 1 : 3));
         }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(fp);
+    platform::image::JpegLayout layout;
+    layout.grey = grey;
+    layout.quality = 100;
+    layout.fullChroma = true;
+    std::string why;
+    if (!platform::image::WriteJpeg(path, picture.width, picture.height, data, layout, &why))
+        throw std::runtime_error(why);
 }
 
 std::vector<uint8_t> TgaHeader(int imageType, int width, int height, int bitsPerPixel, int idLength,

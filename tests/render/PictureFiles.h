@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// Picture files made by the tests themselves: PNG and JPEG through the libraries'
-// writers, TGA byte by byte.
+// Picture files made by the tests themselves: PNG and JPEG through the game's one writer,
+// TGA byte by byte.
 namespace picture_files {
 
 // A picture as a person looks at it: rows top-down, four bytes red, green, blue, alpha.

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "soundmaker/Sounds.h"
+#include "soundmaker/Tracks.h"
 #include "soundmaker/WavFile.h"
 
 namespace {
@@ -86,6 +88,24 @@ INSTANTIATE_TEST_SUITE_P(All, GameSound, ::testing::ValuesIn(kSounds),
                              name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
                              return name;
                          });
+
+// The tool's own list is what the build makes: each name once, each one made, each in the game folder.
+TEST(GameSounds, EveryListedSoundIsMadeOnceAndIsInTheGameFolder) {
+    std::vector<std::string> names = SoundNames();
+    const std::vector<std::string> tracks = TrackNames();
+    names.insert(names.end(), tracks.begin(), tracks.end());
+    std::vector<std::string> unique = names;
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    EXPECT_EQ(unique.size(), names.size()) << "a name listed twice";
+    for (const SoundCase& c : kSounds)
+        EXPECT_NE(std::find(names.begin(), names.end(), c.name), names.end()) << c.name << " is not listed";
+    for (const std::string& name : SoundNames()) EXPECT_FALSE(MakeSound(name).empty()) << name;
+#ifdef ORVANDEL_GAME_DIR
+    for (const std::string& name : names)
+        EXPECT_TRUE(testing_support::FileExists(std::string(ORVANDEL_GAME_DIR) + "/sound/" + name)) << name;
+#endif
+}
 
 TEST(GameSounds, AnUnknownNameMakesNothing) {
     EXPECT_TRUE(MakeSound("").empty());

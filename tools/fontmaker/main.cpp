@@ -9,7 +9,7 @@
 #include "FontPage.h"
 #include "FontStyle.h"
 #include "GlyphRaster.h"
-#include "PngFile.h"
+#include "platform/image/PictureWriter.h"
 #include "render/CodePage1251.h"
 
 namespace {
@@ -42,7 +42,7 @@ bool MakeFont(const FontStyle& style, const std::filesystem::path& faces, const 
         std::fprintf(stderr, "fontmaker: cannot write %s.txt\n", style.name.c_str());
         return false;
     }
-    if (!WritePng((out / (style.name + ".png")).string(), page.Width(), page.Height(), page.Pixels())) {
+    if (!platform::image::WriteRgbaPng((out / (style.name + ".png")).string(), page.Width(), page.Height(), page.Pixels())) {
         std::fprintf(stderr, "fontmaker: cannot write %s.png\n", style.name.c_str());
         return false;
     }

@@ -10,7 +10,7 @@
 
 #include "FontStyle.h"
 #include "GlyphRaster.h"
-#include "PngFile.h"
+#include "platform/image/PictureWriter.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ bool Letter(GlyphRaster& raster, const std::string& words, const std::string& pa
             }
         }
     }
-    return WritePng(path, width, height, rgba);
+    return platform::image::WriteRgbaPng(path, width, height, rgba);
 }
 
 }  // namespace

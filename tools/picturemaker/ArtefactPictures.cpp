@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "../fontmaker/PngFile.h"
+#include "platform/image/PictureWriter.h"
 #include "Materials.h"
 #include "Shapes.h"
 
@@ -367,7 +367,7 @@ Rgba AreaAverage(const Canvas& source, float x0, float y0, float x1, float y1) {
 }
 
 bool Write(const std::string& path, const Canvas& canvas) {
-    if (WritePng(path, canvas.Width(), canvas.Height(), canvas.ToBytes())) return true;
+    if (platform::image::WriteRgbaPng(path, canvas.Width(), canvas.Height(), canvas.ToBytes())) return true;
     std::fprintf(stderr, "picturemaker: can't write %s\n", path.c_str());
     return false;
 }

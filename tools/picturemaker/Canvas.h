@@ -50,3 +50,4 @@ private:
     int _height;
     std::vector<Rgba> _pixels;
 };
+

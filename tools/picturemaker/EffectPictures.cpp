@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "../OutputList.h"
 #include "Materials.h"
 #include "Shapes.h"
 
@@ -157,7 +158,7 @@ std::unique_ptr<Canvas> Painted(int w, int h, const std::function<Rgba(float x, 
     return c;
 }
 
-std::unique_ptr<Canvas> PaintEffectPicture(const std::string& name) {
+static const std::map<std::string, std::function<Picture()>>& EffectPainters() {
     static const std::map<std::string, std::function<Picture()>> painters = {
         {"Particles/dot.png", [] { return SoftDot(32); }},
         {"Particles/glow.png", [] { return SoftDot(64); }},
@@ -173,6 +174,13 @@ std::unique_ptr<Canvas> PaintEffectPicture(const std::string& name) {
         {"light.png", Light},
         {"ribbon.png", Ribbon},
     };
+    return painters;
+}
+
+std::vector<std::string> EffectPictureNames() { return NamesOf(EffectPainters()); }
+
+std::unique_ptr<Canvas> PaintEffectPicture(const std::string& name) {
+    const auto& painters = EffectPainters();
     auto it = painters.find(name);
     return it == painters.end() ? nullptr : it->second();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "../OutputList.h"
 #include "EffectPictures.h"
 
 namespace {
@@ -171,6 +172,8 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 }
 
 }  // namespace
+
+std::vector<std::string> FieldPictureNames() { return NamesOf(Painters()); }
 
 std::unique_ptr<Canvas> PaintFieldPicture(const std::string& name) {
     auto it = Painters().find(name);

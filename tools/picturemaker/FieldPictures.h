@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -9,3 +10,5 @@
 // meter's symbols and rings, the rays' bands, the lightning and the hint frame's piece. Null for a name
 // that is none of them.
 std::unique_ptr<Canvas> PaintFieldPicture(const std::string& name);
+// Every name PaintFieldPicture paints.
+std::vector<std::string> FieldPictureNames();

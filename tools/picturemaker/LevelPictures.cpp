@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "../OutputList.h"
 #include "Materials.h"
 #include "Shapes.h"
 
@@ -153,6 +154,8 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 }
 
 }  // namespace
+
+std::vector<std::string> LevelPictureNames() { return NamesOf(Painters()); }
 
 std::unique_ptr<Canvas> PaintLevelPicture(const std::string& name) {
     auto it = Painters().find(name);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -11,3 +12,5 @@
 // (a 96 x 96 medallion with a magnifying glass) and the menu button in three (a 110 x 44 plate with a scroll).
 // Null for a name that is not one of them.
 std::unique_ptr<Canvas> PaintLevelPicture(const std::string& name);
+// Every name PaintLevelPicture paints.
+std::vector<std::string> LevelPictureNames();

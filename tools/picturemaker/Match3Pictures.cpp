@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "../OutputList.h"
 #include "Materials.h"
 #include "Shapes.h"
 
@@ -485,6 +486,8 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 }
 
 }  // namespace
+
+std::vector<std::string> Match3PictureNames() { return NamesOf(Painters()); }
 
 std::unique_ptr<Canvas> PaintMatch3Picture(const std::string& name) {
     auto it = Painters().find(name);

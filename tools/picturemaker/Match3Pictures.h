@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -16,3 +17,5 @@
 // bonus glows in 64-pixel cells. Per stage n (1 to 7): "field_bg_n.png" (the squares' stone),
 // "scope_tex_n.png" (the frame's tiles) and "stage_n.jpg" (the scene behind the field).
 std::unique_ptr<Canvas> PaintMatch3Picture(const std::string& name);
+// Every name PaintMatch3Picture paints.
+std::vector<std::string> Match3PictureNames();

@@ -1,9 +1,11 @@
 #include "Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 
+#include "../OutputList.h"
 #include "ArtefactPictures.h"
 #include "ControlPictures.h"
 #include "CountryPictures.h"
@@ -197,6 +199,15 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 }
 
 }  // namespace
+
+std::vector<std::string> GamePictureNames() {
+    std::vector<std::string> names = NamesOf(Painters());
+    for (const std::vector<std::string>& more :
+         {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames()})
+        names.insert(names.end(), more.begin(), more.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (std::unique_ptr<Canvas> level = PaintLevelPicture(name)) return level;

@@ -1,40 +1,69 @@
 // Paints the game folder's pictures: picturemaker <output folder> <file name>...
+// With --all <output folder> <list file> it paints every picture it knows and lists them in the list file;
+// --list prints their names.
 // With --artefacts <game folder> it paints every artefact and writes their catalogue beside them.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "../fontmaker/PngFile.h"
+#include "../OutputList.h"
 #include "ArtefactPictures.h"
-#include "JpegFile.h"
+#include "platform/image/PictureWriter.h"
 #include "Pictures.h"
 
+namespace {
+
+// 0 done, 1 unknown name, 2 not written.
+int Paint(const std::string& folder, const std::string& name) {
+    std::unique_ptr<Canvas> canvas = PaintPicture(name);
+    if (!canvas) {
+        std::fprintf(stderr, "picturemaker: no picture is called %s\n", name.c_str());
+        return 1;
+    }
+    std::string path = folder + "/" + name;
+    // Some pictures live in a folder of their own below the output folder.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
+    bool ok = jpeg ? platform::image::WriteRgbaJpeg(path, canvas->Width(), canvas->Height(), canvas->ToBytes(), 90)
+                   : platform::image::WriteRgbaPng(path, canvas->Width(), canvas->Height(), canvas->ToBytes());
+    if (!ok) {
+        std::fprintf(stderr, "picturemaker: can't write %s\n", path.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const std::string& name : GamePictureNames()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: picturemaker <output folder> <file name>...\n");
+        std::fprintf(stderr, "usage: picturemaker <output folder> <file name>...\n"
+                             "       picturemaker --all <output folder> <list of outputs>\n"
+                             "       picturemaker --list\n"
+                             "       picturemaker --artefacts <game folder>\n");
         return 2;
     }
     if (std::string(argv[1]) == "--artefacts") return WriteGameArtefacts(argv[2]) ? 0 : 1;
-    std::string folder = argv[1];
-    for (int i = 2; i < argc; ++i) {
-        std::string name = argv[i];
-        std::unique_ptr<Canvas> canvas = PaintPicture(name);
-        if (!canvas) {
-            std::fprintf(stderr, "picturemaker: no picture is called %s\n", name.c_str());
-            return 1;
+    if (std::string(argv[1]) == "--all") {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: picturemaker --all <output folder> <list of outputs>\n");
+            return 2;
         }
-        std::string path = folder + "/" + name;
-        // Some pictures live in a folder of their own below the output folder.
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-        bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
-        bool ok = jpeg ? WriteJpeg(path, canvas->Width(), canvas->Height(), canvas->ToBytes(), 90)
-                       : WritePng(path, canvas->Width(), canvas->Height(), canvas->ToBytes());
-        if (!ok) {
-            std::fprintf(stderr, "picturemaker: can't write %s\n", path.c_str());
-            return 1;
-        }
+        const std::vector<std::string> names = GamePictureNames();
+        for (const std::string& name : names)
+            if (Paint(argv[2], name) != 0) return 1;
+        if (WriteOutputList(argv[3], names)) return 0;
+        std::fprintf(stderr, "picturemaker: can't write %s\n", argv[3]);
+        return 1;
     }
+    for (int i = 2; i < argc; ++i)
+        if (Paint(argv[1], argv[i]) != 0) return 1;
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "OutputList.h"
+
 namespace {
 
 constexpr float kPeak = -6.0f;
@@ -118,7 +120,7 @@ Wave Boom() {
 
 }  // namespace
 
-Wave MakeMatch3Sound(const std::string& name) {
+static const std::map<std::string, std::function<Wave()>>& Match3SoundMakers() {
     static const std::map<std::string, std::function<Wave()>> makers = [] {
         std::map<std::string, std::function<Wave()>> m = {
             {"m3_chip_select.wav", [] { return Tap(0x5E1EC701u, 1400.0f, 0.08f, kMovePeak); }},
@@ -150,6 +152,13 @@ Wave MakeMatch3Sound(const std::string& name) {
         for (int n = 1; n <= 10; ++n) m["m3_match" + std::to_string(n) + ".wav"] = [n] { return MatchBell(n); };
         return m;
     }();
+    return makers;
+}
+
+std::vector<std::string> Match3SoundNames() { return NamesOf(Match3SoundMakers()); }
+
+Wave MakeMatch3Sound(const std::string& name) {
+    const auto& makers = Match3SoundMakers();
     auto found = makers.find(name);
     return found == makers.end() ? Wave() : found->second();
 }

@@ -1,10 +1,12 @@
 #include "Sounds.h"
 
-#include "Match3Sounds.h"
-
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+
+#include "Match3Sounds.h"
+#include "OutputList.h"
 
 namespace {
 
@@ -290,7 +292,7 @@ Wave Cued(std::uint32_t seed, const Cue& cue) {
 
 }  // namespace
 
-Wave MakeSound(const std::string& name) {
+static const std::map<std::string, Wave (*)()>& SoundMakers() {
     static const std::map<std::string, Wave (*)()> makers = {
         {"button_click.wav", ButtonClick},   {"button_click2.wav", ButtonClickOther},
         {"mouse_over_button.wav", MouseOverButton},
@@ -320,6 +322,21 @@ Wave MakeSound(const std::string& name) {
         {"sun_complete.wav", [] { return Cued(0x50C0A001u, {0.80f, 783.99f, 1.26f, 5, 0.08f, 0.2f, 2000.0f, 5000.0f}); }},
         {"level_complete.wav", [] { return Cued(0x1C0A0001u, {1.20f, 523.25f, 1.26f, 6, 0.12f, 0.2f, 1500.0f, 5000.0f}); }},
     };
+    return makers;
+}
+
+static std::vector<std::string> PlainSoundNames() { return NamesOf(SoundMakers()); }
+
+std::vector<std::string> SoundNames() {
+    std::vector<std::string> names = PlainSoundNames();
+    const std::vector<std::string> match3 = Match3SoundNames();
+    names.insert(names.end(), match3.begin(), match3.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Wave MakeSound(const std::string& name) {
+    const auto& makers = SoundMakers();
     auto found = makers.find(name);
     return found == makers.end() ? MakeMatch3Sound(name) : found->second();
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "OutputList.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -293,7 +295,7 @@ Wave StereoWave::Interleaved() const {
     return both;
 }
 
-StereoWave MakeTrack(const std::string& name) {
+static const std::map<std::string, std::function<StereoWave()>>& TrackMakers() {
     static const std::map<std::string, std::function<StereoWave()>> makers = {
         {"menu.ogg", [] { return Compose({0x3E4E0001u, 92.0f, 50, kDorian, {0, 5, 3, 4}, false, false, 0.45f, 0.5f}); }},
         {"stage1.ogg", [] { return Compose({0x57A10001u, 112.0f, 45, kDorian, {0, 3, 4, 0}, true, false, 0.3f, 0.3f}); }},
@@ -310,6 +312,13 @@ StereoWave MakeTrack(const std::string& name) {
         {"birds.ogg", Birds},
         {"crickets.ogg", Crickets},
     };
+    return makers;
+}
+
+std::vector<std::string> TrackNames() { return NamesOf(TrackMakers()); }
+
+StereoWave MakeTrack(const std::string& name) {
+    const auto& makers = TrackMakers();
     auto found = makers.find(name);
     return found == makers.end() ? StereoWave() : found->second();
 }

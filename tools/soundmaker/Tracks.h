@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Synth.h"
 
@@ -19,3 +20,5 @@ struct StereoWave {
 // does not know how to make. Each has its own seeds, so a file comes out the same whatever else is
 // made with it.
 StereoWave MakeTrack(const std::string& name);
+// Every name MakeTrack makes.
+std::vector<std::string> TrackNames();

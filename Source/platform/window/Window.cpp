@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/report/Report.h"
+#include "platform/text/Utf8.h"
 #include "platform/window/X11Watch.h"
 
 namespace platform {
@@ -103,35 +104,6 @@ int ControlCharacterOf(SDL_Scancode scan) {
     case SDL_SCANCODE_BACKSPACE: return 8;
     default: return 0;
     }
-}
-
-// Decodes UTF-8; a broken sequence gives U+FFFD for its first byte and goes on.
-std::vector<int> CodePoints(const char* text) {
-    std::vector<int> out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        unsigned c = *p;
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0) {
-            out.push_back(0xFFFD);
-            ++p;
-            continue;
-        }
-        unsigned code = extra == 0 ? c : c & (0x3F >> extra);
-        int i = 1;
-        for (; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) break;
-            code = code << 6 | (p[i] & 0x3F);
-        }
-        if (i <= extra) {
-            out.push_back(0xFFFD);
-            ++p;
-            continue;
-        }
-        out.push_back(static_cast<int>(code));
-        p += extra + 1;
-    }
-    return out;
 }
 
 }  // namespace
@@ -641,8 +613,8 @@ void Window::Translate(const void* sdlEvent) {
         break;
     case SDL_TEXTINPUT:
         if (e.text.windowID != _windowId && e.text.windowID != 0) break;
-        for (int c : CodePoints(e.text.text)) {
-            if (c >= 32 && c != 127) _pending.push_back(WindowEvent::Make(WindowEvent::Char, c));
+        for (char32_t c : text::Characters(e.text.text)) {
+            if (c >= 32 && c != 127) _pending.push_back(WindowEvent::Make(WindowEvent::Char, static_cast<int>(c)));
         }
         break;
     case SDL_MOUSEMOTION: {
