@@ -71,6 +71,14 @@ struct LevelFixture : ArtefactFixture {
     void TearDown() override {
         CloseLuaState();
         Core::resourceManager.ReleaseGroup("ArtefactTests");
+        // The pictures a test had the game's catalogue upload go with the test: the catalogue outlives the
+        // device objects' last owner otherwise.
+        for (int i = 0; i < artefacts.Count(); ++i) {
+            Artefact& artefact = artefacts.GetArtefact(i);
+            artefact.ReleaseTextures();
+            artefact.ReleaseElementTextures();
+            artefact.ReleaseSmallTextures();
+        }
     }
 
     static const testing_support::TempDir& SharedFolder() {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-// Mesa, SDL and luabind keep allocations until exit that are not ours to free.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 int main(int argc, char** argv) {
     // Every test runs headless unless the caller chose otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
