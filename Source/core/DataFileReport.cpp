@@ -30,3 +30,10 @@ bool LoadDataXml(const std::string& fileName, Xml::TiXmlDocument& doc) {
     }
     return ParseDataXml(fileName, text, doc);
 }
+
+bool NamedPathInGameFolder(const std::string& owner, const std::string& id, const std::string& path) {
+    if (platform::IsGameFolderPath(path)) return true;
+    Log::WriteErrorOnce("path outside the game folder", owner + "\n" + id + "\n" + path, owner,
+                        "\"" + id + "\" names " + path + ", which lies outside the game folder: it is not read");
+    return false;
+}

@@ -18,3 +18,8 @@ bool ParseDataXml(const std::string& fileName, const std::string& text, Xml::TiX
 
 // Reads and parses a data file of the game folder; a missing, unreadable, empty or broken file is told once.
 bool LoadDataXml(const std::string& fileName, Xml::TiXmlDocument& doc);
+
+// Whether a path named by a data file lies inside the game folder (platform::IsGameFolderPath). One that does
+// not is told once, naming who named it (the data file or its loader), the id it was named for and the path;
+// the caller then reads nothing and goes on as if the file were missing.
+bool NamedPathInGameFolder(const std::string& owner, const std::string& id, const std::string& path);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
@@ -482,7 +483,9 @@ const Texture& ParticleTexture(const std::string& fileName) {
     Texture& texture = cache[fileName];
     texture.name = fileName;
     // The loader reports a picture it cannot read; the empty picture stays so that it is not read again.
-    if (LoadImageFile(fileName, texture._image)) texture.Upload();
+    // One named outside the game folder is not read at all.
+    if (NamedPathInGameFolder("Particles", fileName, fileName) && LoadImageFile(fileName, texture._image))
+        texture.Upload();
     return texture;
 }
 

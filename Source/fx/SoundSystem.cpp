@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
@@ -245,6 +246,11 @@ void SoundSystemImpl::AddSample(const std::string& id, const std::string& path, 
     sample.pan = pan;
     for (const std::string& file : sample.variants) {
         Variant variant;
+        // A sound named outside the game folder is not read: the variant stays silent as a missing one.
+        if (!NamedPathInGameFolder("Sound", id, SoundFilePath(file))) {
+            sample.handles.push_back(variant);
+            continue;
+        }
         variant.handle = _output->LoadSample(SoundFilePath(file), mix);
         platform::audio::SampleInfo info;
         if (variant.handle && _output->GetSampleInfo(variant.handle, info)) variant.rate = info.rate;
@@ -263,9 +269,10 @@ void SoundSystemImpl::AddTrack(const std::string& id, const std::string& tag, co
     track.path = path;
     track.useSoundVolume = useSoundVolume;
     track.useMusicVolume = useMusicVolume;
-    track.stream = _output->CreateStream(SoundFilePath(path));
+    const bool inGameFolder = NamedPathInGameFolder("Sound", id, SoundFilePath(path));
+    track.stream = inGameFolder ? _output->CreateStream(SoundFilePath(path)) : 0;
     track.channel = track.stream;
-    if (track.stream == 0 && _bassInited) {
+    if (track.stream == 0 && _bassInited && inGameFolder) {
         Log::WriteErrorOnce("sound file", path, "Sound", "Can't open track sound\\" + path);
         SOUND_CHECK(false, "sample != 0");
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "platform/paths/DataFile.h"
 #include "render/FontSet.h"
@@ -25,6 +26,8 @@ bool FontFile::Load(const std::string& fontName, bool texturePrint, float fontSc
         Log::WriteError("FontFile", metricsName + ": scale " + std::to_string(fontScale) + " taken as 1");
         fontScale = 1.0f;
     }
+    // The name comes from a resource file: it must not lead the font's files out of the game folder.
+    if (!NamedPathInGameFolder("FontFile", fontName, metricsName)) return false;
     std::string content;
     if (!platform::ReadDataFile(metricsName, content, platform::kMaxFontMetricsFileBytes)) {
         Log::WriteError("FontFile", "Can't load " + metricsName);
@@ -38,6 +41,7 @@ bool FontFile::Load(const std::string& fontName, bool texturePrint, float fontSc
 
     std::string page = "font\\" + fontName + ".tga";
     if (!platform::DataFileExists(page)) page = "font\\" + fontName + ".png";
+    if (!NamedPathInGameFolder("FontFile", fontName, page)) return false;
     delete texture;
     texture = new Texture();
     texture->name = fontName;

@@ -102,13 +102,18 @@ std::string StringAttribute(const Xml::TiXmlElement* elem, const char* name, con
 }
 
 // The items of one picture section: each with an identifier and an object its class could make becomes an
-// entry; the ones that ask for it are uploaded at once.
+// entry, unless a file it names lies outside the game folder (then it is missing); the ones that ask for it
+// are uploaded at once.
 template <class T, class Create>
-void ReadPictureSection(ResourceTable<T>& table, const Xml::TiXmlElement* root, const char* section,
-                        const char* item, Create create, bool readGroup2, bool stepWithoutUpload) {
+void ReadPictureSection(ResourceTable<T>& table, const std::string& fileName, const Xml::TiXmlElement* root,
+                        const char* section, const char* item, Create create, bool readGroup2,
+                        bool stepWithoutUpload) {
     ForEachItem(root, section, item, [&](const Xml::TiXmlElement* elem) {
         std::string id;
         if (!ReadXmlStringAttribute(elem, id, "id")) return;
+        // Some classes read their picture as they are made.
+        const char* named = elem->Attribute("path");
+        if (named && *named && !NamedPathInGameFolder(fileName, id, named)) return;
         std::unique_ptr<T> resource(create(elem, id));
         if (!resource) return;
         std::string path = StringAttribute(elem, "path", "None");
@@ -207,10 +212,10 @@ void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
     ReadFonts(root, _fontFiles);
 
     ReadPictureSection(
-        _textureTable, root, "Textures", "texture",
+        _textureTable, fileName, root, "Textures", "texture",
         [](const Xml::TiXmlElement* elem, const std::string&) { return Texture::CreateFromXml(elem); }, false, false);
     ReadPictureSection(
-        _texture2DTable, root, "Textures2D", "texture2D",
+        _texture2DTable, fileName, root, "Textures2D", "texture2D",
         [](const Xml::TiXmlElement* elem, const std::string& id) {
             RectangleTexture* texture = RectangleTexture::CreateFromXml(elem);
             if (texture) texture->name = id;
@@ -218,23 +223,32 @@ void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
         },
         true, false);
     ReadPictureSection(
-        _bigTextureTable, root, "BigTextures", "bigtexture",
+        _bigTextureTable, fileName, root, "BigTextures", "bigtexture",
         [](const Xml::TiXmlElement* elem, const std::string&) { return BigTexture::CreateFromXml(elem).release(); },
         false, true);
     ReadSounds(root);
-    ReadAnimations(root);
+    ReadAnimations(fileName, root);
+    // Each frame is a file of its own; the first one outside the game folder refuses the sequence.
     ReadPictureSection(
-        _frameAnimationTable, root, "FrameAnimations", "animation",
-        [](const Xml::TiXmlElement* elem, const std::string&) { return TextureSequence::CreateFromXml(elem).release(); },
+        _frameAnimationTable, fileName, root, "FrameAnimations", "animation",
+        [&fileName](const Xml::TiXmlElement* elem, const std::string& id) -> TextureSequence* {
+            std::unique_ptr<TextureSequence> sequence = TextureSequence::CreateFromXml(elem);
+            for (int i = 0; sequence && i < sequence->Count(); ++i)
+                if (!NamedPathInGameFolder(fileName, id, sequence->FileName(i))) return nullptr;
+            return sequence.release();
+        },
         false, true);
 }
 
 // Sprite-sheet animations keep no path or group of their own: their sheets are rectangle textures or
 // pictures they load themselves.
-void ResourceManagerImpl::ReadAnimations(const Xml::TiXmlElement* root) {
-    ForEachItem(root, "Animations", "animation", [this](const Xml::TiXmlElement* elem) {
+void ResourceManagerImpl::ReadAnimations(const std::string& fileName, const Xml::TiXmlElement* root) {
+    ForEachItem(root, "Animations", "animation", [this, &fileName](const Xml::TiXmlElement* elem) {
         std::string id;
         if (!ReadXmlStringAttribute(elem, id, "id")) return;
+        // A sheet named without "#" is a picture file the animation reads itself.
+        const std::string sheet = StringAttribute(elem, "texture", "");
+        if (!sheet.empty() && sheet[0] != '#' && !NamedPathInGameFolder(fileName, id, sheet)) return;
         std::unique_ptr<FrameAnimation> animation =
             FrameAnimation::CreateFromXml(elem, [this](const std::string& name) { return GetTexture(name); });
         if (!animation) return;

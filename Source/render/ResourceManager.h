@@ -78,7 +78,7 @@ public:
     const std::list<FontFile*>& FontFiles() const { return _fontFiles; }
 
 private:
-    void ReadAnimations(const TiXmlElement* root);
+    void ReadAnimations(const std::string& fileName, const TiXmlElement* root);
     template <class T>
     T* FindResource(const Table<T>& table, const std::string& id);
     // The tables that groups and identifiers upload and release, in the order they are walked.

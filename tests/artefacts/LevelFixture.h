@@ -52,7 +52,11 @@ struct LevelFixture : ArtefactFixture {
 
     void SetUp() override {
         PrepareSharedScene();
-        Core::resourceManager.UploadGroup("ArtefactTests");
+        {
+            // The shared pictures are named from their own game folder.
+            testing_support::ScopedWorkingDir cwd(SharedFolder().Path());
+            Core::resourceManager.UploadGroup("ArtefactTests");
+        }
         field->received.clear();
         Sound::soundSystem.ClearPlayedSamples();
         OpenLuaState();
@@ -67,11 +71,24 @@ struct LevelFixture : ArtefactFixture {
     void TearDown() override {
         CloseLuaState();
         Core::resourceManager.ReleaseGroup("ArtefactTests");
+        // The pictures a test had the game's catalogue upload go with the test: the catalogue outlives the
+        // device objects' last owner otherwise.
+        for (int i = 0; i < artefacts.Count(); ++i) {
+            Artefact& artefact = artefacts.GetArtefact(i);
+            artefact.ReleaseTextures();
+            artefact.ReleaseElementTextures();
+            artefact.ReleaseSmallTextures();
+        }
+    }
+
+    static const testing_support::TempDir& SharedFolder() {
+        static testing_support::TempDir shared;
+        return shared;
     }
 
     // The pictures and the layer are made once for the whole program: the managers that hold them live as long.
     static void PrepareSharedScene() {
-        static testing_support::TempDir shared;
+        const testing_support::TempDir& shared = SharedFolder();
         static bool done = false;
         if (done) return;
         done = true;
@@ -85,12 +102,14 @@ struct LevelFixture : ArtefactFixture {
         for (const auto& p : pictures) {
             picture_files::WritePng(shared / (std::string(p.id) + ".png"), picture_files::Pattern(p.width, p.height, true),
                                     picture_files::PngKind::Rgba);
-            resources += std::string("<texture2D id=\"") + p.id + "\" path=\"" + shared.Path() + "/" + p.id +
-                         ".png\" group=\"ArtefactTests\" biteMask=\"true\"/>";
+            resources += std::string("<texture2D id=\"") + p.id + "\" path=\"" + p.id + ".png\" group=\"ArtefactTests\" biteMask=\"true\"/>";
         }
         resources += "</Textures2D></Resources>";
         testing_support::WriteFile(shared / "Resources.xml", resources);
-        Core::resourceManager.LoadResourceFile(shared / "Resources.xml");
+        {
+            testing_support::ScopedWorkingDir cwd(shared.Path());
+            Core::resourceManager.LoadResourceFile("Resources.xml");
+        }
         testing_support::WriteFile(shared / "Level.xml", "<Layers><Layer name=\"TestLevel\"/></Layers>");
         Core::guiManager.LoadLayers(shared / "Level.xml");
         field = new RecordingField();

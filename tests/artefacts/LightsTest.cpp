@@ -120,6 +120,8 @@ TEST_F(LightsTest, AnElementCentredOnThePictureStaysInPlaceInsteadOfGoingNowhere
         }
         EXPECT_NEAR(ScreenCorners(draw)[0]._x, 30.0f, 0.01f) << "where it lies in the picture";
     }
+    disc.ReleaseTextures();
+    disc.ReleaseElementTextures();
 }
 
 TEST_F(LightsTest, TheAssembleEffectRestsItsElementsFromPointEightAndStopsShakingAtOne) {

@@ -56,7 +56,8 @@ bool ChildGame::Start(const std::vector<std::string>& args) {
     env.push_back("XDG_RUNTIME_DIR=" + _home + "/runtime");
     env.push_back("SDL_VIDEODRIVER=" + _videoDriver);
     env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // A leak of ours fails the run: the sanitizer build's exit status says so.
+    env.push_back("ASAN_OPTIONS=detect_leaks=1");
     std::vector<std::string> argv = {_program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp, envp;

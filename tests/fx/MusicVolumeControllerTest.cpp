@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 #include <sstream>
 
 #include "DiskAudio.h"
 #include "RecordingOutput.h"
 #include "ReportLog.h"
 #include "ui/ControllerManager.h"
+#include "ui/IController.h"
 #include "ui/ScreenDebugInfo.h"
 
 namespace {
@@ -19,6 +21,14 @@ int g_musicOption = 80;
 bool g_developer = false;
 int MusicOption() { return g_musicOption; }
 bool Developer() { return g_developer; }
+
+// A manager leaves the controllers it still runs alone when it goes, as the game's does at exit; a test's own
+// manager has them deleted while the sound system is still there.
+void DeleteControllers(Core::ControllerManager& manager) {
+    manager.FlushPending();
+    const std::list<IController*> left = manager.Controllers();
+    for (IController* controller : left) manager.Delete(controller);
+}
 
 struct MusicDip : ::testing::Test {
     ReportLog log;
@@ -40,6 +50,7 @@ struct MusicDip : ::testing::Test {
         out->calls.clear();
     }
     void TearDown() override {
+        DeleteControllers(manager);
         sound.Release();
         sound.SetOutputFactory(nullptr);
         Core::ControllerManager::SetFrameStartHook(nullptr);
@@ -74,6 +85,7 @@ TEST_F(MusicDip, TheQuietestRequestOfAFrameIsHeard) {
     out->calls.clear();
     other.Update(1.0f);
     EXPECT_EQ(VolumesSet().back(), 24);
+    DeleteControllers(other);
 }
 
 TEST_F(MusicDip, HalfwayTheTrackIsAtItsDipFactor) {

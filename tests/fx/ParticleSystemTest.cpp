@@ -123,6 +123,30 @@ TEST_F(ParticleSystemTest, ASpriteSheetWhoseFramesDoNotFitItsPictureIsRefused) {
     plain.Draw();
 }
 
+// A particle picture led out of the game folder, up with ".." or by a link that points out, is never read.
+TEST_F(ParticleSystemTest, APictureOutsideTheGameFolderIsNotRead) {
+    WritePicture("textures\\Particles\\far.png", 32, 32);
+    testing_support::TempDir elsewhere;
+    const std::string outside = std::filesystem::path(elsewhere.Path()).filename().string() + "/far.png";
+    std::filesystem::rename(folder / "textures/Particles/far.png", elsewhere / "far.png");
+    std::filesystem::create_symlink("../../../" + outside, folder / "textures/Particles/far.png");
+    const struct {
+        const char* name;
+        std::string texture;
+    } cases[] = {{"Up", "textures\\..\\..\\" + outside}, {"Link", "far.png"}, {"Inside", "dot.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLog();
+        ASSERT_TRUE(LoadParticlesFromText(Doc(std::string("<ParticleSystem name=\"") + c.name + "\" texture=\"" +
+                                              c.texture + "\" numOfParticles=\"4\"/>")));
+        ASSERT_TRUE(HasParticleSystemDefinition(c.name));
+        const bool inside = std::string(c.name) == "Inside";
+        EXPECT_EQ(GetParticleSystemDefinition(c.name).GetTexture()._image.width, inside ? 32 : 0);
+        EXPECT_EQ(testing_support::CountMentions(reports->Entries(), "outside the game folder"), inside ? 0 : 1)
+            << reports->Text();
+    }
+}
+
 TEST_F(ParticleSystemTest, ANameGivenTwiceIsLoggedAndReadIntoOneDefinition) {
     LoadParticlesFromText(Doc(
         "<ParticleSystem name=\"Twice\" texture=\"dot.png\" numOfParticles=\"8\" lifeInitial=\"2\"/>"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "RecordingOutput.h"
@@ -441,6 +442,52 @@ TEST_F(SoundRules, OpeningAnOpenDeviceIsReportedAndKeepsIt) {
     EXPECT_TRUE(sound.IsAudioOpen());
     EXPECT_NE(sound.FindTrack("Music"), nullptr);
     EXPECT_NE(log.Text().find("Test device: BASS_ERROR_ALREADY"), std::string::npos) << log.Text();
+}
+
+// A sound file led out of the game folder (up with "..", or by a link in the sound folder that points out) is
+// never opened: its variant or track stays silent as a missing file does, told once with its id.
+TEST_F(SoundRules, SoundsOutsideTheGameFolderAreNeverOpened) {
+    testing_support::TempDir folder;
+    std::filesystem::create_directories(folder / "game/sound");
+    for (const char* name : {"outside.wav", "outside.ogg", "game/sound/inside.wav"})
+        testing_support::WriteFile(folder / name, "RIFF");
+    std::filesystem::create_symlink("../../outside.wav", folder / "game/sound/link.wav");
+    std::filesystem::create_symlink("../../outside.ogg", folder / "game/sound/link.ogg");
+    testing_support::ScopedWorkingDir cwd(folder / "game");
+    out->paths.clear();
+
+    const struct {
+        const char* id;
+        bool track;
+        const char* path;
+        size_t opened;   // files of it handed to the output
+        size_t variants; // of a sample, the refused ones silent
+        int told;
+    } cases[] = {
+        {"SampleUp", false, "..\\..\\outside.wav", 0, 1, 1},
+        {"SampleLink", false, "link.wav", 0, 1, 1},
+        {"SampleMixed", false, "inside.wav;..\\..\\outside.wav", 1, 2, 1},
+        {"TrackUp", true, "..\\..\\outside.ogg", 0, 0, 1},
+        {"TrackLink", true, "link.ogg", 0, 0, 1},
+        {"TrackInside", true, "inside.wav", 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const size_t before = out->paths.size();
+        // Twice: a list read again tells nothing new.
+        for (int i = 0; i < 2; ++i) {
+            if (c.track)
+                sound.AddTrack(c.id, "Common", c.path, false, true, 1.0f);
+            else
+                sound.AddSample(c.id, c.path, 1, 1.0f, 1.0f, 0.0f, 0);
+        }
+        EXPECT_EQ(out->paths.size() - before, 2 * c.opened);
+        if (!c.track) EXPECT_EQ(sound.FindSample(c.id)->handles.size(), c.variants);
+        EXPECT_EQ(testing_support::CountMentions(log.Entries(), "\"" + std::string(c.id) + "\" names"), c.told)
+            << log.Text();
+    }
+    for (const auto& opened : out->paths) EXPECT_EQ(opened.second.find("outside"), std::string::npos) << opened.second;
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "outside the game folder"), 5) << log.Text();
 }
 
 TEST(SoundDevice, ANamedFailureIsReportedOnceAndTheGameGoesOnSilent) {

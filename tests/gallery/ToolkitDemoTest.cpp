@@ -5,6 +5,8 @@
 #include "LevelFixture.h"
 #include "core/Message.h"
 #include "state/GameInfo.h"
+#include "ui/ControllerManager.h"
+#include "ui/IController.h"
 
 namespace {
 
@@ -31,6 +33,11 @@ protected:
     }
     void TearDown() override {
         gameInfo.setLives(lives);
+        // The level-complete run dips the music through the game's controller manager: its controllers go
+        // with the test, not with the program.
+        Core::controllerManager.FlushPending();
+        for (IController* controller : Core::controllerManager.Controllers()) controller->_killed = true;
+        Core::controllerManager.Update(0.0f);
         LevelFixture::TearDown();
     }
     static void Run(ToolkitDemo& demo, float seconds) {

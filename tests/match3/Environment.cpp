@@ -36,11 +36,12 @@ public:
         for (const char* id : {"BackIncomplete", "BackComplete", "Cell", "CellOff"}) {
             picture_files::WritePng(shared / (std::string(id) + ".png"), picture_files::Pattern(40, 40, true),
                                     picture_files::PngKind::Rgba);
-            resources += std::string("<texture2D id=\"") + id + "\" path=\"" + shared.Path() + "/" + id +
-                         ".png\" group=\"Match3Tests\"/>";
+            resources += std::string("<texture2D id=\"") + id + "\" path=\"" + id + ".png\" group=\"Match3Tests\"/>";
         }
         testing_support::WriteFile(shared / "Resources.xml", resources + "</Textures2D></Resources>");
-        Core::resourceManager.LoadResourceFile(shared / "Resources.xml");
+        // The pictures are named from their own game folder, and uploaded as they are read.
+        testing_support::ScopedWorkingDir cwd(shared.Path());
+        Core::resourceManager.LoadResourceFile("Resources.xml");
     }
 };
 

@@ -62,15 +62,18 @@ struct PanelPlaces : FieldFixture {
                 const int height = id == "Time" ? 256 : size;
                 picture_files::WritePng(folder / (id + ".png"), picture_files::Pattern(size, height, true),
                                         picture_files::PngKind::Rgba);
-                resources += "<texture2D id=\"" + id + "\" path=\"" + folder.Path() + "/" + id +
-                             ".png\" group=\"PanelPlacesTest\" upload=\"false\"/>";
+                resources += "<texture2D id=\"" + id + "\" path=\"" + id + ".png\" group=\"PanelPlacesTest\" upload=\"false\"/>";
             }
             testing_support::WriteFile(folder / "Resources.xml", resources + "</Textures2D></Resources>");
             Core::resourceManager.LoadResourceFile(folder / "Resources.xml");
         }
-        for (const auto& picture : kPictures) {
-            Core::resourceManager.UploadResource(picture.first);
-            ids.push_back(picture.first);
+        {
+            // The pictures are named from their own game folder.
+            testing_support::ScopedWorkingDir cwd(folder.Path());
+            for (const auto& picture : kPictures) {
+                Core::resourceManager.UploadResource(picture.first);
+                ids.push_back(picture.first);
+            }
         }
         FieldFixture::SetUp();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 
@@ -60,4 +61,31 @@ TEST(DataFile, AWholeFileReadStopsAtItsKindsLimit) {
     WriteFile(dir / "big.xml", std::string(platform::kMaxXmlFileBytes + 1, ' '));
     EXPECT_FALSE(platform::ReadDataFile(dir / "big.xml", text)) << "an XML file larger than any of ours";
     EXPECT_TRUE(text.empty());
+}
+
+// The game folder is the working folder; a link inside it may lead anywhere.
+TEST(DataFile, APathLeadingOutOfTheGameFolderIsNoGameFolderPath) {
+    TempDir dir;
+    ::mkdir((dir / "game").c_str(), 0700);
+    ::mkdir((dir / "game/pics").c_str(), 0700);
+    WriteFile(dir / "outside.png", "x");
+    WriteFile(dir / "game/pics/inside.png", "x");
+    ASSERT_EQ(::symlink("../../outside.png", (dir / "game/pics/out.png").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "game/pics/zero.png").c_str()), 0);
+    ASSERT_EQ(::symlink("inside.png", (dir / "game/pics/in.png").c_str()), 0);
+    ASSERT_EQ(::symlink("..", (dir / "game/up").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.Path().c_str(), (dir / "game/root").c_str()), 0);
+    ScopedWorkingDir cwd(dir / "game");
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"pics\\inside.png", true},  {"pics\\in.png", true},         {"pics\\missing.png", true},
+        {"pics", true},              {"pics\\out.png", false},       {"pics\\zero.png", false},
+        {"up\\outside.png", false},  {"root\\outside.png", false},   {"..\\outside.png", false},
+        {"/dev/zero", false},        {"C:\\outside.png", false},     {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::IsGameFolderPath(c.path), c.inside) << c.path;
+    const std::string absoluteInside = dir / "game/pics/inside.png";
+    EXPECT_FALSE(platform::IsGameFolderPath(absoluteInside)) << "named from the root, even where it lies inside";
 }

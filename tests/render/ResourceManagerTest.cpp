@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../render/RecordingRender.h"
+#include "TestGameFolder.h"
 #include "TestSupport.h"
 #include "core/LuaState.h"
 #include "core/Timer.h"
@@ -88,7 +89,8 @@ protected:
         WriteFile(file, "<?xml version=\"1.0\"?>\n<Resources>" + sections + "</Resources>");
         manager.LoadResourceFile(file);
     }
-    std::string Picture(const std::string& name) const { return pictures / (name + ".tga"); }
+    // Named as the game's files name them, relative to the game folder.
+    static std::string Picture(const std::string& name) { return name + ".tga"; }
     std::string Texture2D(const std::string& id, const std::string& picture, const std::string& more = "") const {
         return "<texture2D id=\"" + id + "\" path=\"" + Picture(picture) + "\" " + more + "/>";
     }
@@ -102,7 +104,7 @@ protected:
         return texture && texture->_texture != nullptr;
     }
 
-    TempDir pictures;
+    testing_support::TestGameFolder pictures;
     Core::ResourceManagerImpl& manager = Core::resourceManager;
 };
 
@@ -132,7 +134,7 @@ TEST_F(ResourceManagerTest, DuplicateIdentifierKeepsTheFirstAndUploadsIt) {
 }
 
 TEST_F(ResourceManagerTest, MissingPictureIsLoggedAndTheGameGoesOn) {
-    std::string missing = pictures / "nowhere.png";
+    std::string missing = "nowhere.png";
     Load("<Textures2D><texture2D id=\"Lost\" path=\"" + missing + "\"/>" + Texture2D("Sky", "sky") +
          "</Textures2D><Textures><texture id=\"LostToo\" path=\"" + missing + "\"/></Textures>");
     EXPECT_TRUE(Reported("Картинка " + missing + " не загружена!")) << reports->Text();
@@ -348,8 +350,7 @@ TEST_F(ResourceManagerTest, AnimationsUseTheirSheetAndAreNeverUploadedByGroup) {
 TEST_F(ResourceManagerTest, TextureSequencesLoadWithTheirGroup) {
     for (const char* name : {"fire08", "fire09", "fire10"}) WritePicture(pictures / (std::string(name) + ".tga"), 8, 8);
     int steps = LoadingProgressStepsCounted();
-    Load("<FrameAnimations><animation id=\"Fire\" path=\"" + pictures.Path() +
-         "/\" prefix=\"fire\" format=\"tga\" keys=\"3\" start=\"8\" upload=\"false\" group=\"Camp\"/>"
+    Load("<FrameAnimations><animation id=\"Fire\" path=\"./\" prefix=\"fire\" format=\"tga\" keys=\"3\" start=\"8\" upload=\"false\" group=\"Camp\"/>"
          "<animation id=\"Incomplete\" path=\"x\"/></FrameAnimations>");
     EXPECT_EQ(LoadingProgressStepsCounted(), steps + 1) << "a step for the created one, uploaded or not";
     TextureSequence* fire = manager.FindFrameAnimation("Fire");
@@ -388,8 +389,7 @@ TEST_F(ResourceManagerTest, ReleaseFreesEveryKind) {
     for (const char* name : {"fire00", "fire01"}) WritePicture(pictures / (std::string(name) + ".tga"), 8, 8);
     Load("<Textures2D>" + Texture2D("Sheet", "sky") + "</Textures2D><Animations><animation id=\"Own\" texture=\"" +
          Picture("moon") + "\"><frames width=\"16\" height=\"16\" count=\"2\"/><playback fps=\"5\"/></animation>"
-         "</Animations><FrameAnimations><animation id=\"Fire\" path=\"" + pictures.Path() +
-         "/\" prefix=\"fire\" format=\"tga\" keys=\"2\"/></FrameAnimations><BigTextures><bigtexture id=\"Map\" "
+         "</Animations><FrameAnimations><animation id=\"Fire\" path=\"./\" prefix=\"fire\" format=\"tga\" keys=\"2\"/></FrameAnimations><BigTextures><bigtexture id=\"Map\" "
          "path=\"" + Picture("sun") + "\"/></BigTextures>");
     EXPECT_GT(device->LiveTextures(), 3);
     manager.Release();
@@ -399,22 +399,14 @@ TEST_F(ResourceManagerTest, ReleaseFreesEveryKind) {
     EXPECT_EQ(manager.BigTextures().Size(), 0u);
 }
 
-// Fonts are read from the "font" folder of the working folder.
+// Fonts are read from the "font" folder of the game folder.
 class ResourceFontsTest : public ResourceManagerTest {
 protected:
     void SetUp() override {
         ResourceManagerTest::SetUp();
-        char buffer[4096];
-        ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
-        oldDir = buffer;
         ASSERT_EQ(::mkdir((game / "font").c_str(), 0700), 0);
-        ASSERT_EQ(::chdir(game.Path().c_str()), 0);
         WriteFile(game / "font/plain.txt", "ascent = 10\ndescent = 2\nheight = 12\nxOffset = 1\nyOffset = 0\nnumChars = 0\n");
         WritePicture(game / "font/plain.tga", 16, 16);
-    }
-    void TearDown() override {
-        ASSERT_EQ(::chdir(oldDir.c_str()), 0);
-        ResourceManagerTest::TearDown();
     }
     const FontFile* Declared(const std::string& name) const {
         for (const FontFile* file : manager.FontFiles())
@@ -422,8 +414,7 @@ protected:
         return nullptr;
     }
 
-    TempDir game;
-    std::string oldDir;
+    testing_support::TestGameFolder& game = pictures;
 };
 
 TEST_F(ResourceFontsTest, FontsReachTheDeviceWithTheirSettings) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-// Mesa, SDL and luabind keep allocations until exit that are not ours to free.
+// Controllers still running when a test program ends (a transition the game was closed in) are left to the
+// end of the process on purpose, and look leaked then; until they are freed at the close, leaks are looked
+// for in the game's own runs (the end-to-end children) only.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 int main(int argc, char** argv) {

@@ -144,9 +144,7 @@ TEST_F(DrawFixture, DeveloperOverlayOnlyWithItsModeAndAfterTheFirstScript) {
 
 TEST_F(DrawFixture, ResourceViewBarsTheGroupUnderTheMouse) {
     const std::string resources = dir / "resources.xml";
-    testing_support::WriteFile(resources, "<Resources><Textures2D><texture2D id=\"DrawTestPicture\" path=\"" +
-                                              dir / "none.png" +
-                                              "\" upload=\"false\" group=\"AAA_DrawTest\"/></Textures2D></Resources>");
+    testing_support::WriteFile(resources, "<Resources><Textures2D><texture2D id=\"DrawTestPicture\" path=\"none.png\" upload=\"false\" group=\"AAA_DrawTest\"/></Textures2D></Resources>");
     Core::resourceManager.LoadResourceFile(resources);
     DebugScreen debug(2, true);
     WidgetObserver::MouseMove({50, 600 - 5});  // first row from the top

@@ -261,7 +261,7 @@ TEST_F(LayerFixture, BackgroundComesFromTheResourceManagerByDefault) {
     const std::string resources = dir / "resources.xml";
     testing_support::WriteFile(resources,
                                "<Resources><Textures2D>"
-                               "<texture2D id=\"LayerTestSky\" path=\"" + dir / "sky.png" + "\" upload=\"false\"/>"
+                               "<texture2D id=\"LayerTestSky\" path=\"sky.png\" upload=\"false\"/>"
                                "</Textures2D></Resources>");
     Core::resourceManager.LoadResourceFile(resources);
     RectangleTexture* sky = Core::resourceManager.GetTexture("#LayerTestSky");

@@ -1,7 +1,10 @@
 #include "platform/paths/DataFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -68,7 +71,16 @@ bool IsGameFolderPath(const std::string& path) {
         if (name.compare(start, end - start, "..") == 0) return false;
         start = end + 1;
     }
-    return true;
+    // A link inside the folder may still lead out of it. A name that does not resolve names nothing
+    // there is to read; its open fails as a missing file does.
+    char resolved[PATH_MAX];
+    if (!::realpath(name.c_str(), resolved)) return true;
+    char folder[PATH_MAX];
+    if (!::getcwd(folder, sizeof folder)) return false;
+    const std::string root = folder;
+    const std::string target = resolved;
+    if (root == "/" || target == root) return true;
+    return target.compare(0, root.size(), root) == 0 && target[root.size()] == '/';
 }
 
 }  // namespace platform

@@ -29,8 +29,9 @@ bool ReadDataFile(const std::string& name, std::string& out, size_t maxBytes = k
 
 bool DataFileExists(const std::string& name);
 
-// Whether a path a data file names stays inside the game folder: not absolute, no drive, no ".." part,
-// "\" read as "/". Paths from the game's files are checked before they are opened.
+// Whether a path a data file names stays inside the game folder (the working folder): not absolute, no
+// drive, no ".." part ("\" read as "/"), and, where it exists, not a link that leads out of the folder.
+// Paths from the game's files are checked before they are opened.
 bool IsGameFolderPath(const std::string& path);
 
 }  // namespace platform

@@ -683,3 +683,9 @@ void Window::TranslateMouseButton(const void* sdlEvent, bool down) {
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build looks for leaks at exit. Under X11 SDL reaches the session bus, whose library keeps a
+// block until exit that only it could free; the check leaves that library's blocks out, and no other.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

@@ -2,6 +2,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "platform/report/Report.h"
 #include "platform/window/Window.h"
@@ -11,7 +17,26 @@ namespace gpu {
 
 namespace {
 int liveContexts = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver holds a few blocks from its own globals and is unloaded before the leak check at exit runs:
+// the blocks then look leaked, from frames without a name. In the sanitizer build nothing loaded by the time
+// a context exists is unloaded, so the check still sees who holds them and reports only what is really lost.
+void KeepLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
+#else
+void KeepLoadedLibraries() {}
+#endif
+}  // namespace
 
 int GlContext::LiveCount() { return liveContexts; }
 
@@ -29,6 +54,7 @@ std::shared_ptr<GlContext> GlContext::Create(Window* window) {
         return nullptr;
     }
     ++liveContexts;
+    KeepLoadedLibraries();
     SDL_GL_MakeCurrent(ctx->_sdlWindow, ctx->_context);
 
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
