@@ -62,14 +62,15 @@ void Texture::Upload() {
                                        std::to_string(_image.height));
         return;
     }
-    gpu::Texture::LockedRect locked;
-    if (!_texture->Lock(locked)) return;
-    // One block, never more than either side holds.
+    // One block, never more than either side holds; sent straight from the pixel buffer.
     size_t bytes = static_cast<size_t>(_image.width) * _image.height * std::max(0, _image.components);
     bytes = std::min(bytes, static_cast<size_t>(_image.width) * _image.height * 4);
     bytes = std::min(bytes, PixelBuffers::PixelsSize());
-    std::memcpy(locked.bits, PixelBuffers::Pixels(), bytes);
-    _texture->Unlock();
+    if (!_texture->Write(PixelBuffers::Pixels(), bytes)) {
+        Log::ErrorOnce("texture upload", name, "Texture",
+                       "Upload failed: " + name + " " + std::to_string(_image.width) + "x" +
+                           std::to_string(_image.height));
+    }
 }
 
 void Texture::Release() {
