@@ -8,6 +8,7 @@
 #include "platform/gpu/Device.h"
 #include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 
 namespace gpu = platform::gpu;
 
@@ -89,6 +90,8 @@ gpu::Device* BindStage(const Texture* texture, const char* title, unsigned bindB
         render.SetCurrentTexture(nullptr);
         return nullptr;
     }
+    // A picture the first screen does not show is read only when something first draws it.
+    if (texture->_uploadPending) Core::resourceManager.UploadPending(*texture);
     if (!texture->_texture && !(texture->_reportedBinds & bindBit)) {
         texture->_reportedBinds |= bindBit;
         Log::WriteError(title, "Не вызван Upload текстуры #" + texture->name);
