@@ -114,10 +114,9 @@ std::string Artefact::ImageFile(const std::string& ending) const {
 void Artefact::LoadFromXml(const TiXmlElement* elem, int& elementCounter) {
     _hasSmallElements = ReadRequiredBool(elem, "hasSmallElements");
     _isPrepareLevel = ReadRequiredBool(elem, "isPrepareLevel");
-    if (!s_lightTexture) {
-        s_lightTexture = Core::resourceManager.GetTexture("#Light");
-        if (s_lightTexture) s_lightTexture->_filter = 1;
-    }
+    // Taken again at every catalogue load: one kept from an earlier start of the game in this process is gone.
+    s_lightTexture = Core::resourceManager.GetTexture("#Light");
+    if (s_lightTexture) s_lightTexture->_filter = 1;
     ReadXmlStringAttribute(elem, _path, "path");
     ReadXmlStringAttribute(elem, _id, "idArtefact");
     if (_id.empty()) _id = FilePath::GetFileName(_path);

@@ -144,9 +144,8 @@ SquareDestroyerDNew::SquareDestroyerDNew(const Record& record)
     : GameEffectNew("SquareDestroyer", 0.2f), _delay(-record.delay), _sample(record.sample), _x(record.x),
       _y(record.y), _wobble(record.wobble && record.field), _i(record.i), _j(record.j) {
     const int type = record.chipType;
-    static RectangleTexture* const kShards = Core::resourceManager.GetTexture("#squarePieces");
-    static RectangleTexture* const kLockShards = Core::resourceManager.GetTexture("#squarePieces2");
-    _texture = type >= 0 ? kShards : kLockShards;
+    // Looked up each time: a picture kept from an earlier start of the game in this process is gone.
+    _texture = Core::resourceManager.GetTexture(type >= 0 ? "#squarePieces" : "#squarePieces2");
     if (record.field) _field = std::make_unique<FieldRef>(*record.field);
     if (record.delay != 0.0f && type >= 0 && type <= 17 && record.field && record.field->Pictures()) {
         _animation = ChipAnimation(record.field->Pictures()->Sheet(type, false), false);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "core/DataFileReport.h"
 #include "core/Log.h"
@@ -11,8 +12,26 @@
 #include "render/PixelBuffers.h"
 #include "render/Texture.h"
 
+namespace {
+
+// The fonts whose pages wait for their first use, by page (main thread only).
+std::map<const Texture*, FontFile*>& PendingPages() {
+    static std::map<const Texture*, FontFile*> pages;
+    return pages;
+}
+
+}  // namespace
+
+bool LoadPendingFontPage(const Texture& page) {
+    auto it = PendingPages().find(&page);
+    if (it == PendingPages().end()) return false;
+    it->second->LoadPage();
+    return true;
+}
+
 FontFile::~FontFile() {
     if (!texture) return;
+    PendingPages().erase(texture);
     FontSet::Instance().ForgetPage(texture);
     texture->Release();
     delete texture;
@@ -42,19 +61,41 @@ bool FontFile::Load(const std::string& fontName, bool texturePrint, float fontSc
     std::string page = "font\\" + fontName + ".tga";
     if (!platform::DataFileExists(page)) page = "font\\" + fontName + ".png";
     if (!NamedPathInGameFolder("FontFile", fontName, page)) return false;
+    if (texture) PendingPages().erase(texture);
     delete texture;
     texture = new Texture();
     texture->name = fontName;
     texture->_filter = 1;
-    // Without its page the font still measures, but draws nothing.
-    if (!LoadImageFile(page, texture->_image)) {
-        Log::WriteError("FontFile", "Can't load the page " + page + " of font " + fontName);
+    _page = page;
+    _texturePrint = texturePrint;
+    // The size lays text out; the pixels are read when the font first draws.
+    ImageInfo header;
+    ImageLoader::ReadInfo(header, page);
+    if (header.width <= 0 || header.height <= 0) {
+        // No readable header: the page is read now, so that what is wrong with it is told at once.
+        LoadPage();
         return true;
+    }
+    textureWidth = header.width;
+    textureHeight = header.height;
+    texture->_uploadPending = true;
+    PendingPages()[texture] = this;
+    return true;
+}
+
+void FontFile::LoadPage() {
+    if (!texture) return;
+    PendingPages().erase(texture);
+    texture->_uploadPending = false;
+    // Without its page the font still measures, but draws nothing.
+    if (!LoadImageFile(_page, texture->_image)) {
+        Log::WriteError("FontFile", "Can't load the page " + _page + " of font " + name);
+        return;
     }
     ImageInfo& image = texture->_image;
     textureWidth = image.width;
     textureHeight = image.height;
-    if (texturePrint) {
+    if (_texturePrint) {
         const size_t bytes = static_cast<size_t>(image.width) * image.height * image.components;
         if (bytes <= PixelBuffers::PixelsSize()) {
             image.FreePixels();
@@ -63,7 +104,5 @@ bool FontFile::Load(const std::string& fontName, bool texturePrint, float fontSc
             image.freePixelsAfterUpload = true;
         }
     }
-    // Fonts are uploaded at once, not with a resource group.
     texture->Upload();
-    return true;
 }

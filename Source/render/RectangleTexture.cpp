@@ -8,6 +8,7 @@
 #include "render/ImageLoader.h"
 #include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 
 RectangleTexture::RectangleTexture() { _image.textureKind = 1; }
 
@@ -69,6 +70,8 @@ void RectangleTexture::ReleaseBiteMask() {
 }
 
 bool RectangleTexture::HitTest(const Point& point) {
+    // The mask is made with the pixels, which a picture not yet drawn has not read.
+    if (_uploadPending) Core::resourceManager.UploadPending(*this);
     Assert(_isBiteMask);
     Assert(_biteMask != NULL);
     if (!_biteMask) return false;

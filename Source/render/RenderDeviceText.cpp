@@ -7,6 +7,7 @@
 #include "render/FontFile.h"
 #include "render/FontSet.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "render/StringLayout.h"
 #include "render/Text.h"
 #include "render/Texture.h"
@@ -25,6 +26,7 @@ Font* MakeCurrent(const std::string& name, const char* title) {
         Log::ErrorOnce("font", name, title, "Не загружен шрифт " + name + "!");
         return nullptr;
     }
+    if (font.texture->_uploadPending) Core::resourceManager.UploadPending(*font.texture);
     if (!font.texture->_texture) {
         Log::ErrorOnce("font upload", name, title, "Не вызван Upload для шрифта " + name + "!");
         return nullptr;

@@ -44,6 +44,7 @@ void UploadTexture(Texture& texture, const std::string& path) {
 void ReleaseTexture(Texture& texture, const std::string&) { texture.Release(); }
 
 void UploadRectangleTexture(RectangleTexture& texture, const std::string& path) {
+    texture._uploadPending = false;
     if (!texture.Load(path)) {
         ReportUnreadablePicture(path);
         return;
@@ -53,10 +54,14 @@ void UploadRectangleTexture(RectangleTexture& texture, const std::string& path) 
 }
 
 void ReleaseRectangleTexture(RectangleTexture& texture, const std::string&) {
+    texture._uploadPending = false;
     texture.Release();
     // A picture that never loaded has no mask to free.
     if (texture._biteMask) texture.ReleaseBiteMask();
 }
+
+// Its size is known from the header already; the pixels wait for the first bind.
+void DeferRectangleTexture(RectangleTexture& texture, const std::string&) { texture._uploadPending = true; }
 
 void UploadSequence(TextureSequence& sequence, const std::string&) { sequence.Load(); }
 void ReleaseSequence(TextureSequence& sequence, const std::string&) { sequence.Release(); }
@@ -103,11 +108,11 @@ std::string StringAttribute(const Xml::TiXmlElement* elem, const char* name, con
 
 // The items of one picture section: each with an identifier and an object its class could make becomes an
 // entry, unless a file it names lies outside the game folder (then it is missing); the ones that ask for it
-// are uploaded at once.
+// are uploaded at once, or at their first use where the table defers.
 template <class T, class Create>
 void ReadPictureSection(ResourceTable<T>& table, const std::string& fileName, const Xml::TiXmlElement* root,
                         const char* section, const char* item, Create create, bool readGroup2,
-                        bool stepWithoutUpload) {
+                        bool stepWithoutUpload, bool deferUpload = false) {
     ForEachItem(root, section, item, [&](const Xml::TiXmlElement* elem) {
         std::string id;
         if (!ReadXmlStringAttribute(elem, id, "id")) return;
@@ -122,7 +127,8 @@ void ReadPictureSection(ResourceTable<T>& table, const std::string& fileName, co
         std::string group = StringAttribute(elem, "group", "Common");
         std::string group2 = readGroup2 ? StringAttribute(elem, "group2", "") : std::string();
         table.Insert(id, std::move(resource), path, group, group2);
-        if (upload) table.Upload(id);
+        if (upload && deferUpload) table.UploadLater(id);
+        else if (upload) table.Upload(id);
         if (upload || stepWithoutUpload) LoadingProgressStep();
     });
 }
@@ -188,7 +194,7 @@ void SetSoundResourceSink(SoundResourceSink* sink) { g_soundSink = sink; }
 
 ResourceManagerImpl::ResourceManagerImpl()
     : _textureTable(&UploadTexture, &ReleaseTexture),
-      _texture2DTable(&UploadRectangleTexture, &ReleaseRectangleTexture),
+      _texture2DTable(&UploadRectangleTexture, &ReleaseRectangleTexture, &DeferRectangleTexture),
       _frameAnimationTable(&UploadSequence, &ReleaseSequence),
       _animationTable(nullptr, nullptr),
       _bigTextureTable(&UploadBigTexture, &ReleaseBigTexture) {}
@@ -221,7 +227,7 @@ void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
             if (texture) texture->name = id;
             return texture;
         },
-        true, false);
+        true, false, true);
     ReadPictureSection(
         _bigTextureTable, fileName, root, "BigTextures", "bigtexture",
         [](const Xml::TiXmlElement* elem, const std::string&) { return BigTexture::CreateFromXml(elem).release(); },
@@ -306,6 +312,15 @@ void ResourceManagerImpl::UploadResource(const std::string& id) {
 void ResourceManagerImpl::ReleaseResource(const std::string& id) {
     TimerPause pause(_timer);
     ForEachPictureTable([&id](auto& table) { table.Release(id); });
+}
+
+void ResourceManagerImpl::UploadPending(const Texture& texture) {
+    TimerPause pause(_timer);
+    if (const auto* rectangle = dynamic_cast<const RectangleTexture*>(&texture)) {
+        _texture2DTable.UploadPending(*rectangle);
+        return;
+    }
+    LoadPendingFontPage(texture);
 }
 
 void ResourceManagerImpl::WriteInfo() {

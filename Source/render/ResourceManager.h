@@ -32,7 +32,10 @@ void SetSoundResourceSink(SoundResourceSink* sink);
 // The shared pictures of the game under the identifiers of the resource files: textures, rectangle
 // textures, big textures, animations and frame animations, plus the fonts. Everything a resource file
 // declares is created when the file is read; device data exist only while a resource is uploaded, by its
-// identifier or by one of its two groups. Samples and tracks go on to the sound system.
+// identifier or by one of its two groups. A rectangle texture that the file itself uploads ("upload") is
+// read at its first bind or hit test instead, so that a start reads only what the first screen shows; an
+// upload by identifier or group reads it at once. A font's page waits for its first use the same way.
+// Samples and tracks go on to the sound system.
 class ResourceManagerImpl {
 public:
     ResourceManagerImpl();
@@ -54,6 +57,9 @@ public:
     void ReleaseGroup(const std::string& name);
     void UploadResource(const std::string& id);
     void ReleaseResource(const std::string& id);
+    // The device data of a picture left for its first use, made now (a picture that cannot be read is
+    // logged once and stays without them). Nothing for any other texture.
+    void UploadPending(const Texture& texture);
 
     // The uploaded resources, to the log.
     void WriteInfo();

@@ -8,6 +8,7 @@
 #include "platform/gpu/Device.h"
 #include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 
 namespace gpu = platform::gpu;
 
@@ -62,14 +63,15 @@ void Texture::Upload() {
                                        std::to_string(_image.height));
         return;
     }
-    gpu::Texture::LockedRect locked;
-    if (!_texture->Lock(locked)) return;
-    // One block, never more than either side holds.
+    // One block, never more than either side holds; sent straight from the pixel buffer.
     size_t bytes = static_cast<size_t>(_image.width) * _image.height * std::max(0, _image.components);
     bytes = std::min(bytes, static_cast<size_t>(_image.width) * _image.height * 4);
     bytes = std::min(bytes, PixelBuffers::PixelsSize());
-    std::memcpy(locked.bits, PixelBuffers::Pixels(), bytes);
-    _texture->Unlock();
+    if (!_texture->Write(PixelBuffers::Pixels(), bytes)) {
+        Log::ErrorOnce("texture upload", name, "Texture",
+                       "Upload failed: " + name + " " + std::to_string(_image.width) + "x" +
+                           std::to_string(_image.height));
+    }
 }
 
 void Texture::Release() {
@@ -88,6 +90,8 @@ gpu::Device* BindStage(const Texture* texture, const char* title, unsigned bindB
         render.SetCurrentTexture(nullptr);
         return nullptr;
     }
+    // A picture the first screen does not show is read only when something first draws it.
+    if (texture->_uploadPending) Core::resourceManager.UploadPending(*texture);
     if (!texture->_texture && !(texture->_reportedBinds & bindBit)) {
         texture->_reportedBinds |= bindBit;
         Log::WriteError(title, "Не вызван Upload текстуры #" + texture->name);

@@ -45,4 +45,7 @@ public:
     // Which binds have told that this texture was never uploaded: each tells
     // once, not in every frame that draws it, until the next upload.
     mutable unsigned _reportedBinds = 0;
+    // A shared picture of the resource manager whose device data wait for its
+    // first bind (the manager clears it when it makes or drops them).
+    bool _uploadPending = false;
 };

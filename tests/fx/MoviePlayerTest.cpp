@@ -664,7 +664,10 @@ TEST_F(MovieText, ScaleWidensTheSpacingButNeverTheLetters) {
     EXPECT_EQ(CountReports("false"), 1) << "the font that is not declared";
     EXPECT_EQ(Render("<text id=\"h\"><text font=\"Blocks\" text=\"A\" scale=\"1e9\"/></text>", 100, 0), nullptr)
         << "no texture holds it";
-    EXPECT_EQ(device->LiveTextures(), int(fonts.size()));
+    // Only the pages of the fonts that drew are left.
+    int pages = 0;
+    for (const auto& font : fonts) pages += font->texture && font->texture->_texture ? 1 : 0;
+    EXPECT_EQ(device->LiveTextures(), pages);
 }
 
 TEST_F(MovieText, TheSecondFormWrapsFormattedTextToTheObjectsWidth) {

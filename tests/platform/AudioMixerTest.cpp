@@ -255,3 +255,35 @@ TEST(AudioMixer, SourcesOfAShapeItCannotPlayAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioMixer, APendingSampleIsSilentUntilItsSoundComes) {
+    Mixer mixer(kRate);
+    platform::audio::SampleInfo shape;
+    shape.rate = kRate;
+    shape.channels = 1;
+    shape.frames = 64;
+    const Handle sample = mixer.AddPendingSample(shape, 2);
+    ASSERT_NE(sample, 0u);
+    platform::audio::SampleInfo info;
+    ASSERT_TRUE(mixer.GetSampleInfo(sample, info));
+    EXPECT_EQ(info.rate, kRate);
+    EXPECT_EQ(info.frames, 64u);
+    EXPECT_EQ(mixer.PlaySample(sample, kKeepRate, kKeepVolume, kKeepPan), 0u) << "no sound yet";
+
+    EXPECT_FALSE(mixer.SetSamplePcm(sample, Constant(64, 0.5f, 2))) << "another shape than announced";
+    EXPECT_FALSE(mixer.SetSamplePcm(sample + 1000, Constant(64, 0.5f)));
+    ASSERT_TRUE(mixer.SetSamplePcm(sample, Constant(64, 0.5f)));
+    EXPECT_FALSE(mixer.SetSamplePcm(sample, Constant(64, 0.25f))) << "the sound comes once";
+    const Handle channel = mixer.PlaySample(sample, kKeepRate, kKeepVolume, kKeepPan);
+    ASSERT_NE(channel, 0u);
+    std::vector<float> out(2 * 16);
+    mixer.Mix(out.data(), 16);
+    EXPECT_GT(out[0], 0.0f) << "heard once it has its sound";
+
+    shape.channels = 3;
+    EXPECT_EQ(mixer.AddPendingSample(shape, 1), 0u) << "a shape the mixer cannot play";
+}
+
+}  // namespace

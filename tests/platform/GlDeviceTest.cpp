@@ -414,3 +414,55 @@ TEST_F(GlDeviceTest, APresentedFrameLeavesABlackBackBuffer) {
     device->Present();
     EXPECT_EQ(Read().PixelRgba(3, 3), 0x000000FFu);
 }
+
+TEST_F(GlDeviceTest, WrittenPicturesAreDrawnAndLockedAsWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> written;  // B, G, R, A words, bottom row first, of a 2 x 2 texture
+        std::vector<std::uint32_t> held;     // what the texture holds afterwards
+    };
+    const Case cases[] = {
+        {"whole", {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}},
+        {"first row only", {0xFFFF0000, 0xFF00FF00}, {0xFFFF0000, 0xFF00FF00, 0, 0}},
+        {"nothing", {}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Texture* t = device->CreateTexture(2, 2, Format::A8R8G8B8);
+        ASSERT_NE(t, nullptr) << c.name;
+        ASSERT_TRUE(t->Write(c.written.data(), c.written.size() * 4)) << c.name;
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF808080, 1.0f, 0);
+        device->SetTexture(0, t);
+        Quad(0, 0, 8, 8, 0xFFFFFFFF);
+        device->SetTexture(0, nullptr);
+        const FrameImage image = Read();
+        // Texel (1, 1), the top right, at the quad's top right; the frame reads R, G, B and an opaque A.
+        const std::uint32_t argb = c.held[3];
+        const std::uint32_t rgba = (argb & 0xFFFFFF) << 8 | 0xFFu;
+        EXPECT_EQ(At(image, 6, 6), rgba) << c.name;
+        Texture::LockedRect r;
+        ASSERT_TRUE(t->Lock(r)) << c.name;
+        std::vector<std::uint32_t> held(4);
+        std::memcpy(held.data(), r.bits, 16);
+        EXPECT_EQ(held, c.held) << c.name;
+        EXPECT_FALSE(t->Write(c.written.data(), c.written.size() * 4)) << c.name << ": not while locked";
+        t->Unlock();
+        t->Release();
+    }
+}
+
+TEST_F(GlDeviceTest, ATextureNeverWrittenDrawsAsZeros) {
+    Texture* t = device->CreateTexture(4, 4, Format::A8R8G8B8);
+    ASSERT_NE(t, nullptr);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF808080, 1.0f, 0);
+    device->SetTexture(0, t);
+    Quad(0, 0, 8, 8, 0xFFFFFFFF);
+    device->SetTexture(0, nullptr);
+    // A texture without its storage would not take part, and the quad would come out white.
+    EXPECT_EQ(At(Read(), 4, 4), 0x000000FFu);
+    Texture::LockedRect r;
+    ASSERT_TRUE(t->Lock(r));
+    const std::vector<std::uint8_t> zeros(4 * 4 * 4, 0);
+    EXPECT_EQ(std::memcmp(r.bits, zeros.data(), zeros.size()), 0);
+    t->Unlock();
+    t->Release();
+}

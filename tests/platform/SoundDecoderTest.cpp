@@ -76,6 +76,30 @@ TEST(SoundDecoder, RefusesWhatIsNotASoundItPlays) {
     }
 }
 
+TEST(SoundDecoder, TheHeaderRefusesWhatDecodingRefuses) {
+    for (const BadFile& file : BadFiles()) {
+        platform::audio::SoundShape shape;
+        std::string why;
+        EXPECT_FALSE(platform::audio::ProbeSound(file.bytes, shape, &why)) << file.name;
+        EXPECT_FALSE(why.empty()) << file.name;
+        EXPECT_EQ(shape.rate, 0) << file.name;
+    }
+}
+
+TEST(SoundDecoder, TheHeaderTellsTheShapeOfWhatDecodes) {
+    const std::string stereo = WavBytes(std::vector<float>(2 * 300, 0.1f), 2, 22050);
+    const std::string mono = WavBytes(std::vector<float>(700, 0.1f), 1, 44100, 8);
+    for (const std::string& bytes : {stereo, mono}) {
+        platform::audio::SoundShape shape;
+        ASSERT_TRUE(platform::audio::ProbeSound(bytes, shape));
+        Pcm pcm;
+        ASSERT_TRUE(DecodeSound(bytes, pcm));
+        EXPECT_EQ(shape.rate, pcm.rate);
+        EXPECT_EQ(shape.channels, pcm.channels);
+        EXPECT_EQ(shape.frames, pcm.Frames());
+    }
+}
+
 TEST(SoundDecoder, AWavWhoseDataRunsPastTheFileKeepsWhatIsThere) {
     std::string bytes = WavBytes(std::vector<float>(100, 0.25f), 1, 44100);
     bytes = WithField(bytes, 40, 1000000, 4);  // the data chunk claims far more than follows

@@ -65,12 +65,14 @@ protected:
     std::vector<std::unique_ptr<FontFile>> files;
 };
 
-TEST_F(FontDrawing, LoadReadsTheMetricsAndUploadsThePageAtOnce) {
+TEST_F(FontDrawing, LoadReadsTheMetricsAndThePageWhenItFirstDraws) {
     FontFile* file = Blocks();
     EXPECT_EQ(file->name, "Blocks");
     EXPECT_EQ(file->height, 16);
     ASSERT_EQ(file->glyphs.size(), 2u);
     ASSERT_NE(file->texture, nullptr);
+    EXPECT_EQ(file->texture->_texture, nullptr);
+    render->BindFont("Blocks");
     EXPECT_NE(file->texture->_texture, nullptr);
     EXPECT_EQ(file->textureWidth, 32);
     EXPECT_EQ(file->textureHeight, 16);
@@ -95,6 +97,7 @@ TEST_F(FontDrawing, AFontWhoseFileWentAwayNoLongerReachesItsPage) {
 TEST_F(FontDrawing, TexturePrintKeepsACopyOfThePixels) {
     test_fonts::WriteBlockFont(game / "font", "Kept", 16, 1, kBlockGlyphs);
     FontFile* file = Declare("Kept", 1.0f, true);
+    render->BindFont("Kept");
     ASSERT_NE(file->texture->_image.pixels, nullptr);
     EXPECT_TRUE(file->texture->_image.freePixelsAfterUpload);
     // The first cell's ink starts one column in: row 0, column 1 is opaque white.
@@ -383,3 +386,39 @@ TEST_F(TextDrawing, AScaledLineStepsAndAdvancesScaled) {
 }
 
 }  // namespace
+
+TEST_F(FontDrawing, APageIsReadWhenItsFontFirstDraws) {
+    FontFile* file = Blocks();
+    EXPECT_EQ(file->textureWidth, 32) << "the size from the page's header";
+    EXPECT_EQ(file->textureHeight, 16);
+    EXPECT_EQ(file->texture->_texture, nullptr) << "nothing read before the font draws";
+    EXPECT_EQ(device->LiveTextures(), 0);
+    EXPECT_EQ(render->GetStringWidth("AAA", "Blocks"), 33) << "it measures without its pixels";
+    render->BindFont("Blocks");
+    render->DrawString(10, 10, "AB", 1.0f, false, 0);
+    EXPECT_NE(file->texture->_texture, nullptr);
+    EXPECT_FALSE(device->Draws().empty());
+    render->DrawString(10, 10, "A", 1.0f, false, 0);
+    EXPECT_EQ(device->LiveTextures(), 1) << "read once";
+    EXPECT_FALSE(Reported("Не вызван Upload")) << reports->Text();
+}
+
+TEST_F(FontDrawing, ABrokenPageReadLateIsReportedOnceAndDrawsNothing) {
+    test_fonts::WriteBlockFont(game / "font", "Torn", 16, 1, kBlockGlyphs);
+    // The header stands, the pixels after it are garbage.
+    const std::string page = testing_support::ReadFile(game / "font/Torn.png");
+    const size_t pixels = page.find("IDAT");
+    ASSERT_NE(pixels, std::string::npos);
+    testing_support::WriteFile(game / "font/Torn.png",
+                               page.substr(0, pixels + 4) + std::string(page.size() - pixels - 4, '\xff'));
+    FontFile* file = Declare("Torn");
+    EXPECT_EQ(file->textureWidth, 32);
+    ClearLog();
+    for (int frame = 0; frame < 3; ++frame) {
+        render->BindFont("Torn");
+        render->DrawString(10, 10, "AB", 1.0f, false, 0);
+    }
+    EXPECT_EQ(Count("Can't load the page font\\Torn.png of font Torn"), 1) << reports->Text();
+    EXPECT_EQ(file->texture->_texture, nullptr);
+    EXPECT_TRUE(device->Draws().empty());
+}

@@ -103,6 +103,12 @@ protected:
         RectangleTexture* texture = manager.GetTexture("#" + id);
         return texture && texture->_texture != nullptr;
     }
+    // What drawing it first does: a picture the file uploads is read then.
+    bool OnDeviceWhenDrawn(const std::string& id) {
+        RectangleTexture* texture = manager.GetTexture("#" + id);
+        Texture::Bind(texture);
+        return texture && texture->_texture != nullptr;
+    }
 
     testing_support::TestGameFolder pictures;
     Core::ResourceManagerImpl& manager = Core::resourceManager;
@@ -115,13 +121,89 @@ TEST_F(ResourceManagerTest, RectangleTexturesAreUploadedUnlessTheFileSaysOtherwi
     RectangleTexture* sky = manager.GetTexture("#Sky");
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->name, "Sky");
-    EXPECT_NE(sky->_texture, nullptr);
     EXPECT_EQ(sky->_imageWidth, 100);
     EXPECT_EQ(sky->_textureWidth, 128);
+    EXPECT_TRUE(OnDeviceWhenDrawn("Sky"));
     RectangleTexture* moon = manager.GetTexture("#Moon");
     ASSERT_NE(moon, nullptr) << "declared all the same";
-    EXPECT_EQ(moon->_texture, nullptr);
+    EXPECT_FALSE(OnDeviceWhenDrawn("Moon"));
     EXPECT_EQ(moon->_imageWidth, 100) << "the size is known before the upload";
+}
+
+TEST_F(ResourceManagerTest, TheFilesUploadsWaitForTheFirstBind) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky") + Texture2D("Moon", "moon") + "</Textures2D>");
+    EXPECT_EQ(CreatedTextures(), 0) << "nothing read before something draws it";
+    EXPECT_TRUE(manager.Textures2D().FindEntry("Sky")->uploaded);
+    RectangleTexture* sky = manager.GetTexture("#Sky");
+    EXPECT_EQ(sky->_textureHeight, 64) << "the size comes from the header";
+    Texture::Bind(sky);
+    Texture::Bind(sky);
+    EXPECT_NE(sky->_texture, nullptr);
+    EXPECT_EQ(CreatedTextures(), 1) << "read once, and only the one drawn";
+    EXPECT_FALSE(OnDevice("Moon"));
+    Texture::BindAlpha(manager.GetTexture("#Moon"));
+    EXPECT_TRUE(OnDevice("Moon")) << "an alpha bind draws it too";
+    EXPECT_FALSE(Reported("Не вызван Upload")) << reports->Text();
+}
+
+TEST_F(ResourceManagerTest, AnUploadByNameReadsAWaitingPictureAtOnce) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky", "group=\"Menu\"") + Texture2D("Moon", "moon") +
+         Texture2D("Sun", "sun", "group=\"Day\" group2=\"Menu\"") + "</Textures2D>");
+    manager.UploadGroup("Menu");
+    EXPECT_TRUE(OnDevice("Sky"));
+    EXPECT_TRUE(OnDevice("Sun")) << "by its second group";
+    EXPECT_FALSE(OnDevice("Moon"));
+    manager.UploadResource("Moon");
+    EXPECT_TRUE(OnDevice("Moon"));
+    EXPECT_EQ(CreatedTextures(), 3);
+    manager.UploadGroup("Menu");
+    manager.UploadResource("Moon");
+    EXPECT_EQ(CreatedTextures(), 3) << "what is read is not read again";
+}
+
+TEST_F(ResourceManagerTest, AWaitingPictureReleasedUnusedIsNeverRead) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky", "group=\"Menu\"") + "</Textures2D>");
+    manager.ReleaseGroup("Menu");
+    RectangleTexture* sky = manager.GetTexture("#Sky");
+    Texture::Bind(sky);
+    EXPECT_EQ(sky->_texture, nullptr);
+    EXPECT_EQ(CreatedTextures(), 0);
+    EXPECT_TRUE(Reported("Не вызван Upload текстуры #Sky")) << "drawn while released, as before";
+    manager.UploadGroup("Menu");
+    EXPECT_TRUE(OnDevice("Sky")) << "an upload after the release reads it";
+}
+
+TEST_F(ResourceManagerTest, AHitTestReadsAWaitingMask) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky", "biteMask=\"true\"") + "</Textures2D>");
+    RectangleTexture* sky = manager.GetTexture("#Sky");
+    EXPECT_EQ(sky->_biteMask, nullptr);
+    EXPECT_FALSE(sky->HitTest(Point(0, 10))) << "the transparent left column";
+    EXPECT_TRUE(sky->HitTest(Point(1, 10)));
+    EXPECT_NE(sky->_texture, nullptr);
+}
+
+TEST_F(ResourceManagerTest, AMissingPictureReadLateIsLoggedOnceAndDrawsNothing) {
+    std::string missing = pictures / "nowhere.tga";
+    Load("<Textures2D><texture2D id=\"Lost\" path=\"" + missing + "\"/></Textures2D>");
+    ClearLog();
+    RectangleTexture* lost = manager.GetTexture("#Lost");
+    for (int frame = 0; frame < 3; ++frame) Texture::Bind(lost);
+    EXPECT_EQ(lost->_texture, nullptr);
+    EXPECT_EQ(testing_support::CountMentions(reports->Entries(), "Картинка " + missing + " не загружена!"), 1)
+        << reports->Text();
+    EXPECT_FALSE(lost->_uploadPending) << "not tried again in every frame";
+}
+
+TEST_F(ResourceManagerTest, TheFrameTimerStandsStillWhileAWaitingPictureLoads) {
+    Load("<Textures2D>" + Texture2D("Sky", "sky") + "</Textures2D>");
+    std::int64_t now = 0;
+    Timer timer(Timer::Counter{[&now] { return now += 10; }, 1});
+    manager.SetTimer(&timer);
+    timer.Start();
+    Texture::Bind(manager.GetTexture("#Sky"));
+    float step = timer.Stop();
+    manager.SetTimer(nullptr);
+    EXPECT_FLOAT_EQ(step, 20.0f) << "the paused ticks are not in the step";
 }
 
 TEST_F(ResourceManagerTest, DuplicateIdentifierKeepsTheFirstAndUploadsIt) {
@@ -129,7 +211,7 @@ TEST_F(ResourceManagerTest, DuplicateIdentifierKeepsTheFirstAndUploadsIt) {
     RectangleTexture* sky = manager.GetTexture("#Sky");
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(manager.Textures2D().FindEntry("Sky")->path, Picture("sky"));
-    EXPECT_NE(sky->_texture, nullptr) << "the second item's upload applies to the first entry";
+    EXPECT_TRUE(OnDeviceWhenDrawn("Sky")) << "the second item's upload applies to the first entry";
     EXPECT_EQ(CreatedTextures(), 1);
 }
 
@@ -137,6 +219,7 @@ TEST_F(ResourceManagerTest, MissingPictureIsLoggedAndTheGameGoesOn) {
     std::string missing = "nowhere.png";
     Load("<Textures2D><texture2D id=\"Lost\" path=\"" + missing + "\"/>" + Texture2D("Sky", "sky") +
          "</Textures2D><Textures><texture id=\"LostToo\" path=\"" + missing + "\"/></Textures>");
+    EXPECT_FALSE(OnDeviceWhenDrawn("Lost"));
     EXPECT_TRUE(Reported("Картинка " + missing + " не загружена!")) << reports->Text();
     size_t first = reports->Text().find(Log::EscapeHtml(missing));
     EXPECT_NE(reports->Text().find(Log::EscapeHtml(missing), first + 1), std::string::npos) << "both resources reported";
@@ -144,7 +227,7 @@ TEST_F(ResourceManagerTest, MissingPictureIsLoggedAndTheGameGoesOn) {
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->_texture, nullptr);
     EXPECT_TRUE(manager.Textures2D().FindEntry("Lost")->uploaded) << "the flag is set all the same";
-    EXPECT_TRUE(OnDevice("Sky"));
+    EXPECT_TRUE(OnDeviceWhenDrawn("Sky"));
     manager.ReleaseGroup("Common");
     EXPECT_FALSE(OnDevice("Sky"));
 }
@@ -288,6 +371,7 @@ TEST_F(ResourceManagerTest, ReleaseFreesEverything) {
          Texture2D("Sky", "sky") + Texture2D("Moon", "moon", "upload=\"false\" group=\"A\" group2=\"B\"") +
          "</Textures2D>");
     manager.UploadGroup("B");
+    Texture::Bind(manager.GetTexture("#Sky"));
     EXPECT_EQ(device->LiveTextures(), 3);
     manager.Release();
     EXPECT_EQ(device->LiveTextures(), 0);
@@ -391,6 +475,7 @@ TEST_F(ResourceManagerTest, ReleaseFreesEveryKind) {
          Picture("moon") + "\"><frames width=\"16\" height=\"16\" count=\"2\"/><playback fps=\"5\"/></animation>"
          "</Animations><FrameAnimations><animation id=\"Fire\" path=\"./\" prefix=\"fire\" format=\"tga\" keys=\"2\"/></FrameAnimations><BigTextures><bigtexture id=\"Map\" "
          "path=\"" + Picture("sun") + "\"/></BigTextures>");
+    Texture::Bind(manager.GetTexture("#Sheet"));
     EXPECT_GT(device->LiveTextures(), 3);
     manager.Release();
     EXPECT_EQ(device->LiveTextures(), 0);

@@ -191,3 +191,22 @@ TEST_F(TextureTest, TextureFromXml) {
         }
     }
 }
+
+TEST_F(TextureTest, UploadSendsThePictureInOneWriteWithoutReadingItBack) {
+    const std::uint32_t texels[4] = {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0};
+    ASSERT_TRUE(PixelBuffers::ReservePixels(sizeof texels));
+    std::memcpy(PixelBuffers::Pixels(), texels, sizeof texels);
+    ::Texture t;
+    t._image.width = t._image.height = 2;
+    t._image.components = 4;
+    t._image.alphaChannel = true;
+    t.Upload();
+    ASSERT_NE(t._texture, nullptr);
+    EXPECT_EQ(device->TextureWrites(), 1);
+    EXPECT_EQ(device->TextureLocks(), 0) << "nothing read back or copied through a lock";
+    platform::gpu::Texture::LockedRect r;
+    ASSERT_TRUE(t._texture->Lock(r));
+    EXPECT_EQ(std::memcmp(r.bits, texels, sizeof texels), 0);
+    t._texture->Unlock();
+    t.Release();
+}

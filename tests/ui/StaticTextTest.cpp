@@ -101,9 +101,13 @@ TEST_F(StaticTextFixture, DrawsItsStringInItsFontAlignedOnItsPlace) {
     ASSERT_EQ(::chdir(ORVANDEL_GAME_DIR), 0);
     FontFile font;
     bool loaded = font.Load("Title", false, 1.0f);
+    if (loaded) {
+        render.Render().AddFont(font);
+        // The page is read when the font first draws: here, while the game folder is the working folder.
+        render.Render().BindFont("Title");
+    }
     ASSERT_EQ(::chdir(old), 0);
     ASSERT_TRUE(loaded);
-    render.Render().AddFont(font);
     const int width = render.Render().GetStringWidth("Hello", "Title");
     ASSERT_GT(width, 0);
 
@@ -131,9 +135,13 @@ TEST_F(StaticTextFixture, EveryRunOfATextResourceTakesTheWidgetsColour) {
     FontFile font;
     // A font no other test of this program binds: the fonts stay known to the device between tests.
     bool loaded = font.Load("LevelComplete", false, 1.0f);
+    if (loaded) {
+        render.Render().AddFont(font);
+        // The page is read when the font first draws: here, while the game folder is the working folder.
+        render.Render().BindFont("LevelComplete");
+    }
     ASSERT_EQ(::chdir(old), 0);
     ASSERT_TRUE(loaded);
-    render.Render().AddFont(font);
     // A run in a colour of its own, then a plain one.
     Texts()["Coloured"] = Text("{A color='255,0,0,255'}Red{/A} plain", "LevelComplete", 600, 1.0f);
 

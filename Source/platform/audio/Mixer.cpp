@@ -113,21 +113,48 @@ Handle Mixer::NextHandle() {
     return handle != 0 ? handle : ++last;
 }
 
+namespace {
+
+bool ShapePlayable(int rate, int channels) {
+    return channels >= 1 && channels <= 2 && rate >= kMinRate && rate <= kMaxRate;
+}
+
+}  // namespace
+
 Handle Mixer::AddSample(std::shared_ptr<const Pcm> pcm, int maxPlaybacks) {
-    if (!pcm || pcm->channels < 1 || pcm->channels > 2 || pcm->rate < kMinRate || pcm->rate > kMaxRate) return 0;
+    if (!pcm) return 0;
+    SampleInfo shape;
+    shape.rate = pcm->rate;
+    shape.channels = pcm->channels;
+    shape.frames = pcm->Frames();
+    Handle handle = AddPendingSample(shape, maxPlaybacks);
+    if (handle) _samples[handle].pcm = std::move(pcm);
+    return handle;
+}
+
+Handle Mixer::AddPendingSample(const SampleInfo& shape, int maxPlaybacks) {
+    if (!ShapePlayable(shape.rate, shape.channels)) return 0;
     Handle handle = NextHandle();
     SampleEntry& entry = _samples[handle];
-    entry.pcm = std::move(pcm);
+    entry.info = shape;
     entry.maxPlaybacks = std::max(1, maxPlaybacks);
     return handle;
+}
+
+bool Mixer::SetSamplePcm(Handle sample, std::shared_ptr<const Pcm> pcm) {
+    auto it = _samples.find(sample);
+    if (it == _samples.end() || it->second.pcm || !pcm) return false;
+    SampleEntry& entry = it->second;
+    if (pcm->rate != entry.info.rate || pcm->channels != entry.info.channels) return false;
+    entry.info.frames = pcm->Frames();
+    entry.pcm = std::move(pcm);
+    return true;
 }
 
 bool Mixer::GetSampleInfo(Handle sample, SampleInfo& info) const {
     auto it = _samples.find(sample);
     if (it == _samples.end()) return false;
-    info.rate = it->second.pcm->rate;
-    info.channels = it->second.pcm->channels;
-    info.frames = it->second.pcm->Frames();
+    info = it->second.info;
     return true;
 }
 
@@ -145,7 +172,7 @@ Handle Mixer::PlaySample(Handle sample, int rate, int volume, int pan) {
     auto it = _samples.find(sample);
     if (it == _samples.end()) return 0;
     SampleEntry& entry = it->second;
-    if (entry.playing >= entry.maxPlaybacks) return 0;
+    if (!entry.pcm || entry.playing >= entry.maxPlaybacks) return 0;
     auto voice = std::make_unique<Voice>();
     voice->handle = NextHandle();
     voice->sample = sample;

@@ -30,6 +30,11 @@ public:
 
     // maxPlaybacks below 1 counts as 1.
     Handle AddSample(std::shared_ptr<const Pcm> pcm, int maxPlaybacks);
+    // A sample known by its shape whose sound comes later (SetSamplePcm); until then it does not play.
+    Handle AddPendingSample(const SampleInfo& shape, int maxPlaybacks);
+    // The sound of a pending sample; false for an unknown sample, one that has its sound, or a sound
+    // of another shape than announced.
+    bool SetSamplePcm(Handle sample, std::shared_ptr<const Pcm> pcm);
     bool GetSampleInfo(Handle sample, SampleInfo& info) const;
     // Its playbacks stop with it.
     bool FreeSample(Handle sample);
@@ -57,7 +62,8 @@ public:
 private:
     struct Voice;
     struct SampleEntry {
-        std::shared_ptr<const Pcm> pcm;
+        std::shared_ptr<const Pcm> pcm;  // null while pending
+        SampleInfo info;
         int maxPlaybacks = 1;
         int playing = 0;
     };

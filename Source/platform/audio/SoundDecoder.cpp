@@ -109,6 +109,12 @@ public:
         return done;
     }
 
+    // What the file's pages say; 0 where they do not tell.
+    std::size_t Frames() {
+        const ogg_int64_t total = ov_pcm_total(&_vorbis, -1);
+        return total > 0 ? static_cast<std::size_t>(total) : 0;
+    }
+
     bool Rewind() override {
         if (ov_pcm_seek(&_vorbis, 0) != 0) return false;
         _ended = false;
@@ -155,7 +161,17 @@ float WavSample(const std::string& bytes, std::size_t at, std::uint16_t format, 
     }
 }
 
-bool DecodeWav(const std::string& bytes, Pcm& out, std::string* why) {
+struct WavLayout {
+    std::uint16_t format = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::size_t bytesPerSample = 0;
+    std::size_t dataAt = 0;
+    std::size_t frames = 0;
+};
+
+// The header's account of the samples, checked against what the file holds.
+bool ReadWavLayout(const std::string& bytes, WavLayout& layout, std::string* why) {
     std::uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
     std::uint32_t rate = 0;
     bool haveFormat = false, haveData = false;
@@ -190,11 +206,19 @@ bool DecodeWav(const std::string& bytes, Pcm& out, std::string* why) {
     if (blockAlign != channels * bytesPerSample) return Fail(why, "WAV block size does not match its samples");
     const std::size_t frames = dataSize / blockAlign;
     if (frames > kMaxSampleFrames) return Fail(why, "sound too long");
-    out.rate = static_cast<int>(rate);
-    out.channels = channels;
-    out.samples.resize(frames * channels);
+    layout = WavLayout{format, channels, rate, bytesPerSample, dataAt, frames};
+    return true;
+}
+
+bool DecodeWav(const std::string& bytes, Pcm& out, std::string* why) {
+    WavLayout layout;
+    if (!ReadWavLayout(bytes, layout, why)) return false;
+    out.rate = static_cast<int>(layout.rate);
+    out.channels = layout.channels;
+    out.samples.resize(layout.frames * layout.channels);
+    const int bits = static_cast<int>(layout.bytesPerSample * 8);
     for (std::size_t i = 0; i < out.samples.size(); ++i)
-        out.samples[i] = WavSample(bytes, dataAt + i * bytesPerSample, format, bits);
+        out.samples[i] = WavSample(bytes, layout.dataAt + i * layout.bytesPerSample, layout.format, bits);
     return true;
 }
 
@@ -254,6 +278,26 @@ bool DecodeSound(const std::string& bytes, Pcm& out, std::string* why) {
     }
     if (!decoded) out = Pcm();
     return decoded;
+}
+
+bool ProbeSound(const std::string& bytes, SoundShape& out, std::string* why) {
+    out = SoundShape();
+    if (bytes.size() > kMaxSoundFileBytes) return Fail(why, "sound file too big");
+    if (IsWav(bytes)) {
+        WavLayout layout;
+        if (!ReadWavLayout(bytes, layout, why)) return false;
+        out.rate = static_cast<int>(layout.rate);
+        out.channels = layout.channels;
+        out.frames = layout.frames;
+        return true;
+    }
+    if (!IsOgg(bytes)) return Fail(why, "neither Ogg Vorbis nor WAV");
+    VorbisStream stream(bytes);
+    if (!stream.Open(why)) return false;
+    out.rate = stream.Rate();
+    out.channels = stream.Channels();
+    out.frames = stream.Frames();
+    return true;
 }
 
 std::unique_ptr<StreamDecoder> OpenStreamDecoder(std::string bytes, std::string* why) {

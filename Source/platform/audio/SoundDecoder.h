@@ -28,6 +28,17 @@ constexpr std::size_t kMaxSampleFrames = std::size_t(1) << 23;
 // kMaxSampleFrames frames. This is the one way a sound file's bytes reach the decoders.
 bool DecodeSound(const std::string& bytes, Pcm& out, std::string* why = nullptr);
 
+// A sound file's rate, channels and length in frames, from its header.
+struct SoundShape {
+    int rate = 0;
+    int channels = 0;
+    std::size_t frames = 0;
+};
+
+// The header of what DecodeSound takes, read without decoding: false (why filled) where DecodeSound would
+// refuse the file at its header. A file whose body is broken passes here and fails when it is decoded.
+bool ProbeSound(const std::string& bytes, SoundShape& out, std::string* why = nullptr);
+
 // A sound decoded as it plays. Read and Rewind run on the mixing thread.
 class StreamDecoder {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,9 +28,14 @@ public:
     virtual int Height() const = 0;
     virtual gpu::Format Format() const = 0;
     // The whole picture, row 0 first (row 0 is where v = 0), 4 bytes a pixel
-    // in the order B, G, R, A. The content is the last one unlocked.
+    // in the order B, G, R, A. The content is the last one unlocked or written
+    // (all zero before the first).
     virtual bool Lock(LockedRect& out) = 0;
     virtual void Unlock() = 0;
+    // Replaces the whole picture in one step, from the caller's memory and without
+    // reading the old one back: the first `bytes` bytes (same layout as Lock),
+    // the rest zero. False when the device refuses the pixels or the texture is locked.
+    virtual bool Write(const void* pixels, std::size_t bytes) = 0;
     virtual void Release() = 0;
 
 protected:

@@ -8,6 +8,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/paths/DataFile.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 namespace audio {
@@ -114,6 +115,7 @@ void SdlOutput::Close() {
     SDL_CloseAudioDevice(_device);
     _device = 0;
     _mixer.reset();
+    _undecoded.clear();
     _clockHeld = false;
 }
 
@@ -139,12 +141,22 @@ bool SdlOutput::Stop() {
 
 Handle SdlOutput::LoadSample(const std::string& path, int maxPlaybacks) {
     if (!_device) return 0;
-    std::string bytes;
-    auto pcm = std::make_shared<Pcm>();
-    // Decoded before the lock is taken: the mixing thread never waits for a file.
-    if (!ReadDataFile(path, bytes, kMaxSoundFileBytes) || !DecodeSound(bytes, *pcm)) return 0;
-    Locked mixer(*this);
-    return mixer ? mixer->AddSample(std::move(pcm), maxPlaybacks) : 0;
+    // Only the header is read now: a sample is decoded when it first plays, so that a start does not
+    // decode every sound the game has.
+    auto bytes = std::make_unique<std::string>();
+    SoundShape shape;
+    if (!ReadDataFile(path, *bytes, kMaxSoundFileBytes) || !ProbeSound(*bytes, shape)) return 0;
+    SampleInfo info;
+    info.rate = shape.rate;
+    info.channels = shape.channels;
+    info.frames = shape.frames;
+    Handle handle = 0;
+    {
+        Locked mixer(*this);
+        if (mixer) handle = mixer->AddPendingSample(info, maxPlaybacks);
+    }
+    if (handle) _undecoded[handle] = Undecoded{path, std::move(bytes)};
+    return handle;
 }
 
 bool SdlOutput::GetSampleInfo(Handle sample, SampleInfo& info) {
@@ -153,11 +165,30 @@ bool SdlOutput::GetSampleInfo(Handle sample, SampleInfo& info) {
 }
 
 bool SdlOutput::FreeSample(Handle sample) {
+    _undecoded.erase(sample);
     Locked mixer(*this);
     return mixer && mixer->FreeSample(sample);
 }
 
+void SdlOutput::DecodeOnFirstPlay(Handle sample) {
+    auto it = _undecoded.find(sample);
+    if (it == _undecoded.end()) return;
+    const Undecoded file = std::move(it->second);
+    _undecoded.erase(it);
+    // Decoded before the lock is taken: the mixing thread never waits for a file.
+    auto pcm = std::make_shared<Pcm>();
+    std::string why;
+    if (!DecodeSound(*file.bytes, *pcm, &why)) {
+        // Told once: the sample is then silent for good.
+        platform::ReportError("Sound", "Can't decode " + file.path + ": " + why);
+        return;
+    }
+    Locked mixer(*this);
+    if (mixer) mixer->SetSamplePcm(sample, std::move(pcm));
+}
+
 Handle SdlOutput::PlaySample(Handle sample, int rate, int volume, int pan) {
+    DecodeOnFirstPlay(sample);
     Locked mixer(*this);
     return mixer ? mixer->PlaySample(sample, rate, volume, pan) : 0;
 }

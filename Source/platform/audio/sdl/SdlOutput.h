@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/audio/Output.h"
 
@@ -33,6 +35,8 @@ public:
     bool Pause() override;
     bool Stop() override;
 
+    // The file is read and its header checked; its sound is decoded when it first plays (a body that
+    // cannot be decoded is reported then, once, and the sample stays silent).
     Handle LoadSample(const std::string& path, int maxPlaybacks) override;
     bool GetSampleInfo(Handle sample, SampleInfo& info) override;
     bool FreeSample(Handle sample) override;
@@ -59,6 +63,15 @@ private:
     static void Fill(void* self, std::uint8_t* stream, int bytes);
     // With the device lock held.
     void MixLocked(std::int16_t* stereo, std::size_t frames);
+    // Decodes a sample that has not played yet, outside the device lock.
+    void DecodeOnFirstPlay(Handle sample);
+
+    // A sample's file until its first play (main thread only).
+    struct Undecoded {
+        std::string path;
+        std::unique_ptr<std::string> bytes;
+    };
+    std::unordered_map<Handle, Undecoded> _undecoded;
 
     bool _audioStarted = false;  // SDL's audio subsystem, started by this object
     std::uint32_t _device = 0;

@@ -342,7 +342,7 @@ void GlDevice::ApplyStage() {
         return;
     }
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture->Name());
+    texture->Bind();
     texture->ApplySampling(GlWrap(_state.Get(TextureStageState::AddressU)),
                            GlWrap(_state.Get(TextureStageState::AddressV)),
                            GlFilter(_state.Get(TextureStageState::MagFilter)),

@@ -34,15 +34,11 @@ GlTexture* GlTexture::Create(std::shared_ptr<GlContext> context, int width, int 
     glGenTextures(1, &t->_name);
     ++t->_context->textureBindsBehindDevice;
     glBindTexture(GL_TEXTURE_2D, t->_name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    std::vector<std::uint8_t> zero(static_cast<size_t>(width) * height * 4, 0);
-    // Without an alpha channel the texture samples as opaque, whatever the fourth byte holds.
-    const GLint internal = format == Format::A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, zero.data());
     t->ApplySampling(GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_NEAREST);
+    // The storage comes with the first picture written (one upload, no zeros sent first).
     if (glGetError() != GL_NO_ERROR) {
-        platform::ReportError("OpenGL", "texture upload failed");
+        platform::ReportError("OpenGL", "texture creation failed");
         t->Release();
         return nullptr;
     }
@@ -55,8 +51,9 @@ GlTexture::~GlTexture() {
 
 bool GlTexture::Lock(LockedRect& out) {
     if (_isLocked) return false;
+    // A texture never written holds zeros: nothing to read back.
     _locked.assign(static_cast<size_t>(_width) * _height * 4, 0);
-    if (_context->MakeCurrent()) {
+    if (_hasStorage && _context->MakeCurrent()) {
         ++_context->textureBindsBehindDevice;
         glBindTexture(GL_TEXTURE_2D, _name);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -71,13 +68,44 @@ bool GlTexture::Lock(LockedRect& out) {
 void GlTexture::Unlock() {
     if (!_isLocked) return;
     _isLocked = false;
-    if (_context->MakeCurrent()) {
-        ++_context->textureBindsBehindDevice;
-        glBindTexture(GL_TEXTURE_2D, _name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_BGRA, GL_UNSIGNED_BYTE, _locked.data());
-    }
+    Store(_locked.data());
     std::vector<std::uint8_t>().swap(_locked);
+}
+
+bool GlTexture::Write(const void* pixels, std::size_t bytes) {
+    if (_isLocked) return false;
+    const size_t whole = static_cast<size_t>(_width) * _height * 4;
+    if (bytes >= whole) return Store(pixels);
+    std::vector<std::uint8_t> padded(whole, 0);
+    if (bytes > 0 && pixels) std::memcpy(padded.data(), pixels, bytes);
+    return Store(padded.data());
+}
+
+bool GlTexture::Store(const void* pixels) {
+    if (!_context->MakeCurrent()) return false;
+    ++_context->textureBindsBehindDevice;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (_hasStorage) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        // Without an alpha channel the texture samples as opaque, whatever the fourth byte holds.
+        const GLint internal = _format == Format::A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, _width, _height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    }
+    if (glGetError() != GL_NO_ERROR) {
+        platform::ReportError("OpenGL", "texture upload failed: " + std::to_string(_width) + "x" +
+                                            std::to_string(_height));
+        return false;
+    }
+    _hasStorage = true;
+    return true;
+}
+
+void GlTexture::Bind() {
+    // Drawn before anything was written: the zeros it holds by contract.
+    if (!_hasStorage) Write(nullptr, 0);
+    glBindTexture(GL_TEXTURE_2D, _name);
 }
 
 void GlTexture::ApplySampling(GLint wrapS, GLint wrapT, GLint magFilter, GLint minFilter) {

@@ -19,15 +19,20 @@ public:
     gpu::Format Format() const override { return _format; }
     bool Lock(LockedRect& out) override;
     void Unlock() override;
+    bool Write(const void* pixels, std::size_t bytes) override;
     void Release() override { delete this; }
 
     GLuint Name() const { return _name; }
+    // Binds it to the current stage, giving it its storage first if nothing was written yet.
+    void Bind();
     // Sampling settings live with an OpenGL texture, not with the stage.
     void ApplySampling(GLint wrapS, GLint wrapT, GLint magFilter, GLint minFilter);
 
 private:
     GlTexture() = default;
     ~GlTexture() override;
+    // The whole picture from pixels; the first call defines the storage.
+    bool Store(const void* pixels);
 
     std::shared_ptr<GlContext> _context;
     GLuint _name = 0;
@@ -36,6 +41,7 @@ private:
     gpu::Format _format = gpu::Format::Unknown;
     std::vector<std::uint8_t> _locked;
     bool _isLocked = false;
+    bool _hasStorage = false;
     GLint _sampling[4] = {0, 0, 0, 0};
 };
 

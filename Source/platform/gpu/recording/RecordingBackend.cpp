@@ -1,6 +1,8 @@
 #include "platform/gpu/recording/RecordingBackend.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace platform {
@@ -28,11 +30,20 @@ public:
     bool Lock(LockedRect& out) override {
         if (_locked) return false;
         _locked = true;
+        ++_live->textureLocks;
         out.pitch = _width * 4;
         out.bits = _pixels.data();
         return true;
     }
     void Unlock() override { _locked = false; }
+    bool Write(const void* pixels, std::size_t bytes) override {
+        if (_locked) return false;
+        ++_live->textureWrites;
+        const std::size_t kept = pixels ? std::min(bytes, _pixels.size()) : 0;
+        if (kept > 0) std::memcpy(_pixels.data(), pixels, kept);
+        std::fill(_pixels.begin() + static_cast<std::ptrdiff_t>(kept), _pixels.end(), std::uint8_t(0));
+        return true;
+    }
     void Release() override { delete this; }
 
 private:

@@ -62,6 +62,9 @@ public:
     int Presents() const { return _presents; }
     // Textures and buffers of this device not yet released.
     int LiveTextures() const { return _live->textures; }
+    // Locks and whole writes of this device's textures so far.
+    int TextureLocks() const { return _live->textureLocks; }
+    int TextureWrites() const { return _live->textureWrites; }
     int LiveBuffers() const { return _live->buffers; }
     void SetMaxTextureSize(int size) { _maxTextureSize = size; }
 
@@ -81,6 +84,8 @@ private:
     struct Live {
         int textures = 0;
         int buffers = 0;
+        int textureLocks = 0;
+        int textureWrites = 0;
     };
     // Shared with what the device made, which may outlive it.
     std::shared_ptr<Live> _live = std::make_shared<Live>();
