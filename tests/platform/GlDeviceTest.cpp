@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 
@@ -7,6 +9,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/gl/GlBackend.h"
 #include "platform/gpu/gl/GlContext.h"
+#include "platform/gpu/gl/GlDrawList.h"
 #include "platform/window/Window.h"
 
 using namespace platform;
@@ -465,4 +468,297 @@ TEST_F(GlDeviceTest, ATextureNeverWrittenDrawsAsZeros) {
     EXPECT_EQ(std::memcmp(r.bits, zeros.data(), zeros.size()), 0);
     t->Unlock();
     t->Release();
+}
+
+TEST_F(GlDeviceTest, TheLastFrameIsPutBackAndOnlyWhatChangedIsDrawnAgain) {
+    // Frames as the game draws them: the screen cleared, a background, a picture and a small quad that
+    // moves once; depth tested, not written.
+    device->SetFramePacing(false);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    Texture* t = MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
+    ASSERT_NE(t, nullptr);
+    const float moving[] = {40, 40, 48, 48, 48};
+    DrawStats stats[5];
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        device->SetTexture(0, nullptr);
+        Quad(0, 0, W, H, 0xFF202020);
+        device->SetTexture(0, t);
+        Quad(10, 10, 20, 10, 0xFFFFFFFF);
+        device->SetTexture(0, nullptr);
+        Quad(moving[f], 30, 6, 6, 0xFF0000FF);
+        FrameImage image = Read();
+        EXPECT_EQ(At(image, 2, 40), 0x202020FFu);
+        EXPECT_EQ(At(image, 15, 15), 0xFF0000FFu);
+        EXPECT_EQ(At(image, 25, 15), 0x00FF00FFu);
+        EXPECT_EQ(At(image, static_cast<int>(moving[f]) + 3, 33), 0x0000FFFFu);
+        // Where the small quad stood before shows the background again.
+        EXPECT_EQ(At(image, f >= 2 ? 43 : 51, 33), 0x202020FFu);
+        device->Present();
+        stats[f] = device->LastFrameStats();
+        EXPECT_EQ(stats[f].commands, 4);
+    }
+    EXPECT_EQ(stats[0].redrawnPercent, 100) << "nothing to compare the first frame with";
+    EXPECT_EQ(stats[1].redrawnPercent, 0);
+    EXPECT_EQ(stats[1].drawCalls, 1) << "a frame that repeats is one copy";
+    EXPECT_GT(stats[2].redrawnPercent, 0) << "where the quad was and is";
+    EXPECT_LT(stats[2].redrawnPercent, 10);
+    EXPECT_EQ(stats[3].redrawnPercent, 0);
+    EXPECT_EQ(stats[4].drawCalls, 1);
+    t->Release();
+}
+
+TEST_F(GlDeviceTest, NewPixelsInATextureOrABatchAreDrawnNotPutBack) {
+    device->SetFramePacing(false);
+    Texture* t = MakeTexture(1, 1, {0xFFFF0000});
+    ASSERT_NE(t, nullptr);
+    VertexBuffer* vb = device->CreateVertexBuffer(6 * 24, kFvf);
+    ASSERT_NE(vb, nullptr);
+    auto fillBatch = [&](std::uint32_t c) {
+        Vertex* v = static_cast<Vertex*>(vb->Lock(0, 6 * 24));
+        ASSERT_NE(v, nullptr);
+        v[0] = {30, 0, 0, c, 0, 0};
+        v[1] = {40, 0, 0, c, 1, 0};
+        v[2] = {30, 10, 0, c, 0, 1};
+        v[3] = v[1];
+        v[4] = v[2];
+        v[5] = {40, 10, 0, c, 1, 1};
+        vb->Unlock();
+    };
+    fillBatch(0xFF0000FF);
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        if (f == 3) {
+            Texture::LockedRect r;
+            ASSERT_TRUE(t->Lock(r));
+            *static_cast<std::uint32_t*>(r.bits) = 0xFF00FF00;
+            t->Unlock();
+            fillBatch(0xFFFFFFFF);
+        }
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        device->SetTexture(0, t);
+        Quad(0, 0, 10, 10, 0xFFFFFFFF);
+        device->SetTexture(0, nullptr);
+        device->SetStreamSource(0, vb, 24);
+        device->DrawPrimitive(PrimitiveType::TriangleList, 0, 2);
+        FrameImage image = Read();
+        EXPECT_EQ(At(image, 5, 5), f >= 3 ? 0x00FF00FFu : 0xFF0000FFu);
+        EXPECT_EQ(At(image, 35, 5), f >= 3 ? 0xFFFFFFFFu : 0x0000FFFFu);
+        device->Present();
+    }
+    vb->Release();
+    t->Release();
+}
+
+TEST_F(GlDeviceTest, ADepthWriteEndsThePartThatCanBePutBack) {
+    // A near quad writes depth; the quad behind it must stay hidden when it changes in a later frame.
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    auto quadAt = [&](float z, std::uint32_t c) {
+        Vertex v[4] = {{0, 0, z, c, 0, 0}, {10, 0, z, c, 1, 0}, {0, 10, z, c, 0, 1}, {10, 10, z, c, 1, 1}};
+        device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(Vertex));
+    };
+    const std::uint32_t behind[] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF, 0xFF0000FF};
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        device->SetRenderState(RenderState::ZEnable, 1);
+        device->SetRenderState(RenderState::ZWriteEnable, 1);
+        device->SetRenderState(RenderState::ZFunc, CmpLessEqual);
+        quadAt(-200.0f, 0xFFFF0000);
+        quadAt(200.0f, behind[f]);
+        EXPECT_EQ(At(Read(), 5, 5), 0xFF0000FFu);
+        device->Present();
+    }
+}
+
+TEST_F(GlDeviceTest, DrawsOfOneStateGoAsOneAndEachTriangleKeepsItsTurn) {
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    // Two quads as strips, one as a fan and one as a list, turned both ways: each cull mode must keep and
+    // drop the same ones whether they go one by one or as one draw.
+    auto drawAll = [&](bool oneByOne) {
+        Vertex strip[4] = {{0, 0, 0, 0xFFFF0000, 0, 0}, {10, 0, 0, 0xFFFF0000, 0, 0},
+                           {0, 10, 0, 0xFFFF0000, 0, 0}, {10, 10, 0, 0xFFFF0000, 0, 0}};
+        Vertex turned[4] = {{20, 0, 0, 0xFF00FF00, 0, 0}, {20, 10, 0, 0xFF00FF00, 0, 0},
+                            {30, 0, 0, 0xFF00FF00, 0, 0}, {30, 10, 0, 0xFF00FF00, 0, 0}};
+        Vertex fan[4] = {{40, 0, 0, 0xFF0000FF, 0, 0}, {50, 0, 0, 0xFF0000FF, 0, 0},
+                         {50, 10, 0, 0xFF0000FF, 0, 0}, {40, 10, 0, 0xFF0000FF, 0, 0}};
+        Vertex list[3] = {{0, 20, 0, 0xFFFFFFFF, 0, 0}, {0, 30, 0, 0xFFFFFFFF, 0, 0}, {10, 20, 0, 0xFFFFFFFF, 0, 0}};
+        // A quad with another state in between keeps the draws apart.
+        auto apart = [&] {
+            if (!oneByOne) return;
+            device->SetRenderState(RenderState::AlphaTestEnable, 1);
+            Vertex none[3] = {{60, 40, 0, 0xFF000000, 0, 0}, {61, 40, 0, 0xFF000000, 0, 0}, {60, 41, 0, 0xFF000000, 0, 0}};
+            device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, none, sizeof(Vertex));
+            device->SetRenderState(RenderState::AlphaTestEnable, 0);
+        };
+        device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip, sizeof(Vertex));
+        apart();
+        device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, turned, sizeof(Vertex));
+        apart();
+        device->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, fan, sizeof(Vertex));
+        apart();
+        device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, list, sizeof(Vertex));
+    };
+    for (std::uint32_t cull : {CullNone, CullCW, CullCCW}) {
+        SCOPED_TRACE(cull);
+        FrameImage images[2];
+        for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
+            device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+            device->SetRenderState(RenderState::CullMode, cull);
+            drawAll(oneByOne == 1);
+            images[oneByOne] = Read();
+            device->Present();
+            EXPECT_EQ(device->LastFrameStats().drawCalls, oneByOne ? 7 : 1);
+        }
+        for (const int x : {3, 7, 23, 27, 43, 47})
+            for (const int y : {3, 7})
+                EXPECT_EQ(At(images[0], x, y), At(images[1], x, y)) << x << "," << y;
+        EXPECT_EQ(At(images[0], 2, 22), At(images[1], 2, 22));
+        if (cull == CullNone) {
+            EXPECT_EQ(At(images[0], 5, 5), 0xFF0000FFu);
+            EXPECT_EQ(At(images[0], 25, 5), 0x00FF00FFu);
+            EXPECT_EQ(At(images[0], 45, 5), 0x0000FFFFu);
+            EXPECT_EQ(At(images[0], 2, 22), 0xFFFFFFFFu);
+        }
+    }
+}
+
+struct FadedQuadCase {
+    const char* name;
+    std::uint32_t destBlend;
+    std::uint32_t expectedRgba;
+    int commands;  // the clear, and the quad when it can change the picture
+};
+
+TEST_F(GlDeviceTest, AQuadThatCannotChangeThePictureIsNotDrawn) {
+    device->SetFramePacing(false);
+    const FadedQuadCase cases[] = {
+        {"over", BlendInvSrcAlpha, 0x0000FFFFu, 1},
+        {"added", BlendOne, 0x0000FFFFu, 1},
+        {"replacing", BlendZero, 0x000000FFu, 2},
+    };
+    for (const FadedQuadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+        device->SetRenderState(RenderState::DestBlend, c.destBlend);
+        device->SetRenderState(RenderState::ZWriteEnable, 0);
+        Quad(0, 0, 10, 10, 0x00FF0000);  // red with no alpha
+        EXPECT_EQ(At(Read(), 5, 5), c.expectedRgba);
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().commands, c.commands);
+    }
+}
+
+TEST_F(GlDeviceTest, PicturesWithAnyTransparencyWhereTheyAreDrawnStayBlended) {
+    // Left texel opaque red, right one transparent red: an opaque part is not an opaque picture.
+    Texture* t = MakeTexture(2, 1, {0xFFFF0000, 0x00FF0000});
+    ASSERT_NE(t, nullptr);
+    Texture* solid = MakeTexture(1, 1, {0xFFFFFFFF});
+    ASSERT_NE(solid, nullptr);
+    device->SetTextureStageState(0, TextureStageState::AlphaOp, OpModulate);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    for (const std::uint32_t filter : {FilterPoint, FilterLinear}) {
+        SCOPED_TRACE(filter);
+        device->SetTextureStageState(0, TextureStageState::MagFilter, filter);
+        device->SetTextureStageState(0, TextureStageState::MinFilter, filter);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, t);
+        Quad(0, 0, 20, 10, 0xFFFFFFFF);            // both texels
+        Quad(0, 20, 10, 10, 0xFFFFFFFF, 0, 0.5f);  // up to the edge of the opaque texel
+        device->SetTexture(0, solid);
+        Quad(30, 0, 10, 10, 0x80FFFFFF);  // opaque texels, half-transparent vertices
+        FrameImage image = Read();
+        if (filter == FilterPoint) {
+            EXPECT_EQ(At(image, 2, 5), 0xFF0000FFu);
+            EXPECT_EQ(At(image, 18, 5), 0x0000FFFFu) << "the transparent texel shows what is behind";
+            EXPECT_EQ(At(image, 5, 25), 0xFF0000FFu);
+        } else {
+            // Filtered, the last pixel before the edge takes almost half of the transparent texel.
+            const int blue = (At(image, 9, 25) >> 8) & 0xFF;
+            EXPECT_GT(blue, 60) << "what is behind shows through";
+            EXPECT_LT(blue, 200);
+        }
+        const std::uint32_t half = At(image, 35, 5);
+        EXPECT_NEAR(static_cast<int>(half >> 24), 128, 2);
+        EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 2);
+        device->Present();
+    }
+    solid->Release();
+    t->Release();
+}
+
+namespace {
+
+struct ChangeCase {
+    const char* name;
+    // Quads of the frame before and of this one: x, width (y 10, height 10), texture content.
+    std::vector<std::array<int, 3>> before, now;
+    std::vector<PixelRect> expected;  // in pixels of a 64 x 48 back buffer, y from the bottom
+};
+
+DrawList QuadList(const std::vector<std::array<int, 3>>& quads, Texture* texture) {
+    PresentParameters p;
+    p.backBufferWidth = 64;
+    p.backBufferHeight = 48;
+    DeviceState device;
+    device.SetDefaults(p);
+    device.transforms[static_cast<int>(TransformState::Projection)] = Ortho(64, 48);
+    device.vertexFormat = kFvf;
+    device.texture = texture;
+    DrawList list;
+    for (const auto& q : quads) {
+        DrawState state(device, static_cast<std::uint64_t>(q[2]));
+        state.stride = sizeof(Vertex);
+        const float x = static_cast<float>(q[0]), w = static_cast<float>(q[1]);
+        const Vertex v[4] = {{x, 10, 0, 0xFFFFFFFF, 0, 0}, {x + w, 10, 0, 0xFFFFFFFF, 1, 0},
+                             {x, 20, 0, 0xFFFFFFFF, 0, 1}, {x + w, 20, 0, 0xFFFFFFFF, 1, 1}};
+        list.AddDraw(state, PrimitiveType::TriangleStrip, 4, reinterpret_cast<const std::uint8_t*>(v));
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST(ChangedAreas, CoverWhatEitherFrameDrawsDifferentlyAndNothingElse) {
+    // A pixel more each way, two more at the far edges: what a draw can touch.
+    const ChangeCase cases[] = {
+        {"the same frame", {{0, 4, 1}, {20, 4, 1}}, {{0, 4, 1}, {20, 4, 1}}, {}},
+        {"a quad moved", {{0, 4, 1}, {20, 4, 1}, {40, 4, 1}}, {{0, 4, 1}, {24, 4, 1}, {40, 4, 1}}, {{19, 9, 30, 22}}},
+        {"a quad added between", {{0, 4, 1}, {40, 4, 1}}, {{0, 4, 1}, {20, 4, 1}, {40, 4, 1}}, {{19, 9, 26, 22}}},
+        {"a quad left out", {{0, 4, 1}, {20, 4, 1}, {40, 4, 1}}, {{0, 4, 1}, {40, 4, 1}}, {{19, 9, 26, 22}}},
+        {"new pixels in its texture", {{0, 4, 1}, {20, 4, 1}}, {{0, 4, 1}, {20, 4, 2}}, {{19, 9, 26, 22}}},
+        {"a longer frame", {{0, 4, 1}}, {{0, 4, 1}, {50, 4, 1}}, {{49, 9, 56, 22}}},
+        {"two changes far apart", {{0, 4, 1}, {20, 4, 1}, {50, 4, 1}}, {{0, 4, 2}, {20, 4, 1}, {50, 4, 2}},
+         {{0, 9, 6, 22}, {49, 9, 56, 22}}},
+    };
+    Texture* texture = reinterpret_cast<Texture*>(0x1000);  // only compared, never used
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawList before = QuadList(c.before, texture);
+        const DrawList now = QuadList(c.now, texture);
+        std::vector<PixelRect> areas = ChangedAreas(now, now.Size(), before, 48, 4);
+        std::sort(areas.begin(), areas.end(), [](const PixelRect& a, const PixelRect& b) { return a.x0 < b.x0; });
+        ASSERT_EQ(areas.size(), c.expected.size());
+        for (size_t i = 0; i < areas.size(); ++i) {
+            EXPECT_EQ(areas[i].x0, c.expected[i].x0);
+            EXPECT_EQ(areas[i].y0, c.expected[i].y0);
+            EXPECT_EQ(areas[i].x1, c.expected[i].x1);
+            EXPECT_EQ(areas[i].y1, c.expected[i].y1);
+        }
+    }
+    // Many changes at once are one area around them all, and at most as many as asked for.
+    std::vector<std::array<int, 3>> before, now;
+    for (int i = 0; i < 10; ++i) {
+        before.push_back({i * 6, 2, 1});
+        now.push_back({i * 6, 2, 2});
+    }
+    EXPECT_LE(ChangedAreas(QuadList(now, texture), 10, QuadList(before, texture), 48, 3).size(), 3u);
 }

@@ -22,6 +22,7 @@
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "benchsupport/FrameTimes.h"
 #include "benchsupport/HeadlessGame.h"
 #include "core/LuaState.h"
 #include "core/Random.h"
@@ -55,13 +56,9 @@ const char* const kBenchEffects = R"(<Bench>
 </Bench>)";
 
 void Report(const char* what, std::vector<double> ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double m : ms) sum += m;
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("%s: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms over %zu frames (LP_NUM_THREADS=%s)\n", what,
-                ms[ms.size() / 2], sum / ms.size(), ms[ms.size() * 9 / 10], ms.size(), threads ? threads : "unset");
+    FrameTimes times;
+    times.handOver = std::move(ms);
+    times.Print(what);
 }
 
 double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
@@ -88,12 +85,13 @@ int Systems(int frames) {
         e->posY = 180.0f + 240.0f * (i / 5);
         e->Reset();
     }
-    std::vector<double> times, ours, steps;
+    FrameTimes times;
+    std::vector<double> ours, steps;
     const int warmUp = 120;  // two seconds: every particle has been born and the lives are mixed
     Clock::time_point last = Clock::now();
     for (int f = 0; f <= warmUp + frames; ++f) {
         const Clock::time_point start = Clock::now();
-        if (f > warmUp) times.push_back(std::chrono::duration<double, std::milli>(start - last).count());
+        if (f > warmUp) times.handOver.push_back(std::chrono::duration<double, std::milli>(start - last).count());
         last = start;
         Core::TheEffectObserver().Update(kStep);
         if (f > warmUp) steps.push_back(Since(start));
@@ -105,7 +103,12 @@ int Systems(int frames) {
         effects.Draw();
         render.End2D();
         if (f > warmUp) ours.push_back(Since(start));
+        if (f > warmUp) {
+            render.GetDevice()->Finish();
+            times.finished.push_back(Since(start));
+        }
         render.EndFrame();
+        if (f > warmUp) times.AddStats(render.GetDevice()->LastFrameStats());
     }
     int live = 0;
     for (size_t i = 0; i < effects.Count(); ++i)
@@ -114,7 +117,7 @@ int Systems(int frames) {
     render.GetDevice()->ReadBackBuffer(image);
     char what[96];
     std::snprintf(what, sizeof what, "10 systems, %d live particles", live);
-    Report(what, times);
+    times.Print(what);
     Report("  of which the effects' step and the draw calls, up to the present", ours);
     Report("  of which the effects' step", steps);
     effects.Clear();
@@ -132,7 +135,11 @@ public:
     void BeforeFrame(bool splash) override {
         if (splash) return;
         const Clock::time_point now = Clock::now();
-        if (_frame > kOpenAt + kWarmUp && _frame <= kOpenAt + kWarmUp + _frames) times.push_back(Since(_last));
+        _frameStart = now;
+        if (Timed(_frame)) {
+            times.handOver.push_back(Since(_last));
+            if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) times.AddStats(device->LastFrameStats());
+        }
         _last = now;
         if (_frame == kOpenAt) DoString(_open);
         if (_frame == kOpenAt + kWarmUp + _frames + 1 && application && application->GetMainWindow())
@@ -140,17 +147,27 @@ public:
                 platform::WindowEvent::Make(platform::WindowEvent::Close));
         ++_frame;
     }
+    void FrameDrawn(bool splash) override {
+        platform::gpu::Device* device = TheRenderDevice().GetDevice();
+        // BeforeFrame has counted this frame already.
+        if (splash || !device || !Timed(_frame - 1)) return;
+        device->Finish();
+        times.finished.push_back(Since(_frameStart));
+    }
     float FixedStep() override { return kStep; }
 
-    std::vector<double> times;
+    FrameTimes times;
 
 private:
+    bool Timed(int frame) const { return frame > kOpenAt + kWarmUp && frame <= kOpenAt + kWarmUp + _frames; }
+
     static constexpr int kOpenAt = 5;
     static constexpr int kWarmUp = 120;
     int _frames;
     std::string _open;
     int _frame = 0;
     Clock::time_point _last = Clock::now();
+    Clock::time_point _frameStart = Clock::now();
 };
 
 // The screens the benchmark opens, by the name on its command line.
@@ -174,8 +191,8 @@ const BenchScreen kScreens[] = {
 int Screen(const BenchScreen& screen, const std::string& gameFolder, int frames) {
     ScreenHook hook(frames, screen.open);
     if (!RunGameInOwnHome(gameFolder, hook)) return 1;
-    Report(screen.what, hook.times);
-    return hook.times.empty() ? 1 : 0;
+    hook.times.Print(screen.what);
+    return hook.times.handOver.empty() ? 1 : 0;
 }
 
 }  // namespace

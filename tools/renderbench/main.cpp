@@ -1,12 +1,14 @@
 // Draws N textured quads a frame through the render device, one by one and
-// through a quad batch, and prints frames and quads per second. Headless with
-// SDL_VIDEODRIVER=offscreen. Usage: renderbench [quads per frame] [frames]
+// through a quad batch, as fast as it can (no frame pacing), and prints frames
+// and quads per second, the frame times and the finished-frame times. Headless
+// with SDL_VIDEODRIVER=offscreen. Usage: renderbench [quads per frame] [frames]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "benchsupport/FrameTimes.h"
 #include "core/Color.h"
 #include "platform/gpu/Device.h"
 #include "platform/window/Window.h"
@@ -35,23 +37,39 @@ gpu::Texture* MakeSprite(gpu::Device* device) {
     return t;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Frames as they are handed over, then as many again each finished before it is shown.
 template <class DrawQuads>
-double Run(RenderDevice& render, int frames, DrawQuads drawQuads) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-        render.GetDevice()->SetRenderState(gpu::RenderState::AlphaBlendEnable, 1);
+double Run(RenderDevice& render, int frames, DrawQuads drawQuads, FrameTimes& times) {
+    gpu::Device* device = render.GetDevice();
+    auto frame = [&](int f, bool finish) {
+        const Clock::time_point start = Clock::now();
+        device->SetRenderState(gpu::RenderState::AlphaBlendEnable, 1);
         render.SetBlendMode(RenderDevice::BLEND_NORMAL);
         render.BeginFrame();
         render.ResetViewport();
         render.Begin2D();
         drawQuads(f);
         render.End2D();
+        if (finish) {
+            device->Finish();
+            times.finished.push_back(MsSince(start));
+        }
         render.EndFrame();
-    }
+        if (finish) times.AddStats(device->LastFrameStats());
+        else times.handOver.push_back(MsSince(start));
+    };
+    const Clock::time_point start = Clock::now();
+    for (int f = 0; f < frames; ++f) frame(f, false);
     // The last frames may still be queued in the driver.
     gpu::FrameImage image;
-    render.GetDevice()->ReadBackBuffer(image);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    device->ReadBackBuffer(image);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (int f = 0; f < frames; ++f) frame(f, true);
+    return seconds;
 }
 
 void Report(const char* name, int quads, int frames, double seconds) {
@@ -70,6 +88,8 @@ int main(int argc, char** argv) {
     RenderDevice render;
     SetTheRenderDevice(&render);
     if (!render.Init(&window, 800, 600)) return 1;
+    // As fast as it can draw: the game itself would wait for the display's next frame.
+    render.GetDevice()->SetFramePacing(false);
     gpu::Texture* sprite = MakeSprite(render.GetDevice());
     if (!sprite) return 1;
 
@@ -83,22 +103,32 @@ int main(int argc, char** argv) {
         render.GetDevice()->SetTextureStageState(0, gpu::TextureStageState::AlphaOp, gpu::OpModulate);
     };
 
-    const double single = Run(render, frames, [&](int f) {
-        bindSprite();
-        for (int i = 0; i < quads; ++i) render.DrawTexturedQuadF(xs[i] + (f % 8), ys[i], 32, 32);
-    });
+    FrameTimes singleTimes;
+    const double single = Run(
+        render, frames,
+        [&](int f) {
+            bindSprite();
+            for (int i = 0; i < quads; ++i) render.DrawTexturedQuadF(xs[i] + (f % 8), ys[i], 32, 32);
+        },
+        singleTimes);
     Report("one quad a draw", quads, frames, single);
+    singleTimes.Print("  frames");
 
     QuadBuffer batch;
     batch.Create(quads, &render);
     const Color tint(255, 255, 255, 255);
-    const double batched = Run(render, frames, [&](int f) {
-        bindSprite();
-        for (int i = 0; i < quads; ++i)
-            batch.SetRotatedQuad(i, xs[i] + 16 + (f % 8), ys[i] + 16, 32, 32, 0.01f * (i + f), tint, 0, 1, 0, 1);
-        batch.Draw(quads);
-    });
+    FrameTimes batchedTimes;
+    const double batched = Run(
+        render, frames,
+        [&](int f) {
+            bindSprite();
+            for (int i = 0; i < quads; ++i)
+                batch.SetRotatedQuad(i, xs[i] + 16 + (f % 8), ys[i] + 16, 32, 32, 0.01f * (i + f), tint, 0, 1, 0, 1);
+            batch.Draw(quads);
+        },
+        batchedTimes);
     Report("quad buffer", quads, frames, batched);
+    batchedTimes.Print("  frames");
 
     batch.Release();
     sprite->Release();

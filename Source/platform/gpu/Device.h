@@ -88,6 +88,15 @@ struct DeviceState {
     const Matrix& Get(TransformState s) const { return transforms[static_cast<int>(s)]; }
 };
 
+// What the last presented frame cost the graphics library.
+struct DrawStats {
+    int commands = 0;       // draws and clears the game made
+    int redrawnPercent = 0; // the share of the picture drawn again; the rest was the frame before's
+    int drawCalls = 0;     // draws sent to the library
+    int textureBinds = 0;
+    int stateCalls = 0;    // texture-environment settings sent
+};
+
 class Device {
 public:
     virtual Result TestCooperativeLevel() = 0;
@@ -102,6 +111,9 @@ public:
     virtual void Present() = 0;
     // Whether Present holds the frame rate to the display's where the swap does not wait for it (on at first).
     virtual void SetFramePacing(bool /*on*/) {}
+    // Waits until everything drawn so far is on the back buffer.
+    virtual void Finish() {}
+    virtual DrawStats LastFrameStats() const { return DrawStats(); }
 
     virtual void SetTransform(TransformState which, const Matrix& matrix);
     Matrix GetTransform(TransformState which) const { return _state.Get(which); }

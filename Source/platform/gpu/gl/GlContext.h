@@ -14,6 +14,15 @@ namespace gpu {
 // One OpenGL context, shared by the device and everything it made, so that it
 // lives until the last of them is released. When the window goes first, the
 // context goes with it and whatever is left turns inert.
+// Told before a texture's pixels change or the texture goes, while draws that use it may still wait.
+class TextureWatcher {
+public:
+    virtual void BeforeTextureChange(const void* texture) = 0;
+
+protected:
+    ~TextureWatcher() = default;
+};
+
 class GlContext {
 public:
     // Null (and logged) when no OpenGL 2.1 context can be made on the window.
@@ -39,6 +48,8 @@ public:
     // Counts texture binds made outside the device's draws (uploads, reads),
     // so that the device knows its stage binding must be sent again.
     unsigned textureBindsBehindDevice = 0;
+    // The device drawing with the context, while it lives.
+    TextureWatcher* watcher = nullptr;
 
     static int LiveCount();
 

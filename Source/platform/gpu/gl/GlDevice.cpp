@@ -1,5 +1,6 @@
 #include "platform/gpu/gl/GlDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -56,8 +57,8 @@ GLint GlSource(std::uint32_t arg) {
     return arg == ArgTexture ? GL_TEXTURE : GL_PRIMARY_COLOR;
 }
 
-// One of the combiner's two halves (colour or alpha) set from the stage's operation.
-void SetCombiner(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
+// One of the combiner's two halves (colour or alpha) set from the stage's operation; the calls it made.
+int SetCombiner(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
     const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
     const GLenum operand = alpha ? GL_SRC_ALPHA : GL_SRC_COLOR;
     const GLenum src0 = alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB;
@@ -90,6 +91,7 @@ void SetCombiner(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t
         glTexEnvi(GL_TEXTURE_ENV, src0, GL_PRIMARY_COLOR);
         break;
     }
+    return op == OpAdd || op == OpModulate ? 5 : 4;
 }
 
 GLint GlWrap(std::uint32_t address) {
@@ -102,6 +104,109 @@ GLint GlWrap(std::uint32_t address) {
 
 GLint GlFilter(std::uint32_t filter) { return filter == FilterLinear ? GL_LINEAR : GL_NEAREST; }
 
+// Where the stage's alpha comes from.
+enum class AlphaFrom { Vertex, Texture, Both, Other };
+
+AlphaFrom StageAlpha(const DrawState& s) {
+    if (!s.texture) return AlphaFrom::Vertex;
+    const std::uint32_t a1 = s.Get(TextureStageState::AlphaArg1), a2 = s.Get(TextureStageState::AlphaArg2);
+    switch (s.Get(TextureStageState::AlphaOp)) {
+    case OpSelectArg1: return a1 == ArgTexture ? AlphaFrom::Texture : AlphaFrom::Vertex;
+    case OpSelectArg2: return a2 == ArgTexture ? AlphaFrom::Texture : AlphaFrom::Vertex;
+    case OpModulate:
+        if ((a1 == ArgTexture) != (a2 == ArgTexture)) return AlphaFrom::Both;
+        return a1 == ArgTexture ? AlphaFrom::Other : AlphaFrom::Vertex;
+    case OpAdd: return AlphaFrom::Other;
+    default: return AlphaFrom::Vertex;  // a disabled stage passes the vertex colour on
+    }
+}
+
+// Whether every vertex has the alpha byte given (vertices in OpenGL's byte order).
+bool AllVertexAlpha(const std::uint8_t* vertices, int count, const DrawState& s, std::uint8_t alpha) {
+    if (!(s.vertexFormat & FvfDiffuse)) return alpha == 0xFF;
+    for (int i = 0; i < count; ++i)
+        if (vertices[static_cast<size_t>(i) * s.stride + 15] != alpha) return false;
+    return true;
+}
+
+bool NormalBlend(const DrawState& s) {
+    return s.Get(RenderState::AlphaBlendEnable) && s.Get(RenderState::SrcBlend) == BlendSrcAlpha;
+}
+
+// A draw whose every fragment has alpha 0, blended so that alpha 0 keeps what is there, changes nothing.
+bool DrawsNothing(const DrawState& s, const std::uint8_t* vertices, int count) {
+    if (!NormalBlend(s) || s.DepthWrites()) return false;
+    const std::uint32_t dest = s.Get(RenderState::DestBlend);
+    if (dest != BlendInvSrcAlpha && dest != BlendOne) return false;
+    const AlphaFrom from = StageAlpha(s);
+    if (from != AlphaFrom::Vertex && from != AlphaFrom::Both) return false;
+    return AllVertexAlpha(vertices, count, s, 0);
+}
+
+// Whether every texel the draw can sample has full alpha. With a linear filter a sample half a texel
+// from the opaque rectangle's edge already mixes in the texel beyond it.
+bool TextureOpaqueWhereSampled(const DrawState& s, const std::uint8_t* vertices, int count) {
+    const GlTexture* t = static_cast<const GlTexture*>(s.texture);
+    if (!t || s.Get(TextureStageState::TextureTransformFlags) != TransformDisable) return false;
+    const int tw = t->Width(), th = t->Height(), ow = t->OpaqueWidth(), oh = t->OpaqueHeight();
+    if (ow == tw && oh == th) return true;
+    if (ow == 0 || oh == 0 || !(s.vertexFormat & FvfTex1)) return false;
+    const bool linear = s.Get(TextureStageState::MagFilter) == FilterLinear ||
+                        s.Get(TextureStageState::MinFilter) == FilterLinear;
+    const float lowU = linear && s.Get(TextureStageState::AddressU) != AddressClamp ? 0.5f : 0.0f;
+    const float lowV = linear && s.Get(TextureStageState::AddressV) != AddressClamp ? 0.5f : 0.0f;
+    const float high = linear ? 0.5f : 0.0f;
+    const int uvAt = 12 + (s.vertexFormat & FvfDiffuse ? 4 : 0);
+    for (int i = 0; i < count; ++i) {
+        float uv[2];
+        std::memcpy(uv, vertices + static_cast<size_t>(i) * s.stride + uvAt, sizeof uv);
+        const float x = uv[0] * tw, y = uv[1] * th;
+        if (!(x >= lowU && x <= ow - high && y >= lowV && y <= oh - high)) return false;
+    }
+    return true;
+}
+
+// A draw whose every fragment has alpha 1 blends to exactly what it draws: blending would only cost.
+bool DrawsOpaque(const DrawState& s, const std::uint8_t* vertices, int count) {
+    if (!NormalBlend(s) || s.Get(RenderState::DestBlend) != BlendInvSrcAlpha) return false;
+    const AlphaFrom from = StageAlpha(s);
+    if (from == AlphaFrom::Other) return false;
+    if (from != AlphaFrom::Texture && !AllVertexAlpha(vertices, count, s, 0xFF)) return false;
+    return from == AlphaFrom::Vertex || TextureOpaqueWhereSampled(s, vertices, count);
+}
+
+// Appends the draw's triangles as a plain list, each turned as the strip or fan drew it.
+void AppendTriangles(std::vector<std::uint8_t>& out, PrimitiveType type, const std::uint8_t* v, int count,
+                     int stride) {
+    auto put = [&](int i) {
+        const std::uint8_t* p = v + static_cast<size_t>(i) * stride;
+        out.insert(out.end(), p, p + stride);
+    };
+    switch (type) {
+    case PrimitiveType::TriangleList:
+        out.insert(out.end(), v, v + static_cast<size_t>(count / 3 * 3) * stride);
+        break;
+    case PrimitiveType::TriangleStrip:
+        for (int t = 0; t + 2 < count; ++t) {
+            put(t % 2 ? t + 1 : t);
+            put(t % 2 ? t : t + 1);
+            put(t + 2);
+        }
+        break;
+    case PrimitiveType::TriangleFan:
+        for (int t = 0; t + 2 < count; ++t) {
+            put(0);
+            put(t + 1);
+            put(t + 2);
+        }
+        break;
+    }
+}
+
+constexpr std::size_t kMostCommandsKept = 20000;
+// Each changed area is drawn on its own; a few of them keep apart changes far from each other.
+constexpr std::size_t kMostAreas = 4;
+
 }  // namespace
 
 GlDevice* GlDevice::Create(Window* window, const PresentParameters& params) {
@@ -110,11 +215,19 @@ GlDevice* GlDevice::Create(Window* window, const PresentParameters& params) {
     if (!context) return nullptr;
     GlDevice* device = new GlDevice();
     device->_context = std::move(context);
+    device->_context->watcher = device;
     device->ApplyPresentParameters(params);
     return device;
 }
 
+GlDevice::~GlDevice() {
+    if (_context->watcher == this) _context->watcher = nullptr;
+    if (_snapshot && _context->MakeCurrent()) glDeleteTextures(1, &_snapshot);
+}
+
 void GlDevice::ApplyPresentParameters(const PresentParameters& params) {
+    Flush();
+    ForgetFrames();
     _params = params;
     _simulatedLoss = Result::Ok;
     if (!_context->MakeCurrent()) return;
@@ -128,24 +241,38 @@ void GlDevice::ApplyPresentParameters(const PresentParameters& params) {
     const int display = SDL_GetWindowDisplayIndex(_context->SdlWindow());
     _pacer.SetRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
     _state.SetDefaults(params);
-    ApplyAllState();
+    ApplyFixedState();
 }
 
-void GlDevice::ApplyAllState() {
+void GlDevice::ApplyFixedState() {
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
     glDisable(GL_SCISSOR_TEST);
     glShadeModel(GL_SMOOTH);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    for (RenderState s : {RenderState::ZEnable, RenderState::ZWriteEnable, RenderState::AlphaTestEnable,
-                          RenderState::SrcBlend, RenderState::CullMode, RenderState::ZFunc, RenderState::AlphaRef,
-                          RenderState::AlphaBlendEnable})
-        ApplyRenderState(s);
-    ApplyTransforms();
-    _transformsDirty = false;
-    _stageDirty = true;
-    SetViewport(_state.viewport);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    ForgetApplied();
+}
+
+void GlDevice::ForgetApplied() {
+    _appliedKnown = false;
+    _combinerKnown = false;
+    _colourArray = -1;
+    _texCoordArray = -1;
+}
+
+void GlDevice::ForgetFrames() {
+    _frame.Clear();
+    _previous.Clear();
+    _sent = 0;
+    _decided = false;
+    _frameCut = false;
+    _drewThisFrame = false;
+    _restoredThisFrame = false;
+    _drewBesideAreas = false;
+    _redrawnAreas.clear();
+    _snapshotValid = false;
 }
 
 Result GlDevice::TestCooperativeLevel() { return _simulatedLoss; }
@@ -182,35 +309,42 @@ int GlDevice::DrawableHeight() const {
 }
 
 void GlDevice::Clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) {
-    if (!_context->MakeCurrent()) return;
-    const Viewport& v = _state.viewport;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(v.x, DrawableHeight() - v.y - v.height, v.width, v.height);
-    GLbitfield mask = 0;
-    if (flags & ClearTarget) {
-        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                     (color >> 24) / 255.0f);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & ClearZBuffer) {
-        glClearDepth(z);
-        glDepthMask(GL_TRUE);  // a clear writes depth whatever the write state says
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (flags & ClearStencil) {
-        glClearStencil(static_cast<GLint>(stencil));
-        mask |= GL_STENCIL_BUFFER_BIT;
-    }
-    glClear(mask);
-    glDisable(GL_SCISSOR_TEST);
-    ApplyRenderState(RenderState::ZWriteEnable);
+    if (!_context->Alive()) return;
+    _frame.AddClear(DrawState(_state, 0), flags, color, z, stencil);
 }
 
 void GlDevice::Present() {
-    if (!_context->MakeCurrent()) return;
+    if (!_context->MakeCurrent()) {
+        ForgetFrames();
+        return;
+    }
+    Flush();
+    // The frame about to be shown is what the next one puts back where it draws the same.
+    if (_drewThisFrame && !_frameCut) {
+        int w = 0, h = 0;
+        DrawableSize(w, h);
+        _snapshotValid = w > 0 && h > 0;
+        if (_snapshotValid) TakeSnapshot(w, h);
+    } else if (!_restoredThisFrame || _frameCut) {
+        // Nothing drawn on a black start: the kept picture no longer shows it.
+        _snapshotValid = false;
+    }
+    _drewThisFrame = false;
+    _restoredThisFrame = false;
+    _drewBesideAreas = false;
+    _redrawnAreas.clear();
     const auto swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(_context->SdlWindow());
     const auto swapEnd = std::chrono::steady_clock::now();
+    // The frame just shown is what the next one is compared with.
+    _previous.Swap(_frame);
+    _frame.Clear();
+    if (_frameCut) _previous.Clear();
+    _frameCut = false;
+    _sent = 0;
+    _decided = false;
+    _lastStats = _stats;
+    _stats = DrawStats();
     const double wait =
         _pacer.AfterSwap(std::chrono::duration<double>(swapEnd.time_since_epoch()).count(),
                          std::chrono::duration<double>(swapEnd - swapStart).count(), _verticalSync);
@@ -223,52 +357,270 @@ void GlDevice::Present() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlDevice::SetTransform(TransformState which, const Matrix& matrix) {
-    Device::SetTransform(which, matrix);
-    _transformsDirty = true;
+void GlDevice::Finish() {
+    if (!_context->MakeCurrent()) return;
+    Flush();
+    glFinish();
 }
 
-void GlDevice::SetTextureStageState(int stage, TextureStageState state, std::uint32_t value) {
-    Device::SetTextureStageState(stage, state, value);
-    _stageDirty = true;
-    if (state == TextureStageState::TextureTransformFlags) _transformsDirty = true;
+void GlDevice::BeforeTextureChange(const void* texture) {
+    // Draws still waiting must see the pixels they were given.
+    if (_frame.Uses(static_cast<const Texture*>(texture), _sent)) Flush();
 }
 
-void GlDevice::SetTexture(int stage, Texture* texture) {
-    Device::SetTexture(stage, texture);
-    _stageDirty = true;
+void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int stride) {
+    const size_t bytes = static_cast<size_t>(count) * stride;
+    _scratch.resize(bytes);
+    std::memcpy(_scratch.data(), vertices, bytes);
+    SwapColourBytes(_scratch.data(), count, stride, _state.vertexFormat);
+    const GlTexture* texture = static_cast<const GlTexture*>(_state.texture);
+    DrawState state(_state, texture ? texture->ContentId() : 0);
+    state.stride = stride;
+    if (DrawsNothing(state, _scratch.data(), count)) return;
+    if (DrawsOpaque(state, _scratch.data(), count)) state.Set(RenderState::AlphaBlendEnable, 0);
+    _frame.AddDraw(state, type, count, _scratch.data());
 }
 
-void GlDevice::ApplyBeforeDraw() {
-    if (_transformsDirty) {
-        ApplyTransforms();
-        _transformsDirty = false;
+void GlDevice::Flush() {
+    if (_sent >= _frame.Size()) return;
+    if (!_context->MakeCurrent()) {
+        _sent = _frame.Size();
+        return;
     }
-    if (_stageDirty || _seenTextureBinds != _context->textureBindsBehindDevice) {
-        _seenTextureBinds = _context->textureBindsBehindDevice;
-        ApplyStage();
-        _stageDirty = false;
+    if (!_decided) {
+        _decided = true;
+        _stats.redrawnPercent = 100;
+        int w = 0, h = 0;
+        DrawableSize(w, h);
+        PixelRect whole;
+        whole.x1 = w;
+        whole.y1 = h;
+        // A picture of the colour alone cannot stand for depth a draw wrote.
+        const bool comparable = _snapshotValid && w == _snapshotWidth && h == _snapshotHeight && !whole.Empty() &&
+                                !_frame.WritesDepth(_frame.Size()) && !_previous.WritesDepth(_previous.Size());
+        std::vector<PixelRect> changed;
+        long long changedPixels = whole.Area();
+        if (comparable) {
+            changed = ChangedAreas(_frame, _frame.Size(), _previous, h, kMostAreas);
+            changedPixels = 0;
+            for (PixelRect& r : changed) {
+                r = r.Intersect(whole);
+                changedPixels += r.Area();
+            }
+        }
+        // Most of the picture drawn again costs about what all of it does.
+        if (comparable && changedPixels * 10 < whole.Area() * 9) {
+            RestoreSnapshot();
+            _stats.redrawnPercent = static_cast<int>(changedPixels * 100 / whole.Area());
+            _bounds.resize(_frame.Size());
+            for (std::size_t i = 0; i < _frame.Size(); ++i) _bounds[i] = CommandBounds(_frame, i, h);
+            for (const PixelRect& area : changed) {
+                if (area.Empty()) continue;
+                // Each changed area starts from what a new frame starts from and gets every command that
+                // reaches into it; the others cannot change a pixel there.
+                LimitDrawing(&area);
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                _order.clear();
+                for (std::size_t i = 0; i < _frame.Size(); ++i)
+                    if (!_bounds[i].Intersect(area).Empty()) _order.push_back(i);
+                ExecuteList(_order);
+                _drewThisFrame = true;
+                _redrawnAreas.push_back(area);
+            }
+            LimitDrawing(nullptr);
+            _sent = _frame.Size();
+            _restoredThisFrame = true;
+            _drewBesideAreas = false;
+        }
+    }
+    if (_sent < _frame.Size()) _drewBesideAreas = true;
+    Execute(_sent, _frame.Size());
+    _sent = _frame.Size();
+    _stats.commands = static_cast<int>(_frame.Size());
+    // A frame never shown (a test drawing and reading) is not kept without end.
+    if (_frame.Size() > kMostCommandsKept) {
+        _frame.Clear();
+        _sent = 0;
+        _frameCut = true;
     }
 }
 
-void GlDevice::ApplyTransforms() {
+void GlDevice::LimitDrawing(const PixelRect* area) {
+    _limited = area != nullptr;
+    if (area) {
+        _limit = *area;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_limit.x0, _limit.y0, _limit.x1 - _limit.x0, _limit.y1 - _limit.y0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GlDevice::Execute(std::size_t from, std::size_t to) {
+    _order.clear();
+    for (std::size_t i = from; i < to; ++i) _order.push_back(i);
+    ExecuteList(_order);
+}
+
+void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
+    if (!commands.empty()) _drewThisFrame = true;
+    const std::size_t to = commands.size();
+    for (std::size_t i = 0; i < to;) {
+        const DrawList::Command& c = _frame[commands[i]];
+        if (c.kind == DrawList::Kind::Clear) {
+            ExecuteClear(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < to && _frame[commands[end]].kind == DrawList::Kind::Draw &&
+               _frame[commands[end]].state == c.state)
+            ++end;
+        Apply(c.state);
+        if (end == i + 1) {
+            BindArrays(_frame.Vertices(c), c.state.stride, c.state.vertexFormat);
+            glDrawArrays(GlPrimitive(c.type), 0, c.vertexCount);
+        } else {
+            // Draws of one state go as one list of triangles, in the order they were made.
+            _merged.clear();
+            for (std::size_t k = i; k < end; ++k) {
+                const DrawList::Command& d = _frame[commands[k]];
+                AppendTriangles(_merged, d.type, _frame.Vertices(d), d.vertexCount, c.state.stride);
+            }
+            BindArrays(_merged.data(), c.state.stride, c.state.vertexFormat);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_merged.size() / c.state.stride));
+        }
+        ++_stats.drawCalls;
+        i = end;
+    }
+}
+
+void GlDevice::ExecuteClear(const DrawList::Command& clear) {
+    const std::int32_t* v = clear.state.viewport;
+    PixelRect area;
+    area.x0 = v[0];
+    area.y0 = DrawableHeight() - v[1] - v[3];
+    area.x1 = area.x0 + v[2];
+    area.y1 = area.y0 + v[3];
+    if (_limited) area = area.Intersect(_limit);
+    if (area.Empty()) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    GLbitfield mask = 0;
+    const std::uint32_t color = clear.clearColor;
+    if (clear.clearFlags & ClearTarget) {
+        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+                     (color >> 24) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clear.clearFlags & ClearZBuffer) {
+        glClearDepth(clear.clearZ);
+        glDepthMask(GL_TRUE);  // a clear writes depth whatever the write state says
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear.clearFlags & ClearStencil) {
+        glClearStencil(static_cast<GLint>(clear.clearStencil));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask) glClear(mask);
+    if (_limited) LimitDrawing(&_limit);
+    else glDisable(GL_SCISSOR_TEST);
+    if ((clear.clearFlags & ClearZBuffer) && _appliedKnown)
+        glDepthMask(_applied.Get(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+}
+
+void GlDevice::TakeSnapshot(int width, int height) {
+    if (!_snapshot) glGenTextures(1, &_snapshot);
+    ++_context->textureBindsBehindDevice;
+    glBindTexture(GL_TEXTURE_2D, _snapshot);
+    if (width != _snapshotWidth || height != _snapshotHeight) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        _snapshotWidth = width;
+        _snapshotHeight = height;
+    }
+    glReadBuffer(GL_BACK);
+    // Where the picture was put back it holds already what the back buffer shows.
+    if (!_restoredThisFrame || _drewBesideAreas) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+        return;
+    }
+    for (const PixelRect& r : _redrawnAreas)
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
+
+void GlDevice::RestoreSnapshot() {
+    // One opaque copy over the whole back buffer, pixel for pixel.
+    ++_context->textureBindsBehindDevice;
+    glBindTexture(GL_TEXTURE_2D, _snapshot);
+    glViewport(0, 0, _snapshotWidth, _snapshotHeight);
+    for (GLenum m : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
+        glMatrixMode(m);
+        glLoadIdentity();
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    static const float quad[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {-1, 1, 0, 1}, {1, 1, 1, 1}};
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof quad[0], &quad[0][0]);
+    glTexCoordPointer(2, GL_FLOAT, sizeof quad[0], &quad[0][2]);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++_stats.drawCalls;
+    ForgetApplied();
+    _texturing = true;
+}
+
+void GlDevice::Apply(const DrawState& s) {
+    const bool all = !_appliedKnown;
+    const DrawState& a = _applied;
+    if (all || std::memcmp(&a.world, &s.world, 4 * sizeof(Matrix)) != 0 ||
+        a.Get(TextureStageState::TextureTransformFlags) != s.Get(TextureStageState::TextureTransformFlags))
+        ApplyTransforms(s);
+    const int drawableHeight = DrawableHeight();
+    if (all || drawableHeight != _appliedDrawableHeight || std::memcmp(a.viewport, s.viewport, sizeof a.viewport) ||
+        std::memcmp(a.depthRange, s.depthRange, sizeof a.depthRange)) {
+        glViewport(s.viewport[0], drawableHeight - s.viewport[1] - s.viewport[3], s.viewport[2], s.viewport[3]);
+        glDepthRange(s.depthRange[0], s.depthRange[1]);
+        _appliedDrawableHeight = drawableHeight;
+    }
+    for (RenderState r : {RenderState::ZEnable, RenderState::ZWriteEnable, RenderState::ZFunc,
+                          RenderState::AlphaTestEnable, RenderState::AlphaRef, RenderState::AlphaFunc,
+                          RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend,
+                          RenderState::CullMode})
+        if (all || a.Get(r) != s.Get(r)) ApplyRenderState(s, r);
+    ApplyStage(s);
+    _applied = s;
+    _appliedKnown = true;
+}
+
+void GlDevice::ApplyTransforms(const DrawState& s) {
     // Row-vector matrices laid out row by row are exactly what OpenGL reads column by column.
-    const Matrix modelView = _state.Get(TransformState::World) * _state.Get(TransformState::View);
+    const Matrix modelView = s.world * s.view;
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(&modelView.m[0][0]);
 
     Matrix depth = Matrix::Identity();
     depth.m[2][2] = 2.0f;
     depth.m[3][2] = -1.0f;
-    const Matrix projection = _state.Get(TransformState::Projection) * depth;
+    const Matrix projection = s.projection * depth;
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(&projection.m[0][0]);
 
     // The game's 2-D texture transform keeps its translation in the third
     // row, where (u, v, 1) meets it; OpenGL's (s, t, 0, 1) meets the fourth.
     Matrix texture = Matrix::Identity();
-    if (_state.Get(TextureStageState::TextureTransformFlags) == TransformCount2) {
-        const Matrix& t = _state.Get(TransformState::Texture0);
+    if (s.Get(TextureStageState::TextureTransformFlags) == TransformCount2) {
+        const Matrix& t = s.texture0;
         texture.m[0][0] = t.m[0][0];
         texture.m[0][1] = t.m[0][1];
         texture.m[1][0] = t.m[1][0];
@@ -281,20 +633,8 @@ void GlDevice::ApplyTransforms() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void GlDevice::SetViewport(const Viewport& viewport) {
-    Device::SetViewport(viewport);
-    if (!_context->MakeCurrent()) return;
-    glViewport(viewport.x, DrawableHeight() - viewport.y - viewport.height, viewport.width, viewport.height);
-    glDepthRange(viewport.minZ, viewport.maxZ);
-}
-
-void GlDevice::SetRenderState(RenderState state, std::uint32_t value) {
-    Device::SetRenderState(state, value);
-    if (_context->MakeCurrent()) ApplyRenderState(state);
-}
-
-void GlDevice::ApplyRenderState(RenderState state) {
-    const std::uint32_t v = _state.Get(state);
+void GlDevice::ApplyRenderState(const DrawState& s, RenderState state) {
+    const std::uint32_t v = s.Get(state);
     switch (state) {
     case RenderState::ZEnable:
         if (v) glEnable(GL_DEPTH_TEST);
@@ -308,7 +648,7 @@ void GlDevice::ApplyRenderState(RenderState state) {
         break;
     case RenderState::AlphaRef:
     case RenderState::AlphaFunc:
-        glAlphaFunc(GlCompare(_state.Get(RenderState::AlphaFunc)), (_state.Get(RenderState::AlphaRef) & 0xFF) / 255.0f);
+        glAlphaFunc(GlCompare(s.Get(RenderState::AlphaFunc)), (s.Get(RenderState::AlphaRef) & 0xFF) / 255.0f);
         break;
     case RenderState::AlphaBlendEnable:
         if (v) glEnable(GL_BLEND);
@@ -316,7 +656,7 @@ void GlDevice::ApplyRenderState(RenderState state) {
         break;
     case RenderState::SrcBlend:
     case RenderState::DestBlend:
-        glBlendFunc(GlBlend(_state.Get(RenderState::SrcBlend)), GlBlend(_state.Get(RenderState::DestBlend)));
+        glBlendFunc(GlBlend(s.Get(RenderState::SrcBlend)), GlBlend(s.Get(RenderState::DestBlend)));
         break;
     case RenderState::CullMode:
         // The game names the winding as seen on screen; OpenGL's window y runs the other way.
@@ -334,24 +674,37 @@ void GlDevice::ApplyRenderState(RenderState state) {
     }
 }
 
-void GlDevice::ApplyStage() {
-    GlTexture* texture = static_cast<GlTexture*>(_state.texture);
+void GlDevice::ApplyStage(const DrawState& s) {
+    GlTexture* texture = static_cast<GlTexture*>(s.texture);
     if (!texture) {
         // Without a texture the stage passes the vertex colour on.
-        glDisable(GL_TEXTURE_2D);
+        if (!_appliedKnown || _texturing) glDisable(GL_TEXTURE_2D);
+        _texturing = false;
         return;
     }
-    glEnable(GL_TEXTURE_2D);
-    texture->Bind();
-    texture->ApplySampling(GlWrap(_state.Get(TextureStageState::AddressU)),
-                           GlWrap(_state.Get(TextureStageState::AddressV)),
-                           GlFilter(_state.Get(TextureStageState::MagFilter)),
-                           GlFilter(_state.Get(TextureStageState::MinFilter)));
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    SetCombiner(false, _state.Get(TextureStageState::ColorOp), _state.Get(TextureStageState::ColorArg1),
-                _state.Get(TextureStageState::ColorArg2));
-    SetCombiner(true, _state.Get(TextureStageState::AlphaOp), _state.Get(TextureStageState::AlphaArg1),
-                _state.Get(TextureStageState::AlphaArg2));
+    if (!_appliedKnown || !_texturing) glEnable(GL_TEXTURE_2D);
+    _texturing = true;
+    if (!_appliedKnown || _applied.texture != texture || _appliedBinds != _context->textureBindsBehindDevice) {
+        texture->Bind();
+        _appliedBinds = _context->textureBindsBehindDevice;
+        ++_stats.textureBinds;
+    }
+    texture->ApplySampling(GlWrap(s.Get(TextureStageState::AddressU)), GlWrap(s.Get(TextureStageState::AddressV)),
+                           GlFilter(s.Get(TextureStageState::MagFilter)),
+                           GlFilter(s.Get(TextureStageState::MinFilter)));
+    const std::uint32_t combiner[6] = {
+        s.Get(TextureStageState::ColorOp), s.Get(TextureStageState::ColorArg1), s.Get(TextureStageState::ColorArg2),
+        s.Get(TextureStageState::AlphaOp), s.Get(TextureStageState::AlphaArg1), s.Get(TextureStageState::AlphaArg2)};
+    if (!_combinerKnown) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        ++_stats.stateCalls;
+    }
+    if (!_combinerKnown || !std::equal(combiner, combiner + 3, _combiner))
+        _stats.stateCalls += SetCombiner(false, combiner[0], combiner[1], combiner[2]);
+    if (!_combinerKnown || !std::equal(combiner + 3, combiner + 6, _combiner + 3))
+        _stats.stateCalls += SetCombiner(true, combiner[3], combiner[4], combiner[5]);
+    std::copy(combiner, combiner + 6, _combiner);
+    _combinerKnown = true;
 }
 
 Texture* GlDevice::CreateTexture(int width, int height, gpu::Format format) {
@@ -363,23 +716,27 @@ VertexBuffer* GlDevice::CreateVertexBuffer(int bytes, std::uint32_t vertexFormat
 }
 
 void GlDevice::BindArrays(const std::uint8_t* base, int stride, std::uint32_t vertexFormat) {
-    glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, base);
     int offset = 12;
-    if (vertexFormat & FvfDiffuse) {
-        glEnableClientState(GL_COLOR_ARRAY);
+    const int colour = vertexFormat & FvfDiffuse ? 1 : 0;
+    if (colour != _colourArray) {
+        if (colour) glEnableClientState(GL_COLOR_ARRAY);
+        else glDisableClientState(GL_COLOR_ARRAY);
+        _colourArray = colour;
+    }
+    if (colour) {
         glColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offset);
         offset += 4;
     } else {
-        glDisableClientState(GL_COLOR_ARRAY);
         glColor4ub(255, 255, 255, 255);
     }
-    if (vertexFormat & FvfTex1) {
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, base + offset);
-    } else {
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    const int texCoords = vertexFormat & FvfTex1 ? 1 : 0;
+    if (texCoords != _texCoordArray) {
+        if (texCoords) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        else glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        _texCoordArray = texCoords;
     }
+    if (texCoords) glTexCoordPointer(2, GL_FLOAT, stride, base + offset);
 }
 
 void GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) {
@@ -388,25 +745,15 @@ void GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveC
     const int stride = _state.streamStride;
     if (!buffer || count == 0 || startVertex < 0 || stride < VertexSize(_state.vertexFormat)) return;
     if (static_cast<long long>(startVertex + count) * stride > buffer->Size()) return;
-    if (!_context->MakeCurrent()) return;
-    ApplyBeforeDraw();
-    _context->BindBuffer(GL_ARRAY_BUFFER, buffer->Name());
-    BindArrays(nullptr, stride, _state.vertexFormat);
-    glDrawArrays(GlPrimitive(type), startVertex, count);
-    _context->BindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!_context->Alive()) return;
+    Record(type, count, buffer->Data() + static_cast<size_t>(startVertex) * stride, stride);
 }
 
 void GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices, int stride) {
     const int count = VertexCount(type, primitiveCount);
     if (!vertices || count == 0 || stride < VertexSize(_state.vertexFormat)) return;
-    if (!_context->MakeCurrent()) return;
-    ApplyBeforeDraw();
-    const size_t bytes = static_cast<size_t>(count) * stride;
-    _scratch.resize(bytes);
-    std::memcpy(_scratch.data(), vertices, bytes);
-    SwapColourBytes(_scratch.data(), count, stride, _state.vertexFormat);
-    BindArrays(_scratch.data(), stride, _state.vertexFormat);
-    glDrawArrays(GlPrimitive(type), 0, count);
+    if (!_context->Alive()) return;
+    Record(type, count, static_cast<const std::uint8_t*>(vertices), stride);
     // Drawing from memory unbinds the stream, as the device model has it.
     _state.streamSource = nullptr;
     _state.streamStride = 0;
@@ -415,6 +762,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const voi
 bool GlDevice::ReadBackBuffer(FrameImage& image) {
     image = FrameImage();
     if (!_context->MakeCurrent()) return false;
+    Flush();
     int w = 0, h = 0;
     DrawableSize(w, h);
     if (w <= 0 || h <= 0) return false;

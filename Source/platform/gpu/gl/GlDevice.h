@@ -6,6 +6,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/FramePacer.h"
 #include "platform/gpu/gl/GlContext.h"
+#include "platform/gpu/gl/GlDrawList.h"
 
 namespace platform {
 namespace gpu {
@@ -13,7 +14,14 @@ namespace gpu {
 // The device model drawn with OpenGL 2.1's fixed pipeline. Never lost by
 // itself; the projection is adjusted from depth 0..1 to OpenGL's -1..1, and
 // viewports from top-down to bottom-up rows.
-class GlDevice : public Device {
+//
+// Draws and clears are collected and sent when the frame is shown or read
+// (or a texture they use changes). The last frame shown is kept as a
+// picture: where the new frame draws what the last one drew, the picture is
+// put back and only the area that changed is drawn again. Consecutive draws
+// of one state go as one, and OpenGL hears only the states that changed. No
+// GPU here: every pixel is filled by the CPU, so a frame costs what it draws.
+class GlDevice : public Device, private TextureWatcher {
 public:
     // Null (logged) when no context can be made on the window.
     static GlDevice* Create(Window* window, const PresentParameters& params);
@@ -27,12 +35,6 @@ public:
     void EndScene() override {}
     void Present() override;
 
-    void SetTransform(TransformState which, const Matrix& matrix) override;
-    void SetViewport(const Viewport& viewport) override;
-    void SetRenderState(RenderState state, std::uint32_t value) override;
-    void SetTextureStageState(int stage, TextureStageState state, std::uint32_t value) override;
-    void SetTexture(int stage, Texture* texture) override;
-
     Texture* CreateTexture(int width, int height, gpu::Format format) override;
     VertexBuffer* CreateVertexBuffer(int bytes, std::uint32_t vertexFormat) override;
 
@@ -42,31 +44,77 @@ public:
     bool ReadBackBuffer(FrameImage& image) override;
     void Release() override { delete this; }
     void SetFramePacing(bool on) override { _pacer.SetEnabled(on); }
+    void Finish() override;
+    DrawStats LastFrameStats() const override { return _lastStats; }
 
 private:
     GlDevice() = default;
-    ~GlDevice() override = default;
+    ~GlDevice() override;
 
     void ApplyPresentParameters(const PresentParameters& params);
-    void ApplyAllState();
-    void ApplyTransforms();
-    void ApplyRenderState(RenderState state);
-    void ApplyStage();
-    void BindArrays(const std::uint8_t* base, int stride, std::uint32_t vertexFormat);
+    void ApplyFixedState();
     int DrawableHeight() const;
     void DrawableSize(int& width, int& height) const;
 
-    // Each draw sends what changed since the last one; the matrices and the
-    // stage cost many calls that most consecutive quads do not need.
-    void ApplyBeforeDraw();
+    void BeforeTextureChange(const void* texture) override;
+    void Record(PrimitiveType type, int count, const void* vertices, int stride);
+    // Sends every collected command not yet sent.
+    void Flush();
+    void Execute(std::size_t from, std::size_t to);
+    // The commands by index, in order; consecutive ones of one state go as one draw.
+    void ExecuteList(const std::vector<std::size_t>& commands);
+    void ExecuteClear(const DrawList::Command& clear);
+    // Draws from now on stay inside the rectangle; null lets them go anywhere again.
+    void LimitDrawing(const PixelRect* area);
+    void TakeSnapshot(int width, int height);
+    // The kept picture back on the whole back buffer.
+    void RestoreSnapshot();
+    void ForgetFrames();
+
+    // OpenGL is told only what differs from what it was told last.
+    void Apply(const DrawState& state);
+    void ApplyTransforms(const DrawState& state);
+    void ApplyRenderState(const DrawState& state, RenderState which);
+    void ApplyStage(const DrawState& state);
+    void BindArrays(const std::uint8_t* base, int stride, std::uint32_t vertexFormat);
+    void ForgetApplied();
 
     std::shared_ptr<GlContext> _context;
     std::vector<std::uint8_t> _scratch;
-    bool _transformsDirty = true;
-    bool _stageDirty = true;
-    unsigned _seenTextureBinds = 0;
+    std::vector<std::uint8_t> _merged;
+    std::vector<std::size_t> _order;
+    std::vector<PixelRect> _bounds;
     FramePacer _pacer;
     bool _verticalSync = false;
+
+    DrawList _frame;
+    DrawList _previous;
+    std::size_t _sent = 0;
+    bool _decided = false;
+    bool _frameCut = false;
+    bool _drewThisFrame = false;
+    bool _restoredThisFrame = false;
+    bool _drewBesideAreas = false;       // drawn after the changed areas, anywhere
+    std::vector<PixelRect> _redrawnAreas;
+    bool _snapshotValid = false;  // holds the whole of the frame shown last
+    PixelRect _limit;
+    bool _limited = false;
+    GLuint _snapshot = 0;
+    int _snapshotWidth = 0;
+    int _snapshotHeight = 0;
+
+    DrawState _applied;
+    bool _appliedKnown = false;
+    int _appliedDrawableHeight = -1;
+    unsigned _appliedBinds = 0;
+    bool _texturing = false;
+    bool _combinerKnown = false;
+    std::uint32_t _combiner[6] = {};
+    int _colourArray = -1;  // -1: not known
+    int _texCoordArray = -1;
+
+    DrawStats _stats;
+    DrawStats _lastStats;
 };
 
 }  // namespace gpu

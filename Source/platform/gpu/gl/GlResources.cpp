@@ -1,12 +1,22 @@
 #include "platform/gpu/gl/GlResources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/report/Report.h"
 
 namespace platform {
 namespace gpu {
+
+namespace {
+
+std::uint64_t NextContentId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+}  // namespace
 
 void SwapColourBytes(std::uint8_t* vertices, int count, int stride, std::uint32_t vertexFormat) {
     if (!(vertexFormat & FvfDiffuse)) return;
@@ -37,6 +47,11 @@ GlTexture* GlTexture::Create(std::shared_ptr<GlContext> context, int width, int 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     t->ApplySampling(GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_NEAREST);
     // The storage comes with the first picture written (one upload, no zeros sent first).
+    t->_content = NextContentId();
+    if (format == Format::X8R8G8B8) {
+        t->_opaqueWidth = width;
+        t->_opaqueHeight = height;
+    }
     if (glGetError() != GL_NO_ERROR) {
         platform::ReportError("OpenGL", "texture creation failed");
         t->Release();
@@ -46,6 +61,7 @@ GlTexture* GlTexture::Create(std::shared_ptr<GlContext> context, int width, int 
 }
 
 GlTexture::~GlTexture() {
+    if (_context->watcher) _context->watcher->BeforeTextureChange(this);
     if (_name && _context->MakeCurrent()) glDeleteTextures(1, &_name);
 }
 
@@ -82,6 +98,27 @@ bool GlTexture::Write(const void* pixels, std::size_t bytes) {
 }
 
 bool GlTexture::Store(const void* pixels) {
+    if (_context->watcher) _context->watcher->BeforeTextureChange(this);
+    _content = NextContentId();
+    if (_format == Format::A8R8G8B8) {
+        // Bytes B, G, R, A, row 0 first: the widest run of opaque texels in row 0, then the rows that
+        // hold as many.
+        const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+        const auto opaque = [this, bytes](int x, int y) {
+            return bytes[(static_cast<size_t>(y) * _width + x) * 4 + 3] == 0xFF;
+        };
+        int w = 0;
+        while (w < _width && opaque(w, 0)) ++w;
+        int h = 0;
+        while (w > 0 && h < _height) {
+            int x = 0;
+            while (x < w && opaque(x, h)) ++x;
+            if (x < w) break;
+            ++h;
+        }
+        _opaqueWidth = h > 0 ? w : 0;
+        _opaqueHeight = h;
+    }
     if (!_context->MakeCurrent()) return false;
     ++_context->textureBindsBehindDevice;
     glBindTexture(GL_TEXTURE_2D, _name);
@@ -103,8 +140,16 @@ bool GlTexture::Store(const void* pixels) {
 }
 
 void GlTexture::Bind() {
-    // Drawn before anything was written: the zeros it holds by contract.
-    if (!_hasStorage) Write(nullptr, 0);
+    if (!_hasStorage) {
+        // Drawn before anything was written: the zeros it holds by contract. Its picture does not change, so
+        // draws already recorded need not be sent first.
+        std::vector<std::uint8_t> zero(static_cast<size_t>(_width) * _height * 4, 0);
+        const GLint internal = _format == Format::A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
+        glBindTexture(GL_TEXTURE_2D, _name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, _width, _height, 0, GL_BGRA, GL_UNSIGNED_BYTE, zero.data());
+        _hasStorage = true;
+    }
     glBindTexture(GL_TEXTURE_2D, _name);
 }
 
@@ -124,15 +169,7 @@ GlVertexBuffer* GlVertexBuffer::Create(std::shared_ptr<GlContext> context, int b
     b->_context = std::move(context);
     b->_format = vertexFormat;
     b->_data.assign(static_cast<size_t>(bytes), 0);
-    b->_context->GenBuffers(1, &b->_name);
-    b->_context->BindBuffer(GL_ARRAY_BUFFER, b->_name);
-    b->_context->BufferData(GL_ARRAY_BUFFER, bytes, b->_data.data(), GL_DYNAMIC_DRAW);
-    b->_context->BindBuffer(GL_ARRAY_BUFFER, 0);
     return b;
-}
-
-GlVertexBuffer::~GlVertexBuffer() {
-    if (_name && _context->MakeCurrent()) _context->DeleteBuffers(1, &_name);
 }
 
 void* GlVertexBuffer::Lock(int offset, int size) {
@@ -140,33 +177,10 @@ void* GlVertexBuffer::Lock(int offset, int size) {
     if (size == 0) size = Size() - offset;  // as the game's API: size 0 is "to the end"
     if (size > Size() - offset) return nullptr;
     _isLocked = true;
-    _lockOffset = offset;
-    _lockSize = size;
     return _data.data() + offset;
 }
 
-void GlVertexBuffer::Unlock() {
-    if (!_isLocked) return;
-    _isLocked = false;
-    if (!_context->MakeCurrent() || _lockSize == 0) return;
-    // Only whole vertices change colour order; the range is widened to them.
-    const int stride = Device::VertexSize(_format);
-    const int first = _lockOffset / stride * stride;
-    const int end = std::min(Size(), (_lockOffset + _lockSize + stride - 1) / stride * stride);
-    if (_converted.size() != _data.size()) {
-        _converted = _data;
-        SwapColourBytes(_converted.data(), Size() / stride, stride, _format);
-    } else {
-        std::copy(_data.begin() + first, _data.begin() + end, _converted.begin() + first);
-        SwapColourBytes(_converted.data() + first, (end - first) / stride, stride, _format);
-    }
-    // A batch refilled several times a frame: new storage for the whole buffer lets the draws still
-    // reading the old one go on, where changing it in place would wait for them.
-    _context->BindBuffer(GL_ARRAY_BUFFER, _name);
-    _context->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_converted.size()), _converted.data(),
-                         GL_DYNAMIC_DRAW);
-    _context->BindBuffer(GL_ARRAY_BUFFER, 0);
-}
+void GlVertexBuffer::Unlock() { _isLocked = false; }
 
 }  // namespace gpu
 }  // namespace platform

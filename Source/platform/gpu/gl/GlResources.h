@@ -25,6 +25,11 @@ public:
     GLuint Name() const { return _name; }
     // Binds it to the current stage, giving it its storage first if nothing was written yet.
     void Bind();
+    // Another number whenever the pixels change; no two textures share one.
+    std::uint64_t ContentId() const { return _content; }
+    // The opaque rectangle from texel (0, 0): the columns and rows in which every texel has full alpha.
+    int OpaqueWidth() const { return _opaqueWidth; }
+    int OpaqueHeight() const { return _opaqueHeight; }
     // Sampling settings live with an OpenGL texture, not with the stage.
     void ApplySampling(GLint wrapS, GLint wrapT, GLint magFilter, GLint minFilter);
 
@@ -43,10 +48,13 @@ private:
     bool _isLocked = false;
     bool _hasStorage = false;
     GLint _sampling[4] = {0, 0, 0, 0};
+    std::uint64_t _content = 0;
+    int _opaqueWidth = 0;
+    int _opaqueHeight = 0;
 };
 
-// Holds the vertices as given and, in the buffer object, the same vertices
-// with their colours in OpenGL's byte order.
+// Holds the vertices as given; each draw copies the vertices it uses, so
+// nothing else is uploaded.
 class GlVertexBuffer : public VertexBuffer {
 public:
     static GlVertexBuffer* Create(std::shared_ptr<GlContext> context, int bytes, std::uint32_t vertexFormat);
@@ -57,19 +65,15 @@ public:
     void Unlock() override;
     void Release() override { delete this; }
 
-    GLuint Name() const { return _name; }
+    const std::uint8_t* Data() const { return _data.data(); }
 
 private:
     GlVertexBuffer() = default;
-    ~GlVertexBuffer() override;
+    ~GlVertexBuffer() override = default;
 
     std::shared_ptr<GlContext> _context;
-    GLuint _name = 0;
     std::uint32_t _format = 0;
     std::vector<std::uint8_t> _data;
-    std::vector<std::uint8_t> _converted;
-    int _lockOffset = 0;
-    int _lockSize = 0;
     bool _isLocked = false;
 };
 

@@ -1,0 +1,45 @@
+#include "FrameTimes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/gpu/Device.h"
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const double rank = std::ceil(p / 100.0 * static_cast<double>(values.size()));
+    const size_t index = rank < 1.0 ? 0 : std::min(values.size() - 1, static_cast<size_t>(rank) - 1);
+    return values[index];
+}
+
+void FrameTimes::AddStats(const platform::gpu::DrawStats& stats) {
+    drawCalls += stats.drawCalls;
+    commands += stats.commands;
+    redrawnPercent += stats.redrawnPercent;
+    textureBinds += stats.textureBinds;
+    stateCalls += stats.stateCalls;
+    ++statFrames;
+}
+
+void FrameTimes::Print(const char* what) const {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    if (handOver.empty() && finished.empty()) {
+        std::printf("%s:\n", what);
+    } else {
+        std::printf("%s: median %.2f ms, p95 %.2f ms", what, Percentile(handOver, 50), Percentile(handOver, 95));
+        if (!finished.empty())
+            std::printf("; finished frame median %.2f ms, p95 %.2f ms", Percentile(finished, 50),
+                        Percentile(finished, 95));
+        std::printf(" over %zu frames (LP_NUM_THREADS=%s)\n", std::max(handOver.size(), finished.size()),
+                    threads ? threads : "unset");
+    }
+    if (statFrames > 0) {
+        const double n = statFrames;
+        std::printf("  per frame: %.0f draws and clears made, %.0f %% of the picture drawn again; %.0f draw calls, "
+                    "%.0f texture binds, %.0f texture-environment calls\n",
+                    commands / n, redrawnPercent / n, drawCalls / n, textureBinds / n, stateCalls / n);
+    }
+}
