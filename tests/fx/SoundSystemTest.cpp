@@ -563,8 +563,10 @@ TEST(SoundDevice, AReloadKeepsTheOpenDeviceAndReadsTheFourLists) {
     EXPECT_EQ(log.Total(), 0) << log.Text();
     // A device that was let go is opened again by the next reload.
     sound.Release();
+    out = nullptr;
     sound.Reload();
-    EXPECT_NE(out, before);
+    ASSERT_NE(out, nullptr) << "no new device was made";
+    EXPECT_TRUE(out->IsOpen());
     EXPECT_TRUE(sound.IsAudioOpen());
     EXPECT_NE(sound.FindSample("Click"), nullptr);
     sound.Release();

@@ -59,7 +59,9 @@ struct PanelPlaces : FieldFixture {
             loaded = true;
             std::string resources = "<Resources><Textures2D>";
             for (const auto& [id, size] : kPictures) {
-                const int height = id == "Time" ? 256 : size;
+                // The bar's picture as tall as the bar without one: its declaration outlives these tests, and
+                // the field's other tests place the time's surface on that height.
+                const int height = id == "Time" ? 460 : size;
                 picture_files::WritePng(folder / (id + ".png"), picture_files::Pattern(size, height, true),
                                         picture_files::PngKind::Rgba);
                 resources += "<texture2D id=\"" + id + "\" path=\"" + id + ".png\" group=\"PanelPlacesTest\" upload=\"false\"/>";
@@ -146,7 +148,7 @@ TEST_F(PanelPlaces, TheTimeBarsFillIsBlendedNormallyAfterTheHurryUpPulse) {
     TimeBar timeBar;
     timeBar.LoadPictures();
     device.Device().ClearRecord();
-    timeBar.Draw(0.6f, true, 0.3f);  // 153.6 of the bar's 256 rows: a partial row above the fill
+    timeBar.Draw(0.61f, true, 0.3f);  // 280.6 of the bar's 460 rows: a partial row above the fill
     // The bar's own draws, from its left edge: the pulse over the whole bar, then the fill and its partial row.
     std::vector<const RecordedDraw*> bar;
     for (const RecordedDraw& draw : device.Device().Draws()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalManagers.h"
 #include "LogEntries.h"
 #include "RecordingRenderDevice.h"
 #include "TestSupport.h"
@@ -131,8 +132,7 @@ inline void StartUiTest() {
     // empty and would keep a later test's font of that name out.
     FontSet::Instance().Clear();
     Journal().clear();
-    Core::messageManager.Clear();
-    WidgetObserver::ClearLayer();
+    testing_support::ResetGlobalManagers();
 }
 
 // A render device over the recording back end, the program's one while the object lives.
