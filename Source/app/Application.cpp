@@ -19,7 +19,7 @@
 #include "core/TimeScale.h"
 #include "fx/MusicVolumeController.h"
 #include "fx/FxModule.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "core/LoadingProgress.h"
 #include "menus/SplashesWidget.h"
 #include "platform/clock/Clock.h"

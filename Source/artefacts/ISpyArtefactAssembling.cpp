@@ -13,7 +13,7 @@
 #include "core/Math.h"
 #include "core/Random.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "fx/EffectsContainer.h"
 #include "hidden_object/ISpyEffects.h"
 #include "hidden_object/ISpyProcessesLayers.h"

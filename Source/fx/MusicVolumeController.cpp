@@ -7,7 +7,7 @@
 
 #include "core/Log.h"
 #include "core/Math.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/RenderDevice.h"
 #include "ui/ControllerManager.h"
 #include "ui/ScreenDebugInfo.h"

@@ -5,7 +5,7 @@
 
 #include "core/Math.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "hidden_object/ISpyPanel.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"

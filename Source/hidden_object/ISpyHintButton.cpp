@@ -6,7 +6,7 @@
 #include "core/Interpolation.h"
 #include "core/Log.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "hidden_object/ISpyConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"

@@ -6,7 +6,7 @@
 
 #include "core/Log.h"
 #include "fx/MusicVolumeController.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "hidden_object/ISpyProcessesLayers.h"
 #include "hidden_object/LetterTextProcess.h"
 #include "render/RenderDevice.h"

@@ -15,7 +15,7 @@
 #include "core/XmlDocument.h"
 #include "fx/AnimatedLetterText.h"
 #include "fx/MusicVolumeController.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "hidden_object/ISpyEffects.h"
 #include "match3/ArtefactPanelSections.h"
 #include "match3/FieldEffects.h"

@@ -12,7 +12,7 @@
 #include "core/Math.h"
 #include "fx/AnimatedLetterText.h"
 #include "fx/EffectsContainer.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "hidden_object/ISpyEffects.h"
 #include "match3/ArtefactEffects.h"
 #include "match3/FieldEffects.h"

@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
 
 namespace {

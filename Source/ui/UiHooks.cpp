@@ -4,18 +4,11 @@
 namespace Ui {
 
 namespace {
-SamplePlayer g_samplePlayer = nullptr;
 CommonConstantReader g_constantReader = nullptr;
 PausedQuery g_pausedQuery = nullptr;
 GameStateView g_defaults;
 GameStateView* g_view = &g_defaults;
 }  // namespace
-
-void SetSamplePlayer(SamplePlayer player) { g_samplePlayer = player; }
-
-void PlaySample(const std::string& id) {
-    if (g_samplePlayer) g_samplePlayer(id);
-}
 
 void SetCommonConstantReader(CommonConstantReader reader) { g_constantReader = reader; }
 

@@ -5,11 +5,6 @@
 // What the controls need from the floors above them, installed by those floors at start.
 namespace Ui {
 
-// The controls' clicks and whooshes go to the sound system; until it installs its player they are silent.
-using SamplePlayer = void (*)(const std::string& id);
-void SetSamplePlayer(SamplePlayer player);
-void PlaySample(const std::string& id);
-
 // The shared tuning values of the game's constants file ("Common" section), read by the level constants;
 // until they install their reader every value is the caller's fallback.
 using CommonConstantReader = float (*)(const std::string& name, float fallback);

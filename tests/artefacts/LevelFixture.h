@@ -8,7 +8,7 @@
 #include "artefacts/Artefacts.h"
 #include "core/LuaState.h"
 #include "core/Xml.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "hidden_object/ISpyConstants.h"
 #include "hidden_object/ISpyEffects.h"
 #include "platform/gpu/Matrix.h"

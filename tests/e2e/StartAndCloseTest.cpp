@@ -12,7 +12,7 @@
 #include "GamePictures.h"
 #include "fx/GameView.h"
 #include "fx/PlaneRain.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
 #include "ui/ControllerManager.h"

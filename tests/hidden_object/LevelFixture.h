@@ -16,7 +16,7 @@
 #include "TestFonts.h"
 #include "core/MessageManager.h"
 #include "core/Xml.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "hidden_object/ISpyConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/Text.h"

@@ -9,7 +9,7 @@
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/Xml.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "hidden_object/AddLifeProcess.h"
 #include "hidden_object/ISpyConstants.h"
 #include "hidden_object/ISpyPanel.h"
