@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "hidden_object/ISpyEffects.h"
 #include "hidden_object/ISpyProcessesLayers.h"
 #include "ui/Widget.h"

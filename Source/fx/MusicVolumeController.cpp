@@ -40,6 +40,8 @@ MusicVolumeController::MusicVolumeController(const std::string& track, float sec
         _time = 1.0f;
 }
 
+bool MusicVolumeController::OptionQueriesInstalled() { return g_musicVolumeOption && g_developerOption; }
+
 void MusicVolumeController::SetOptionQueries(int (*musicVolumeOption)(), bool (*developerOption)()) {
     g_musicVolumeOption = musicVolumeOption;
     g_developerOption = developerOption;

@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "fx/ParticleEffect.h"
 #include "sound/SoundSystem.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/HandButtonSimple.h"

@@ -4,7 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Math.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/ControlSupport.h"

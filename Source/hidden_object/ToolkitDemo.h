@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "hidden_object/ISpyEffects.h"
 #include "hidden_object/ISpyHintButton.h"
 #include "hidden_object/ISpyLayers.h"

@@ -78,6 +78,7 @@ public:
 
     void SetOutputFactory(OutputFactory factory) { _outputFactory = std::move(factory); }
     void SetPreviewVolumes(PreviewVolumes volumes) { _previewVolumes = std::move(volumes); }
+    bool HasPreviewVolumes() const { return static_cast<bool>(_previewVolumes); }
 
     // The device: opened with the window, closed when it goes, held while it is inactive.
     void Init(platform::Window* window);

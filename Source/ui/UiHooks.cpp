@@ -20,6 +20,12 @@ void SetPausedQuery(PausedQuery query) { g_pausedQuery = query; }
 
 bool GamePaused() { return g_pausedQuery && g_pausedQuery(); }
 
+bool PausedQueryInstalled() { return g_pausedQuery != nullptr; }
+
+bool CommonConstantReaderInstalled() { return g_constantReader != nullptr; }
+
+bool GameStateViewInstalled() { return g_view != &g_defaults; }
+
 void SetGameStateView(GameStateView* view) { g_view = view ? view : &g_defaults; }
 
 GameStateView& GameState() { return *g_view; }

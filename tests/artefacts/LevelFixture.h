@@ -9,7 +9,7 @@
 #include "core/LuaState.h"
 #include "core/Xml.h"
 #include "sound/SoundSystem.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "hidden_object/ISpyEffects.h"
 #include "platform/gpu/Matrix.h"
 #include "render/RenderDevice.h"

@@ -17,7 +17,7 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "sound/SoundSystem.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/Text.h"
 #include "render/TexturedVertex.h"

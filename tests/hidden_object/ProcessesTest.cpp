@@ -11,7 +11,7 @@
 #include "core/Xml.h"
 #include "sound/SoundSystem.h"
 #include "hidden_object/AddLifeProcess.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "hidden_object/ISpyPanel.h"
 #include "hidden_object/ISpyProcessesLayers.h"
 #include "hidden_object/ISpyScoreCounter.h"
