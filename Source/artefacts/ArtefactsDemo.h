@@ -4,8 +4,8 @@
 #include <string>
 
 #include "state/ISpyConstants.h"
-#include "hidden_object/ISpyEffects.h"
-#include "hidden_object/ISpyProcessesLayers.h"
+#include "levels/ISpyEffects.h"
+#include "levels/ISpyProcessesLayers.h"
 #include "ui/Widget.h"
 
 class ISpyArtefactsAssembled;

@@ -1,4 +1,4 @@
-#include "hidden_object/AddLifeProcess.h"
+#include "levels/AddLifeProcess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/Math.h"
 #include "fx/ParticleEffect.h"
 #include "sound/SoundSystem.h"
-#include "hidden_object/ISpyPanel.h"
+#include "levels/ISpyPanel.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 

@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyLevelComplete.h"
+#include "levels/ISpyLevelComplete.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,8 +7,8 @@
 #include "core/Log.h"
 #include "fx/MusicVolumeController.h"
 #include "sound/SoundSystem.h"
-#include "hidden_object/ISpyProcessesLayers.h"
-#include "hidden_object/LetterTextProcess.h"
+#include "levels/ISpyProcessesLayers.h"
+#include "levels/LetterTextProcess.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 #include "ui/ControllerManager.h"

@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyMenuButton.h"
+#include "levels/ISpyMenuButton.h"
 
 #include "state/ISpyConstants.h"
 #include "ui/HandButtonSimple.h"

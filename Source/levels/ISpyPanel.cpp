@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyPanel.h"
+#include "levels/ISpyPanel.h"
 
 #include <algorithm>
 

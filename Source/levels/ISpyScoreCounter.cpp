@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyScoreCounter.h"
+#include "levels/ISpyScoreCounter.h"
 
 #include "core/Math.h"
 #include "state/ISpyConstants.h"

@@ -16,7 +16,7 @@
 #include "fx/AnimatedLetterText.h"
 #include "fx/MusicVolumeController.h"
 #include "sound/SoundSystem.h"
-#include "hidden_object/ISpyEffects.h"
+#include "levels/ISpyEffects.h"
 #include "match3/ArtefactPanelSections.h"
 #include "match3/FieldEffects.h"
 #include "match3/PlayEffects.h"

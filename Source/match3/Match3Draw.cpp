@@ -13,7 +13,7 @@
 #include "fx/AnimatedLetterText.h"
 #include "fx/EffectsContainer.h"
 #include "sound/SoundSystem.h"
-#include "hidden_object/ISpyEffects.h"
+#include "levels/ISpyEffects.h"
 #include "match3/ArtefactEffects.h"
 #include "match3/FieldEffects.h"
 #include "match3/Match3.h"

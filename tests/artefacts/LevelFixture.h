@@ -10,7 +10,7 @@
 #include "core/Xml.h"
 #include "sound/SoundSystem.h"
 #include "state/ISpyConstants.h"
-#include "hidden_object/ISpyEffects.h"
+#include "levels/ISpyEffects.h"
 #include "platform/gpu/Matrix.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
