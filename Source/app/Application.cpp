@@ -19,7 +19,7 @@
 #include "core/TimeScale.h"
 #include "fx/MusicVolumeController.h"
 #include "fx/FxModule.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "core/LoadingProgress.h"
 #include "menus/SplashesWidget.h"
 #include "platform/clock/Clock.h"
@@ -92,27 +92,8 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     Core::guiManager.SetProperty("ActivePlayer", gameInfo.getName());
 
     Log::Write("Application start!", "Green");
-    // The time a save takes is not play: the frame timer stops around it, unless something else already has.
-    auto pausedForSave = std::make_shared<bool>(false);
-    gameInfo.Hooks().pauseTimer = [this, pausedForSave] {
-        *pausedForSave = _timer.IsStarted() && !_timer.IsPaused();
-        if (*pausedForSave) _timer.Pause();
-    };
-    gameInfo.Hooks().resumeTimer = [this, pausedForSave] {
-        if (*pausedForSave) _timer.Resume();
-        *pausedForSave = false;
-    };
-    GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
-    // The sound reads the player's options and the screensaver's volumes from the game state.
-    MusicVolumeController::SetOptionQueries([] { return gameInfo.getMusicVolume(); },
-                                            [] { return gameInfo.getDevOption(); });
-    Sound::soundSystem.SetPreviewVolumes([](unsigned& music, unsigned& environment) {
-        if (!gameInfo.isScreensaverPreview()) return false;
-        music = static_cast<unsigned>(std::max(0, gameInfo.SSOptions().musicVolume));
-        environment = static_cast<unsigned>(std::max(0, gameInfo.SSOptions().environmentVolume));
-        return true;
-    });
-    SetLuaApiRegistration(&RegisterLuaApi);
+    // The time a save takes is not play.
+    gameInfo.SetFrameTimer(&_timer);
     OpenLuaState();
     PixelBuffers::Allocate();
     GfxFileInfo::Load();
@@ -121,7 +102,6 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     SetSplashHost(this);
     // Loads the scripts ask for stand outside the frames' time.
     Core::resourceManager.SetTimer(&_timer);
-    Ui::SetPausedQuery([] { return application && application->IsInactive() && !application->IsInSplashLoop(); });
     _infoOverlay = !gameInfo.isScreensaver();
     _inactive = false;
     _debugOverlay = false;
@@ -181,10 +161,8 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
 }
 
 Application::~Application() {
-    gameInfo.Hooks().pauseTimer = nullptr;
-    gameInfo.Hooks().resumeTimer = nullptr;
+    gameInfo.SetFrameTimer(nullptr);
     Core::resourceManager.SetTimer(nullptr);
-    Ui::SetPausedQuery(nullptr);
     if (GetSplashHost() == this) SetSplashHost(nullptr);
     if (application == this) application = nullptr;
 }

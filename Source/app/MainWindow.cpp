@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "core/LuaState.h"
 #include "core/TimeScale.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/ImageLoader.h"
 #include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"

@@ -136,6 +136,13 @@ int RunProgram(const ProgramOptions& options) {
     if (!CheckGraphicsVersion()) return 0;
 
     Application app(fullscreen, command.hostWindow, &raiseListener);
+    // A hook left out would leave a feature silently doing nothing: better no game than that.
+    const std::vector<std::string> missing = MissingProgramSeams();
+    for (const std::string& seam : missing) Log::WriteError("Start", "The program did not install the " + seam);
+    if (!missing.empty()) {
+        app.Shutdown();
+        return 1;
+    }
     app.Run();
     app.Shutdown();
     return 0;

@@ -1,6 +1,19 @@
 #include "app/Registration.h"
 
+#include <algorithm>
+
 #include "app/AppModule.h"
+#include "app/Application.h"
+#include "core/LuaState.h"
+#include "fx/MusicVolumeController.h"
+#include "platform/window/Window.h"
+#include "sound/SoundSystem.h"
+#include "ui/ControllerManager.h"
+#include "ui/EditBox.h"
+#include "ui/GameStateView.h"
+#include "ui/ScreenDebugInfo.h"
+#include "ui/UiHooks.h"
+#include "ui/WidgetEffects.h"
 #include "artefacts/ArtefactsModule.h"
 #include "core/CoreModule.h"
 #include "fx/FxModule.h"
@@ -41,6 +54,33 @@ public:
 
 const RainGameView g_rainView;
 
+// One hook a lower floor calls up through, and whether it is installed now.
+struct ProgramSeam {
+    const char* name;
+    bool (*installed)();
+};
+
+const ProgramSeam kProgramSeams[] = {
+    {"game state view of the controls", &Ui::GameStateViewInstalled},
+    {"common constants of the controls", &Ui::CommonConstantReaderInstalled},
+    {"pause question of the screen", &Ui::PausedQueryInstalled},
+    {"effects of the widgets", &Ui::WidgetEffectsMakerInstalled},
+    {"particle effects of the debug overlay", &ScreenDebugInfo::ParticleEffectSourceInstalled},
+    {"music overlay of the debug screen", &ScreenDebugInfo::LastOverlayInstalled},
+    {"frame start of the controllers", &Core::ControllerManager::FrameStartHookInstalled},
+    {"shift key of the edit boxes", &GUI::EditBox::ShiftQueryInstalled},
+    {"game view of the rain", &Fx::GameViewInstalled},
+    {"rain of the game state", [] {
+         const GameInfoHooks& hooks = gameInfo.Hooks();
+         return hooks.rainDrySpell && hooks.setRainForced && hooks.setRainEnabled;
+     }},
+    {"options of the music volume controller", &MusicVolumeController::OptionQueriesInstalled},
+    {"screensaver preview volumes of the sound", [] { return Sound::soundSystem.HasPreviewVolumes(); }},
+    {"Lua API of the game", &LuaApiRegistrationInstalled},
+    {"widgets' Lua conversions", &WidgetConversionsInstalled},
+    {"widgets' Lua effects", &Ui::EffectBinderInstalled},
+};
+
 }  // namespace
 
 void InstallProgramSeams() {
@@ -50,6 +90,27 @@ void InstallProgramSeams() {
     hooks.setRainForced = [](bool on) { ThePlaneRain()._forced = on; };
     hooks.setRainEnabled = [](bool on) { ThePlaneRain()._enabled = on; };
     Fx::SetGameView(&g_rainView);
+    // The pause veil asks the application, which exists only while the game runs.
+    Ui::SetPausedQuery([] { return application && application->IsInactive() && !application->IsInSplashLoop(); });
+    GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);
+    // The sound reads the player's options and the screensaver's volumes from the game state.
+    MusicVolumeController::SetOptionQueries([] { return gameInfo.getMusicVolume(); },
+                                            [] { return gameInfo.getDevOption(); });
+    Sound::soundSystem.SetPreviewVolumes([](unsigned& music, unsigned& environment) {
+        if (!gameInfo.isScreensaverPreview()) return false;
+        music = static_cast<unsigned>(std::max(0, gameInfo.SSOptions().musicVolume));
+        environment = static_cast<unsigned>(std::max(0, gameInfo.SSOptions().environmentVolume));
+        return true;
+    });
+    SetLuaApiRegistration(&RegisterLuaApi);
+}
+
+std::vector<std::string> MissingProgramSeams() {
+    std::vector<std::string> missing;
+    for (const ProgramSeam& seam : kProgramSeams) {
+        if (!seam.installed()) missing.push_back(seam.name);
+    }
+    return missing;
 }
 
 void RegisterLuaApi(lua_State* L) {

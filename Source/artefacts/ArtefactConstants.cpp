@@ -4,7 +4,7 @@
 
 #include "core/Log.h"
 #include "core/XmlAttributes.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 
 namespace {
 

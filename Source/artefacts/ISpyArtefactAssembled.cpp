@@ -9,7 +9,7 @@
 #include "core/Interpolation.h"
 #include "core/Log.h"
 #include "core/Random.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"

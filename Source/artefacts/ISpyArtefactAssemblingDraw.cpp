@@ -13,7 +13,7 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "fx/EffectsContainer.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/SmoothTextureChanger.h"

@@ -13,7 +13,7 @@
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 #include "fx/MovieXml.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/ResourceManager.h"
 #include "state/GameInfo.h"
 #include "ui/Input.h"

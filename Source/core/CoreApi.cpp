@@ -129,3 +129,5 @@ void RegisterLua(lua_State* L) {
 }
 
 }  // namespace Core
+
+bool WidgetConversionsInstalled() { return g_widgetToLua && g_widgetFromLua; }

@@ -17,6 +17,8 @@ lua_State* GetLuaState() { return g_state; }
 
 void SetLuaApiRegistration(LuaApiRegistration registration) { g_registration = registration; }
 
+bool LuaApiRegistrationInstalled() { return g_registration != nullptr; }
+
 void OpenLuaState() {
     Assert(g_state == nullptr);
     CloseLuaState();

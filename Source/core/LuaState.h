@@ -12,6 +12,9 @@ lua_State* GetLuaState();
 // program that installs none gets the bare language and the binding library.
 using LuaApiRegistration = void (*)(lua_State* L);
 void SetLuaApiRegistration(LuaApiRegistration registration);
+bool LuaApiRegistrationInstalled();
+// Whether the controls' floor has told the binding how a widget becomes a Lua value (core/CoreLua.h).
+bool WidgetConversionsInstalled();
 
 // Creates the state, opens Lua's standard libraries and the binding library, and registers the game's API.
 void OpenLuaState();

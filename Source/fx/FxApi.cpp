@@ -13,7 +13,7 @@
 #include "fx/ParticleEffect.h"
 #include "fx/ParticleSystem.h"
 #include "fx/PlaneRain.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "ui/UiLua.h"
 #include "ui/Widget.h"
 

@@ -15,6 +15,8 @@ bool GameView::Screensaver() const { return Ui::GameState().IsScreensaver(); }
 
 void SetGameView(const GameView* view) { g_view = view; }
 
+bool GameViewInstalled() { return g_view != nullptr; }
+
 const GameView& Game() { return g_view ? *g_view : kGameStateOnly; }
 
 }  // namespace Fx

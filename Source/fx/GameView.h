@@ -27,6 +27,7 @@ public:
 
 // Not owned; null goes back to the answers above.
 void SetGameView(const GameView* view);
+bool GameViewInstalled();
 const GameView& Game();
 
 }  // namespace Fx

@@ -7,7 +7,7 @@
 
 #include "core/Log.h"
 #include "core/Math.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/RenderDevice.h"
 #include "ui/ControllerManager.h"
 #include "ui/ScreenDebugInfo.h"
@@ -39,6 +39,8 @@ MusicVolumeController::MusicVolumeController(const std::string& track, float sec
     else
         _time = 1.0f;
 }
+
+bool MusicVolumeController::OptionQueriesInstalled() { return g_musicVolumeOption && g_developerOption; }
 
 void MusicVolumeController::SetOptionQueries(int (*musicVolumeOption)(), bool (*developerOption)()) {
     g_musicVolumeOption = musicVolumeOption;

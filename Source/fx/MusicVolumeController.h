@@ -35,6 +35,7 @@ public:
     // The game state's player music volume option (0..100) and developer option, which live on a
     // floor above; without them the sound system's music volume stands in and the overlay is off.
     static void SetOptionQueries(int (*musicVolumeOption)(), bool (*developerOption)());
+    static bool OptionQueriesInstalled();
     // Has the controller manager start each frame's cycle and the screen draw the overlay.
     static void InstallHooks();
     // Forgets the requests, that a cycle began and that a step before it was reported (a fresh start).

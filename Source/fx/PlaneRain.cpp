@@ -12,7 +12,7 @@
 #include "core/XmlDocument.h"
 #include "core/XmlAttributes.h"
 #include "fx/GameView.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "platform/paths/DataFile.h"
 #include "render/ImageLoader.h"
 #include "render/RectangleTexture.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "hidden_object/ISpyConstants.h"
-#include "hidden_object/ISpyEffects.h"
-#include "hidden_object/ISpyProcessesLayers.h"
+#include "state/ISpyConstants.h"
+#include "levels/ISpyEffects.h"
+#include "levels/ISpyProcessesLayers.h"
 #include "ui/Widget.h"
 
 class ISpyArtefactsAssembled;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "hidden_object/ISpyConstants.h"
-#include "hidden_object/ISpyEffects.h"
-#include "hidden_object/ISpyHintButton.h"
+#include "state/ISpyConstants.h"
+#include "levels/ISpyEffects.h"
+#include "levels/ISpyHintButton.h"
 #include "hidden_object/ISpyLayers.h"
-#include "hidden_object/ISpyMenuButton.h"
-#include "hidden_object/ISpyPanel.h"
-#include "hidden_object/ISpyProcessesLayers.h"
-#include "hidden_object/ISpyScoreCounter.h"
+#include "levels/ISpyMenuButton.h"
+#include "levels/ISpyPanel.h"
+#include "levels/ISpyProcessesLayers.h"
+#include "levels/ISpyScoreCounter.h"
 #include "ui/Widget.h"
 
 class ISpyObject;

@@ -6,7 +6,7 @@
 #include "core/Math.h"
 #include "core/Xml.h"
 #include "fx/MusicVolumeController.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
 #include "ui/ControllerManager.h"
 

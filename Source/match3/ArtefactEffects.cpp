@@ -7,7 +7,7 @@
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "core/Random.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/EffectCurves.h"
 #include "match3/FieldPanels.h"
 #include "render/RenderDevice.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 
 class TiXmlElement;
 

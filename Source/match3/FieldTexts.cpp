@@ -7,7 +7,7 @@
 #include "core/Math.h"
 #include "core/Random.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/EffectCurves.h"
 #include "render/QuadBuffer.h"
 #include "render/RectangleTexture.h"

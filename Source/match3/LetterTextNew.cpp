@@ -4,7 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/EffectCurves.h"
 #include "render/RenderDevice.h"
 #include "render/Text.h"

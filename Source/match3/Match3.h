@@ -11,7 +11,7 @@
 #include "core/EventScheduler.h"
 #include "core/Geometry.h"
 #include "fx/EffectsContainer.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "match3/BonusController.h"
 #include "match3/BonusSlot.h"
 #include "match3/FieldDrawing.h"

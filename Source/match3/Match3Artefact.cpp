@@ -11,7 +11,7 @@
 #include "core/Log.h"
 #include "core/Xml.h"
 #include "fx/EffectsContainer.h"
-#include "hidden_object/ISpyEffects.h"
+#include "levels/ISpyEffects.h"
 #include "core/XmlDocument.h"
 #include "match3/ArtefactPanelSections.h"
 #include "match3/LetterTextNew.h"

@@ -8,7 +8,7 @@
 #include "core/MessageManager.h"
 #include "core/Random.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/FieldEffects.h"
 #include "match3/Match3.h"
 #include "match3/PlayEffects.h"

@@ -7,7 +7,7 @@
 #include "artefacts/ISpyArtefactsAssembled.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "core/MessageManager.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/Match3.h"
 #include "state/GameInfo.h"
 #include "ui/HandButton.h"

@@ -7,7 +7,7 @@
 #include "core/Math.h"
 #include "core/Random.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/FieldEffects.h"
 #include "match3/Match3.h"
 #include "render/ResourceManager.h"

@@ -5,7 +5,7 @@
 #include "core/Math.h"
 #include "core/Random.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/Match3.h"
 #include "match3/PlayEffects.h"
 #include "match3/SunTargets.h"

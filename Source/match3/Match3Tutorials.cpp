@@ -4,7 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/FieldEffects.h"
 #include "match3/Match3.h"
 #include "state/GameInfo.h"

@@ -6,7 +6,7 @@
 #include "core/MessageManager.h"
 #include "core/Random.h"
 #include "fx/AnimatedLetterText.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "artefacts/ISpyArtefactsAssembled.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "match3/FieldEffects.h"

@@ -8,7 +8,7 @@
 #include "core/Math.h"
 #include "core/Random.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/EffectCurves.h"
 #include "match3/FieldPanels.h"
 #include "render/RectangleTexture.h"

@@ -5,7 +5,7 @@
 
 #include "core/Math.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/FieldPanels.h"
 #include "match3/LetterTextNew.h"
 #include "state/GameInfo.h"

@@ -17,6 +17,7 @@
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 #include "render/TextureSequence.h"
+#include "sound/SoundSystem.h"
 
 namespace Core {
 
@@ -153,44 +154,7 @@ void ReadFonts(const Xml::TiXmlElement* root, std::list<FontFile*>& fontFiles) {
     });
 }
 
-Core::SoundResourceSink* g_soundSink = nullptr;
-
-void ReadSounds(const Xml::TiXmlElement* root) {
-    ForEachItem(root, "Sounds", "sample", [](const Xml::TiXmlElement* elem) {
-        int mix = 2;
-        float volumeFactor = 1.0f;
-        float freqFactor = -1.0f;
-        float freqFactorVariation = 0.0f;
-        int pan = -101;
-        ReadXmlIntAttribute(elem, mix, "mix");
-        ReadXmlFloatAttribute(elem, volumeFactor, "volumeFactor");
-        ReadXmlFloatAttribute(elem, freqFactor, "freqFactor");
-        ReadXmlFloatAttribute(elem, freqFactorVariation, "freqFactorVariation");
-        ReadXmlIntAttribute(elem, pan, "pan");
-        if (g_soundSink) {
-            g_soundSink->AddSample(StringAttribute(elem, "id", ""), StringAttribute(elem, "path", ""), mix,
-                                   volumeFactor, freqFactor, freqFactorVariation, pan);
-        }
-        LoadingProgressStep();
-    });
-    ForEachItem(root, "Sounds", "track", [](const Xml::TiXmlElement* elem) {
-        bool useSoundVolume = false;
-        bool useEnvVolume = false;
-        float scaleVolume = 1.0f;
-        ReadXmlBoolAttribute(elem, useSoundVolume, "useSoundVolume");
-        ReadXmlBoolAttribute(elem, useEnvVolume, "useEnvVolume");
-        ReadXmlFloatAttribute(elem, scaleVolume, "scaleVolume");
-        if (g_soundSink) {
-            g_soundSink->AddTrack(StringAttribute(elem, "id", ""), StringAttribute(elem, "tag", "Common"),
-                                  StringAttribute(elem, "path", ""), useSoundVolume, !useSoundVolume && !useEnvVolume,
-                                  scaleVolume);
-        }
-    });
-}
-
 }  // namespace
-
-void SetSoundResourceSink(SoundResourceSink* sink) { g_soundSink = sink; }
 
 ResourceManagerImpl::ResourceManagerImpl()
     : _textureTable(&UploadTexture, &ReleaseTexture),
@@ -232,7 +196,7 @@ void ResourceManagerImpl::LoadResourceFile(const std::string& fileName) {
         _bigTextureTable, fileName, root, "BigTextures", "bigtexture",
         [](const Xml::TiXmlElement* elem, const std::string&) { return BigTexture::CreateFromXml(elem).release(); },
         false, true);
-    ReadSounds(root);
+    Sound::soundSystem.AddResources(root);
     ReadAnimations(fileName, root);
     // Each frame is a file of its own; the first one outside the game folder refuses the sequence.
     ReadPictureSection(

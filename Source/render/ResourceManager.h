@@ -17,18 +17,6 @@ class TiXmlElement;
 
 namespace Core {
 
-// Where the samples and tracks of a resource file go: the sound system, above this floor, installs itself.
-// Without one they are read and dropped.
-class SoundResourceSink {
-public:
-    virtual ~SoundResourceSink() = default;
-    virtual void AddSample(const std::string& id, const std::string& path, int mix, float volumeFactor,
-                           float freqFactor, float freqFactorVariation, int pan) = 0;
-    virtual void AddTrack(const std::string& id, const std::string& tag, const std::string& path,
-                          bool useSoundVolume, bool useMusicVolume, float scaleVolume) = 0;
-};
-void SetSoundResourceSink(SoundResourceSink* sink);
-
 // The shared pictures of the game under the identifiers of the resource files: textures, rectangle
 // textures, big textures, animations and frame animations, plus the fonts. Everything a resource file
 // declares is created when the file is read; device data exist only while a resource is uploaded, by its

@@ -6,20 +6,13 @@
 #include "core/FilePath.h"
 #include "core/Random.h"
 #include "core/Xml.h"
+#include "state/ISpyStat.h"
 
 namespace {
-
-ISpyStatHooks& StatHooks() {
-    static ISpyStatHooks hooks;
-    return hooks;
-}
 
 bool IsBonusKind(int kind) { return kind >= 0 && kind < kBonusKinds; }
 
 }  // namespace
-
-void SetISpyStatHooks(const ISpyStatHooks& hooks) { StatHooks() = hooks; }
-const ISpyStatHooks& GetISpyStatHooks() { return StatHooks(); }
 
 PlayerInfo::PlayerInfo(const std::string& name_, bool devMode) : name(name_) {
     if (devMode) {
@@ -30,7 +23,7 @@ PlayerInfo::PlayerInfo(const std::string& name_, bool devMode) : name(name_) {
 }
 
 ISpyStat* PlayerInfo::ISpyStatRecord() {
-    if (!iSpyStat && StatHooks().create) iSpyStat = StatHooks().create();
+    if (!iSpyStat) iSpyStat = std::make_shared<ISpyStat>();
     return iSpyStat.get();
 }
 
@@ -128,12 +121,12 @@ void GameInfo::setUID() {
 
 void GameInfo::InitISpy() {
     ISpyStat* stat = ActivePlayer().ISpyStatRecord();
-    if (stat && StatHooks().resetISpy) StatHooks().resetISpy(*stat);
+    stat->ResetISpy();
 }
 
 void GameInfo::InitBonus() {
     ISpyStat* stat = ActivePlayer().ISpyStatRecord();
-    if (stat && StatHooks().resetBonus) StatHooks().resetBonus(*stat);
+    stat->ResetBonus();
 }
 
 int GameInfo::getBonusCount(int kind) { return IsBonusKind(kind) ? ActivePlayer().bonusCount[kind] : 0; }

@@ -29,11 +29,11 @@ struct HiScoresElem {
 // The hi-score table never holds more lines; a file with more keeps its first ones.
 constexpr size_t kHiScoreLines = 10;
 
-// What the game state asks of services it cannot reach from its floor (the application's timer) or that
-// are not built yet (the rain); the program installs them, and a missing one does nothing.
+class Timer;
+
+// What the game state asks of the rain, on a floor above it; the program installs them (and checks at its
+// start that it has).
 struct GameInfoHooks {
-    std::function<void()> pauseTimer;   // around a save, so that writing is not counted as play
-    std::function<void()> resumeTimer;
     std::function<void()> rainDrySpell;             // "ResetRain"
     std::function<void(bool)> setRainForced;        // the screensaver's "Sometimes" rain
     std::function<void(bool)> setRainEnabled;       // one screensaver background shows no rain
@@ -58,6 +58,9 @@ public:
     std::string GameFile(const std::string& name) const;
     void SetHooks(const GameInfoHooks& hooks) { _hooks = hooks; }
     GameInfoHooks& Hooks() { return _hooks; }
+    // The frame timer stands still while the game is saved, so that writing is not counted as play; not
+    // owned, null (the default) when there is none.
+    void SetFrameTimer(Timer* timer) { _frameTimer = timer; }
 
     // --- Program-wide flags set by the start-up.
     bool isScreensaver() const { return _screensaver; }
@@ -375,6 +378,7 @@ private:
     std::string _gameFolder;
     std::string _userFolder;
     GameInfoHooks _hooks;
+    Timer* _frameTimer = nullptr;
 };
 
 // The game state of the running game.

@@ -6,8 +6,9 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
+#include "state/ISpyStat.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void GameInfo::CompleteLevel() {
     ClearSavedData();
     PlayerInfo& p = ActivePlayer();
     if (p.currentGameType == "ISpy" || p.currentGameType == "Bonus") {
-        if (ISpyStat* stat = p.ISpyStatRecord(); stat && GetISpyStatHooks().saveLog) GetISpyStatHooks().saveLog(*stat);
+        p.ISpyStatRecord()->SaveLog();
     }
     p.currentGameType = "Map";
 

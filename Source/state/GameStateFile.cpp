@@ -7,11 +7,13 @@
 #include "core/LoadingProgress.h"
 #include "core/Log.h"
 #include "core/Math.h"
+#include "core/Timer.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "platform/paths/AtomicFile.h"
 #include "platform/paths/DataFile.h"
 #include "state/GameInfo.h"
+#include "state/ISpyStat.h"
 #include "ui/GUIManager.h"
 
 namespace {
@@ -201,7 +203,7 @@ void GameInfo::SavePlayer(const PlayerInfo& p, TiXmlElement* e) {
 
     SaveMatch3Stats(p);
     SaveButtonClickStats(p);
-    if (p.iSpyStat && GetISpyStatHooks().save) GetISpyStatHooks().save(*p.iSpyStat, e, p.name);
+    if (p.iSpyStat) p.iSpyStat->Save(e, p.name);
 }
 
 void GameInfo::LoadPlayer(PlayerInfo& p, const TiXmlElement* e, GameData::MissingValues& missing) {
@@ -318,7 +320,7 @@ void GameInfo::LoadPlayer(PlayerInfo& p, const TiXmlElement* e, GameData::Missin
     ReadStrictBool(e, "needShowMapAltarTip", p.needShowMapAltarTip, true);
     ReadOptionalInt(e, "sunCollected", p.sunCollected, 0);
 
-    if (ISpyStat* stat = p.ISpyStatRecord(); stat && GetISpyStatHooks().load) GetISpyStatHooks().load(*stat, e, p.name);
+    p.ISpyStatRecord()->Load(e, p.name);
 }
 
 bool GameInfo::LoadGameStateFromText(const std::string& text) {
@@ -474,9 +476,11 @@ std::string GameInfo::SaveGameStateToText() {
 }
 
 void GameInfo::Save() {
-    if (_hooks.pauseTimer) _hooks.pauseTimer();
+    // A timer something else has paused stays so.
+    const bool pause = _frameTimer && _frameTimer->IsStarted() && !_frameTimer->IsPaused();
+    if (pause) _frameTimer->Pause();
     platform::WriteFileAtomically(UserFile(kStateFile), SaveGameStateToText());
-    if (_hooks.resumeTimer) _hooks.resumeTimer();
+    if (pause) _frameTimer->Resume();
 }
 
 std::string GameInfo::ChooseGameStateText() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,22 +9,6 @@
 #include <vector>
 
 class ISpyStat;
-class TiXmlElement;
-
-// The hidden-object statistics record belongs to the hidden-object levels, a floor above the game state:
-// the program installs these operations before it loads the game state. Without them a profile holds no
-// record and the operations that would use one do nothing.
-struct ISpyStatHooks {
-    std::function<std::shared_ptr<ISpyStat>()> create;
-    std::function<void(ISpyStat&)> resetISpy;
-    std::function<void(ISpyStat&)> resetBonus;
-    std::function<void(ISpyStat&)> saveLog;
-    // Appends the record's element to the player's element of the saved game.
-    std::function<void(ISpyStat&, TiXmlElement* playerElem, const std::string& playerName)> save;
-    std::function<void(ISpyStat&, const TiXmlElement* playerElem, const std::string& playerName)> load;
-};
-void SetISpyStatHooks(const ISpyStatHooks& hooks);
-const ISpyStatHooks& GetISpyStatHooks();
 
 constexpr int kBonusKinds = 4;
 

@@ -5,7 +5,7 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
-#include "ui/UiHooks.h"
+#include "sound/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/ControlSupport.h"
@@ -40,7 +40,7 @@ CheckButton::CheckButton(const std::string& name, const TiXmlElement* elem) : Wi
 
 bool CheckButton::MouseDown(const Point& p) {
     if (!HitTest(p)) return false;
-    Ui::PlaySample("CheckboxClick");
+    Sound::soundSystem.PlaySample("CheckboxClick");
     if (cursorSet) cursorSet->ShowPress();
     // A second press before the release (a double click) changes nothing.
     if (!_dragging) {

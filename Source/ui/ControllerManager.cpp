@@ -14,6 +14,8 @@ void (*g_frameStartHook)() = nullptr;
 
 void ControllerManager::SetFrameStartHook(void (*hook)()) { g_frameStartHook = hook; }
 
+bool ControllerManager::FrameStartHookInstalled() { return g_frameStartHook != nullptr; }
+
 void ControllerManager::addController(IController* controller) {
     // A script that asked the factory for an unknown type hands over nil.
     Assert(controller != NULL);

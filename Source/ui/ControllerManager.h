@@ -34,6 +34,7 @@ public:
     // What must be done at the start of every frame's controller updates, before any controller
     // runs (the music volume requests of the frame begin empty). Installed by a floor above.
     static void SetFrameStartHook(void (*hook)());
+    static bool FrameStartHookInstalled();
 
     // The running controllers, in the order they joined (the developer overlay lists them).
     const std::list<IController*>& Controllers() const { return _controllers; }

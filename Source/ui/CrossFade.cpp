@@ -2,7 +2,7 @@
 
 #include "core/Math.h"
 #include "core/Message.h"
-#include "ui/UiHooks.h"
+#include "sound/SoundSystem.h"
 #include "platform/clock/Clock.h"
 #include "ui/ScreenImpl.h"
 #include "ui/TransitionSupport.h"
@@ -33,7 +33,7 @@ CrossFade::CrossFade(VariableSet& settings) : FadeTransition(settings, "CrossCyc
     }
     SendLocation();
     Core::mainScreen.pushLayer(_fadeLayer);
-    if (_fadeName != kStartCrossCycle) Ui::PlaySample("PushCrossSlide");
+    if (_fadeName != kStartCrossCycle) Sound::soundSystem.PlaySample("PushCrossSlide");
 }
 
 void CrossFade::Update(float dt) {
@@ -70,7 +70,7 @@ void CrossFade::Cross() {
     } else if (_fadeName != kStartCrossCycle) {
         _delay = kHoldSeconds;
     }
-    Ui::PlaySample("PopCrossSlide");
+    Sound::soundSystem.PlaySample("PopCrossSlide");
     PushGivenLayers();
     Core::mainScreen.pushLayer(_fadeLayer);
 }

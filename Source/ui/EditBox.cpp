@@ -22,6 +22,8 @@ const char kCaret[] = "|";
 
 }  // namespace
 
+bool EditBox::ShiftQueryInstalled() { return shiftQuery != nullptr; }
+
 EditBox::ShiftQuery EditBox::SetShiftQuery(ShiftQuery query) {
     ShiftQuery old = shiftQuery;
     shiftQuery = query;

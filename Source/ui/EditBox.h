@@ -33,6 +33,7 @@ public:
     using ShiftQuery = bool (*)();
     // Returns the query it replaces; null means Shift never counts as held.
     static ShiftQuery SetShiftQuery(ShiftQuery query);
+    static bool ShiftQueryInstalled();
 
 private:
     std::string _typed;

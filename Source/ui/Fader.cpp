@@ -2,7 +2,7 @@
 
 #include "core/LuaCall.h"
 #include "core/VariableSet.h"
-#include "ui/UiHooks.h"
+#include "sound/SoundSystem.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
@@ -36,7 +36,7 @@ Fader::Fader(VariableSet& settings) : IController("Fader varset") {
     _from = _widget->_color;
     if (faderType == "Scaled") {
         _scaled = true;
-        Ui::PlaySample("WindowFade");
+        Sound::soundSystem.PlaySample("WindowFade");
     }
 }
 

@@ -36,5 +36,6 @@ public:
 // Null puts the defaults back.
 void SetGameStateView(GameStateView* view);
 GameStateView& GameState();
+bool GameStateViewInstalled();
 
 }  // namespace Ui

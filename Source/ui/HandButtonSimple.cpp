@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "core/MessageManager.h"
 #include "render/SmoothTextureChanger.h"
-#include "ui/UiHooks.h"
+#include "sound/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
@@ -90,7 +90,7 @@ void HandButtonSimple::MouseMove(const Point& p) {
     const bool inside = _hitRect.x <= p.x && p.x < _hitRect.x + _hitRect.width && _hitRect.y <= p.y &&
                         p.y < _hitRect.y + _hitRect.height;
     if (inside) {
-        if (!_mouseOver && !_pressed) Ui::PlaySample("MouseOverButton");
+        if (!_mouseOver && !_pressed) Sound::soundSystem.PlaySample("MouseOverButton");
         _mouseOver = true;
         if (_isInactive) return;
         if (cursorSet) cursorSet->ShowActive();
@@ -109,7 +109,7 @@ void HandButtonSimple::MouseMove(const Point& p) {
 
 bool HandButtonSimple::MouseDown(const Point& p) {
     if (!_enabled || InputFrozen() || !_mouseOver) return false;
-    Ui::PlaySample("ButtonClick");
+    Sound::soundSystem.PlaySample("ButtonClick");
     if (cursorSet) cursorSet->ShowPress();
     _pressed = true;
     Core::messageManager.putMessage(Message(_name, "down"));

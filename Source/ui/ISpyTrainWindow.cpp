@@ -8,6 +8,7 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
+#include "sound/SoundSystem.h"
 #include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
@@ -150,7 +151,7 @@ void ISpyTrainWindow::AcceptMessage(const Message& message) {
         _hideStart = -1.0f;
         _scale = 1.0f;
         _alpha = 0.0f;
-        Ui::PlaySample("TipWindow");
+        Sound::soundSystem.PlaySample("TipWindow");
         if (_text) Layout();
     } else if (message.is("SetTextId")) {
         _text = GetTextResource(message.getData());

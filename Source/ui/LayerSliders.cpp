@@ -3,7 +3,7 @@
 #include "core/Color.h"
 #include "core/Log.h"
 #include "core/VariableSet.h"
-#include "ui/UiHooks.h"
+#include "sound/SoundSystem.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
@@ -44,7 +44,7 @@ Layer* ScreenTopLayer() {
 
 LayerSlide::LayerSlide(const std::string& name, const VariableSet& settings)
     : IController(name), _endHandler(OptionalString(settings, "EndHandler")) {
-    Ui::PlaySample("FlyWindow");
+    Sound::soundSystem.PlaySample("FlyWindow");
 }
 
 bool LayerSlide::IsFinished() {

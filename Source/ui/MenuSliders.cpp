@@ -4,7 +4,7 @@
 #include "core/Math.h"
 #include "core/Message.h"
 #include "core/VariableSet.h"
-#include "ui/UiHooks.h"
+#include "sound/SoundSystem.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
@@ -52,7 +52,7 @@ Widget* MenuWidgetOf(Layer* layer) { return layer ? layer->getWidget(layer->GetN
 }  // namespace
 
 MenuPushSlider::MenuPushSlider(VariableSet& settings) : IController("MenuPushSlider") {
-    Ui::PlaySample("FlyWindow");
+    Sound::soundSystem.PlaySample("FlyWindow");
     _layer = RequiredLayer(settings, "Layer");
     _menu = MenuWidgetOf(_layer);
     if (!_menu) {
@@ -65,7 +65,7 @@ MenuPushSlider::MenuPushSlider(VariableSet& settings) : IController("MenuPushSli
 }
 
 MenuPushSlider::MenuPushSlider(Layer* layer, bool push) : IController("MenuPushSlider") {
-    Ui::PlaySample("FlyWindow");
+    Sound::soundSystem.PlaySample("FlyWindow");
     Assert(layer != NULL);
     _layer = layer;
     _menu = MenuWidgetOf(_layer);
@@ -98,7 +98,7 @@ bool MenuPushSlider::IsFinished() {
 }
 
 MenuPopSlider::MenuPopSlider(VariableSet& settings) : IController("MenuPopSlider") {
-    Ui::PlaySample("FlyWindow");
+    Sound::soundSystem.PlaySample("FlyWindow");
     _layer = RequiredLayer(settings, "Layer1");
     _needPopLayer = OptionalString(settings, "NeedPopLayer") == "true";
     _menu = MenuWidgetOf(_layer);

@@ -27,11 +27,15 @@ void (*g_lastOverlay)() = nullptr;
 
 void SetLastOverlay(void (*draw)()) { g_lastOverlay = draw; }
 
+bool LastOverlayInstalled() { return g_lastOverlay != nullptr; }
+
 void DrawLastOverlay() {
     if (g_lastOverlay) g_lastOverlay();
 }
 
 void SetParticleEffectSource(NamesSource source) { g_particleEffects = source; }
+
+bool ParticleEffectSourceInstalled() { return g_particleEffects != nullptr; }
 
 std::vector<std::string> ParticleEffectNames() {
     return g_particleEffects ? g_particleEffects() : std::vector<std::string>();

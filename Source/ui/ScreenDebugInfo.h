@@ -41,12 +41,14 @@ Overlay Lists(const std::vector<std::string>& controllers, const std::vector<std
 // The overlay drawn last, after the screen's own (the music volume requests of the frame),
 // installed by a floor above; null draws nothing.
 void SetLastOverlay(void (*draw)());
+bool LastOverlayInstalled();
 void DrawLastOverlay();
 
 // The names of the running particle effects, from the floor that runs them (above this one); none
 // while it has installed nothing.
 using NamesSource = std::vector<std::string> (*)();
 void SetParticleEffectSource(NamesSource source);
+bool ParticleEffectSourceInstalled();
 std::vector<std::string> ParticleEffectNames();
 
 // Mode 2: every group, sorted by name; the mouse (y counted from the top)

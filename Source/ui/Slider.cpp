@@ -5,7 +5,7 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
-#include "ui/UiHooks.h"
+#include "sound/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/ControlSupport.h"
@@ -76,7 +76,7 @@ bool Slider::MouseDown(const Point& p) {
         }
     }
     if (cursorSet) cursorSet->ShowPress();
-    Ui::PlaySample("SliderClick");
+    Sound::soundSystem.PlaySample("SliderClick");
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "render/SmoothTextureChanger.h"
-#include "ui/UiHooks.h"
+#include "sound/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/XmlPosition.h"
@@ -126,7 +126,7 @@ bool SmoothButton::MouseDown(const Point& p) {
     if (!_changer) return false;
     if (_isActive && Inside(p) && !_dragging) {
         Core::messageManager.putMessage(Message(_name, "down", 0));
-        Ui::PlaySample("ButtonClick");
+        Sound::soundSystem.PlaySample("ButtonClick");
         ChangeTo(_texPressed, _fontPressed, kPressedScale);
     }
     bool taken = Widget::MouseDown(p);
@@ -147,7 +147,7 @@ void SmoothButton::MouseMove(const Point& p) {
         ChangeTo(_texPressed, _fontPressed, kPressedScale);
     } else if (_mouseOver) {
         ChangeTo(_texActive, _fontActive, 1.0f);
-        if (!wasOver) Ui::PlaySample("MouseOverButton");
+        if (!wasOver) Sound::soundSystem.PlaySample("MouseOverButton");
     } else {
         ChangeTo(_texNormal, _fontNormal, 1.0f);
     }

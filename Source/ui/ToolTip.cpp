@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "sound/SoundSystem.h"
 #include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
@@ -146,7 +147,7 @@ void ToolTip::Update(float dt) {
         _delayClock += dt;
         if (_delayClock > _delayLimit) {
             // The fade keeps its direction: a hide that waited fades out, silently.
-            if (_shown && !_silent) Ui::PlaySample("ShowTooltip");
+            if (_shown && !_silent) Sound::soundSystem.PlaySample("ShowTooltip");
             _delaying = false;
             _delayClock = 0.0f;
         }

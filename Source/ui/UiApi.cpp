@@ -78,6 +78,8 @@ namespace Ui {
 
 void SetEffectBinder(EffectBinder binder) { g_effectBinder = binder; }
 
+bool EffectBinderInstalled() { return g_effectBinder != nullptr; }
+
 void RegisterLua(lua_State* L) {
     Core::SetWidgetConversions(&WidgetToLua, &WidgetFromLua);
     luabind::module(L)[ScreenClasses(), ControllerClasses()];

@@ -4,18 +4,11 @@
 namespace Ui {
 
 namespace {
-SamplePlayer g_samplePlayer = nullptr;
 CommonConstantReader g_constantReader = nullptr;
 PausedQuery g_pausedQuery = nullptr;
 GameStateView g_defaults;
 GameStateView* g_view = &g_defaults;
 }  // namespace
-
-void SetSamplePlayer(SamplePlayer player) { g_samplePlayer = player; }
-
-void PlaySample(const std::string& id) {
-    if (g_samplePlayer) g_samplePlayer(id);
-}
 
 void SetCommonConstantReader(CommonConstantReader reader) { g_constantReader = reader; }
 
@@ -26,6 +19,12 @@ float CommonConstant(const std::string& name, float fallback) {
 void SetPausedQuery(PausedQuery query) { g_pausedQuery = query; }
 
 bool GamePaused() { return g_pausedQuery && g_pausedQuery(); }
+
+bool PausedQueryInstalled() { return g_pausedQuery != nullptr; }
+
+bool CommonConstantReaderInstalled() { return g_constantReader != nullptr; }
+
+bool GameStateViewInstalled() { return g_view != &g_defaults; }
 
 void SetGameStateView(GameStateView* view) { g_view = view ? view : &g_defaults; }
 

@@ -22,6 +22,7 @@ public:
 using WidgetEffectsMaker = std::unique_ptr<WidgetEffects> (*)();
 
 void SetWidgetEffectsMaker(WidgetEffectsMaker maker);
+bool WidgetEffectsMakerInstalled();
 // Null while no maker is installed.
 std::unique_ptr<WidgetEffects> MakeWidgetEffects();
 

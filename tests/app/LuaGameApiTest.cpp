@@ -5,7 +5,7 @@
 
 #include "../core/LuaFixture.h"
 #include "TestSupport.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "LevelFixture.h"
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
-#include "hidden_object/ISpyProcessesLayers.h"
+#include "levels/ISpyProcessesLayers.h"
 #include "state/GameInfo.h"
 
 namespace {

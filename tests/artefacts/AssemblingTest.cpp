@@ -11,7 +11,7 @@
 #include "artefacts/ISpyArtefactAssembled.h"
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "artefacts/ISpyArtefactsAssembled.h"
-#include "hidden_object/ISpyProcessesLayers.h"
+#include "levels/ISpyProcessesLayers.h"
 #include "state/GameInfo.h"
 
 namespace {

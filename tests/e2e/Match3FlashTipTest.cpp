@@ -11,7 +11,7 @@
 #include "GamePictures.h"
 #include "StageField.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/BonusSlot.h"
 #include "match3/Match3.h"
 #include "state/GameInfo.h"

@@ -10,7 +10,7 @@
 #include "GamePictures.h"
 #include "SoundFixtures.h"
 #include "fx/MusicVolumeController.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "platform/audio/Output.h"
 #include "state/GameInfo.h"
 

@@ -1,6 +1,6 @@
-// What the program's own start-up and shut-down must get right: the hooks the game state needs are in place
-// before a saved game is read (a profile's hidden-object statistics survive a start and a close), the game
-// state reaches the rain, the experience log is read where its problems are logged, and a close right after
+// What the program's own start-up and shut-down must get right: every hook the floors need is installed by
+// the start itself, a profile's hidden-object statistics survive a start and a close, the game state reaches
+// the rain, the experience log is read where its problems are logged, and a close right after
 // leaving a level releases nothing in use.
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "app/Registration.h"
 #include "fx/GameView.h"
 #include "fx/PlaneRain.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
 #include "ui/ControllerManager.h"
@@ -63,6 +64,15 @@ TEST(StartAndClose, ASavedProfilesHiddenObjectStatisticsSurviveAStartAndAClose) 
     EXPECT_EQ(StatElementOf(saved), std::string(kStatElement)) << saved;
 }
 
+// The program's own start installs every hook the floors call up through, with nothing installed by the test.
+TEST(StartAndClose, TheStartInstallsEveryHookTheFloorsNeed) {
+    std::vector<std::string> missing = {"not asked"};
+    GameDriver game(BuiltGameFolder());
+    game.At(1, [&] { missing = MissingProgramSeams(); });
+    EXPECT_EQ(game.Run(2), 0);
+    EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
 TEST(StartAndClose, TheGameStateReachesTheRain) {
     bool hooksInstalled = false;
     float rateAfterLevelStart = 0.0f;
@@ -83,8 +93,7 @@ TEST(StartAndClose, TheGameStateReachesTheRain) {
     GameDriver game(folder);
     game.At(1, [&] {
         const GameInfoHooks& hooks = gameInfo.Hooks();
-        hooksInstalled = hooks.rainDrySpell && hooks.setRainForced && hooks.setRainEnabled &&
-                         GetISpyStatHooks().create && GetISpyStatHooks().save && GetISpyStatHooks().load;
+        hooksInstalled = hooks.rainDrySpell && hooks.setRainForced && hooks.setRainEnabled;
         gameInfo.AddNewPlayer("Tester");
         gameInfo.setHintsEnabled(false);
     });

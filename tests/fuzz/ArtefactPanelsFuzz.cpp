@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "artefacts/ISpyArtefactsAssembled.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
-#include "hidden_object/ISpyEffects.h"
+#include "levels/ISpyEffects.h"
 #include "match3/ArtefactPanelSections.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

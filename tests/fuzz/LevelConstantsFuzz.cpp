@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "core/XmlDocument.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();

@@ -6,7 +6,7 @@
 
 #include "SoundFixtures.h"
 #include "TestSupport.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "platform/audio/Output.h"
 #include "platform/audio/sdl/SdlOutput.h"
 

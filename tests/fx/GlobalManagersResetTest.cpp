@@ -5,7 +5,7 @@
 #include "GlobalManagers.h"
 #include "core/EventScheduler.h"
 #include "core/MessageManager.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ReportLog.h"
 #include "TestSupport.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 
 namespace {
 

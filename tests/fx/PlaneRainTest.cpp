@@ -10,7 +10,7 @@
 
 #include "FxFixture.h"
 #include "RecordingOutput.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/TexturedVertex.h"
 
 namespace {

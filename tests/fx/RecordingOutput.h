@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "platform/audio/Output.h"
 
 // What a test wants the recording device to be.

@@ -1,6 +1,6 @@
 // The sound system's rules, call by call: what it asks of the output (volumes, pans, rates,
 // variants, starts and stops) for each operation, with an output that writes the calls down.
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyHintButton.h"
+#include "levels/ISpyHintButton.h"
 
 #include <gtest/gtest.h>
 

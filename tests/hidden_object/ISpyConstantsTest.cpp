@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyStat.h"
+#include "state/ISpyStat.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "core/SafeFileName.h"
 #include "core/Xml.h"
 #include "hidden_object/HiddenObjectModule.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 

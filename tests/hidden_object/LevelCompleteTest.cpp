@@ -1,10 +1,10 @@
-#include "hidden_object/ISpyLevelComplete.h"
+#include "levels/ISpyLevelComplete.h"
 
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
-#include "hidden_object/ISpyProcessesLayers.h"
-#include "hidden_object/LetterTextProcess.h"
+#include "levels/ISpyProcessesLayers.h"
+#include "levels/LetterTextProcess.h"
 #include "render/FontFile.h"
 #include "render/FontSet.h"
 

@@ -7,8 +7,8 @@
 
 #include "LevelFixture.h"
 #include "LogEntries.h"
-#include "hidden_object/ISpyMenuButton.h"
-#include "hidden_object/ISpyPanel.h"
+#include "levels/ISpyMenuButton.h"
+#include "levels/ISpyPanel.h"
 #include "hidden_object/ISpyResourceManager.h"
 #include "ui/HandButtonSimple.h"
 

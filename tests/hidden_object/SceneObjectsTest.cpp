@@ -5,7 +5,7 @@
 #include "fx/EffectsContainer.h"
 #include "fx/ParticleEffect.h"
 #include "hidden_object/ISpyEffect.h"
-#include "hidden_object/ISpyEffects.h"
+#include "levels/ISpyEffects.h"
 #include "hidden_object/ISpySound.h"
 #include "ui/ControllerManager.h"
 #include "ui/IController.h"

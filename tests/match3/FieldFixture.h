@@ -12,7 +12,7 @@
 #include "core/EventScheduler.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "match3/Match3.h"
 #include "state/GameInfo.h"
 #include "state/UsersGameExp.h"

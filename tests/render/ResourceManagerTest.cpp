@@ -22,6 +22,7 @@
 #include "render/RectangleTexture.h"
 #include "render/Texture.h"
 #include "render/TextureSequence.h"
+#include "sound/SoundSystem.h"
 
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -46,40 +47,42 @@ void WritePicture(const std::string& path, int width, int height) {
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-// What a resource file hands on to the sound system, as text: one line a sample or track.
-struct RecordedSounds : Core::SoundResourceSink {
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// What the sound system holds from the given sample and track on, as text: one line a sample or track.
+std::vector<std::string> SoundsFrom(size_t firstSample, size_t firstTrack) {
     std::vector<std::string> lines;
-    void AddSample(const std::string& id, const std::string& path, int mix, float volumeFactor, float freqFactor,
-                   float freqFactorVariation, int pan) override {
-        lines.push_back("sample " + id + " " + path + " " + std::to_string(mix) + " " + Num(volumeFactor) + " " +
-                        Num(freqFactor) + " " + Num(freqFactorVariation) + " " + std::to_string(pan));
+    const auto& samples = Sound::soundSystem.Samples();
+    for (size_t i = firstSample; i < samples.size(); ++i) {
+        const auto& s = samples[i];
+        std::string path;
+        for (const std::string& variant : s.variants) path += (path.empty() ? "" : ";") + variant;
+        lines.push_back("sample " + s.id + " " + path + " " + std::to_string(s.mix) + " " + Num(s.volumeFactor) +
+                        " " + Num(s.freqFactor) + " " + Num(s.freqFactorVariation) + " " + std::to_string(s.pan));
     }
-    void AddTrack(const std::string& id, const std::string& tag, const std::string& path, bool useSoundVolume,
-                  bool useMusicVolume, float scaleVolume) override {
-        lines.push_back("track " + id + " " + tag + " " + path + " " + (useSoundVolume ? "sound" : "-") + " " +
-                        (useMusicVolume ? "music" : "-") + " " + Num(scaleVolume));
+    const auto& tracks = Sound::soundSystem.Tracks();
+    for (size_t i = firstTrack; i < tracks.size(); ++i) {
+        const auto& t = tracks[i];
+        lines.push_back("track " + t.id + " " + t.tag + " " + t.path + " " + (t.useSoundVolume ? "sound" : "-") + " " +
+                        (t.useMusicVolume ? "music" : "-") + " " + Num(t.scaleVolume));
     }
-    static std::string Num(float v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%g", v);
-        return buf;
-    }
-};
+    return lines;
+}
 
 class ResourceManagerTest : public RecordingRender {
 protected:
-    RecordedSounds sounds;
-
     void SetUp() override {
         RecordingRender::SetUp();
-        Core::SetSoundResourceSink(&sounds);
         for (const char* name : {"sky", "moon", "sun"}) WritePicture(pictures / (std::string(name) + ".tga"), 100, 50);
         SetLoadingProgressEnabled(true);
     }
     void TearDown() override {
         manager.Release();
         SetLoadingProgressEnabled(false);
-        Core::SetSoundResourceSink(nullptr);
         RecordingRender::TearDown();
     }
 
@@ -381,12 +384,14 @@ TEST_F(ResourceManagerTest, ReleaseFreesEverything) {
 
 TEST_F(ResourceManagerTest, SamplesAndTracksGoToTheSoundSystem) {
     int steps = LoadingProgressStepsCounted();
+    const size_t samples = Sound::soundSystem.Samples().size();
+    const size_t tracks = Sound::soundSystem.Tracks().size();
     Load("<Sounds><track id=\"Wind\" path=\"wind.ogg\" useEnvVolume=\"1\"/><track id=\"Theme\" tag=\"Music\" "
          "path=\"theme.ogg\" scaleVolume=\"0.5\"/><track id=\"Click\" useSoundVolume=\"true\"/>"
          "<sample/><sample id=\"Button\" path=\"a.wav;b.wav\" mix=\"3\" volumeFactor=\"0.8\" freqFactor=\"1.5\" "
          "freqFactorVariation=\"0.1\" pan=\"20\"/></Sounds>");
     EXPECT_EQ(LoadingProgressStepsCounted(), steps + 2) << "a step per sample, none per track";
-    EXPECT_EQ(sounds.lines, (std::vector<std::string>{
+    EXPECT_EQ(SoundsFrom(samples, tracks), (std::vector<std::string>{
                                 "sample   2 1 -1 0 -101",
                                 "sample Button a.wav;b.wav 3 0.8 1.5 0.1 20",
                                 "track Wind Common wind.ogg - - 1",

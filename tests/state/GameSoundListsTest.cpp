@@ -10,7 +10,7 @@
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "fx/FxModule.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "state/GameData.h"
 
 namespace {

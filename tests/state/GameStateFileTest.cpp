@@ -1,10 +1,14 @@
 // "GameInfo.xml": layout, encodings, the version rule and what is kept when a file is broken.
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "StateFixture.h"
 #include "core/LoadingProgress.h"
+#include "core/Timer.h"
 #include "core/Xml.h"
 #include "platform/paths/AtomicFile.h"
+#include "state/ISpyStat.h"
 
 namespace {
 
@@ -224,6 +228,31 @@ TEST_F(GameStateFileTest, ASavedGameLoadsAsItWas) {
     EXPECT_EQ(other.getHiScoresLine(1).round, 3);
     EXPECT_EQ(other.getHiScoresLine(2).uid, 7);
     EXPECT_EQ(log.Total(), 0) << log.Text();
+}
+
+// Every profile has its hidden-object record from the game state alone, and the record goes out and back in
+// with the saved game.
+TEST_F(GameStateFileTest, AProfilesHiddenObjectRecordIsSavedAndLoaded) {
+    info.Load();
+    info.AddNewPlayer("Abe");
+    info.InitISpy();
+    ISpyStat* stat = info.GetISpyStat();
+    ASSERT_NE(stat, nullptr);
+    EXPECT_TRUE(stat->IsISpy());
+    stat->AddLevelTime(12.0f);
+    stat->AddHit("level.xml#3");
+    stat->AddMiss();
+    info.Save();
+    EXPECT_NE(ReadFile(stateFile).find("<ISpyStat"), std::string::npos);
+
+    GameInfo other;
+    Reloaded(other);
+    ISpyStat* loaded = other.GetISpyStat();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetHits(), 1);
+    EXPECT_EQ(loaded->GetMissed(), 1);
+    EXPECT_FLOAT_EQ(loaded->GetLevelTime(), 12.0f);
+    EXPECT_TRUE(loaded->IsISpy());
 }
 
 // The file as the game writes it, attribute by attribute, with its numbers scaled.
@@ -471,13 +500,34 @@ TEST_F(GameStateFileTest, ANewProfileIsANewGame) {
 }
 
 TEST_F(GameStateFileTest, TheSaveKeepsTheTimerOutOfPlay) {
-    std::vector<std::string> calls;
-    GameInfoHooks hooks;
-    hooks.pauseTimer = [&calls] { calls.push_back("pause"); };
-    hooks.resumeTimer = [&calls, this] { calls.push_back("resume " + std::to_string(FileExists(user / "GameInfo.xml"))); };
-    info.SetHooks(hooks);
-    info.Save();
-    EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume 1"}));
+    // Every reading of the counter moves it on by one second; the file's writing is seen by the reading
+    // that resumes the timer. One timer lives at a time.
+    std::int64_t now = 0;
+    {
+        std::vector<bool> written;
+        Timer timer(Timer::Counter{[&] {
+                                       written.push_back(FileExists(user / "GameInfo.xml"));
+                                       return now += 1;
+                                   },
+                                   1});
+        timer.Start();
+        info.SetFrameTimer(&timer);
+        info.Save();
+        const float played = timer.Stop();
+        EXPECT_EQ(written, (std::vector<bool>{false, false, true, true}))
+            << "started, paused before the write, resumed after it, stopped";
+        EXPECT_FLOAT_EQ(played, 2.0f) << "the second the save took is not play";
+    }
+    {
+        // A timer something else paused is left paused.
+        Timer paused(Timer::Counter{[&now] { return now += 1; }, 1});
+        paused.Start();
+        paused.Pause();
+        info.SetFrameTimer(&paused);
+        info.Save();
+        EXPECT_TRUE(paused.IsPaused());
+    }
+    info.SetFrameTimer(nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "StateFixture.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 
 namespace {
 

@@ -19,9 +19,6 @@
 #if __has_include("sound/SoundSystem.h")
 #include "sound/SoundSystem.h"
 #define ORVANDEL_TESTS_SEE_SOUND 1
-#elif __has_include("fx/SoundSystem.h")
-#include "fx/SoundSystem.h"
-#define ORVANDEL_TESTS_SEE_SOUND 1
 #endif
 
 namespace testing_support {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 
 namespace window_test {
 

@@ -11,7 +11,7 @@
 #include "core/CursorSet.h"
 #include "core/MessageManager.h"
 #include "render/SmoothTextureChanger.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "ui/HandButtonContainer.h"
 

@@ -17,7 +17,7 @@
 #include "TestSupport.h"
 #include "core/MessageManager.h"
 #include "ControlSamples.h"
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 #include "render/RectangleTexture.h"
 #include "render/Text.h"
 #include "render/TexturedVertex.h"

@@ -1,12 +1,12 @@
-#include "hidden_object/AddLifeProcess.h"
+#include "levels/AddLifeProcess.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/Math.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
-#include "hidden_object/ISpyPanel.h"
+#include "sound/SoundSystem.h"
+#include "levels/ISpyPanel.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 

@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyLevelComplete.h"
+#include "levels/ISpyLevelComplete.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,9 +6,9 @@
 
 #include "core/Log.h"
 #include "fx/MusicVolumeController.h"
-#include "fx/SoundSystem.h"
-#include "hidden_object/ISpyProcessesLayers.h"
-#include "hidden_object/LetterTextProcess.h"
+#include "sound/SoundSystem.h"
+#include "levels/ISpyProcessesLayers.h"
+#include "levels/LetterTextProcess.h"
 #include "platform/text/Utf8.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"

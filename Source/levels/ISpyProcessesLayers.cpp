@@ -1,7 +1,7 @@
-#include "hidden_object/ISpyProcessesLayers.h"
+#include "levels/ISpyProcessesLayers.h"
 
 #include "core/Log.h"
-#include "hidden_object/ISpyProcess.h"
+#include "levels/ISpyProcess.h"
 
 void ISpyProcessesLayer::AddProcess(const std::shared_ptr<ISpyProcess>& process) {
     if (process) _processes.push_back(process);

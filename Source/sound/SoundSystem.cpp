@@ -1,13 +1,13 @@
-#include "fx/SoundSystem.h"
+#include "sound/SoundSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/DataFileReport.h"
+#include "core/LoadingProgress.h"
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
-#include "render/ResourceManager.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
@@ -557,10 +557,57 @@ void SoundSystemImpl::Reload() {
     // device that is not open (or failed) is opened again.
     if (!_bassInited) Init(_window);
     ForgetAll();
-    Core::resourceManager.LoadResourceFile("Sound.xml");
-    Core::resourceManager.LoadResourceFile("Music.xml");
-    Core::resourceManager.LoadResourceFile("SoundBonusEffects.xml");
+    LoadResourceFile("Sound.xml");
+    LoadResourceFile("Music.xml");
+    LoadResourceFile("SoundBonusEffects.xml");
     LoadFonSound("FonSound.xml");
+}
+
+namespace {
+
+std::string StringAttribute(const Xml::TiXmlElement* elem, const char* name, const char* fallback) {
+    std::string value = fallback;
+    ReadXmlStringAttribute(elem, value, name);
+    return value;
+}
+
+}  // namespace
+
+void SoundSystemImpl::AddResources(const TiXmlElement* resources) {
+    const Xml::TiXmlElement* sounds = resources ? resources->FirstChildElement("Sounds") : nullptr;
+    if (!sounds) return;
+    for (const Xml::TiXmlElement* elem = sounds->FirstChildElement("sample"); elem;
+         elem = elem->NextSiblingElement("sample")) {
+        int mix = 2;
+        float volumeFactor = 1.0f;
+        float freqFactor = -1.0f;
+        float freqFactorVariation = 0.0f;
+        int pan = -101;
+        ReadXmlIntAttribute(elem, mix, "mix");
+        ReadXmlFloatAttribute(elem, volumeFactor, "volumeFactor");
+        ReadXmlFloatAttribute(elem, freqFactor, "freqFactor");
+        ReadXmlFloatAttribute(elem, freqFactorVariation, "freqFactorVariation");
+        ReadXmlIntAttribute(elem, pan, "pan");
+        AddSample(StringAttribute(elem, "id", ""), StringAttribute(elem, "path", ""), mix, volumeFactor, freqFactor,
+                  freqFactorVariation, pan);
+        LoadingProgressStep();
+    }
+    for (const Xml::TiXmlElement* elem = sounds->FirstChildElement("track"); elem;
+         elem = elem->NextSiblingElement("track")) {
+        bool useSoundVolume = false;
+        bool useEnvVolume = false;
+        float scaleVolume = 1.0f;
+        ReadXmlBoolAttribute(elem, useSoundVolume, "useSoundVolume");
+        ReadXmlBoolAttribute(elem, useEnvVolume, "useEnvVolume");
+        ReadXmlFloatAttribute(elem, scaleVolume, "scaleVolume");
+        AddTrack(StringAttribute(elem, "id", ""), StringAttribute(elem, "tag", "Common"),
+                 StringAttribute(elem, "path", ""), useSoundVolume, !useSoundVolume && !useEnvVolume, scaleVolume);
+    }
+}
+
+void SoundSystemImpl::LoadResourceFile(const std::string& fileName) {
+    Xml::TiXmlDocument doc;
+    if (LoadDataXml(fileName, doc)) AddResources(doc.FirstChildElement("Resources"));
 }
 
 void SoundSystemImpl::ReleaseAndInit() {

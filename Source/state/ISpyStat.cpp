@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyStat.h"
+#include "state/ISpyStat.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "core/Math.h"
 #include "core/SafeFileName.h"
 #include "core/Xml.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "platform/paths/AtomicFile.h"
 #include "state/GameInfo.h"
 

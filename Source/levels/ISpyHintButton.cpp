@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyHintButton.h"
+#include "levels/ISpyHintButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "core/Interpolation.h"
 #include "core/Log.h"
 #include "fx/ParticleEffect.h"
-#include "fx/SoundSystem.h"
-#include "hidden_object/ISpyConstants.h"
+#include "sound/SoundSystem.h"
+#include "state/ISpyConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/HandButtonSimple.h"

@@ -5,7 +5,7 @@
 #include "core/Geometry.h"
 #include "core/Spline.h"
 #include "fx/AnimatedLetterText.h"
-#include "hidden_object/ISpyProcess.h"
+#include "levels/ISpyProcess.h"
 
 class RectangleTexture;
 

@@ -1,7 +1,7 @@
-#include "hidden_object/ISpyScoreCounter.h"
+#include "levels/ISpyScoreCounter.h"
 
 #include "core/Math.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "render/RenderDevice.h"
 
 ISpyScoreCounter::ISpyScoreCounter(const ISpyConstants& constants, int startValue)

@@ -1,4 +1,4 @@
-#include "hidden_object/LetterTextProcess.h"
+#include "levels/LetterTextProcess.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "hidden_object/ISpySmoothAlphaChanger.h"
+#include "levels/ISpySmoothAlphaChanger.h"
 
 #include "core/Log.h"
 

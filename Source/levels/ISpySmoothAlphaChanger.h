@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "hidden_object/ISpyProcess.h"
+#include "levels/ISpyProcess.h"
 
 // What a fade drives: the placed tick of an artefact panel's slot (the slots implement it).
 class ISpyTickHolder {

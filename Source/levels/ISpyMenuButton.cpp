@@ -1,6 +1,6 @@
-#include "hidden_object/ISpyMenuButton.h"
+#include "levels/ISpyMenuButton.h"
 
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "ui/HandButtonSimple.h"
 #include "ui/TextureLookup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fx/EffectsContainer.h"
-#include "hidden_object/ISpyProcess.h"
+#include "levels/ISpyProcess.h"
 
 class ISpyPanel;
 

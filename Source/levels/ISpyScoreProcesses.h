@@ -4,7 +4,7 @@
 
 #include "core/Geometry.h"
 #include "core/Spline.h"
-#include "hidden_object/ISpyProcess.h"
+#include "levels/ISpyProcess.h"
 
 class ISpyScoreCounter;
 

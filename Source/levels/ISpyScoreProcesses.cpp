@@ -1,10 +1,10 @@
-#include "hidden_object/ISpyScoreProcesses.h"
+#include "levels/ISpyScoreProcesses.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/Log.h"
-#include "hidden_object/ISpyScoreCounter.h"
+#include "levels/ISpyScoreCounter.h"
 #include "render/RenderDevice.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "hidden_object/LevelStartTextProcess.h"
+#include "levels/LevelStartTextProcess.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,10 +1,10 @@
-#include "hidden_object/ISpyPanel.h"
+#include "levels/ISpyPanel.h"
 
 #include <algorithm>
 
 #include "core/Log.h"
 #include "core/Math.h"
-#include "hidden_object/ISpyConstants.h"
+#include "state/ISpyConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "ui/ControlSupport.h"

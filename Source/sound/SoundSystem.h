@@ -9,6 +9,8 @@
 
 #include "platform/audio/Output.h"
 
+class TiXmlElement;
+
 namespace platform {
 class Window;
 }
@@ -76,6 +78,7 @@ public:
 
     void SetOutputFactory(OutputFactory factory) { _outputFactory = std::move(factory); }
     void SetPreviewVolumes(PreviewVolumes volumes) { _previewVolumes = std::move(volumes); }
+    bool HasPreviewVolumes() const { return static_cast<bool>(_previewVolumes); }
 
     // The device: opened with the window, closed when it goes, held while it is inactive.
     void Init(platform::Window* window);
@@ -92,6 +95,11 @@ public:
                    float freqFactorVariation, int pan);
     void AddTrack(const std::string& id, const std::string& tag, const std::string& path, bool useSoundVolume,
                   bool useMusicVolume, float scaleVolume);
+    // The samples and tracks of a resource file's "Sounds" section (its root "Resources" element; null
+    // reads nothing). Each sample is one loading step.
+    void AddResources(const TiXmlElement* resources);
+    // A sound list of its own ("Sound.xml"): one read of the file; a missing or broken one is told once.
+    void LoadResourceFile(const std::string& fileName);
 
     void PlaySample(const std::string& id);
     void PlayEnvironmentSample(const std::string& id, float factor);

@@ -1,4 +1,4 @@
-#include "hidden_object/ISpyEffects.h"
+#include "levels/ISpyEffects.h"
 
 #include "core/Log.h"
 #include "fx/EffectsContainer.h"

@@ -1,0 +1,48 @@
+// The program's list of the hooks it must install names each one that is missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Registration.h"
+#include "core/LuaState.h"
+#include "fx/GameView.h"
+#include "state/GameInfo.h"
+#include "ui/UiHooks.h"
+
+namespace {
+
+struct UnplugCase {
+    const char* seam;
+    std::function<void()> unplug;
+};
+
+TEST(ProgramSeams, EachHookTakenAwayIsNamedUntilInstalledAgain) {
+    InstallProgramSeams();
+    const std::vector<std::string> before = MissingProgramSeams();
+    for (const char* installedHere : {"pause question of the screen", "game view of the rain", "rain of the game state",
+                                      "Lua API of the game", "frame start of the controllers"}) {
+        EXPECT_EQ(std::count(before.begin(), before.end(), installedHere), 0) << installedHere;
+    }
+    const UnplugCase cases[] = {
+        {"pause question of the screen", [] { Ui::SetPausedQuery(nullptr); }},
+        {"game view of the rain", [] { Fx::SetGameView(nullptr); }},
+        {"rain of the game state", [] { gameInfo.Hooks().setRainEnabled = nullptr; }},
+        {"Lua API of the game", [] { SetLuaApiRegistration(nullptr); }},
+    };
+    for (const UnplugCase& c : cases) {
+        c.unplug();
+        std::vector<std::string> expected = before;
+        expected.push_back(c.seam);
+        std::vector<std::string> missing = MissingProgramSeams();
+        std::sort(expected.begin(), expected.end());
+        std::sort(missing.begin(), missing.end());
+        EXPECT_EQ(missing, expected) << c.seam;
+        InstallProgramSeams();
+        EXPECT_EQ(MissingProgramSeams(), before) << c.seam << " installed again";
+    }
+}
+
+}  // namespace
