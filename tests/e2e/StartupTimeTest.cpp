@@ -58,7 +58,8 @@ TEST(StartupTime, TheFirstScreenReadsOnlyThePicturesItShows) {
     EXPECT_GT(waiting, onDevice) << "most pictures wait for their screens";
     EXPECT_GT(fontPagesOnDevice, 0);
     EXPECT_LT(fontPagesOnDevice, fontPages);
-    EXPECT_GT(artefactPictures, 600);
+    // The shipped catalogue: 79 artefacts, a whole picture and three to six pieces each.
+    EXPECT_GT(artefactPictures, 350);
     EXPECT_EQ(artefactPicturesOnDevice, 0);
     // And the screen is the one the players know, not a black one.
     const platform::gpu::FrameImage* frame = game.Captured(2);

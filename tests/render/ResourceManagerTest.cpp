@@ -186,7 +186,7 @@ TEST_F(ResourceManagerTest, AHitTestReadsAWaitingMask) {
 }
 
 TEST_F(ResourceManagerTest, AMissingPictureReadLateIsLoggedOnceAndDrawsNothing) {
-    std::string missing = pictures / "nowhere.tga";
+    const std::string missing = Picture("nowhere");
     Load("<Textures2D><texture2D id=\"Lost\" path=\"" + missing + "\"/></Textures2D>");
     ClearLog();
     RectangleTexture* lost = manager.GetTexture("#Lost");
