@@ -25,8 +25,20 @@ int CountIn(const std::string& text, const std::string& piece) {
 }
 
 std::string CopyGameFolder(const std::string& to) {
-    std::filesystem::copy(BuiltGameFolder(), to,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    namespace fs = std::filesystem;
+    const fs::path from = BuiltGameFolder();
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = fs::path(to) / fs::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+            continue;
+        }
+        // A developer's run in another test writes its picture-size cache here at its close (and swaps it in
+        // through a backup): not part of the game, and it may vanish under the copy.
+        if (entry.path().filename().string().rfind("GfxFileInfo.xml", 0) == 0) continue;
+        fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
     return to;
 }
 

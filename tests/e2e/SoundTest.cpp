@@ -73,27 +73,28 @@ TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
     GameDriver game(BuiltGameFolder());
     game.SetDevOption();  // the gallery opens with the developer option
     std::uint64_t musicFrom = 0, musicTo = 0, hovered = 0, beforeClick = 0, afterClick = 0;
-    // From 2.5 s on the music has faded in; a second of it is measured.
+    // From 2.5 s on the music has faded in; two seconds of it are measured (under load the sound may run
+    // behind the frames, and a shorter stretch can fall in a quiet bar).
     game.At(150, [&] { musicFrom = heard.Now(); });
-    game.At(210, [&] {
+    game.At(270, [&] {
         musicTo = heard.Now();
         // The music is silenced so that the click stands alone.
         Sound::soundSystem.SetMusicVolume(0);
     });
     // The button's hover tick comes first and is over long before the press.
-    game.At(215, [&] {
+    game.At(275, [&] {
         hovered = heard.Now();
         game.MoveMouse(kGalleryX, kGalleryY);
     });
-    game.At(240, [&] {
+    game.At(300, [&] {
         beforeClick = heard.Now();
         game.Press(kGalleryX, kGalleryY);
     });
-    game.At(241, [&] { afterClick = heard.Now(); });
-    game.At(242, [&] { game.Release(kGalleryX, kGalleryY); });
-    game.At(260, [&] { game.CloseWindow(); });
+    game.At(301, [&] { afterClick = heard.Now(); });
+    game.At(302, [&] { game.Release(kGalleryX, kGalleryY); });
+    game.At(320, [&] { game.CloseWindow(); });
 
-    EXPECT_EQ(game.Run(400), 0);
+    EXPECT_EQ(game.Run(460), 0);
     const std::string log = game.LogText();
     EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
     EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
@@ -103,7 +104,7 @@ TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
     ASSERT_GT(capture.Frames(), afterClick);
     // The menu music at three quarters of its level (its loudest moment is at 0.53) that never falls silent.
     const float peak = capture.Peak(musicFrom, musicTo);
-    EXPECT_GT(peak, 0.15f);
+    EXPECT_GT(peak, 0.15f) << "over " << double(musicTo - musicFrom) / kRate << " s of sound";
     EXPECT_LT(peak, 0.6f);
     for (std::uint64_t at = musicFrom; at + kRate / 10 <= musicTo; at += kRate / 10)
         EXPECT_GT(Rms(capture, at, at + kRate / 10), 0.02f) << "music missing " << double(at) / kRate << " s in";
