@@ -326,8 +326,9 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     // The flying piece is drawn where its path is (game space, y up, to window pixels).
     const int px = static_cast<int>(flyingAt._x), py = 600 - static_cast<int>(flyingAt._y);
     ASSERT_TRUE(px >= 0 && px < 800 && py >= 0 && py < 600) << px << ", " << py;
-    const int left = std::max(0, px - 10), right = std::min(800, px + 70);
-    const int top = std::max(0, py - 70), bottom = std::min(600, py + 10);
+    // The picture is taken a frame after the position was read: the piece has moved on by up to a few dozen pixels.
+    const int left = std::max(0, px - 40), right = std::min(800, px + 110);
+    const int top = std::max(0, py - 110), bottom = std::min(600, py + 40);
     // Its path may take it past the right edge, where only a strip of it shows.
     EXPECT_GT(CountPixels(flying, left, top, right, bottom, terracotta), 25) << "the piece in flight";
 }
