@@ -18,7 +18,6 @@
 #include "core/CoreModule.h"
 #include "fx/FxModule.h"
 #include "fx/GameView.h"
-#include "fx/PlaneRain.h"
 #include "gallery/GalleryModule.h"
 #include "hidden_object/HiddenObjectModule.h"
 #include "match3/Match3Module.h"
@@ -70,10 +69,6 @@ const ProgramSeam kProgramSeams[] = {
     {"frame start of the controllers", &Core::ControllerManager::FrameStartHookInstalled},
     {"shift key of the edit boxes", &GUI::EditBox::ShiftQueryInstalled},
     {"game view of the rain", &Fx::GameViewInstalled},
-    {"rain of the game state", [] {
-         const GameInfoHooks& hooks = gameInfo.Hooks();
-         return hooks.rainDrySpell && hooks.setRainForced && hooks.setRainEnabled;
-     }},
     {"options of the music volume controller", &MusicVolumeController::OptionQueriesInstalled},
     {"screensaver preview volumes of the sound", [] { return Sound::soundSystem.HasPreviewVolumes(); }},
     {"Lua API of the game", &LuaApiRegistrationInstalled},
@@ -85,10 +80,6 @@ const ProgramSeam kProgramSeams[] = {
 
 void InstallProgramSeams() {
     RegisterFactoryTypes();
-    GameInfoHooks& hooks = gameInfo.Hooks();
-    hooks.rainDrySpell = [] { ThePlaneRain().StartDrySpell(); };
-    hooks.setRainForced = [](bool on) { ThePlaneRain()._forced = on; };
-    hooks.setRainEnabled = [](bool on) { ThePlaneRain()._enabled = on; };
     Fx::SetGameView(&g_rainView);
     // The pause veil asks the application, which exists only while the game runs.
     Ui::SetPausedQuery([] { return application && application->IsInactive() && !application->IsInSplashLoop(); });

@@ -2,11 +2,14 @@
 
 #include "state/StateModule.h"
 #include "state/GameInfo.h"
+#include "levels/GameRain.h"
 
 namespace {
 
 // Lua takes the value; the reference stays the game's.
 bool HintsEnabledValue(GameInfo& info) { return info.HintsEnabled(); }
+
+void ResetRainOf(GameInfo&) { GameRain::ResetRain(); }
 
 luabind::scope GameStateClasses() {
     using luabind::class_;
@@ -103,18 +106,18 @@ luabind::scope GameStateClasses() {
                .def("getHintsEnabled", &GameInfo::getHintsEnabled)
                .def("setHintsEnabled", &GameInfo::setHintsEnabled)
                .def("FadeInGameTrack", &GameInfo::FadeInGameTrack)
-               .def("ResetRain", &GameInfo::ResetRain)
+               .def("ResetRain", &ResetRainOf)
                .def("setNeedShowFinalTextOnMap", &GameInfo::setNeedShowFinalTextOnMap)
                .def("isNeedShowFinalTextOnMap", &GameInfo::isNeedShowFinalTextOnMap)
                .def("ReadSSOptionsFromLayer", &GameInfo::ReadSSOptionsFromLayer)
-               .def("SetSSOptionsToLayer", &GameInfo::SetSSOptionsToLayer)
+               .def("SetSSOptionsToLayer", &GameRain::SetSSOptionsToLayer)
                .def("isScreensaver", &GameInfo::isScreensaver)
                .def("isScreensaverPreview", &GameInfo::isScreensaverPreview)
                .def("setScreensaver", &GameInfo::setScreensaver)
                .def("UploadScreensaverBG", &GameInfo::UploadScreensaverBG)
                .def("ReleaseLastSS", &GameInfo::ReleaseLastSS)
-               .def("RunNextScreensaverBG", &GameInfo::RunNextScreensaverBG)
-               .def("RunFirstScreensaverBG", &GameInfo::RunFirstScreensaverBG)
+               .def("RunNextScreensaverBG", &GameRain::RunNextScreensaverBG)
+               .def("RunFirstScreensaverBG", &GameRain::RunFirstScreensaverBG)
                .def("CopySSOptionsToBuff", &GameInfo::CopySSOptionsToBuff)
                .def("CopySSOptionsFromBuff", &GameInfo::CopySSOptionsFromBuff)
                .def("setPreviewSSMode", &GameInfo::setPreviewSSMode)

@@ -31,14 +31,6 @@ constexpr size_t kHiScoreLines = 10;
 
 class Timer;
 
-// What the game state asks of the rain, on a floor above it; the program installs them (and checks at its
-// start that it has).
-struct GameInfoHooks {
-    std::function<void()> rainDrySpell;             // "ResetRain"
-    std::function<void(bool)> setRainForced;        // the screensaver's "Sometimes" rain
-    std::function<void(bool)> setRainEnabled;       // one screensaver background shows no rain
-};
-
 // The one game-state object: the player profiles and the active player, progress through the stages,
 // options, hi-scores, statistics, the screensaver settings and the tables of the game's data files.
 // Per-player operations work on the active player's record; when no profile has the active name a
@@ -56,8 +48,6 @@ public:
     void SetFolders(const std::string& gameFolder, const std::string& userFolder);
     std::string UserFile(const std::string& name) const;
     std::string GameFile(const std::string& name) const;
-    void SetHooks(const GameInfoHooks& hooks) { _hooks = hooks; }
-    GameInfoHooks& Hooks() { return _hooks; }
     // The frame timer stands still while the game is saved, so that writing is not counted as play; not
     // owned, null (the default) when there is none.
     void SetFrameTimer(Timer* timer) { _frameTimer = timer; }
@@ -205,7 +195,6 @@ public:
     // "" means the current game type.
     std::string GetGameTrackName(const std::string& gameType);
     void FadeInGameTrack();
-    void ResetRain();
 
     void AddUsedArtefact(const std::string& id);
     void RemoveUsedArtefact(const std::string& id);
@@ -303,7 +292,8 @@ public:
     bool isScreensaverEnabled() const { return _ssOptions.ssEnable; }
     bool isAnyBackgroundSelected();
     void NewSSOptions();
-    void SetSSOptionsToLayer();
+    // False when the options page is not there.
+    bool SetSSOptionsToLayer();
     void ReadSSOptionsFromLayer();
     void EnableScreensaver();
     void DisableScreensaver();
@@ -377,7 +367,6 @@ private:
 
     std::string _gameFolder;
     std::string _userFolder;
-    GameInfoHooks _hooks;
     Timer* _frameTimer = nullptr;
 };
 

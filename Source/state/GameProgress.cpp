@@ -273,10 +273,6 @@ void GameInfo::FadeInGameTrack() {
     Sound::soundSystem.FadeInTrack(track, 2.0f, true);
 }
 
-void GameInfo::ResetRain() {
-    if (_hooks.rainDrySpell) _hooks.rainDrySpell();
-}
-
 void GameInfo::AddUsedArtefact(const std::string& id) {
     auto result = ActivePlayer().UsedArtefacts.insert(id);
     Assert(result.second);

@@ -61,9 +61,9 @@ void GameInfo::NewSSOptions() {
     ActivePlayer().numShowSS = 1;
 }
 
-void GameInfo::SetSSOptionsToLayer() {
+bool GameInfo::SetSSOptionsToLayer() {
     Layer* layer = Core::guiManager.getLayer(kOptionsLayer);
-    if (!layer) return;
+    if (!layer) return false;
     auto widget = [layer](const std::string& name) { return FindWidget(layer, kOptionsLayer, name); };
     Send(widget("EnableScreensaver"), Message("SetState", ToString(_ssOptions.ssEnable ? 1 : 0)));
     Widget* countries = widget("ZCountries");
@@ -75,7 +75,7 @@ void GameInfo::SetSSOptionsToLayer() {
     Send(widget("Environment"), Message("SetPos", ToString(_ssOptions.environmentVolume)));
     Send(widget("RealTime"), Message("SetState", _ssOptions.timeMode == ScreensaverOptions::RealTime ? "1" : "0"));
     Send(widget("EnableRain"), Message("SetState", _ssOptions.rainMode == ScreensaverOptions::Sometimes ? "1" : "0"));
-    if (_hooks.setRainForced) _hooks.setRainForced(_ssOptions.rainMode == ScreensaverOptions::Sometimes);
+    return true;
 }
 
 void GameInfo::ReadSSOptionsFromLayer() {
@@ -133,7 +133,6 @@ Message GameInfo::RunNextScreensaverBG() {
         _ssPrevious = _ssCurrent;
         _ssCurrent = _ssNext = i;
         _previewStage = i + 1;
-        if (_hooks.setRainEnabled) _hooks.setRainEnabled(i != 4);
         Message message("RunNextBackground", StageLayerName(i));
         Core::messageManager.putMessage(message);
         return message;

@@ -113,16 +113,12 @@ TEST_F(ScreensaverTest, InstallingTouchesNothingButTheRegistryFile) {
 
 TEST_F(ScreensaverTest, TheOptionsPageShowsAndReadsTheOptions) {
     OptionsPage();
-    std::vector<bool> forced;
-    GameInfoHooks hooks;
-    hooks.setRainForced = [&forced](bool on) { forced.push_back(on); };
-    info.SetHooks(hooks);
     ScreensaverOptions& ss = info.SSOptions();
     ss = ScreensaverOptions();
     ss.backgrounds = {true, false, true, false, false, false, true};
     ss.musicVolume = 12;
     ss.rainMode = ScreensaverOptions::Always;
-    info.SetSSOptionsToLayer();
+    EXPECT_TRUE(info.SetSSOptionsToLayer());
     EXPECT_EQ(widgets["EnableScreensaver"]->received.at(0).publisher, "SetState");
     EXPECT_EQ(widgets["EnableScreensaver"]->received.at(0).data, "1");
     ASSERT_EQ(widgets["ZCountries"]->received.size(), 7u);
@@ -133,7 +129,6 @@ TEST_F(ScreensaverTest, TheOptionsPageShowsAndReadsTheOptions) {
     EXPECT_EQ(widgets["Environment"]->received.at(0).data, "80");
     EXPECT_EQ(widgets["RealTime"]->received.at(0).data, "1");
     EXPECT_EQ(widgets["EnableRain"]->received.at(0).data, "0") << "\"Always\" shows as off";
-    EXPECT_EQ(forced, std::vector<bool>{false});
 
     widgets["EnableScreensaver"]->answers["GetState#0"] = "0";
     widgets["ZCountries"]->answers["GetBackgroundState#4"] = "1";
@@ -158,7 +153,7 @@ TEST_F(ScreensaverTest, TheOptionsPageShowsAndReadsTheOptions) {
 }
 
 TEST_F(ScreensaverTest, AMissingPageOrControlIsSkipped) {
-    info.SetSSOptionsToLayer();
+    EXPECT_FALSE(info.SetSSOptionsToLayer()) << "no options page";
     info.ReadSSOptionsFromLayer();
     OptionsPage(false);
     info.SSOptions().musicVolume = 33;
@@ -177,10 +172,6 @@ TEST_F(ScreensaverTest, AMissingPageOrControlIsSkipped) {
 
 TEST_F(ScreensaverTest, TheBackgroundCycleVisitsTheSelectedCountries) {
     OptionsPage();
-    std::vector<bool> rain;
-    GameInfoHooks hooks;
-    hooks.setRainEnabled = [&rain](bool on) { rain.push_back(on); };
-    info.SetHooks(hooks);
     Place("Abe", 5, 1, 1);
     info.SSOptions().backgrounds = {true, false, false, true, true, true, true};
     std::set<std::string> seen;
@@ -197,8 +188,6 @@ TEST_F(ScreensaverTest, TheBackgroundCycleVisitsTheSelectedCountries) {
     EXPECT_EQ(seen, (std::set<std::string>{"StageLayer_1", "StageLayer_4", "StageLayer_5"}))
         << "countries past the player's stage stay closed in the first cycle";
     EXPECT_FALSE(Core::messageManager.IsEmpty());
-    ASSERT_FALSE(rain.empty());
-    EXPECT_EQ(rain.back(), previous.data != "StageLayer_5");
 }
 
 TEST_F(ScreensaverTest, WithOneBackgroundAlreadyShownNothingChanges) {
