@@ -3,6 +3,7 @@
 #include "state/StateModule.h"
 #include "state/GameInfo.h"
 #include "levels/GameRain.h"
+#include "levels/GameScreens.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ luabind::scope GameStateClasses() {
                .def("KillShowHints", &GameInfo::KillShowHints)
                .def("ToggleDebugScreen", &GameInfo::ToggleDebugScreen)
                .def("NoPlayers", &GameInfo::NoPlayers)
-               .def("setActivePlayer", &GameInfo::setActivePlayer)
-               .def("AddNewPlayer", &GameInfo::AddNewPlayer)
+               .def("setActivePlayer", &GameScreens::SetActivePlayer)
+               .def("AddNewPlayer", &GameScreens::AddNewPlayer)
                .def("DeletePlayer", &GameInfo::DeletePlayer)
                .def("getNumberOfPlayers", &GameInfo::getNumberOfPlayers)
                .def("getPlayerName", &GameInfo::getPlayerName)
@@ -105,17 +106,17 @@ luabind::scope GameStateClasses() {
                .def("setCustomCursor", &GameInfo::setCustomCursor)
                .def("getHintsEnabled", &GameInfo::getHintsEnabled)
                .def("setHintsEnabled", &GameInfo::setHintsEnabled)
-               .def("FadeInGameTrack", &GameInfo::FadeInGameTrack)
+               .def("FadeInGameTrack", &GameScreens::FadeInGameTrack)
                .def("ResetRain", &ResetRainOf)
                .def("setNeedShowFinalTextOnMap", &GameInfo::setNeedShowFinalTextOnMap)
                .def("isNeedShowFinalTextOnMap", &GameInfo::isNeedShowFinalTextOnMap)
-               .def("ReadSSOptionsFromLayer", &GameInfo::ReadSSOptionsFromLayer)
+               .def("ReadSSOptionsFromLayer", &GameScreens::ReadSSOptionsFromLayer)
                .def("SetSSOptionsToLayer", &GameRain::SetSSOptionsToLayer)
                .def("isScreensaver", &GameInfo::isScreensaver)
                .def("isScreensaverPreview", &GameInfo::isScreensaverPreview)
                .def("setScreensaver", &GameInfo::setScreensaver)
-               .def("UploadScreensaverBG", &GameInfo::UploadScreensaverBG)
-               .def("ReleaseLastSS", &GameInfo::ReleaseLastSS)
+               .def("UploadScreensaverBG", &GameScreens::UploadScreensaverBG)
+               .def("ReleaseLastSS", &GameScreens::ReleaseLastSS)
                .def("RunNextScreensaverBG", &GameRain::RunNextScreensaverBG)
                .def("RunFirstScreensaverBG", &GameRain::RunFirstScreensaverBG)
                .def("CopySSOptionsToBuff", &GameInfo::CopySSOptionsToBuff)

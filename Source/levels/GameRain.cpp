@@ -1,6 +1,7 @@
 #include "levels/GameRain.h"
 
 #include "fx/PlaneRain.h"
+#include "levels/GameScreens.h"
 #include "state/GameInfo.h"
 
 namespace GameRain {
@@ -20,7 +21,7 @@ Message ShowBackground(GameInfo& info, const Message& shown) {
 void ResetRain() { ThePlaneRain().StartDrySpell(); }
 
 void SetSSOptionsToLayer(GameInfo& info) {
-    if (!info.SetSSOptionsToLayer()) return;
+    if (!GameScreens::SetSSOptionsToLayer(info)) return;
     ThePlaneRain()._forced = info.SSOptions().rainMode == ScreensaverOptions::Sometimes;
 }
 

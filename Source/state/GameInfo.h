@@ -31,6 +31,9 @@ constexpr size_t kHiScoreLines = 10;
 
 class Timer;
 
+// The layer of the screensaver's background of country index + 1: "StageLayer_1" and on.
+std::string ScreensaverStageLayer(int index);
+
 // The one game-state object: the player profiles and the active player, progress through the stages,
 // options, hi-scores, statistics, the screensaver settings and the tables of the game's data files.
 // Per-player operations work on the active player's record; when no profile has the active name a
@@ -194,7 +197,8 @@ public:
     void SetCurrentGameType(const std::string& type) { ActivePlayer().currentGameType = type; }
     // "" means the current game type.
     std::string GetGameTrackName(const std::string& gameType);
-    void FadeInGameTrack();
+    // The track the level type now played fades in with: "" for none.
+    std::string GameTrack();
 
     void AddUsedArtefact(const std::string& id);
     void RemoveUsedArtefact(const std::string& id);
@@ -292,16 +296,14 @@ public:
     bool isScreensaverEnabled() const { return _ssOptions.ssEnable; }
     bool isAnyBackgroundSelected();
     void NewSSOptions();
-    // False when the options page is not there.
-    bool SetSSOptionsToLayer();
-    void ReadSSOptionsFromLayer();
     void EnableScreensaver();
     void DisableScreensaver();
     void UpdateInstallSSInfo();
     Message RunFirstScreensaverBG();
     Message RunNextScreensaverBG();
-    void UploadScreensaverBG();
-    void ReleaseLastSS();
+    // The background shown before the last switch, and the one shown now; -1 for none.
+    int PreviousScreensaverBG() const { return _ssPrevious; }
+    int ShownScreensaverBG() const { return _ssNext; }
     int GetPreviewStage() const { return _previewStage; }
     float GetCountryDriftFactor() const { return _countryDriftFactor; }
     void RandomizeDriftFactor();
