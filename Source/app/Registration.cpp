@@ -10,7 +10,6 @@
 #include "sound/SoundSystem.h"
 #include "ui/ControllerManager.h"
 #include "ui/EditBox.h"
-#include "ui/GameStateView.h"
 #include "ui/ScreenDebugInfo.h"
 #include "ui/UiHooks.h"
 #include "ui/WidgetEffects.h"
@@ -24,7 +23,7 @@
 #include "menus/MenusModule.h"
 #include "render/RenderModule.h"
 #include "state/GameInfo.h"
-#include "state/StateModule.h"
+#include "levels/GameInfoApi.h"
 #include "ui/UiModule.h"
 
 void RegisterFactoryTypes() {
@@ -33,7 +32,6 @@ void RegisterFactoryTypes() {
     registered = true;
     Ui::RegisterTypes();
     Fx::RegisterTypes();
-    State::RegisterTypes();
     HiddenObject::RegisterTypes();
     Match3::RegisterTypes();
     Menus::RegisterTypes();
@@ -60,7 +58,6 @@ struct ProgramSeam {
 };
 
 const ProgramSeam kProgramSeams[] = {
-    {"game state view of the controls", &Ui::GameStateViewInstalled},
     {"common constants of the controls", &Ui::CommonConstantReaderInstalled},
     {"pause question of the screen", &Ui::PausedQueryInstalled},
     {"effects of the widgets", &Ui::WidgetEffectsMakerInstalled},

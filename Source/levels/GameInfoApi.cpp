@@ -1,6 +1,6 @@
 #include <luabind/luabind.hpp>
 
-#include "state/StateModule.h"
+#include "levels/GameInfoApi.h"
 #include "state/GameInfo.h"
 #include "levels/GameRain.h"
 #include "levels/GameScreens.h"
