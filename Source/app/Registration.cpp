@@ -10,7 +10,6 @@
 #include "sound/SoundSystem.h"
 #include "ui/ControllerManager.h"
 #include "ui/EditBox.h"
-#include "ui/GameStateView.h"
 #include "ui/ScreenDebugInfo.h"
 #include "ui/UiHooks.h"
 #include "ui/WidgetEffects.h"
@@ -18,14 +17,13 @@
 #include "core/CoreModule.h"
 #include "fx/FxModule.h"
 #include "fx/GameView.h"
-#include "fx/PlaneRain.h"
 #include "gallery/GalleryModule.h"
 #include "hidden_object/HiddenObjectModule.h"
 #include "match3/Match3Module.h"
 #include "menus/MenusModule.h"
 #include "render/RenderModule.h"
 #include "state/GameInfo.h"
-#include "state/StateModule.h"
+#include "levels/GameInfoApi.h"
 #include "ui/UiModule.h"
 
 void RegisterFactoryTypes() {
@@ -34,7 +32,6 @@ void RegisterFactoryTypes() {
     registered = true;
     Ui::RegisterTypes();
     Fx::RegisterTypes();
-    State::RegisterTypes();
     HiddenObject::RegisterTypes();
     Match3::RegisterTypes();
     Menus::RegisterTypes();
@@ -61,7 +58,6 @@ struct ProgramSeam {
 };
 
 const ProgramSeam kProgramSeams[] = {
-    {"game state view of the controls", &Ui::GameStateViewInstalled},
     {"common constants of the controls", &Ui::CommonConstantReaderInstalled},
     {"pause question of the screen", &Ui::PausedQueryInstalled},
     {"effects of the widgets", &Ui::WidgetEffectsMakerInstalled},
@@ -70,10 +66,6 @@ const ProgramSeam kProgramSeams[] = {
     {"frame start of the controllers", &Core::ControllerManager::FrameStartHookInstalled},
     {"shift key of the edit boxes", &GUI::EditBox::ShiftQueryInstalled},
     {"game view of the rain", &Fx::GameViewInstalled},
-    {"rain of the game state", [] {
-         const GameInfoHooks& hooks = gameInfo.Hooks();
-         return hooks.rainDrySpell && hooks.setRainForced && hooks.setRainEnabled;
-     }},
     {"options of the music volume controller", &MusicVolumeController::OptionQueriesInstalled},
     {"screensaver preview volumes of the sound", [] { return Sound::soundSystem.HasPreviewVolumes(); }},
     {"Lua API of the game", &LuaApiRegistrationInstalled},
@@ -85,10 +77,6 @@ const ProgramSeam kProgramSeams[] = {
 
 void InstallProgramSeams() {
     RegisterFactoryTypes();
-    GameInfoHooks& hooks = gameInfo.Hooks();
-    hooks.rainDrySpell = [] { ThePlaneRain().StartDrySpell(); };
-    hooks.setRainForced = [](bool on) { ThePlaneRain()._forced = on; };
-    hooks.setRainEnabled = [](bool on) { ThePlaneRain()._enabled = on; };
     Fx::SetGameView(&g_rainView);
     // The pause veil asks the application, which exists only while the game runs.
     Ui::SetPausedQuery([] { return application && application->IsInactive() && !application->IsInSplashLoop(); });

@@ -1,6 +1,6 @@
 #include "fx/GameView.h"
 
-#include "ui/GameStateView.h"
+#include "state/GameInfo.h"
 
 namespace Fx {
 
@@ -9,9 +9,9 @@ const GameView kGameStateOnly;
 const GameView* g_view = nullptr;
 }  // namespace
 
-int GameView::Stage() const { return Ui::GameState().ActivePlayer().stage; }
-int GameView::Round() const { return Ui::GameState().ActivePlayer().round; }
-bool GameView::Screensaver() const { return Ui::GameState().IsScreensaver(); }
+int GameView::Stage() const { return gameInfo.ActivePlayer().stage; }
+int GameView::Round() const { return gameInfo.GetRound(); }
+bool GameView::Screensaver() const { return gameInfo.isScreensaver(); }
 
 void SetGameView(const GameView* view) { g_view = view; }
 

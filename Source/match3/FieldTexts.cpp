@@ -6,6 +6,7 @@
 #include "core/Interpolation.h"
 #include "core/Math.h"
 #include "core/Random.h"
+#include "levels/GameScreens.h"
 #include "fx/ParticleEffect.h"
 #include "sound/SoundSystem.h"
 #include "match3/EffectCurves.h"
@@ -159,7 +160,7 @@ GoTextNew::GoTextNew(float startTime, RectangleTexture* texture, float x, float 
 
 GoTextNew::~GoTextNew() {
     if (_time < 1.0f) return;
-    gameInfo.FadeInGameTrack();
+    GameScreens::FadeInGameTrack(gameInfo);
     if (!_track.empty() && !_trackStarted) {
         _trackStarted = true;
         Sound::soundSystem.FadeInTrack(_track, 2.0f, true);

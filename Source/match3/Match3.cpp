@@ -16,6 +16,7 @@
 #include "fx/AnimatedLetterText.h"
 #include "fx/MusicVolumeController.h"
 #include "sound/SoundSystem.h"
+#include "levels/GameRain.h"
 #include "levels/ISpyEffects.h"
 #include "match3/ArtefactPanelSections.h"
 #include "match3/FieldEffects.h"
@@ -229,7 +230,7 @@ void Match3::StartLevel() {
     _state.hintShown = false;
     _fieldEffects.Close("SimpleFrame");
     SendToBackground(Message("SetTime", std::to_string(_bgPosition / _bgCycle)));
-    gameInfo.ResetRain();
+    GameRain::ResetRain();
 }
 
 void Match3::ShowLevelStart() {

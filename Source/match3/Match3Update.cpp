@@ -11,6 +11,7 @@
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "match3/FieldEffects.h"
 #include "match3/Match3.h"
+#include "levels/GameRain.h"
 #include "state/GameInfo.h"
 #include "state/UsersGameExp.h"
 #include "ui/HandButton.h"
@@ -35,7 +36,7 @@ void Match3::Update(float dt) {
         _previewTimer -= dt;
         if (_previewTimer < 0.0f) {
             _previewTimer = 30.0f + int(RandomUnit() * 29.999);
-            gameInfo.RunNextScreensaverBG();
+            GameRain::RunNextScreensaverBG(gameInfo);
         }
         return;
     }

@@ -31,13 +31,8 @@ constexpr size_t kHiScoreLines = 10;
 
 class Timer;
 
-// What the game state asks of the rain, on a floor above it; the program installs them (and checks at its
-// start that it has).
-struct GameInfoHooks {
-    std::function<void()> rainDrySpell;             // "ResetRain"
-    std::function<void(bool)> setRainForced;        // the screensaver's "Sometimes" rain
-    std::function<void(bool)> setRainEnabled;       // one screensaver background shows no rain
-};
+// The layer of the screensaver's background of country index + 1: "StageLayer_1" and on.
+std::string ScreensaverStageLayer(int index);
 
 // The one game-state object: the player profiles and the active player, progress through the stages,
 // options, hi-scores, statistics, the screensaver settings and the tables of the game's data files.
@@ -56,8 +51,6 @@ public:
     void SetFolders(const std::string& gameFolder, const std::string& userFolder);
     std::string UserFile(const std::string& name) const;
     std::string GameFile(const std::string& name) const;
-    void SetHooks(const GameInfoHooks& hooks) { _hooks = hooks; }
-    GameInfoHooks& Hooks() { return _hooks; }
     // The frame timer stands still while the game is saved, so that writing is not counted as play; not
     // owned, null (the default) when there is none.
     void SetFrameTimer(Timer* timer) { _frameTimer = timer; }
@@ -204,8 +197,8 @@ public:
     void SetCurrentGameType(const std::string& type) { ActivePlayer().currentGameType = type; }
     // "" means the current game type.
     std::string GetGameTrackName(const std::string& gameType);
-    void FadeInGameTrack();
-    void ResetRain();
+    // The track the level type now played fades in with: "" for none.
+    std::string GameTrack();
 
     void AddUsedArtefact(const std::string& id);
     void RemoveUsedArtefact(const std::string& id);
@@ -303,15 +296,14 @@ public:
     bool isScreensaverEnabled() const { return _ssOptions.ssEnable; }
     bool isAnyBackgroundSelected();
     void NewSSOptions();
-    void SetSSOptionsToLayer();
-    void ReadSSOptionsFromLayer();
     void EnableScreensaver();
     void DisableScreensaver();
     void UpdateInstallSSInfo();
     Message RunFirstScreensaverBG();
     Message RunNextScreensaverBG();
-    void UploadScreensaverBG();
-    void ReleaseLastSS();
+    // The background shown before the last switch, and the one shown now; -1 for none.
+    int PreviousScreensaverBG() const { return _ssPrevious; }
+    int ShownScreensaverBG() const { return _ssNext; }
     int GetPreviewStage() const { return _previewStage; }
     float GetCountryDriftFactor() const { return _countryDriftFactor; }
     void RandomizeDriftFactor();
@@ -377,7 +369,6 @@ private:
 
     std::string _gameFolder;
     std::string _userFolder;
-    GameInfoHooks _hooks;
     Timer* _frameTimer = nullptr;
 };
 

@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
-#include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
 #include "state/ISpyStat.h"
 
@@ -257,7 +256,7 @@ std::string GameInfo::GetGameTrackName(const std::string& gameType) {
     return "TimeOut";
 }
 
-void GameInfo::FadeInGameTrack() {
+std::string GameInfo::GameTrack() {
     const PlayerInfo& p = ActivePlayer();
     std::string track;
     if (p.currentGameType == "Match3") {
@@ -267,14 +266,8 @@ void GameInfo::FadeInGameTrack() {
         track = "ISpy_1";
     } else if (p.currentGameType == "Bonus") {
         track = "ISpy_2";
-    } else {
-        return;
     }
-    Sound::soundSystem.FadeInTrack(track, 2.0f, true);
-}
-
-void GameInfo::ResetRain() {
-    if (_hooks.rainDrySpell) _hooks.rainDrySpell();
+    return track;
 }
 
 void GameInfo::AddUsedArtefact(const std::string& id) {

@@ -14,7 +14,6 @@
 #include "platform/paths/DataFile.h"
 #include "state/GameInfo.h"
 #include "state/ISpyStat.h"
-#include "ui/GUIManager.h"
 
 namespace {
 
@@ -527,8 +526,6 @@ void GameInfo::Load() {
 
 void GameInfo::setActivePlayer(const std::string& name) {
     _activePlayerName = name;
-    Core::guiManager.SetProperty("ActivePlayer", name);
-    Core::guiManager.UpdateTexts();
     LoadAllMatch3Stats();
     LoadAllButtonClickStats();
     Log::WriteTitled("Green", "Select player", name);

@@ -6,7 +6,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/Text.h"
-#include "ui/GameStateView.h"
+#include "state/GameInfo.h"
 #include "ui/ControlSupport.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
@@ -28,7 +28,7 @@ RectangleTexture* LinearTexture(const std::string& id) {
     return texture;
 }
 
-int ActiveCycle() { return Ui::GameState().ActivePlayer().cycle; }
+int ActiveCycle() { return gameInfo.getCycle(); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ ImageList::ImageList(const std::string& name, const TiXmlElement* elem)
 ImageList::~ImageList() = default;
 
 int ImageList::OpenCells() const {
-    int n = Ui::GameState().MaxStage();
+    int n = gameInfo.getMaxStage();
     if (n < 0) n = 0;
     if (ActiveCycle() > 1) n = kCells;
     // A stage beyond the last country opens no cell that does not exist.
@@ -62,7 +62,7 @@ int ImageList::OpenCells() const {
 bool ImageList::MouseDown(const Point& p) {
     if (!HitTest(p)) return false;
     const int k = (p.x - _x) / _cellWidth;
-    if (k >= Ui::GameState().MaxStage() && ActiveCycle() < 2) return true;
+    if (k >= gameInfo.getMaxStage() && ActiveCycle() < 2) return true;
     if (IsCell(k)) _enabled[k] = !_enabled[k];
     return true;
 }
@@ -93,7 +93,7 @@ Message ImageList::QueryState(const Message& message) {
 }
 
 std::string ImageList::HintTextId(int k) const {
-    const Ui::PlayerView player = Ui::GameState().ActivePlayer();
+    const PlayerInfo& player = gameInfo.ActivePlayer();
     const int openStage = player.cycle == 1 ? player.stage : kCells;
     if (k > openStage && player.cycle == 1) return "CountryLocked" + ToString(k);
     return (IsEnabled(k - 1) ? "CountryOn" : "CountryOff") + ToString(k);

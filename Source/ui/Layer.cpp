@@ -13,7 +13,7 @@
 #include "core/LoadingProgress.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "ui/GameStateView.h"
+#include "state/GameInfo.h"
 #include "ui/TextureLookup.h"
 #include "ui/Widget.h"
 
@@ -72,7 +72,7 @@ void Layer::LoadControls(const TiXmlElement* controls, const std::string& parent
         // A widget marked "dev" exists only in developer mode, one marked
         // otherwise only outside it.
         if (const char* dev = elem->Attribute("dev")) {
-            if (ParseBool(dev) != Ui::GameState().DevOption()) {
+            if (ParseBool(dev) != gameInfo.getDevOption()) {
                 LoadingProgressStep();
                 continue;
             }

@@ -12,7 +12,7 @@
 #include "core/TimeScale.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
-#include "ui/GameStateView.h"
+#include "state/GameInfo.h"
 #include "ui/ControllerManager.h"
 #include "ui/IController.h"
 #include "ui/Layer.h"
@@ -97,7 +97,7 @@ void ScreenImpl::Update(float dt) {
     for (Layer* layer : layers) {
         for (size_t i = 0; i < layer->_widgets.size(); ++i) layer->_widgets[i]->Update(dt);
     }
-    Ui::GameState().AddPlayTime(dt);
+    gameInfo.ActivePlayer().totalTime += dt;
 }
 
 void ScreenImpl::Draw() {
@@ -159,8 +159,8 @@ void ScreenImpl::DrawPauseVeil() {
 }
 
 void ScreenImpl::DrawDebugInfo() {
-    const int mode = Ui::GameState().DebugScreen();
-    if (mode == 0 || !Ui::GameState().ScriptsStarted()) return;
+    const int mode = gameInfo.getDebugScreen();
+    if (mode == 0 || !gameInfo.getScriptsStarted()) return;
 
     ScreenDebugInfo::Overlay overlay;
     if (mode == 2) {

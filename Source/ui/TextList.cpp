@@ -11,7 +11,7 @@
 #include "core/XmlAttributes.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "ui/GameStateView.h"
+#include "state/GameInfo.h"
 #include "ui/ControlSupport.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
@@ -181,7 +181,7 @@ Message TextList::QueryState(const Message& message) {
     return Message(_name, IsItem(index) ? _items[index] : std::string());
 }
 
-TextList::PlayerHint TextList::HintFor(const Ui::PlayerView& player, int round) {
+TextList::PlayerHint TextList::HintFor(const PlayerInfo& player, int round) {
     int stage = player.stage;
     // Past the last level of the last country the player stands before the first again.
     if (stage == 7 && player.level == 4) {
@@ -211,7 +211,7 @@ void TextList::IconUV(int icon, float& uLeft, float& uRight, float& vBottom, flo
 }
 
 void TextList::Draw() {
-    if (Ui::GameState().IsScreensaver()) return;
+    if (gameInfo.isScreensaver()) return;
     RenderDevice& device = TheRenderDevice();
     int rows = _numOfItems;
     int item = _first;
@@ -270,8 +270,8 @@ void TextList::DrawHint(const Rect& rect, const Color& color) const {
     tip._alpha = 1.0f;
     tip.Draw();
 
-    const Ui::PlayerView player = Ui::GameState().Player(_hoveredPlayer);
-    const PlayerHint hint = HintFor(player, player.round);
+    const PlayerInfo& player = gameInfo.GetPlayer(_hoveredPlayer);
+    const PlayerHint hint = HintFor(player, gameInfo.GetRoundNumber(player));
     const int centreX = rect.x + rect.width / 2;
     if (RectangleTexture* icons = _hintController->Icons()) {
         float uLeft, uRight, vBottom, vTop;

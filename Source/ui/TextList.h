@@ -13,9 +13,7 @@ class TiXmlElement;
 class ToolTip;
 struct Color;
 struct Rect;
-namespace Ui {
-struct PlayerView;
-}
+struct PlayerInfo;
 
 namespace GUI {
 
@@ -81,7 +79,7 @@ public:
         std::string cycle;
         int icon = 0;
     };
-    static PlayerHint HintFor(const Ui::PlayerView& player, int round);
+    static PlayerHint HintFor(const PlayerInfo& player, int round);
     // The icon's place in the 2 x 4 sheet of country icons.
     static void IconUV(int icon, float& uLeft, float& uRight, float& vBottom, float& vTop);
 

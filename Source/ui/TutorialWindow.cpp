@@ -7,7 +7,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/Text.h"
-#include "ui/GameStateView.h"
+#include "state/GameInfo.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
 
@@ -36,10 +36,10 @@ TutorialWindow::TutorialWindow()
 }
 
 bool TutorialWindow::IsHintDone(const std::string& textId) const {
-    return !(Ui::GameState().HintsEnabled() && !Ui::GameState().IsHintShown(textId));
+    return !(gameInfo.getHintsEnabled() && !gameInfo.IsHintShow(textId));
 }
 
-void TutorialWindow::MarkHintShown(const std::string& textId) { Ui::GameState().MarkHintShown(textId); }
+void TutorialWindow::MarkHintShown(const std::string& textId) { gameInfo.ShowHint(textId); }
 
 void TutorialWindow::Show(const std::string& textId) {
     MarkHintShown(textId);

@@ -1,4 +1,3 @@
-#include "ui/GameStateView.h"
 #include "ui/UiHooks.h"
 
 namespace Ui {
@@ -6,8 +5,6 @@ namespace Ui {
 namespace {
 CommonConstantReader g_constantReader = nullptr;
 PausedQuery g_pausedQuery = nullptr;
-GameStateView g_defaults;
-GameStateView* g_view = &g_defaults;
 }  // namespace
 
 void SetCommonConstantReader(CommonConstantReader reader) { g_constantReader = reader; }
@@ -23,11 +20,5 @@ bool GamePaused() { return g_pausedQuery && g_pausedQuery(); }
 bool PausedQueryInstalled() { return g_pausedQuery != nullptr; }
 
 bool CommonConstantReaderInstalled() { return g_constantReader != nullptr; }
-
-bool GameStateViewInstalled() { return g_view != &g_defaults; }
-
-void SetGameStateView(GameStateView* view) { g_view = view ? view : &g_defaults; }
-
-GameStateView& GameState() { return *g_view; }
 
 }  // namespace Ui

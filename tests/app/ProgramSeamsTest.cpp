@@ -22,14 +22,13 @@ struct UnplugCase {
 TEST(ProgramSeams, EachHookTakenAwayIsNamedUntilInstalledAgain) {
     InstallProgramSeams();
     const std::vector<std::string> before = MissingProgramSeams();
-    for (const char* installedHere : {"pause question of the screen", "game view of the rain", "rain of the game state",
+    for (const char* installedHere : {"pause question of the screen", "game view of the rain",
                                       "Lua API of the game", "frame start of the controllers"}) {
         EXPECT_EQ(std::count(before.begin(), before.end(), installedHere), 0) << installedHere;
     }
     const UnplugCase cases[] = {
         {"pause question of the screen", [] { Ui::SetPausedQuery(nullptr); }},
         {"game view of the rain", [] { Fx::SetGameView(nullptr); }},
-        {"rain of the game state", [] { gameInfo.Hooks().setRainEnabled = nullptr; }},
         {"Lua API of the game", [] { SetLuaApiRegistration(nullptr); }},
     };
     for (const UnplugCase& c : cases) {

@@ -74,7 +74,6 @@ TEST(StartAndClose, TheStartInstallsEveryHookTheFloorsNeed) {
 }
 
 TEST(StartAndClose, TheGameStateReachesTheRain) {
-    bool hooksInstalled = false;
     float rateAfterLevelStart = 0.0f;
     bool dryAfterLevelStart = false;
     int viewRainVolume = -1, stateRainVolume = -1;
@@ -92,8 +91,6 @@ TEST(StartAndClose, TheGameStateReachesTheRain) {
 
     GameDriver game(folder);
     game.At(1, [&] {
-        const GameInfoHooks& hooks = gameInfo.Hooks();
-        hooksInstalled = hooks.rainDrySpell && hooks.setRainForced && hooks.setRainEnabled;
         gameInfo.AddNewPlayer("Tester");
         gameInfo.setHintsEnabled(false);
     });
@@ -121,7 +118,6 @@ TEST(StartAndClose, TheGameStateReachesTheRain) {
     game.CaptureAt(330);
     EXPECT_EQ(game.Run(340), 0);
 
-    EXPECT_TRUE(hooksInstalled);
     // A new level starts a dry spell: in the first round of the first stage it lasts 1000 s.
     EXPECT_TRUE(dryAfterLevelStart);
     EXPECT_FLOAT_EQ(rateAfterLevelStart, 1.0f / 1000.0f);

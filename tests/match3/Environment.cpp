@@ -6,7 +6,6 @@
 #include "TestSupport.h"
 #include "artefacts/Artefacts.h"
 #include "render/ResourceManager.h"
-#include "state/StateModule.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ namespace {
 class Match3Environment : public ::testing::Environment {
 public:
     void SetUp() override {
-        State::RegisterTypes();
         std::string catalogue = "<Artefacts>";
         for (char stage : {'a', 'b', 'c'}) {
             for (int n = 1; n <= 8; ++n) {

@@ -495,7 +495,6 @@ TEST_F(GameStateFileTest, ANewProfileIsANewGame) {
     info.AddNewPlayer("Abe");
     EXPECT_EQ(info.GetCurrentGameType(), "NewGame");
     EXPECT_GE(info.GetPlayer("Abe").uid, 1);
-    EXPECT_EQ(Core::guiManager.Properties()["ActivePlayer"], "Abe");
     EXPECT_NE(log.Text().find("Select player"), std::string::npos);
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "StateFixture.h"
-#include "sound/SoundSystem.h"
 
 namespace {
 
@@ -139,29 +138,23 @@ TEST_F(ProgressTest, GameTypesChooseTheirTracks) {
     EXPECT_NE(info.GetGameTrackName(""), "TimeOut") << "the current type; a stage below 0 still names a track";
 }
 
-TEST_F(ProgressTest, TheGameTrackFadesIn) {
-    Sound::soundSystem.ReleaseAndInit();
-    for (const char* id : {"Match3_1", "Match3_2", "Match3_3", "Match3_4", "ISpy_1", "ISpy_2"}) {
-        Sound::soundSystem.AddTrack(id, "Common", "x.ogg", false, true, 1.0f);
-    }
+TEST_F(ProgressTest, EachLevelTypeHasItsTrack) {
     Place("Abe", 1, 1, 1);
     info.SetCurrentGameType("Match3");
-    info.FadeInGameTrack();
-    EXPECT_TRUE(Sound::soundSystem.IsTrackLooping("Match3_1"));
+    EXPECT_EQ(info.GameTrack(), "Match3_1");
+    info.SetCurrentGameType("ISpy");
+    EXPECT_EQ(info.GameTrack(), "ISpy_1");
+    info.SetCurrentGameType("Bonus");
+    EXPECT_EQ(info.GameTrack(), "ISpy_2");
+    info.SetCurrentGameType("PrepareAltarLevel");
+    EXPECT_EQ(info.GameTrack(), "") << "no track of its own";
+    info.SetCurrentGameType("Match3");
     std::set<std::string> later;
     for (int i = 0; i < 60; ++i) {
-        Sound::soundSystem.ReleaseAndInit();
-        for (const char* id : {"Match3_1", "Match3_2", "Match3_3", "Match3_4"}) {
-            Sound::soundSystem.AddTrack(id, "Common", "x.ogg", false, true, 1.0f);
-        }
         Place("Abe", 3, 1, 1);
-        info.FadeInGameTrack();
-        for (const char* id : {"Match3_1", "Match3_2", "Match3_3", "Match3_4"}) {
-            if (Sound::soundSystem.IsTrackPlaying(id)) later.insert(id);
-        }
+        later.insert(info.GameTrack());
     }
     EXPECT_EQ(later, (std::set<std::string>{"Match3_2", "Match3_3", "Match3_4"}));
-    Sound::soundSystem.ReleaseAndInit();
 }
 
 TEST_F(ProgressTest, ElementsFoundInTrainingMoveWithTheFirstWholeArtefact) {

@@ -8,7 +8,6 @@
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "state/GameInfo.h"
-#include "ui/GUIManager.h"
 
 // A game state of its own for each test, with a game folder and a user-data folder in fresh places and
 // the log in a file of its own, so that reports can be counted.
@@ -42,8 +41,6 @@ struct StateFixture : ::testing::Test {
     void SetUp() override {
         info.SetFolders(game.Path(), user.Path());
         std::filesystem::create_directories(user / "Log");
-        // The application sets it up before any script may choose a player.
-        Core::guiManager.AddProperty("ActivePlayer");
     }
 
     void UseExampleLevels() { ASSERT_TRUE(info.LoadLevelsListFromText(kExampleLevels)); }

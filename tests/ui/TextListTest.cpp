@@ -8,7 +8,6 @@
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 #include "state/GameInfo.h"
-#include "ui/GameStateView.h"
 
 using Strings = std::vector<std::string>;
 
@@ -294,7 +293,7 @@ TEST_F(TextListTest, TheHintTellsWhereThePlayerStands) {
         {9, 1, 1, 1, false, "", "", 7},
     };
     for (const Case& c : cases) {
-        Ui::PlayerView player;
+        PlayerInfo player;
         player.stage = c.stage;
         player.level = c.level;
         player.cycle = c.cycle;
@@ -305,7 +304,7 @@ TEST_F(TextListTest, TheHintTellsWhereThePlayerStands) {
         EXPECT_EQ(hint.icon, c.icon) << c.stage;
     }
     // Done with the last country: shown as the first country's first round.
-    Ui::PlayerView done;
+    PlayerInfo done;
     done.stage = 7;
     done.level = 4;
     GUI::TextList::PlayerHint hint = GUI::TextList::HintFor(done, 9);

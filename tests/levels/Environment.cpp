@@ -2,7 +2,7 @@
 
 #include "core/CoreModule.h"
 #include "core/LuaState.h"
-#include "state/StateModule.h"
+#include "levels/GameInfoApi.h"
 
 namespace {
 

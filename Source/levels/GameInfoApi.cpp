@@ -1,12 +1,16 @@
 #include <luabind/luabind.hpp>
 
-#include "state/StateModule.h"
+#include "levels/GameInfoApi.h"
 #include "state/GameInfo.h"
+#include "levels/GameRain.h"
+#include "levels/GameScreens.h"
 
 namespace {
 
 // Lua takes the value; the reference stays the game's.
 bool HintsEnabledValue(GameInfo& info) { return info.HintsEnabled(); }
+
+void ResetRainOf(GameInfo&) { GameRain::ResetRain(); }
 
 luabind::scope GameStateClasses() {
     using luabind::class_;
@@ -61,8 +65,8 @@ luabind::scope GameStateClasses() {
                .def("KillShowHints", &GameInfo::KillShowHints)
                .def("ToggleDebugScreen", &GameInfo::ToggleDebugScreen)
                .def("NoPlayers", &GameInfo::NoPlayers)
-               .def("setActivePlayer", &GameInfo::setActivePlayer)
-               .def("AddNewPlayer", &GameInfo::AddNewPlayer)
+               .def("setActivePlayer", &GameScreens::SetActivePlayer)
+               .def("AddNewPlayer", &GameScreens::AddNewPlayer)
                .def("DeletePlayer", &GameInfo::DeletePlayer)
                .def("getNumberOfPlayers", &GameInfo::getNumberOfPlayers)
                .def("getPlayerName", &GameInfo::getPlayerName)
@@ -102,19 +106,19 @@ luabind::scope GameStateClasses() {
                .def("setCustomCursor", &GameInfo::setCustomCursor)
                .def("getHintsEnabled", &GameInfo::getHintsEnabled)
                .def("setHintsEnabled", &GameInfo::setHintsEnabled)
-               .def("FadeInGameTrack", &GameInfo::FadeInGameTrack)
-               .def("ResetRain", &GameInfo::ResetRain)
+               .def("FadeInGameTrack", &GameScreens::FadeInGameTrack)
+               .def("ResetRain", &ResetRainOf)
                .def("setNeedShowFinalTextOnMap", &GameInfo::setNeedShowFinalTextOnMap)
                .def("isNeedShowFinalTextOnMap", &GameInfo::isNeedShowFinalTextOnMap)
-               .def("ReadSSOptionsFromLayer", &GameInfo::ReadSSOptionsFromLayer)
-               .def("SetSSOptionsToLayer", &GameInfo::SetSSOptionsToLayer)
+               .def("ReadSSOptionsFromLayer", &GameScreens::ReadSSOptionsFromLayer)
+               .def("SetSSOptionsToLayer", &GameRain::SetSSOptionsToLayer)
                .def("isScreensaver", &GameInfo::isScreensaver)
                .def("isScreensaverPreview", &GameInfo::isScreensaverPreview)
                .def("setScreensaver", &GameInfo::setScreensaver)
-               .def("UploadScreensaverBG", &GameInfo::UploadScreensaverBG)
-               .def("ReleaseLastSS", &GameInfo::ReleaseLastSS)
-               .def("RunNextScreensaverBG", &GameInfo::RunNextScreensaverBG)
-               .def("RunFirstScreensaverBG", &GameInfo::RunFirstScreensaverBG)
+               .def("UploadScreensaverBG", &GameScreens::UploadScreensaverBG)
+               .def("ReleaseLastSS", &GameScreens::ReleaseLastSS)
+               .def("RunNextScreensaverBG", &GameRain::RunNextScreensaverBG)
+               .def("RunFirstScreensaverBG", &GameRain::RunFirstScreensaverBG)
                .def("CopySSOptionsToBuff", &GameInfo::CopySSOptionsToBuff)
                .def("CopySSOptionsFromBuff", &GameInfo::CopySSOptionsFromBuff)
                .def("setPreviewSSMode", &GameInfo::setPreviewSSMode)
