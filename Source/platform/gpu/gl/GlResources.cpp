@@ -119,7 +119,10 @@ bool GlTexture::Store(const void* pixels) {
         _opaqueWidth = h > 0 ? w : 0;
         _opaqueHeight = h;
     }
-    if (!_context->MakeCurrent()) return false;
+    return _context->MakeCurrent() && Upload(pixels);
+}
+
+bool GlTexture::Upload(const void* pixels) {
     ++_context->textureBindsBehindDevice;
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -140,16 +143,9 @@ bool GlTexture::Store(const void* pixels) {
 }
 
 void GlTexture::Bind() {
-    if (!_hasStorage) {
-        // Drawn before anything was written: the zeros it holds by contract. Its picture does not change, so
-        // draws already recorded need not be sent first.
-        std::vector<std::uint8_t> zero(static_cast<size_t>(_width) * _height * 4, 0);
-        const GLint internal = _format == Format::A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
-        glBindTexture(GL_TEXTURE_2D, _name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, _width, _height, 0, GL_BGRA, GL_UNSIGNED_BYTE, zero.data());
-        _hasStorage = true;
-    }
+    // Drawn before anything was written: the zeros it holds by contract. Its picture does not change, so
+    // draws already recorded need not be sent first.
+    if (!_hasStorage) Upload(std::vector<std::uint8_t>(static_cast<size_t>(_width) * _height * 4, 0).data());
     glBindTexture(GL_TEXTURE_2D, _name);
 }
 

@@ -38,6 +38,8 @@ private:
     ~GlTexture() override;
     // The whole picture from pixels; the first call defines the storage.
     bool Store(const void* pixels);
+    // Sends the whole picture to the current context; no draw is told of it.
+    bool Upload(const void* pixels);
 
     std::shared_ptr<GlContext> _context;
     GLuint _name = 0;
