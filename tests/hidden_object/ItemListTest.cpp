@@ -9,6 +9,7 @@
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "artefacts/Artefacts.h"
+#include "PictureFiles.h"
 #include "core/Random.h"
 #include "hidden_object/ISpyItems.h"
 #include "levels/ISpyProcessesLayers.h"
@@ -192,21 +193,48 @@ TEST_F(ItemListTest, TrainingPiecesOutsideTheSlotsOrTwiceInOneAreReported) {
     EXPECT_FALSE(items->HasClickableElement());
 }
 
-// The assembling row of four artefacts of the game's own catalogue (read from the built game folder, once per
-// program, as the running game reads it), and the pictures it uploaded let go again with the test's device.
+// The assembling row of the four artefacts Artefact_1_3 .. Artefact_1_6, two pieces each (50 x 100, side by
+// side), from a catalogue read once per program: the same catalogue the field's tests read, so that the
+// program's one catalogue serves both whichever runs first. The pictures the row uploaded go with the test's
+// device.
 class LinkedItemListTest : public ItemListTest {
 protected:
     void SetUp() override {
         ItemListTest::SetUp();
-        testing_support::ScopedWorkingDir cwd(std::string(ORVANDEL_TEST_OUTPUT) + "/../game");
-        if (!artefacts.IsLoaded()) artefacts.Load();
+        LoadCatalogue();
         Xml::TiXmlDocument rowDoc;
         rowDoc.Parse(R"(<AssemblingArtefacts><pos x="40" y="380"/><spacing x="150" y="110"/></AssemblingArtefacts>)");
         processes.AddLayer("Signature");
         row.reset(new ISpyArtefactsAssembling(rowDoc.RootElement(), &constants, &effects));
         row->SetProcesses(&processes);
-        row->CreateForArtefactIds({"Artefact_1_1", "Artefact_1_2", "Artefact_1_3", "Artefact_1_4"});
+        row->CreateForArtefactIds({"Artefact_1_3", "Artefact_1_4", "Artefact_1_5", "Artefact_1_6"});
         ClearLog();
+    }
+    void LoadCatalogue() {
+        ::mkdir((game / "pics").c_str(), 0700);
+        for (int n = 3; n <= 6; ++n) {
+            const std::string prefix = "pics/Artefact_1_" + std::to_string(n) + "_";
+            for (const char* part : {"full", "substr", "small", "smallSubstr", "1", "2"}) {
+                const bool whole = std::string(part) != "1" && std::string(part) != "2";
+                picture_files::WritePng(game / (prefix + part + ".png"),
+                                        picture_files::Pattern(whole ? 100 : 50, 100, true), picture_files::PngKind::Rgba);
+            }
+        }
+        if (artefacts.IsLoaded()) return;
+        std::string text = "<Artefacts>";
+        for (int n = 1; n <= 8; ++n) {
+            const std::string id = "Artefact_1_" + std::to_string(n);
+            if (n < 3 || n > 6) {
+                text += "<Artefact idArtefact=\"" + id + "\" hasSmallElements=\"false\" isPrepareLevel=\"true\"/>";
+                continue;
+            }
+            text += "<Artefact idArtefact=\"" + id + "\" path=\"pics/" + id +
+                    "_\" hasSmallElements=\"false\" isPrepareLevel=\"false\" cx=\"50\" cy=\"50\">"
+                    "<element x=\"0\" y=\"0\" cx=\"25\" cy=\"50\" small_cx=\"12\" small_cy=\"25\"/>"
+                    "<element x=\"50\" y=\"0\" cx=\"25\" cy=\"50\" small_cx=\"12\" small_cy=\"25\"/></Artefact>";
+        }
+        text += "<Artefact idArtefact=\"Crystal_1\" hasSmallElements=\"false\" isPrepareLevel=\"true\"/></Artefacts>";
+        ASSERT_TRUE(artefacts.LoadFromText(text));
     }
     void TearDown() override {
         gameInfo.ActivePlayer().ElementsFound.clear();
@@ -232,17 +260,17 @@ protected:
 
 TEST_F(LinkedItemListTest, EachPieceFliesToItsPlaceInTheRowTurnsAboutItsCentreAndPiecesFoundBeforeStartHidden) {
     ASSERT_EQ(row->Count(), 4);
-    gameInfo.ActivePlayer().ElementsFound.insert(FoundElement("Artefact_1_2", 1));
-    Make({"vase"}, Piece("cup", "Artefact_1_1", 2, 300) + Piece("shard", "Artefact_1_2", 1, 400) +
+    gameInfo.ActivePlayer().ElementsFound.insert(FoundElement("Artefact_1_4", 1));
+    Make({"vase"}, Piece("cup", "Artefact_1_3", 1, 300) + Piece("shard", "Artefact_1_4", 1, 400) +
                        Piece("stray", "Artefact_9_9", 0, 500));
     const FPoint cornerBefore = items->GetItem("cup")->GetPicture()->GetCorner();
-    const int remaining = row->FindById("Artefact_1_2")->GetRemaining();
+    const int remaining = row->FindById("Artefact_1_4")->GetRemaining();
     items->SetAssemblingArtefacts(row.get());
 
     ISpyItem* cup = items->GetItem("cup");
     ASSERT_TRUE(cup->HasTarget());
-    EXPECT_EQ(cup->GetTarget(), row->GetElementScreenPos("Artefact_1_1", 2));
-    const Point centre = row->GetElementCenter("Artefact_1_1", 2);
+    EXPECT_EQ(cup->GetTarget(), row->GetElementScreenPos("Artefact_1_3", 1));
+    const Point centre = row->GetElementCenter("Artefact_1_3", 1);
     EXPECT_EQ(cup->GetPicture()->GetPivot()._x, static_cast<float>(centre.x));
     EXPECT_EQ(cup->GetPicture()->GetPivot()._y, static_cast<float>(centre.y));
     EXPECT_NEAR(cup->GetPicture()->GetCorner()._x, cornerBefore._x, 1e-3f) << "the picture stays where it lies";
@@ -252,7 +280,7 @@ TEST_F(LinkedItemListTest, EachPieceFliesToItsPlaceInTheRowTurnsAboutItsCentreAn
     ISpyItem* shard = items->GetItem("shard");
     EXPECT_EQ(shard->GetState(), ISpyItem::ITEM_HIDDEN);
     EXPECT_TRUE(shard->IsAlreadyFound());
-    EXPECT_EQ(row->FindById("Artefact_1_2")->GetRemaining(), remaining - 1) << "the row shows it found at once";
+    EXPECT_EQ(row->FindById("Artefact_1_4")->GetRemaining(), remaining - 1) << "the row shows it found at once";
 
     // A piece of an artefact the row does not assemble has nowhere to fly.
     EXPECT_FALSE(items->GetItem("stray")->HasTarget());
@@ -261,14 +289,14 @@ TEST_F(LinkedItemListTest, EachPieceFliesToItsPlaceInTheRowTurnsAboutItsCentreAn
     // Linking twice is reported and tells the row nothing more.
     items->SetAssemblingArtefacts(row.get());
     EXPECT_EQ(reports->Count("_assemblingArtefacts == NULL"), 1) << reports->Text();
-    EXPECT_EQ(row->FindById("Artefact_1_2")->GetRemaining(), remaining - 1);
+    EXPECT_EQ(row->FindById("Artefact_1_4")->GetRemaining(), remaining - 1);
 
     // The found piece tells its artefact when it arrives.
-    const int cupRemaining = row->FindById("Artefact_1_1")->GetRemaining();
+    const int cupRemaining = row->FindById("Artefact_1_3")->GetRemaining();
     cup->OnFound();
     for (int i = 0; i < 40 && cup->GetState() == ISpyItem::ITEM_FOUND; ++i) items->Update(0.1f);
     EXPECT_EQ(cup->GetState(), ISpyItem::ITEM_ARRIVED);
-    EXPECT_EQ(row->FindById("Artefact_1_1")->GetRemaining(), cupRemaining - 1);
+    EXPECT_EQ(row->FindById("Artefact_1_3")->GetRemaining(), cupRemaining - 1);
 }
 
 }  // namespace
