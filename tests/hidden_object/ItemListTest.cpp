@@ -9,7 +9,7 @@
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "artefacts/ISpyArtefactsAssembling.h"
 #include "artefacts/Artefacts.h"
-#include "PictureFiles.h"
+#include "TestCatalogue.h"
 #include "core/Random.h"
 #include "hidden_object/ISpyItems.h"
 #include "levels/ISpyProcessesLayers.h"
@@ -193,15 +193,14 @@ TEST_F(ItemListTest, TrainingPiecesOutsideTheSlotsOrTwiceInOneAreReported) {
     EXPECT_FALSE(items->HasClickableElement());
 }
 
-// The assembling row of the four artefacts Artefact_1_3 .. Artefact_1_6, two pieces each (50 x 100, side by
-// side), from a catalogue read once per program: the same catalogue the field's tests read, so that the
-// program's one catalogue serves both whichever runs first. The pictures the row uploaded go with the test's
-// device.
+// The assembling row of the four artefacts of the test program's catalogue; the pictures the row uploaded go
+// with the test's device.
 class LinkedItemListTest : public ItemListTest {
 protected:
     void SetUp() override {
         ItemListTest::SetUp();
-        LoadCatalogue();
+        test_catalogue::WritePictures(game.Path());
+        test_catalogue::Load();
         Xml::TiXmlDocument rowDoc;
         rowDoc.Parse(R"(<AssemblingArtefacts><pos x="40" y="380"/><spacing x="150" y="110"/></AssemblingArtefacts>)");
         processes.AddLayer("Signature");
@@ -209,32 +208,6 @@ protected:
         row->SetProcesses(&processes);
         row->CreateForArtefactIds({"Artefact_1_3", "Artefact_1_4", "Artefact_1_5", "Artefact_1_6"});
         ClearLog();
-    }
-    void LoadCatalogue() {
-        ::mkdir((game / "pics").c_str(), 0700);
-        for (int n = 3; n <= 6; ++n) {
-            const std::string prefix = "pics/Artefact_1_" + std::to_string(n) + "_";
-            for (const char* part : {"full", "substr", "small", "smallSubstr", "1", "2"}) {
-                const bool whole = std::string(part) != "1" && std::string(part) != "2";
-                picture_files::WritePng(game / (prefix + part + ".png"),
-                                        picture_files::Pattern(whole ? 100 : 50, 100, true), picture_files::PngKind::Rgba);
-            }
-        }
-        if (artefacts.IsLoaded()) return;
-        std::string text = "<Artefacts>";
-        for (int n = 1; n <= 8; ++n) {
-            const std::string id = "Artefact_1_" + std::to_string(n);
-            if (n < 3 || n > 6) {
-                text += "<Artefact idArtefact=\"" + id + "\" hasSmallElements=\"false\" isPrepareLevel=\"true\"/>";
-                continue;
-            }
-            text += "<Artefact idArtefact=\"" + id + "\" path=\"pics/" + id +
-                    "_\" hasSmallElements=\"false\" isPrepareLevel=\"false\" cx=\"50\" cy=\"50\">"
-                    "<element x=\"0\" y=\"0\" cx=\"25\" cy=\"50\" small_cx=\"12\" small_cy=\"25\"/>"
-                    "<element x=\"50\" y=\"0\" cx=\"25\" cy=\"50\" small_cx=\"12\" small_cy=\"25\"/></Artefact>";
-        }
-        text += "<Artefact idArtefact=\"Crystal_1\" hasSmallElements=\"false\" isPrepareLevel=\"true\"/></Artefacts>";
-        ASSERT_TRUE(artefacts.LoadFromText(text));
     }
     void TearDown() override {
         gameInfo.ActivePlayer().ElementsFound.clear();
