@@ -49,3 +49,5 @@ void ISpyLayers::InsertAfter(const std::string& referenceName, ISpyObject* objec
         _objects.insert(std::next(i), object);
     }
 }
+
+void ISpyLayers::Remove(ISpyObject* object) { _objects.remove(object); }

@@ -27,6 +27,8 @@ public:
     List::iterator Find(const std::string& name);
     void InsertBefore(ISpyObject* object, const std::string& referenceName);
     void InsertAfter(const std::string& referenceName, ISpyObject* object);
+    // Takes every entry of that object out (its owner is deleting it).
+    void Remove(ISpyObject* object);
 
     List::iterator begin() { return _objects.begin(); }
     List::iterator end() { return _objects.end(); }
