@@ -262,4 +262,50 @@ TEST_F(FieldControlTest, RegionPicturesStayOutOfTheSceneAndEveryOtherPictureIsIn
     EXPECT_EQ(names, expected);
 }
 
+TEST_F(FieldControlTest, ANewPlayersFirstLevelWalksTheTutorialToItsEnd) {
+    gameInfo.ActivePlayer().isTrainedISpy = false;
+    using T = ISpyFieldControl::TrainState;
+    std::vector<int> states;
+    auto note = [&] {
+        if (states.empty() || states.back() != field->GetTrainState()) states.push_back(field->GetTrainState());
+    };
+    field->AcceptMessage(Message("InitLevel"));
+    note();
+    ASSERT_TRUE(RunUntil([&] { return field->GetGameState() == ISpyFieldControl::STATE_PLAY; }));
+    Frame();
+    note();
+    // Hello is up: the scene takes no press and counts no miss.
+    EXPECT_FALSE(Click(PieceCentre(0)));
+    EXPECT_EQ(Stat().GetHits() + Stat().GetMissed(), 0);
+    field->AcceptMessage(Message("TrainWindowKilled"));
+    note();
+    EXPECT_FALSE(Click(PieceCentre(0)));
+    field->AcceptMessage(Message("TrainWindowKilled"));
+    note();
+    EXPECT_TRUE(gameInfo.IsTrainedISpy());
+    EXPECT_TRUE(field->TutorialTimerOn());
+    // Six seconds without a find: only the training artefact's first piece may be found.
+    ASSERT_TRUE(RunUntil([&] { return field->GetTrainState() == T::TRAIN_FIND_PIECE; }, 6 * 60 + 10));
+    note();
+    EXPECT_FALSE(Click(PieceCentre(1))) << "another piece waits";
+    ASSERT_TRUE(Click(PieceCentre(0)));
+    ASSERT_TRUE(RunUntil([&] { return field->GetTrainState() != T::TRAIN_FIND_PIECE; }));
+    note();
+    EXPECT_TRUE(Click(PieceCentre(1))) << "every piece may be found again";
+
+    const std::vector<int> expected = {T::TRAIN_NO_MESSAGES_SHOWN, T::TRAIN_HELLO, T::TRAIN_SHOW_ARTEFACTS,
+                                       T::TRAIN_ALL_MESSAGES_SHOWN, T::TRAIN_FIND_PIECE, T::TRAIN_ALL_MESSAGES_SHOWN};
+    EXPECT_EQ(states, expected);
+}
+
+TEST_F(FieldControlTest, TheSkipButtonEndsTheTutorialAtAnyStep) {
+    gameInfo.ActivePlayer().isTrainedISpy = false;
+    field->AcceptMessage(Message("InitLevel"));
+    ASSERT_TRUE(RunUntil([&] { return field->GetTrainState() == ISpyFieldControl::TrainState::TRAIN_HELLO; }));
+    field->AcceptMessage(Message("TrainSkipPressed"));
+    EXPECT_EQ(field->GetTrainState(), ISpyFieldControl::TrainState::TRAIN_ALL_MESSAGES_SHOWN);
+    EXPECT_TRUE(gameInfo.IsTrainedISpy());
+    EXPECT_TRUE(Click(PieceCentre(3)));
+}
+
 }  // namespace
