@@ -56,6 +56,7 @@ LoadEffects("Particles.xml")
 InitPlaneRain()
 GUI:LoadText("Texts.xml")
 GUI:LoadText("ArtefactTexts.xml")
+GUI:LoadText("ISpyTexts.xml")
 -- The catalogue wants "#Light" known, so it comes after the resources.
 LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")
