@@ -302,6 +302,8 @@ void ISpyFieldControl::MouseMove(const Point& p) {
 }
 
 void ISpyFieldControl::AddScore(int points) {
+    // Nothing to count up (a level won without an accuracy bonus).
+    if (points <= 0) return;
     if (std::shared_ptr<ISpyProcessesLayer> layer = ProcessLayer("ScoreIncreasing"))
         layer->AddProcess(std::make_shared<ISpyScoreIncreaser>(&_scoreCounter, points));
     PlayerInfo& player = gameInfo.ActivePlayer();

@@ -162,7 +162,11 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
                 game.CaptureAt(complete.frame);
             }
             lastState = state;
-            if (showStatistics > 0 && TopLayerName() == "FirstLayer") leftLevel = true;
+            if (showStatistics > 0 && TopLayerName() == "FirstLayer" && !leftLevel) {
+                leftLevel = true;
+                // Nothing more to see: the game ends as the user would end it.
+                game.CloseWindow();
+            }
             if (state != ISpyFieldControl::STATE_PLAY || TopLayerName() != "ISpyFieldControl") return;
             if (start.frame < 0) {
                 // The cross-fade is over: the scene stands as the player first sees it.

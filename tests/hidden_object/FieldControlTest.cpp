@@ -308,4 +308,22 @@ TEST_F(FieldControlTest, TheSkipButtonEndsTheTutorialAtAnyStep) {
     EXPECT_TRUE(Click(PieceCentre(3)));
 }
 
+TEST_F(FieldControlTest, AScorePassingMultiplesOfTheLifeBonusGivesOneLifeEachTime) {
+    StartLevel();
+    ASSERT_EQ(gameInfo.Constants().lifeBonusScores, 5000);
+    const int reports = log.Total();
+    struct Case {
+        int score, points, livesGained;
+    } const cases[] = {{4900, 50, 0}, {4900, 100, 1}, {4900, 10200, 1}, {10000, 4999, 0}, {7000, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.score) + " + " + std::to_string(c.points));
+        gameInfo.ActivePlayer().score = c.score;
+        gameInfo.ActivePlayer().lives = 3;
+        field->AddScore(c.points);
+        EXPECT_EQ(Score(), c.score + c.points);
+        EXPECT_EQ(gameInfo.ActivePlayer().lives, 3 + c.livesGained);
+    }
+    EXPECT_EQ(log.Total(), reports) << "no points, nothing counted up, nothing reported";
+}
+
 }  // namespace
