@@ -33,8 +33,7 @@ ISpyAction::ISpyAction(ISpyItems* items, const TiXmlElement* defaults, const TiX
     const char* type = action->Attribute("type");
     AssertOnceAbout(type != NULL, kAction, "type", "action attribute \"type\"");
     _type = TypeOf(type);
-    AssertOnceAbout(!type || _type != TYPE_NONE, kAction, "type " + std::string(type ? type : ""),
-                    "action type \"" + std::string(type ? type : "") + "\"");
+    if (type && _type == TYPE_NONE) AssertOnceAbout(false, kAction, "type", "action type \"" + std::string(type) + "\"");
     ReadTiming(defaults, action);
     switch (_type) {
     case TYPE_SHOW:
@@ -77,10 +76,10 @@ void ISpyAction::ReadTiming(const TiXmlElement* defaults, const TiXmlElement* ac
     float defaultStart = 0.0f;
     float defaultDuration = 0.0f;
     if (defaults) {
-        const bool hasStart = ReadXmlFloatAttribute(defaults, defaultStart, "start");
-        const bool hasDuration = ReadXmlFloatAttribute(defaults, defaultDuration, "duration");
-        AssertOnceAbout(hasStart, kAction, "default start", "defaultAction attribute \"start\"");
-        AssertOnceAbout(hasDuration, kAction, "default duration", "defaultAction attribute \"duration\"");
+        ReadXmlFloatAttribute(defaults, defaultStart, "start");
+        ReadXmlFloatAttribute(defaults, defaultDuration, "duration");
+        AssertOnce(defaults->Attribute("start") != NULL, kAction, "default start");
+        AssertOnce(defaults->Attribute("duration") != NULL, kAction, "default duration");
     }
     _start = defaultStart;
     _duration = defaultDuration;
@@ -125,7 +124,7 @@ void ISpyAction::Place(ISpyObject* effect, const TiXmlElement* action) {
 
 bool ISpyAction::Update(float t) {
     if (t < _start) {
-        AssertOnce(_state == STATE_WAITING || !_target, kAction, "_state == STATE_WAITING");
+        if (_target) AssertOnce(_state == STATE_WAITING, kAction, "_state == STATE_WAITING");
         return false;
     }
     if (!_target || _state == STATE_FINISHED) return true;
@@ -162,12 +161,25 @@ void ISpyAction::Rewind() {
 void ISpyAction::Reload(const TiXmlElement* defaults, const TiXmlElement* action) {
     Assert(action != NULL);
     if (!action) return;
-    const int type = TypeOf(action->Attribute("type"));
-    static const char* const kSameType[] = {"_type == TYPE_SHOW", "_type == TYPE_HIDE", "_type == TYPE_EFFECT",
-                                            "_type == TYPE_SOUND"};
-    const bool same = type == _type && _type != TYPE_NONE;
-    AssertOnce(same, kAction, _type >= 0 && _type <= TYPE_SOUND ? kSameType[_type] : "false");
-    if (!same) return;
+    // The step keeps its target and its place in the draw list: only its own kind can be read into it.
+    switch (TypeOf(action->Attribute("type"))) {
+    case TYPE_SHOW:
+        AssertOnce(_type == TYPE_SHOW, kAction, "reload type");
+        break;
+    case TYPE_HIDE:
+        AssertOnce(_type == TYPE_HIDE, kAction, "reload type");
+        break;
+    case TYPE_EFFECT:
+        AssertOnce(_type == TYPE_EFFECT, kAction, "reload type");
+        break;
+    case TYPE_SOUND:
+        AssertOnce(_type == TYPE_SOUND, kAction, "reload type");
+        break;
+    default:
+        AssertOnce(false, kAction, "reload type");
+        break;
+    }
+    if (TypeOf(action->Attribute("type")) != _type || !_target) return;
     const int state = _state;
     ReadTiming(defaults, action);
     if (_type == TYPE_SHOW || _type == TYPE_HIDE) {

@@ -49,10 +49,9 @@ ISpyItems::ISpyItems(const ISpyItemCommon* common, ISpyPictures* pictures, ISpyE
         }
         if (trainId.empty() || !item->IsElement() || item->GetArtefactId() != trainId) continue;
         const int nElement = item->GetElementIndex();
-        const bool inRange = 0 <= nElement && nElement < static_cast<int>(_trainItems.size());
-        AssertOnceAbout(inRange, kItems, "0 <= nElement && nElement < static_cast<int>(_trainItems.size())",
+        AssertOnceAbout(0 <= nElement && nElement < static_cast<int>(_trainItems.size()), kItems, "training number",
                         "training piece \"" + item->GetName() + "\"");
-        if (!inRange) continue;
+        if (nElement < 0 || nElement >= static_cast<int>(_trainItems.size())) continue;
         AssertOnceAbout(_trainItems[nElement] == NULL, kItems, "_trainItems[nElement] == NULL",
                         "training piece \"" + item->GetName() + "\"");
         if (!_trainItems[nElement]) _trainItems[nElement] = item;
@@ -88,10 +87,10 @@ void ISpyItems::SetAssemblingArtefacts(ISpyArtefactsAssembling* assembling) {
     if (_assemblingArtefacts || !assembling) return;
     _assemblingArtefacts = assembling;
     Log::RepeatCount repeats;
-    for (auto& entry : _mapItems) {
-        ISpyItem* item = entry.second;
+    for (auto i = _mapItems.begin(); i != _mapItems.end(); ++i) {
+        ISpyItem* item = i->second;
         if (!item->IsElement()) continue;
-        AssertOnceAbout(item->IsEnabled(), kItems, "i->second->IsEnabled()", "piece \"" + item->GetName() + "\"");
+        AssertOnceAbout(i->second->IsEnabled(), kItems, "enabled", "piece \"" + item->GetName() + "\"");
         const std::string& id = item->GetArtefactId();
         const int n = item->GetElementIndex();
         // A piece of an artefact this level does not assemble has nowhere to fly: it stays scenery.
@@ -183,10 +182,9 @@ void ISpyItems::EnableTrainItem() {
 }
 
 void ISpyItems::EnableTrainItemNumber(int number) {
-    const bool inRange = 0 < number && number <= static_cast<int>(_trainItems.size());
-    AssertOnce(inRange, kItems, "0 < number && number <= static_cast<int>(_trainItems.size())");
-    if (!inRange) return;
+    AssertOnce(0 < number && number <= static_cast<int>(_trainItems.size()), kItems, "train number");
+    if (number <= 0 || number > static_cast<int>(_trainItems.size())) return;
+    AssertOnce(_trainItems[number-1] != NULL, kItems, "train slot");
     ISpyItem* item = _trainItems[number - 1];
-    AssertOnce(item != NULL, kItems, "_trainItems[number-1] != NULL");
     if (item && item->GetState() == ISpyItem::ITEM_INACTIVE) item->SetState(ISpyItem::ITEM_ACTIVE);
 }

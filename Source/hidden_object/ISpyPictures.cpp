@@ -17,14 +17,13 @@ const char* const kPicture = "ISpyPicture";
 const float kPi = 3.14159265358979f;
 const Color kHighlight(0, 255, 0, 255);
 
-// Digits from text[i] on into value; false when there is none. A number past 1023 that goes on is reported
-// once it does (the reading stops there and the id matches nothing).
-bool ReadNumber(const std::string& text, size_t& i, int& value, bool& overflow, const char* what) {
+// Digits from text[i] on into value; false when there is none. Reading stops at a number past 1023 that
+// goes on (overflow set): no artefact has that many pieces, and the next digit could leave the int range.
+bool ReadNumber(const std::string& text, size_t& i, int& value, bool& overflow) {
     const size_t first = i;
     value = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         if (value >= 1024) {
-            AssertOnceAbout(false, kPicture, std::string(what) + " < 1024", "object id \"" + text + "\"");
             overflow = true;
             return false;
         }
@@ -41,13 +40,13 @@ ISpyPicture::ISpyPicture(const std::string& artPrefix, const TiXmlElement* pictu
     if (!picture) return;
     float x = 0.0f;
     float y = 0.0f;
-    const bool hasX = ReadXmlFloatAttribute(picture, x, "x");
-    const bool hasY = ReadXmlFloatAttribute(picture, y, "y");
-    AssertOnceAbout(hasX, kPicture, "x", "picture attribute \"x\"");
-    AssertOnceAbout(hasY, kPicture, "y", "picture attribute \"y\"");
+    ReadXmlFloatAttribute(picture, x, "x");
+    ReadXmlFloatAttribute(picture, y, "y");
+    AssertOnce(picture->Attribute("x") != NULL, kPicture, "x");
+    AssertOnce(picture->Attribute("y") != NULL, kPicture, "y");
     _center = FPoint(x, y);
     const char* color = picture->Attribute("color");
-    AssertOnceAbout(color != NULL, kPicture, "color", "picture attribute \"color\"");
+    AssertOnce(picture->Attribute("color") != NULL, kPicture, "color");
     if (color) _color = Color::FromString(color);
     ReadXmlFloatAttribute(picture, _angle, "angle");
     ReadXmlFloatAttribute(picture, _xZoom, "xZoom");
@@ -97,22 +96,25 @@ void ISpyPicture::DeriveArtefactElement(const std::string& artPrefix) {
 
 bool ISpyPicture::ParseObjectId(const std::string& objectId, int& nArtefact, int& nElement) {
     size_t i = 0;
-    bool overflow = false;
     if (objectId.empty() || objectId[i++] != 'a') return false;
     int artefact = 0;
-    if (!ReadNumber(objectId, i, artefact, overflow, "artefact")) return false;
+    bool overflow = false;
+    if (!ReadNumber(objectId, i, artefact, overflow)) {
+        AssertOnceAbout(artefact < 1024, kPicture, "artefact < 1024", "object id \"" + objectId + "\"");
+        return false;
+    }
     if (i >= objectId.size() || objectId[i++] != 'e') return false;
     int element = 0;
-    if (!ReadNumber(objectId, i, element, overflow, "element")) return false;
+    if (!ReadNumber(objectId, i, element, overflow)) {
+        AssertOnceAbout(element < 1024, kPicture, "element < 1024", "object id \"" + objectId + "\"");
+        return false;
+    }
     if (i != objectId.size()) return false;
-    const bool artefactInRange = 1 <= artefact && artefact <= 4;
-    const bool elementInRange = 1 <= element;
-    AssertOnceAbout(artefactInRange, kPicture, "1 <= nArtefact && nArtefact <= 4", "object id \"" + objectId + "\"");
-    AssertOnceAbout(elementInRange, kPicture, "1 <= nElement", "object id \"" + objectId + "\"");
-    if (!artefactInRange || !elementInRange) return false;
     nArtefact = artefact;
     nElement = element;
-    return true;
+    AssertOnceAbout(1 <= nArtefact && nArtefact <= 4, kPicture, "nArtefact", "object id \"" + objectId + "\"");
+    AssertOnceAbout(1 <= nElement, kPicture, "nElement", "object id \"" + objectId + "\"");
+    return 1 <= nArtefact && nArtefact <= 4 && 1 <= nElement;
 }
 
 std::string ISpyPicture::GetAttribute(const std::string& name) const {
@@ -217,7 +219,7 @@ ISpyPictures::ISpyPictures(const TiXmlElement* objects, ISpyResourceManager* res
             if (std::strcmp(e->Value(), "picture") == 0) _pictures.push_back(new ISpyPicture(artPrefix, e, resources));
         }
     }
-    AssertOnce(_pictures.size() > 0, "ISpyPictures", "size() > 0");
+    AssertOnce(size() > 0, "ISpyPictures", "size() > 0");
 }
 
 ISpyPictures::~ISpyPictures() {
@@ -225,7 +227,6 @@ ISpyPictures::~ISpyPictures() {
 }
 
 ISpyPicture* ISpyPictures::GetPicture(int index) const {
-    const bool inside = 0 <= index && index < Count();
-    AssertOnce(inside, "ISpyPictures", "GetPicture");
-    return inside ? _pictures[index] : nullptr;
+    AssertOnce(0 <= index && index < Count(), "ISpyPictures", "GetPicture");
+    return 0 <= index && index < Count() ? _pictures[index] : nullptr;
 }

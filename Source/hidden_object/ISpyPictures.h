@@ -91,5 +91,7 @@ public:
     ISpyPicture* GetPicture(int index) const;
 
 private:
+    size_t size() const { return _pictures.size(); }
+
     std::vector<ISpyPicture*> _pictures;
 };
