@@ -22,6 +22,21 @@ constexpr float kPi = 3.14159265f;
 constexpr int kSceneSize = 600;    // the scene, square, right of the 200 wide panel
 constexpr float kSceneLeft = 200;  // its left edge in game space
 
+// A small generator of our own, so that the scenes come out the same with every compiler.
+class Dice {
+public:
+    explicit Dice(unsigned seed) : _state(seed * 2654435761u + 12345u) {}
+    float Next() {
+        _state = _state * 1664525u + 1013904223u;
+        return float((_state >> 8) & 0xFFFFFF) / float(0x1000000);
+    }
+    float Between(float lo, float hi) { return lo + (hi - lo) * Next(); }
+    int Below(int n) { return std::min(n - 1, int(Next() * n)); }
+
+private:
+    unsigned _state;
+};
+
 // ---- Paints
 
 // Lit from the upper left like a rounded body: light at (lx, ly) of the box, dark at the far side.
@@ -407,19 +422,24 @@ Picture Mirror(const Colours&) {
     return c;
 }
 
+// A bunch of herbs hung up to dry, head down: stems fanning from the tie, grey-green leaves drooping along
+// them and small purple flowers at their tips.
 Picture Herbs(const Colours&) {
     auto c = std::make_unique<Canvas>(46, 86);
     c->Fill(Stroke({23, 0, 23, 18}, 0.8f, 0.8f), Hex(0x8A6A3A));
+    Dice dice(4711);
     for (int i = 0; i < 9; ++i) {
-        const float dx = (i - 4) * 3.5f;
-        const std::vector<float> stem = {23, 18, 23 + dx * 0.6f, 40, 23 + dx, 78};
-        c->Fill(Stroke(stem, 0.9f, 0.6f), Hex(0x4A5A2A));
-        for (int j = 0; j < 5; ++j) {
-            const float y = 34 + j * 9.0f, x = 23 + dx * (0.45f + j * 0.12f);
-            c->Fill(Ellipse(x + (j % 2 ? 3.0f : -3.0f), y, 3.2f, 1.8f), Hex(j % 2 ? 0x6A7A3A : 0x7A8A48));
+        const float dx = (i - 4) * 2.6f + dice.Between(-1.5f, 1.5f), length = dice.Between(48, 64);
+        const float endX = 23 + dx * 1.6f, endY = 18 + length;
+        c->Fill(Stroke({23, 18, 23 + dx * 0.8f, 18 + length * 0.5f, endX, endY}, 0.8f, 0.5f), Hex(0x5A5A30));
+        for (int j = 0; j < 4; ++j) {
+            const float t = 0.3f + 0.17f * j, x = 23 + dx * 1.6f * t, y = 18 + length * t;
+            const float side = (i + j) % 2 ? 1.0f : -1.0f;
+            c->Fill(Stroke({x, y, x + side * 4, y + 4}, 1.3f, 0.4f), Hex(j % 2 ? 0x7A8050 : 0x8A8A5A));
         }
+        c->Fill(Ellipse(endX, endY + 2, 2.2f, 3.5f), Hex(i % 3 ? 0x7A5A9A : 0x9A7AB8));
     }
-    c->Fill(RoundRect(17, 16, 12, 6, 2), Hex(0xA8342A));
+    c->Fill(RoundRect(18, 15, 10, 6, 2), Hex(0xB09060));
     return c;
 }
 
@@ -769,21 +789,6 @@ std::unique_ptr<Canvas> PaintSceneBackground(int stage) {
 }
 
 namespace {
-
-// A small generator of our own, so that the scenes come out the same with every compiler.
-class Dice {
-public:
-    explicit Dice(unsigned seed) : _state(seed * 2654435761u + 12345u) {}
-    float Next() {
-        _state = _state * 1664525u + 1013904223u;
-        return float((_state >> 8) & 0xFFFFFF) / float(0x1000000);
-    }
-    float Between(float lo, float hi) { return lo + (hi - lo) * Next(); }
-    int Below(int n) { return std::min(n - 1, int(Next() * n)); }
-
-private:
-    unsigned _state;
-};
 
 struct Placed {
     std::string texture;
