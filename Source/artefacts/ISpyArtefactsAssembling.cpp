@@ -26,7 +26,9 @@ ISpyArtefactsAssembling::ISpyArtefactsAssembling(const TiXmlElement* elem, const
     if (const TiXmlElement* spacing = elem->FirstChildElement("spacing")) _spacing = Point(spacing);
 }
 
-ISpyArtefactsAssembling::~ISpyArtefactsAssembling() {
+ISpyArtefactsAssembling::~ISpyArtefactsAssembling() { ReleaseAll(); }
+
+void ISpyArtefactsAssembling::ReleaseAll() {
     for (const Entry& artefact : _artefacts) artefact->ReleaseResources();
     _artefacts.clear();
 }

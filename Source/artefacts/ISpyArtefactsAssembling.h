@@ -42,6 +42,8 @@ public:
     // Where the row stands; the match-3 screen moves it so that its artefact's centre lands where it wants.
     void SetPos(int x, int y) { _pos = Point(x, y); }
     void Show();
+    // Every artefact lets go of its pictures and the list empties: the next level builds its own.
+    void ReleaseAll();
 
     void Update(float dt);
     void Draw();

@@ -1,6 +1,8 @@
 #include "hidden_object/HiddenObjectModule.h"
 
+#include "hidden_object/ISpyFieldControl.h"
 #include "state/ISpyConstants.h"
+#include "ui/Factories.h"
 #include "ui/UiHooks.h"
 
 namespace HiddenObject {
@@ -13,7 +15,13 @@ float CommonConstant(const std::string& name, float fallback) {
 
 }  // namespace
 
-void RegisterTypes() { Ui::SetCommonConstantReader(&CommonConstant); }
+void RegisterTypes() {
+    Ui::SetCommonConstantReader(&CommonConstant);
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    Core::widgetFactory.Register<ISpyFieldControl>("ISpyFieldControl");
+}
 
 void ReleaseCommonConstants() { ISpyConstants::ReleaseCommon(); }
 

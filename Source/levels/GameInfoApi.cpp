@@ -132,6 +132,8 @@ luabind::scope GameStateClasses() {
                .def("SetCurrentGameType", &GameInfo::SetCurrentGameType)
                .def("GetCurrentGameType", &GameInfo::GetCurrentGameType)
                .def("InitISpy", &GameInfo::InitISpy)
+               .def("IsTrainedISpy", &GameInfo::IsTrainedISpy)
+               .def("SetTrainedISpy", &GameInfo::SetTrainedISpy)
                .def("InitBonus", &GameInfo::InitBonus);
 }
 

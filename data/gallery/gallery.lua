@@ -51,6 +51,26 @@ function GalleryOpened()
     GalleryWidget("PlayersList"):AcceptMessage(Message("UpdateButtons"))
 end
 
+-- The first stage's hidden-object scene, played by a player of its own made afresh: a new one (the tutorial
+-- runs) or one who has been through the tutorial. The player who was active comes back with the gallery.
+local kScenePlayers = { [false] = "Scene Newcomer", [true] = "Scene Regular" }
+
+function StartGalleryScene(trained)
+    local before = gameInfo:getName()
+    local name = kScenePlayers[trained]
+    if gameInfo:isPlayerExist(name) then gameInfo:DeletePlayer(name) end
+    gameInfo:AddNewPlayer(name)
+    gameInfo:setStage(1)
+    gameInfo:setLevel(2)
+    gameInfo:setNumber(1)
+    if trained then gameInfo:SetTrainedISpy() end
+    StartISpyLevel("Gallery", nil, function()
+        gameInfo:DeletePlayer(name)
+        gameInfo:setActivePlayer(before)
+        GalleryOpened()
+    end)
+end
+
 function GalleryHandler(message)
     if message:is("BackButton", "press") then
         MusicFor("Match3_1", "MainMenu", true)
@@ -73,6 +93,10 @@ function GalleryHandler(message)
         UploadResourceGroup("StageLayer_1")
         GUI:getLayer("FieldShow"):getWidget("Field"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "FieldShow" })
+    elseif message:is("SceneButton", "press") then
+        StartGalleryScene(false)
+    elseif message:is("TrainedSceneButton", "press") then
+        StartGalleryScene(true)
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })

@@ -69,3 +69,67 @@ function StageLeft()
     end
     ReleaseResourceGroup("Match3")
 end
+
+-- The hidden-object level of the slot the active player stands on. Whoever starts it names the screen the
+-- level leads back to (and that screen's own fade, if any).
+local iSpyBack = { layer = "FirstLayer", fade = "StartCrossCycle", left = nil }
+
+local function ISpyField()
+    return GUI:getLayer("ISpyFieldControl"):getWidget("GameField")
+end
+
+-- left: run once the level is out of sight.
+function StartISpyLevel(backLayer, backFade, left)
+    iSpyBack = { layer = backLayer, fade = backFade, left = left }
+    gameInfo:SetCurrentGameType("ISpy")
+    gameInfo:InitISpy()
+    -- The panel, the buttons and the artefacts' pictures are in memory only while a level is played.
+    UploadResourceGroup("Level")
+    UploadResourceGroup("Artefacts")
+    ISpyField():AcceptMessage(Message("InitLevel"))
+    Sound:FadeOutTrack("MainMenu", 1)
+    Transition("CrossFade", { Layer1 = "ISpyFieldControl" })
+end
+
+-- The level lets its scene go once it is out of sight.
+function ISpyLevelLeft()
+    ISpyField():AcceptMessage(Message("ReleaseResources"))
+    ReleaseResourceGroup("Level")
+    if iSpyBack.left then iSpyBack.left() end
+end
+
+local function LeaveISpyLevel()
+    gameInfo:Save()
+    MusicFor("ISpy_1", "MainMenu", true)
+    local settings = { Layer1 = iSpyBack.layer, EndHandler = "ISpyLevelLeft" }
+    if iSpyBack.fade then settings.FadeName = iSpyBack.fade end
+    Transition("CrossFade", settings)
+end
+
+-- The scene's buttons and the level's end: the won level is in the saved game when the statistics are
+-- asked for, and the statistics panel has a screen of its own.
+function ISpyLevelHandler(message)
+    if message:is("HintButton", "press") then
+        ISpyField():AcceptMessage(Message("ShowHint"))
+    elseif message:is("MenuButton", "press") or message:is("ShowStatistics") then
+        LeaveISpyLevel()
+    end
+end
+
+-- The tutorial windows over the scene: OK closes a window, the skip button ends the tutorial; once a
+-- window has faded out the level hears of it and may open the next one. The scene's buttons work under
+-- the windows as they do without them.
+function ISpyTrainHandler(message)
+    local window = GUI:getLayer(getCurrentLayer()):getWidget("TrainWindow")
+    if message:is("HintButton", "press") or message:is("MenuButton", "press") then
+        ISpyLevelHandler(message)
+    elseif message:is("Train-OK", "press") then
+        window:AcceptMessage(Message("Hide"))
+    elseif message:is("Train-Skip", "press") then
+        ISpyField():AcceptMessage(Message("TrainSkipPressed"))
+        window:AcceptMessage(Message("Hide"))
+    elseif message:is("KillMe") then
+        Screen:popLayer()
+        ISpyField():AcceptMessage(Message("TrainWindowKilled"))
+    end
+end

@@ -8,7 +8,11 @@
 #include <utility>
 
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "app/Program.h"
+#include "platform/gpu/Device.h"
+#include "platform/window/Window.h"
+#include "render/RenderDevice.h"
 
 bool RunGameInOwnHome(const std::string& gameFolder, FrameHook& hook) {
     // Short names: the instance's socket lives below the home, and socket paths are short.
@@ -32,4 +36,20 @@ bool RunGameInOwnHome(const std::string& gameFolder, FrameHook& hook) {
     Application::SetFrameHook(nullptr);
     std::filesystem::remove_all(home);
     return true;
+}
+
+void CloseGame() {
+    if (application && application->GetMainWindow())
+        application->GetMainWindow()->Window().InjectEvent(platform::WindowEvent::Make(platform::WindowEvent::Close));
+}
+
+void WriteBenchPicture(const std::string& name) {
+    const char* folder = std::getenv("ORVANDEL_BENCH_PICTURES");
+    platform::gpu::Device* device = TheRenderDevice().GetDevice();
+    platform::gpu::FrameImage image;
+    if (folder && device && device->ReadBackBuffer(image)) platform::gpu::WritePng(image, std::string(folder) + "/" + name);
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

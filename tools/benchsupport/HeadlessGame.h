@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 class FrameHook;
@@ -8,3 +9,11 @@ class FrameHook;
 // runtime folders) that is removed afterwards, so that a benchmark run leaves no profile or log behind.
 // False when that home could not be made.
 bool RunGameInOwnHome(const std::string& gameFolder, FrameHook& hook);
+
+// Closes the running game's window as the user would: the game ends after the frame.
+void CloseGame();
+// Writes the frame now on the back buffer as <name> into the folder ORVANDEL_BENCH_PICTURES names; nothing
+// when it is unset.
+void WriteBenchPicture(const std::string& name);
+// Milliseconds since then.
+double MillisecondsSince(std::chrono::steady_clock::time_point start);

@@ -52,7 +52,6 @@ constexpr int kLoads = 20;
 // The intro's titles hold the field for 4.5 seconds.
 constexpr int kIntroFrames = 300;
 
-double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 double Median(std::vector<double> ms) { return Percentile(std::move(ms), 50); }
 
@@ -60,11 +59,6 @@ double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-void CloseGame() {
-    if (application && application->GetMainWindow())
-        application->GetMainWindow()->Window().InjectEvent(platform::WindowEvent::Make(platform::WindowEvent::Close));
 }
 
 Match3* StageField() {
@@ -112,8 +106,8 @@ public:
         const int busyFrom = kOpenAt + kIntroFrames;
         if (!splash && _idle) {
             // BeforeFrame has counted this frame already.
-            if (_frame - 1 == kOpenAt - 1) WritePicture("first-screen.png");
-            if (_frame - 1 == kOpenAt + kIntroFrames + 60) WritePicture("level.png");
+            if (_frame - 1 == kOpenAt - 1) WriteBenchPicture("first-screen.png");
+            if (_frame - 1 == kOpenAt + kIntroFrames + 60) WriteBenchPicture("level.png");
         }
         if (splash || _idle || _frame <= busyFrom + 1 || _frame > busyFrom + _frames + 1) return;
         platform::gpu::Device* device = TheRenderDevice().GetDevice();
@@ -132,14 +126,6 @@ public:
     double idleCpuShare = -1.0;
 
 private:
-    static void WritePicture(const char* name) {
-        const char* folder = std::getenv("ORVANDEL_BENCH_PICTURES");
-        platform::gpu::Device* device = TheRenderDevice().GetDevice();
-        platform::gpu::FrameImage image;
-        if (folder && device && device->ReadBackBuffer(image))
-            platform::gpu::WritePng(image, std::string(folder) + "/" + name);
-    }
-
     // The level opens once the first screen has stood for a while, and is timed once its intro is over.
     void Idle(Clock::time_point now) {
         if (_frame == kOpenAt) Open();
@@ -170,7 +156,7 @@ private:
         for (int k = 0; k < kLoads; ++k) {
             const Clock::time_point start = Clock::now();
             _field->AcceptMessage(Message("LoadLevel"));
-            loadTimes.push_back(Since(start));
+            loadTimes.push_back(MillisecondsSince(start));
             if (k + 1 < kLoads) _field->AcceptMessage(Message("ReleaseResources"));
         }
     }

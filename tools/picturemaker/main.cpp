@@ -2,6 +2,7 @@
 // With --all <output folder> <list file> it paints every picture it knows and lists them in the list file;
 // --list prints their names.
 // With --artefacts <game folder> it paints every artefact and writes their catalogue beside them.
+// With --scenes <game folder> [<preview folder>] it paints the hidden-object scenes and writes their level files.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "ArtefactPictures.h"
 #include "platform/image/PictureWriter.h"
 #include "Pictures.h"
+#include "ScenePictures.h"
 
 namespace {
 
@@ -47,10 +49,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: picturemaker <output folder> <file name>...\n"
                              "       picturemaker --all <output folder> <list of outputs>\n"
                              "       picturemaker --list\n"
-                             "       picturemaker --artefacts <game folder>\n");
+                             "       picturemaker --artefacts <game folder>\n"
+                             "       picturemaker --scenes <game folder> [<preview folder>]\n");
         return 2;
     }
     if (std::string(argv[1]) == "--artefacts") return WriteGameArtefacts(argv[2]) ? 0 : 1;
+    if (std::string(argv[1]) == "--scenes") return WriteHiddenObjectScenes(argv[2], 7, argc > 3 ? argv[3] : "") ? 0 : 1;
     if (std::string(argv[1]) == "--all") {
         if (argc != 4) {
             std::fprintf(stderr, "usage: picturemaker --all <output folder> <list of outputs>\n");

@@ -321,6 +321,11 @@ static const std::map<std::string, Wave (*)()>& SoundMakers() {
         {"sun_start.wav", [] { return Cued(0x5057A001u, {1.00f, 523.25f, 1.5f, 3, 0.15f, 0.7f, 300.0f, 4000.0f}); }},
         {"sun_complete.wav", [] { return Cued(0x50C0A001u, {0.80f, 783.99f, 1.26f, 5, 0.08f, 0.2f, 2000.0f, 5000.0f}); }},
         {"level_complete.wav", [] { return Cued(0x1C0A0001u, {1.20f, 523.25f, 1.26f, 6, 0.12f, 0.2f, 1500.0f, 5000.0f}); }},
+        // The hidden-object scene: a piece found (a bright rising chime), a click on nothing (a dull knock on
+        // wood) and the hint's shimmer.
+        {"found_item.wav", [] { return Cued(0xF00D1701u, {0.45f, 1046.5f, 1.26f, 3, 0.06f, 0.2f, 3000.0f, 6000.0f}); }},
+        {"false_click.wav", [] { return Knocked({0xFA15E001u, 170.0f, 0.045f, 260.0f, 0.35f, 430.0f, 0.12f, 900.0f}); }},
+        {"hint_ispy.wav", [] { return Cued(0x4175A001u, {0.75f, 1318.5f, 1.12f, 5, 0.07f, 0.4f, 6000.0f, 2500.0f}); }},
     };
     return makers;
 }
