@@ -25,8 +25,9 @@ using Picture = std::unique_ptr<Canvas>;
 // Scene layout (pixels of the 600 x 600 picture, y down). The stage's panel lies over the lower left
 // (x 10..190, y 326..570) and the crystal is put together on the dais at the lower right, so no place is there.
 constexpr float kFloorTop = 410;
-constexpr float kDoorLeft = 252, kDoorRight = 348, kDoorSpring = 118;  // the doorway and where its arch springs
+constexpr float kDoorLeft = 252, kDoorRight = 348, kDoorSpring = 142;  // the doorway and where its arch springs
 constexpr float kLedgeTop = 246;                                        // the ledge along the right wall
+constexpr float kLintelTop = 86;                                        // the shelf over the doorway
 constexpr float kDaisX = 511, kDaisY = 566;                             // the crystal's dais
 constexpr float kArtefactZoom = 0.46f;                                  // a placed artefact, of its 141 x 141
 constexpr float kLampZoom = 0.55f;
@@ -98,8 +99,8 @@ std::vector<Place> Places(size_t count) {
     std::vector<Place> places = {
         {Place::NICHE, 72, 190},    {Place::NICHE, 182, 190},   {Place::NICHE, 418, 190},
         {Place::NICHE, 528, 190},   {Place::BRACKET, 72, 298},  {Place::BRACKET, 182, 298},
-        {Place::PLINTH, 425, 332},  {Place::PLINTH, 540, 332},  {Place::ALTAR, 266, 394},
-        {Place::ALTAR, 334, 394},   {Place::LINTEL, 271, 62},   {Place::LINTEL, 329, 62},
+        {Place::PLINTH, 425, 332},  {Place::PLINTH, 540, 332},  {Place::ALTAR, 262, 394},
+        {Place::ALTAR, 338, 394},   {Place::LINTEL, 264, kLintelTop}, {Place::LINTEL, 336, kLintelTop},
     };
     places.resize(std::min(count, places.size()));
     return places;
@@ -115,7 +116,11 @@ Shape NicheShape(float cx, float base) {
 // Where an artefact is dropped on a place: the niche itself, or the space over the surface it stands on.
 Shape PlaceArea(const Place& p, float dx = 0, float dy = 0) {
     if (p.kind == Place::NICHE) return NicheShape(p.cx + dx, p.base + dy);
-    return RoundRect(p.cx - 46 + dx, p.base - 84 + dy, 92, 88, 14);
+    // Two places share the altar and the shelf: narrower, so that they keep apart.
+    const float half = p.kind == Place::ALTAR ? 35 : p.kind == Place::LINTEL ? 32 : 46;
+    // Under the frieze the shelf's places have less room above them.
+    const float above = p.kind == Place::LINTEL ? 76 : 84;
+    return RoundRect(p.cx - half + dx, p.base - above + dy, 2 * half, above + 4, 14);
 }
 
 float ArtefactCentreY(const Place& p) { return p.base - 141 * kArtefactZoom / 2 + 2; }
@@ -201,26 +206,37 @@ Picture Glow(const Rgba& light) {
     return c;
 }
 
-// The mask is the area itself; the outline a band of light along its edge, drawn added to the scene.
-Picture Mask(const Place& p, float& ox, float& oy, int& w, int& h) {
+// A picture of a place's area with a margin round it: where its top left corner lies in the scene, and its size
+// (even, so that its middle falls on a whole pixel as the game counts it).
+struct PlaceBox {
+    float left, top;
+    int width, height;
+    float MiddleX() const { return left + width / 2; }
+    float MiddleY() const { return top + height / 2; }
+};
+
+PlaceBox BoxOf(const Place& p, float margin) {
     const Shape area = PlaceArea(p);
-    w = int(std::ceil(area.right - area.left)) + 24;
-    h = int(std::ceil(area.bottom - area.top)) + 24;
-    w += w % 2;
-    h += h % 2;
-    ox = area.left - 12;
-    oy = area.top - 12;
-    auto c = std::make_unique<Canvas>(w, h);
-    c->Fill(PlaceArea(p, -ox, -oy), Hex(0xFFFFFF));
+    PlaceBox box{area.left - margin, area.top - margin, int(std::ceil(area.right - area.left + 2 * margin)),
+                 int(std::ceil(area.bottom - area.top + 2 * margin))};
+    box.width += box.width % 2;
+    box.height += box.height % 2;
+    return box;
+}
+
+// The mask is the area itself, with hardly a margin: the masks of neighbouring places keep apart.
+Picture Mask(const Place& p) {
+    const PlaceBox box = BoxOf(p, 2);
+    auto c = std::make_unique<Canvas>(box.width, box.height);
+    c->Fill(PlaceArea(p, -box.left, -box.top), Hex(0xFFFFFF));
     return c;
 }
 
+// The outline is a band of light along the area's edge, drawn added to the scene; its glow needs room.
 Picture Outline(const Place& p, const Rgba& light) {
-    float ox = 0, oy = 0;
-    int w = 0, h = 0;
-    Mask(p, ox, oy, w, h);
-    auto c = std::make_unique<Canvas>(w, h);
-    const Shape area = PlaceArea(p, -ox, -oy);
+    const PlaceBox box = BoxOf(p, 12);
+    auto c = std::make_unique<Canvas>(box.width, box.height);
+    const Shape area = PlaceArea(p, -box.left, -box.top);
     c->Fill(Outline(area, 5), WithAlpha(light, 0.45f), 7);
     c->Fill(Outline(area, 1.6f), Mix(light, Hex(0xFFFFFF), 0.5f));
     return c;
@@ -303,10 +319,7 @@ bool WriteBonusScene(const std::string& folder, int stage, const std::string& pr
         // The artefact is the catalogue's own whole picture.
         resources << Texture(d.id, "artefacts\\" + d.id + "\\full.png");
         sprites[d.id] = std::move(PaintArtefact(d).whole);
-        float ox = 0, oy = 0;
-        int w = 0, h = 0;
-        if (!keep("mask_" + k, Mask(place, ox, oy, w, h)) || !keep("outline_" + k, Outline(place, shrine.light)))
-            return false;
+        if (!keep("mask_" + k, Mask(place)) || !keep("outline_" + k, Outline(place, shrine.light))) return false;
 
         std::vector<Placement> alive;
         Placement glow;
@@ -326,11 +339,11 @@ bool WriteBonusScene(const std::string& folder, int stage, const std::string& pr
         PlaceAt(flame, LampX(place) + 16, place.base - 21);
         alive.push_back(flame);
         Placement mask;
-        mask.texture = "mask_" + k;
-        mask.objectId = "mask_" + k;
-        PlaceAt(mask, ox + w / 2, oy + h / 2);
-        Placement outline = mask;
+        mask.texture = mask.objectId = "mask_" + k;
+        PlaceAt(mask, BoxOf(place, 2).MiddleX(), BoxOf(place, 2).MiddleY());
+        Placement outline;
         outline.texture = outline.objectId = "outline_" + k;
+        PlaceAt(outline, BoxOf(place, 12).MiddleX(), BoxOf(place, 12).MiddleY());
         alive.push_back(outline);
         alive.push_back(mask);
         layout.alive.push_back(alive);
@@ -345,7 +358,7 @@ bool WriteBonusScene(const std::string& folder, int stage, const std::string& pr
                 << "        <action type=\"effect\" effectId=\"PlaceSparkle\" x=\"" << sparkX << "\" y=\"" << sparkY
                 << "\" start=\"0.2\" drawAfter=\"placed_" << k << "\"/>\n"
                 << "        <action type=\"show\" objectId=\"flame_" << k << "\" start=\"0.7\" duration=\"0.5\"/>\n"
-                << "        <scoreShift x=\"0\" y=\"" << int(std::lround(ArtefactCentreY(place) - oy)) << "\"/>\n"
+                << "        <scoreShift x=\"0\" y=\"" << int(std::lround(BoxOf(place, 12).MiddleY() - ArtefactCentreY(place) + 36)) << "\"/>\n"
                 << "    </region>\n";
     }
 
@@ -392,7 +405,7 @@ bool WriteBonusScene(const std::string& folder, int stage, const std::string& pr
     row(200, 436, kFloorTop + 96, 5, {1}, 0.8f, 0.95f, 66, lit);
     if (places.size() <= 8) {
         row(230, 370, 394, 4, {2}, 0.55f, 0.65f, 40, lit);  // the offering table
-        row(240, 360, 62, 3, {}, 0.42f, 0.5f, 30, shade);   // the shelf over the doorway
+        row(240, 360, kLintelTop, 3, {}, 0.42f, 0.5f, 40, shade);   // the shelf over the doorway
     }
     row(586, 600, kFloorTop + 44, 1, {}, 0.7f, 0.8f, 56, shade);
     while (dresser.PiecesLeft()) dresser.Piece(dice.Between(240, 420), kFloorTop + 52, lit);
@@ -502,7 +515,7 @@ std::unique_ptr<Canvas> PaintShrineBackground(int stage) {
     }
     // The altar and the shelf stand in every shrine; on a stage of eight they hold offerings only.
     PaintAltar(*c, s, 394);
-    PaintLintel(*c, s, 62);
+    PaintLintel(*c, s, kLintelTop);
     const Picture lamp = PaintSceneThing("lamp", 6);  // bronze
     for (const Place& p : places) {
         Placement l;
