@@ -57,6 +57,7 @@ InitPlaneRain()
 GUI:LoadText("Texts.xml")
 GUI:LoadText("ArtefactTexts.xml")
 GUI:LoadText("ISpyTexts.xml")
+GUI:LoadText("BonusTexts.xml")
 -- The catalogue wants "#Light" known, so it comes after the resources.
 LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")
