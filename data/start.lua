@@ -21,9 +21,6 @@ function ResetFadeScreens()
     fadeScreens = 0
 end
 
-function BonusCrossFade()
-end
-
 -- Starts a transition; settings is a table of names and strings.
 function Transition(kind, settings)
     local variables = VariableSet()
@@ -66,6 +63,7 @@ GUI:LoadLayers("gallery\\Gallery.xml")
 GUI:LoadLayers("gallery\\ArtefactsDemo.xml")
 GUI:LoadLayers("StageLayers.xml")
 GUI:LoadLayers("ISpyLayers.xml")
+GUI:LoadLayers("BonusLayers.xml")
 GUI:LoadLayers("Statistics.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
 Sound:FadeInTrack("MainMenu", 1.5, true)

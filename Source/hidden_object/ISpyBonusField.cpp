@@ -279,11 +279,12 @@ void ISpyBonusField::ReleaseResources() {
     _fader.ReleaseResources();
     _effects.ClearAll();
     _assemblingArtefacts.ReleaseAll();
-    // The draw list and the regions' reactions point into the items and pictures: they go first.
+    // The regions' reactions take their own effects out of the draw list as they go, so the list outlives
+    // them; both point into the items and pictures, which go after them.
     _hintRegion = nullptr;
     _hintSlot.reset();
-    _layers.reset();
     _regions.reset();
+    _layers.reset();
     _items.reset();
     _pictures.reset();
     _resourceManager.reset();
