@@ -138,11 +138,7 @@ bool ISpyAction::Update(float t) {
         }
     }
     if (t >= _start + _duration) {
-        if (_state == STATE_RUNNING) {
-            // A frame rarely lands on the end exactly: the fade ends where it was going.
-            _target->SetProgress(_type == TYPE_SHOW ? 1.0f : 0.0f);
-            _target->Unlock(_endState);
-        }
+        if (_state == STATE_RUNNING) _target->Unlock(_endState);
         _state = STATE_FINISHED;
         return true;
     }

@@ -17,7 +17,7 @@ class TiXmlElement;
 //
 // Failure: an unknown or missing type, a missing "objectId", an item the level lacks and a placement that is
 // not exactly one of the four are reported (once per cause); such a step does nothing and counts as finished.
-// The draw list must outlive the step: the step's effect leaves the list when the step is deleted.
+// The items and the draw list must outlive the step: its effect leaves the list when the step is deleted.
 class ISpyAction {
 public:
     enum Type { TYPE_SHOW = 0, TYPE_HIDE = 1, TYPE_EFFECT = 2, TYPE_SOUND = 3, TYPE_NONE = -1 };

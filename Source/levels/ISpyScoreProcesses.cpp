@@ -79,6 +79,8 @@ void ISpyScoreIncreaser::Update(float dt) {
 }
 
 void AddLevelScore(ISpyProcessesLayers& processes, ISpyScoreCounter& counter, ISpyPanel& panel, int points) {
+    // Nothing to count up (a level won without an accuracy bonus).
+    if (points <= 0) return;
     if (std::shared_ptr<ISpyProcessesLayer> layer = processes.GetLayer("ScoreIncreasing"))
         layer->AddProcess(std::make_shared<ISpyScoreIncreaser>(&counter, points));
     PlayerInfo& player = gameInfo.ActivePlayer();

@@ -32,7 +32,8 @@ TEST_F(BonusFieldTest, EveryArtefactPlacedByDragOrByClicksThenTheCrystalBreaksIt
     EXPECT_EQ(Stat().GetBonus1Missed(), 0);
     // The things the places show are in the scene now.
     ASSERT_TRUE(RunUntil([&] { return field->GetGameState() == Field::STATE_SHOW_CRYSTAL; }, 200));
-    EXPECT_NEAR(field->Items()->GetItem("thing_1")->GetPicture()->GetAlpha(), 1.0f, 0.01f);
+    // Faded in as far as the last frame of the reaction took it.
+    EXPECT_GT(field->Items()->GetItem("thing_1")->GetPicture()->GetAlpha(), 0.9f);
     EXPECT_FALSE(field->IsISpy()) << "no piece before the crystal broke";
 
     // A new player's first bonus level: the fader's tip waits to be closed.

@@ -26,7 +26,7 @@
 
 // A bonus level of the test's own for stage 1 (the game folder's levels list names "ISpy\Bonus_1.xml" and
 // "ISpy\BonusActions_1.xml" with the crystal "Crystal_1"): a place for each of the eight stage artefacts in a
-// row at kPlaceY (30 x 30 masks), whose reaction shows the thing "thing_<k>" over 0.5 s, and the crystal's
+// two rows from kPlaceY down (30 x 30 masks), whose reaction shows the thing "thing_<k>" over 0.5 s, and the crystal's
 // three pieces in a row at kPieceY. The field stands as "GameField" in the layer "ISpyBonusField", which is on
 // the screen and which the scripts' getCurrentLayer names. The player has assembled the stage's eight artefacts
 // and finished the bonus tutorial, not the crystal's.
@@ -40,7 +40,8 @@ struct BonusFixture : LevelFixture {
     std::unique_ptr<ISpyBonusField> field;
     Layer* layer = nullptr;
 
-    static Point PlaceCentre(int k) { return Point(240 + 60 * k, kPlaceY); }
+    // Two rows of four, clear of the panel's range (DropMinX..DropMaxX), where a press returns a held artefact.
+    static Point PlaceCentre(int k) { return Point(450 + 80 * (k % 4), kPlaceY - 120 * (k / 4)); }
     static Point PieceCentre(int k) { return Point(300 + 80 * k, kPieceY); }
     static std::string ArtefactOf(int k) { return "Artefact_1_" + std::to_string(k + 1); }
 

@@ -55,6 +55,15 @@ Point OpaquePoint(const ISpyItem& item) {
     return Point(-1, -1);
 }
 
+// Reports the level's own code makes (the field, its level file, the hit tests of its pictures).
+int FieldReports(const std::string& log) {
+    int count = 0;
+    for (const char* source : {"ISpyFieldControl.cpp", "ISpyFieldFlow.cpp", "ISpyLevelFile.cpp", "RectangleTexture.cpp",
+                               "ISpyTrainWindow.cpp", "ISpyConstants.cpp"})
+        count += CountIn(log, source);
+    return count;
+}
+
 // The first piece (in name order) still waiting to be found.
 const ISpyItem* NextPiece(ISpyFieldControl& field) {
     if (!field.Items()) return nullptr;
@@ -122,7 +131,11 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
                 game.CaptureAt(complete.frame);
             }
             lastState = state;
-            if (showStatistics > 0 && TopLayerName() == "FirstLayer") leftLevel = true;
+            if (showStatistics > 0 && TopLayerName() == "FirstLayer" && !leftLevel) {
+                leftLevel = true;
+                // Nothing more to see: the game ends as the user would end it.
+                game.CloseWindow();
+            }
             if (state != ISpyFieldControl::STATE_PLAY || TopLayerName() != "ISpyFieldControl") return;
             if (start.frame < 0) {
                 // The cross-fade is over: the scene stands as the player first sees it.
@@ -193,6 +206,7 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
     game.Run(3000);
 
     ASSERT_NE(field, nullptr);
+    EXPECT_EQ(FieldReports(game.LogText()), 0) << game.LogText();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(levelAtCompletion, 3) << "the next slot of the first stage";
     EXPECT_EQ(showStatistics, 1);
@@ -293,6 +307,7 @@ TEST(HiddenObjectLevel, ANewPlayersFirstVisitWalksTheTutorialWindows) {
         EXPECT_NE(std::find(windows.begin(), windows.end(), layer), windows.end()) << layer;
     EXPECT_EQ(windows.back(), "ISpyFieldControl") << "every tip closed";
     EXPECT_TRUE(trained) << "the tutorial is done for this player";
+    EXPECT_EQ(FieldReports(game.LogText()), 0) << game.LogText();
 }
 
 TEST(HiddenObjectLevel, AReleasedLevelIgnoresTheMouseAndDrawsNothing) {
@@ -350,14 +365,15 @@ namespace {
 
 // The gallery's two entries into the first stage's scene: a new player meets the tutorial's first window, a
 // trained one plays at once; both lead back to the gallery with the player who was active before.
-TEST(HiddenObjectLevel, TheGalleryStartsTheFirstSceneForANewAndForATrainedPlayer) {
-    struct Entry {
-        const char* name;
-        int x, y;
-        bool trained;
-    };
-    const Entry entries[] = {{"new", 130, 47, false}, {"trained", 660, 47, true}};
-    for (const Entry& entry : entries) {
+struct GalleryEntry {
+    const char* name;
+    int x, y;
+    bool trained;
+};
+
+// Each run of the game in a process of its own: the artefact catalogue is read once a process.
+void RunGalleryEntry(const GalleryEntry& entry) {
+    {
         SCOPED_TRACE(entry.name);
         GameDriver game(BuiltGameFolder());
         game.SetDevOption();
@@ -404,8 +420,17 @@ TEST(HiddenObjectLevel, TheGalleryStartsTheFirstSceneForANewAndForATrainedPlayer
         // The scene is painted and the panel stands at its left.
         EXPECT_GT(ColoursIn(*game.Captured(420), 210, 310, 790, 590), 200);
         EXPECT_EQ(back, "Gallery");
+        EXPECT_EQ(FieldReports(game.LogText()), 0) << game.LogText();
         EXPECT_EQ(playerBack, "") << "the game had no player before";
     }
+}
+
+TEST(HiddenObjectLevel, TheGalleryStartsTheFirstSceneForANewPlayerWithTheTutorial) {
+    RunGalleryEntry({"new", 130, 47, false});
+}
+
+TEST(HiddenObjectLevel, TheGalleryStartsTheFirstSceneForATrainedPlayerInPlay) {
+    RunGalleryEntry({"trained", 660, 47, true});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -306,6 +307,54 @@ TEST_F(FieldControlTest, TheSkipButtonEndsTheTutorialAtAnyStep) {
     EXPECT_EQ(field->GetTrainState(), ISpyFieldControl::TrainState::TRAIN_ALL_MESSAGES_SHOWN);
     EXPECT_TRUE(gameInfo.IsTrainedISpy());
     EXPECT_TRUE(Click(PieceCentre(3)));
+}
+
+TEST_F(FieldControlTest, AScorePassingMultiplesOfTheLifeBonusGivesOneLifeEachTime) {
+    StartLevel();
+    ASSERT_EQ(gameInfo.Constants().lifeBonusScores, 5000);
+    const int reports = log.Total();
+    struct Case {
+        int score, points, livesGained;
+    } const cases[] = {{4900, 50, 0}, {4900, 100, 1}, {4900, 10200, 1}, {10000, 4999, 0}, {7000, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.score) + " + " + std::to_string(c.points));
+        gameInfo.ActivePlayer().score = c.score;
+        gameInfo.ActivePlayer().lives = 3;
+        field->AddScore(c.points);
+        EXPECT_EQ(Score(), c.score + c.points);
+        EXPECT_EQ(gameInfo.ActivePlayer().lives, 3 + c.livesGained);
+    }
+    EXPECT_EQ(log.Total(), reports) << "no points, nothing counted up, nothing reported";
+}
+
+TEST_F(FieldControlTest, ALevelFileWithoutItsPartsIsReportedAndNotPlayed) {
+    const struct {
+        const char* name;
+        const char* text;  // null: no file at all
+        const char* why;
+    } cases[] = {
+        {"missing", nullptr, "Level_1.xml"},
+        {"not XML", "<Level><Resources>", "Level_1.xml"},
+        {"no Resources", "<Level><objects><picture x=\"1\" y=\"1\" color=\"#FFFFFF\"/></objects></Level>",
+         "no &quot;Resources&quot; element"},
+        {"no objects", "<Level><Resources/></Level>", "no &quot;objects&quot; element"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A log of its own for each case: a broken file is told once a log.
+        ReportLog caseLog;
+        field->AcceptMessage(Message("ReleaseResources"));
+        std::remove((dir / "ISpy/Level_1.xml").c_str());
+        if (c.text) testing_support::WriteFile(dir / "ISpy/Level_1.xml", c.text);
+        field->AcceptMessage(Message("InitLevel"));
+        EXPECT_EQ(field->GetGameState(), ISpyFieldControl::STATE_DIE);
+        EXPECT_EQ(field->Items(), nullptr);
+        EXPECT_NE(caseLog.Text().find(c.why), std::string::npos) << caseLog.Text();
+        device.Device().ClearRecord();
+        Frame();
+        EXPECT_FALSE(Click(PieceCentre(0)));
+        EXPECT_TRUE(device.Device().Draws().empty());
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ArtefactFixture.h"
+#include "TestCatalogue.h"
 #include "artefacts/Artefacts.h"
 #include "core/LuaState.h"
 #include "core/MessageManager.h"
@@ -23,10 +24,10 @@
 #include "ui/ScreenImpl.h"
 
 // A hidden-object level of the test's own: the levels list of the game folder (stage 1, slot 2 is the
-// hidden-object level "ISpy\Level_1.xml" with the artefacts Artefact_1_3 .. Artefact_1_6), a catalogue in
-// which those four have two pieces each, and a level file placing the eight pieces (30 x 30, opaque) in a row
-// at kPieceY, a decoy and a region's mask. The field stands as "GameField" in the layer "ISpyFieldControl",
-// which is on the screen and which the scripts' getCurrentLayer names.
+// hidden-object level "ISpy\Level_1.xml" with the artefacts Artefact_1_3 .. Artefact_1_6), the test
+// program's catalogue (TestCatalogue.h: those four of two pieces each), and a level file placing the eight
+// pieces (30 x 30, opaque) in a row at kPieceY, a decoy and a region's mask. The field stands as "GameField"
+// in the layer "ISpyFieldControl", which is on the screen and which the scripts' getCurrentLayer names.
 struct FieldFixture : ArtefactFixture {
     static constexpr int kPieces = 8;
     static constexpr int kPieceY = 300;
@@ -174,23 +175,8 @@ private:
     static inline int players = 0;
 
     void LoadCatalogue() {
-        for (int n = 3; n <= 6; ++n)
-            WriteArtefactPictures("Artefact_1_" + std::to_string(n), 100, 100, {Point(50, 100), Point(50, 100)}, false);
-        if (artefacts.IsLoaded()) return;
-        std::string text = "<Artefacts>";
-        for (int n = 1; n <= 8; ++n) {
-            const std::string id = "Artefact_1_" + std::to_string(n);
-            if (n < 3 || n > 6) {
-                text += "<Artefact idArtefact=\"" + id + "\" hasSmallElements=\"false\" isPrepareLevel=\"true\"/>";
-                continue;
-            }
-            text += "<Artefact idArtefact=\"" + id + "\" path=\"pics/" + id +
-                    "_\" hasSmallElements=\"false\" isPrepareLevel=\"false\" cx=\"50\" cy=\"50\">"
-                    "<element x=\"0\" y=\"0\" cx=\"25\" cy=\"50\" small_cx=\"12\" small_cy=\"25\"/>"
-                    "<element x=\"50\" y=\"0\" cx=\"25\" cy=\"50\" small_cx=\"12\" small_cy=\"25\"/></Artefact>";
-        }
-        text += "<Artefact idArtefact=\"Crystal_1\" hasSmallElements=\"false\" isPrepareLevel=\"true\"/></Artefacts>";
-        ASSERT_TRUE(artefacts.LoadFromText(text));
+        test_catalogue::WritePictures(dir.Path());
+        test_catalogue::Load();
     }
 
     void WriteLevel() {

@@ -6,8 +6,13 @@
 #include <string>
 
 #include "ItemFixture.h"
+#include "artefacts/ISpyArtefactAssembling.h"
+#include "artefacts/ISpyArtefactsAssembling.h"
+#include "artefacts/Artefacts.h"
+#include "TestCatalogue.h"
 #include "core/Random.h"
 #include "hidden_object/ISpyItems.h"
+#include "levels/ISpyProcessesLayers.h"
 
 namespace {
 
@@ -186,6 +191,85 @@ TEST_F(ItemListTest, TrainingPiecesOutsideTheSlotsOrTwiceInOneAreReported) {
     items->EnableTrainItem();
     EXPECT_EQ(reports->Count("_trainItems[number-1] != NULL"), 1) << reports->Text();
     EXPECT_FALSE(items->HasClickableElement());
+}
+
+// The assembling row of the four artefacts of the test program's catalogue; the pictures the row uploaded go
+// with the test's device.
+class LinkedItemListTest : public ItemListTest {
+protected:
+    void SetUp() override {
+        ItemListTest::SetUp();
+        test_catalogue::WritePictures(game.Path());
+        test_catalogue::Load();
+        Xml::TiXmlDocument rowDoc;
+        rowDoc.Parse(R"(<AssemblingArtefacts><pos x="40" y="380"/><spacing x="150" y="110"/></AssemblingArtefacts>)");
+        processes.AddLayer("Signature");
+        row.reset(new ISpyArtefactsAssembling(rowDoc.RootElement(), &constants, &effects));
+        row->SetProcesses(&processes);
+        row->CreateForArtefactIds({"Artefact_1_3", "Artefact_1_4", "Artefact_1_5", "Artefact_1_6"});
+        ClearLog();
+    }
+    void TearDown() override {
+        gameInfo.ActivePlayer().ElementsFound.clear();
+        items.reset();
+        row.reset();
+        for (int i = 0; i < artefacts.Count(); ++i) {
+            Artefact& artefact = artefacts.GetArtefact(i);
+            artefact.ReleaseTextures();
+            artefact.ReleaseElementTextures();
+            artefact.ReleaseSmallTextures();
+        }
+        ItemListTest::TearDown();
+    }
+    // A picture with explicit artefact attributes.
+    static std::string Piece(const char* id, const char* artefact, int n, int x) {
+        return std::string("<picture x=\"") + std::to_string(x) + R"(" y="200" color="#FFFFFF" textureId="H" enabled="true" visible="true" objectId=")" +
+               id + R"("><attributes idArtefact=")" + artefact + "\" nElement=\"" + std::to_string(n) + "\"/></picture>";
+    }
+
+    ISpyProcessesLayers processes;
+    std::unique_ptr<ISpyArtefactsAssembling> row;
+};
+
+TEST_F(LinkedItemListTest, EachPieceFliesToItsPlaceInTheRowTurnsAboutItsCentreAndPiecesFoundBeforeStartHidden) {
+    ASSERT_EQ(row->Count(), 4);
+    gameInfo.ActivePlayer().ElementsFound.insert(FoundElement("Artefact_1_4", 1));
+    Make({"vase"}, Piece("cup", "Artefact_1_3", 1, 300) + Piece("shard", "Artefact_1_4", 1, 400) +
+                       Piece("stray", "Artefact_9_9", 0, 500));
+    const FPoint cornerBefore = items->GetItem("cup")->GetPicture()->GetCorner();
+    const int remaining = row->FindById("Artefact_1_4")->GetRemaining();
+    items->SetAssemblingArtefacts(row.get());
+
+    ISpyItem* cup = items->GetItem("cup");
+    ASSERT_TRUE(cup->HasTarget());
+    EXPECT_EQ(cup->GetTarget(), row->GetElementScreenPos("Artefact_1_3", 1));
+    const Point centre = row->GetElementCenter("Artefact_1_3", 1);
+    EXPECT_EQ(cup->GetPicture()->GetPivot()._x, static_cast<float>(centre.x));
+    EXPECT_EQ(cup->GetPicture()->GetPivot()._y, static_cast<float>(centre.y));
+    EXPECT_NEAR(cup->GetPicture()->GetCorner()._x, cornerBefore._x, 1e-3f) << "the picture stays where it lies";
+    EXPECT_EQ(cup->GetState(), ISpyItem::ITEM_ACTIVE);
+    EXPECT_FALSE(items->GetItem("vase")->HasTarget());
+
+    ISpyItem* shard = items->GetItem("shard");
+    EXPECT_EQ(shard->GetState(), ISpyItem::ITEM_HIDDEN);
+    EXPECT_TRUE(shard->IsAlreadyFound());
+    EXPECT_EQ(row->FindById("Artefact_1_4")->GetRemaining(), remaining - 1) << "the row shows it found at once";
+
+    // A piece of an artefact the row does not assemble has nowhere to fly.
+    EXPECT_FALSE(items->GetItem("stray")->HasTarget());
+    EXPECT_EQ(reports->Count("assembled"), 1) << reports->Text();
+
+    // Linking twice is reported and tells the row nothing more.
+    items->SetAssemblingArtefacts(row.get());
+    EXPECT_EQ(reports->Count("_assemblingArtefacts == NULL"), 1) << reports->Text();
+    EXPECT_EQ(row->FindById("Artefact_1_4")->GetRemaining(), remaining - 1);
+
+    // The found piece tells its artefact when it arrives.
+    const int cupRemaining = row->FindById("Artefact_1_3")->GetRemaining();
+    cup->OnFound();
+    for (int i = 0; i < 40 && cup->GetState() == ISpyItem::ITEM_FOUND; ++i) items->Update(0.1f);
+    EXPECT_EQ(cup->GetState(), ISpyItem::ITEM_ARRIVED);
+    EXPECT_EQ(row->FindById("Artefact_1_3")->GetRemaining(), cupRemaining - 1);
 }
 
 }  // namespace

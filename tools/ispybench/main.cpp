@@ -128,6 +128,8 @@ private:
         gameInfo.setNumber(1);
         gameInfo.SetTrainedISpy();
         DoString("StartISpyLevel('FirstLayer', 'StartCrossCycle')");
+        // The won level stays on screen: the bench loads it afresh instead of leaving.
+        DoString("function ISpyLevelHandler(message) end");
         _field = Field();
         if (!_field) return;
         for (int k = 1; k < kLoads; ++k) {
