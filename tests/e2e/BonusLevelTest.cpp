@@ -65,6 +65,15 @@ int Brightness(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, i
     return count ? static_cast<int>(sum / count) : 0;
 }
 
+// Reports of the bonus level's own code in the game's log.
+int BonusReports(const std::string& log) {
+    int count = 0;
+    for (const char* source : {"ISpyBonusField.cpp", "ISpyBonusFlow.cpp", "ISpyRegions.cpp", "ISpyFader.cpp",
+                               "BonusScript.cpp", "ISpyTrainWindow.cpp", "ISpyConstants.cpp"})
+        count += CountIn(log, source);
+    return count;
+}
+
 struct Shot {
     int frame = -1;
     const char* name;
@@ -229,6 +238,7 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
     EXPECT_EQ(showStatistics, 1);
     EXPECT_EQ(crossFades, 1) << "the level is left once, when the crystal has flown away";
     EXPECT_TRUE(leftLevel) << "the crystal's departure leads back to the first screen";
+    EXPECT_EQ(BonusReports(game.LogText()), 0) << game.LogText();
 
     for (Shot* shot : {&start, &dragged, &alive, &breaking, &scroll}) {
         ASSERT_GE(shot->frame, 0) << shot->name;
@@ -254,6 +264,68 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
     EXPECT_GT(ChangedIn(s, b, 480, 310, 560, 390, &looked) * 4, looked) << "the crystal in the middle";
     // The scroll shows the crystal where the god was.
     EXPECT_GT(ChangedIn(s, o, 30, 360, 210, 520, &looked) * 4, looked);
+}
+
+// The gallery's two entries into the first stage's bonus level, each run in a process of its own (the artefact
+// catalogue is read once a process): a new player meets the tutorial's first window, a trained one places at
+// once; every artefact of the stage is in the panel, ready to be taken; the menu button leads back to the gallery.
+struct GalleryEntry {
+    const char* name;
+    int x, y;
+    bool trained;
+};
+
+void RunGalleryEntry(const GalleryEntry& entry) {
+    SCOPED_TRACE(entry.name);
+    GameDriver game(BuiltGameFolder());
+    game.SetDevOption();
+    game.ClickAt(5, 400, 452);  // first screen: Gallery
+    game.ClickAt(100, entry.x, entry.y);
+    // After the cross-fade and the level's opening caption.
+    game.CaptureAt(420);
+    std::string top, player;
+    int trainState = -1, gameState = -1, slots = 0, ready = 0;
+    game.At(420, [&] {
+        top = TopLayerName();
+        player = gameInfo.getName();
+        if (ISpyBonusField* field = Field()) {
+            trainState = field->GetTrainState();
+            gameState = field->GetGameState();
+            slots = field->Assembled().SlotCount();
+            for (int i = 0; i < slots; ++i)
+                ready += field->Assembled().GetSlot(i)->_state == ISpyArtefactAssembled::STATE_NORMAL;
+        }
+    });
+    game.ClickAt(440, 95, 600 - 38);
+    std::string back;
+    game.At(560, [&] { back = TopLayerName(); });
+    game.Run(570);
+
+    ASSERT_NE(game.Captured(420), nullptr);
+    platform::gpu::WritePng(*game.Captured(420), OutputDir() + std::string("/bonus-gallery-") + entry.name + ".png");
+    EXPECT_NE(player.find("Bonus"), std::string::npos) << player;
+    EXPECT_EQ(slots, 8);
+    if (entry.trained) {
+        EXPECT_EQ(top, "ISpyBonusField");
+        EXPECT_EQ(gameState, ISpyBonusField::STATE_PLAY);
+        EXPECT_EQ(trainState, ISpyBonusField::TRAIN_ALL_MESSAGES_SHOWN);
+        EXPECT_EQ(ready, 8) << "every artefact of the stage can be taken";
+    } else {
+        EXPECT_EQ(top, "Train-Bonus-Hello");
+        EXPECT_EQ(trainState, ISpyBonusField::TRAIN_HELLO);
+    }
+    // The shrine is painted over the whole scene.
+    EXPECT_GT(ColoursIn(*game.Captured(420), 210, 310, 790, 590), 200);
+    EXPECT_EQ(back, "Gallery");
+    EXPECT_EQ(BonusReports(game.LogText()), 0) << game.LogText();
+}
+
+TEST(BonusLevel, TheGalleryStartsTheFirstBonusLevelForANewPlayerWithTheTutorial) {
+    RunGalleryEntry({"new", 322, 470, false});
+}
+
+TEST(BonusLevel, TheGalleryStartsTheFirstBonusLevelForATrainedPlayerInPlay) {
+    RunGalleryEntry({"trained", 478, 470, true});
 }
 
 }  // namespace
