@@ -42,7 +42,8 @@ void ISpyDebugText::Draw() const {
     if (!enabled) return;
     RenderDevice& render = TheRenderDevice();
     render.BindFont(font);
-    const Point mouse = Input::GamePoint();
+    // The input layer keeps the mouse with y counted down: the read-out gives game space, y up.
+    const InputRecord& mouse = Input::Record();
     render.DrawString(x, y, ToString(mouse.x) + ", " + ToString(600 - mouse.y), 1.0f, false, 0);
 }
 
