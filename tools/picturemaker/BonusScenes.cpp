@@ -164,13 +164,13 @@ struct Place {
 
 // Eight places for a stage of eight artefacts, twelve for one of twelve: niches either side of the doorway,
 // brackets under the left ones, plinths on the right, then two on the altar before the doorway and two on the shelf
-// over it.
+// over it. The left ones keep clear of the god scroll's rollers, which reach a little into the scene.
 std::vector<Place> Places(size_t count) {
     std::vector<Place> places = {
-        {Place::NICHE, 72, 190},    {Place::NICHE, 182, 190},   {Place::NICHE, 418, 190},
-        {Place::NICHE, 528, 190},   {Place::BRACKET, 72, 298},  {Place::BRACKET, 182, 298},
+        {Place::NICHE, 80, 190},    {Place::NICHE, 186, 190},   {Place::NICHE, 418, 190},
+        {Place::NICHE, 528, 190},   {Place::BRACKET, 80, 298},  {Place::BRACKET, 186, 298},
         {Place::PLINTH, 425, 332},  {Place::PLINTH, 540, 332},  {Place::ALTAR, 262, 394},
-        {Place::ALTAR, 338, 394},   {Place::LINTEL, 264, kLintelTop}, {Place::LINTEL, 336, kLintelTop},
+        {Place::ALTAR, 338, 394},   {Place::LINTEL, 266, kLintelTop}, {Place::LINTEL, 334, kLintelTop},
     };
     places.resize(std::min(count, places.size()));
     return places;
