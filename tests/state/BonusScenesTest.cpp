@@ -4,6 +4,7 @@
 // in the scene once, where the player can see and click it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -249,6 +250,75 @@ TEST_P(BonusSceneTest, EveryArtefactOfTheStageHasItsPlaceThatComesAliveWithIt) {
     }
     for (const std::string& id : wanted) EXPECT_TRUE(placed.count(id)) << id << " has no place in the scene";
     for (const auto& mask : masks) EXPECT_TRUE(regionIds.count(mask.first)) << mask.first << " has no actions";
+}
+
+// What the bonus level and its scroll, fader and tutorial ask the game folder for by name.
+TEST(BonusScenesTest, TheGameFolderHoldsEverythingTheBonusLevelAsksForByName) {
+    struct Wanted {
+        const char* file;
+        const char* element;
+        const char* key;
+        std::vector<std::string> names;
+    };
+    std::vector<std::string> texts = {"TrainBonusHello", "TrainBonusItems", "TrainBonusDrag", "TrainBonusUse",
+                                      "TrainBonusHintExists", "TrainBonusAfterArtefactBroken"};
+    std::vector<std::string> textures = {"MapPapper", "MapPapperSmall", "MapTopPapper", "MapBottomPapper",
+                                         "RollShadeTop", "RollShadeBottom", "HintWindow"};
+    for (const char* country : {"Rome", "Greece", "Troy", "Phoenicia", "Babylon", "Egypt", "Carthage"}) {
+        texts.push_back(std::string("BonusGod") + country);
+        texts.push_back(std::string("BonusCrystal") + country);
+    }
+    for (const char* god : {"mars", "apollo", "aphrodite", "el", "semiramis", "amun", "elissa"}) {
+        textures.push_back(std::string("god-") + god);
+        textures.push_back(std::string("god-") + god + "-crystal");
+    }
+    std::vector<std::string> regionTips;
+    std::vector<std::string> flames;
+    for (int stage = 1; stage <= 7; ++stage) {
+        texts.push_back("DescriptionBonus" + std::to_string(stage));
+        flames.push_back("ArtefactFlame" + std::to_string(stage));
+        for (const std::string& id : StageArtefacts(stage)) regionTips.push_back(id + "-Region");
+    }
+    std::vector<std::string> effects = {"CrystalRays", "CrystalStars", "ISpyBonusHint"};
+    effects.insert(effects.end(), flames.begin(), flames.end());
+    const std::vector<Wanted> table = {
+        {"BonusLayers.xml", "Layer", "name",
+         {"ISpyBonusField", "Welcome-Bonus", "Train-Bonus-Hello", "Train-Bonus-Items", "Train-Bonus-Drag",
+          "Train-Bonus-Use", "Train-Bonus-Hint-Exists", "Train-Bonus-AfterArtefactBroken"}},
+        {"BonusLayers.xml", "ISpyBonusField", "name", {"GameField"}},
+        {"BonusTexts.xml", "text", "id", texts},
+        {"BonusTexts.xml", "string", "id", regionTips},
+        {"Sound.xml", "sample", "id",
+         {"found_item_crystal", "false_using_click", "false_click", "crystal_breaking", "crystal_ready", "hint_ispy",
+          "StartLevel"}},
+        {"Music.xml", "track", "id", {"crystal_appearing"}},
+        {"Particles.xml", "Effect", "name", effects},
+    };
+    for (const Wanted& wanted : table) {
+        const std::set<std::string> names = Names(wanted.file, wanted.element, wanted.key);
+        for (const std::string& name : wanted.names)
+            EXPECT_TRUE(names.count(name)) << wanted.file << " has no " << wanted.element << " " << name;
+    }
+    std::set<std::string> declared = Names("Resources.xml", "texture2D", "id");
+    for (const std::string& id : Names("LevelResources.xml", "texture2D", "id")) declared.insert(id);
+    for (const std::string& id : textures) EXPECT_TRUE(declared.count(id)) << "no texture " << id;
+    EXPECT_EQ(regionTips.size(), 3u * 8 + 4u * 12) << "the stages' artefacts as the levels list names them";
+
+    // Every emitter the effects name is defined.
+    Xml::TiXmlDocument particles;
+    ASSERT_TRUE(particles.LoadFile(GameDir() + "/Particles.xml"));
+    std::set<std::string> defined;
+    for (const Xml::TiXmlElement* e = particles.RootElement()->FirstChildElement("ParticleSystem"); e;
+         e = e->NextSiblingElement("ParticleSystem"))
+        if (e->Attribute("name")) defined.insert(e->Attribute("name"));
+    for (const Xml::TiXmlElement* e = particles.RootElement()->FirstChildElement("Effect"); e;
+         e = e->NextSiblingElement("Effect")) {
+        const std::string name = e->Attribute("name") ? e->Attribute("name") : "";
+        if (std::find(effects.begin(), effects.end(), name) == effects.end() && name != "PlaceSparkle") continue;
+        for (const Xml::TiXmlElement* use = e->FirstChildElement("ParticleSystem"); use;
+             use = use->NextSiblingElement("ParticleSystem"))
+            EXPECT_TRUE(use->Attribute("name") && defined.count(use->Attribute("name"))) << name << " names an unknown emitter";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, BonusSceneTest, testing::ValuesIn(BonusSlots()),

@@ -84,6 +84,76 @@ Canvas::Paint Flagstones(Rgba a, Rgba b, int seed) {
     };
 }
 
+// The lower wall, each country's own: painted panels in Rome, a meander in Greece, shields in Troy, palmettes in
+// Carthage, waves in Tyre, rosettes on glazed brick in Babylon, lotus and signs by the Nile.
+void PaintDado(Canvas& c, const Shrine& s, int stage, const Shape& opening) {
+    constexpr float top = 340, bottom = kFloorTop;
+    const Shape band = Ring(Rectangle(0, top, kSceneSize, bottom - top), Grown(opening, 8));
+    const Shape rail = Ring(Rectangle(0, top - 6, kSceneSize, 6), Grown(opening, 8));
+    c.Fill(rail, Vertical(top - 6, top, Scaled(s.stone, 1.2f), Scaled(s.stone, 0.8f)));
+    auto inBand = [&](const Shape& shape) { return Intersection(shape, band); };
+    switch (stage) {
+    case 2:  // red panels framed in black
+        c.Fill(band, Mottled(Hex(0x9A2A20), 91, 0.15f));
+        for (float x = 8; x < kSceneSize; x += 74) c.Fill(inBand(Outline(Rectangle(x, top + 10, 60, 52), 1.5f)), Hex(0x1A1010));
+        for (float x = 8; x < kSceneSize; x += 74) c.Fill(inBand(Circle(x + 30, top + 36, 4)), s.accentMark);
+        break;
+    case 1:  // a blue band with a white meander
+        c.Fill(band, Mottled(Hex(0x2A4A8A), 92, 0.1f));
+        for (float x = 0; x < kSceneSize; x += 24)
+            c.Fill(inBand(Stroke({x, top + 46, x, top + 22, x + 16, top + 22, x + 16, top + 38, x + 8, top + 38, x + 8, top + 30}, 2, 2)),
+                   Hex(0xE8E0D0));
+        break;
+    case 3:  // bronze shields hung along the wall
+        c.Fill(band, Mottled(Scaled(s.stone, 0.8f), 93, 0.12f));
+        for (float x = 30; x < kSceneSize; x += 62) {
+            c.Fill(inBand(Circle(x + 3, top + 38, 21)), Hex(0x000000, 0.35f), 4);
+            c.Fill(inBand(Circle(x, top + 35, 20)), GoldAround(x, top + 35, 0.75f));
+            c.Fill(inBand(Outline(Circle(x, top + 35, 14), 1.2f)), Hex(0x5A3A14));
+            c.Fill(inBand(Circle(x, top + 35, 4)), Gold(top + 31, top + 39, 1.0f));
+        }
+        break;
+    case 4:  // purple with gold palmettes
+        c.Fill(band, Mottled(Hex(0x5A2A4A), 94, 0.12f));
+        for (float x = 20; x < kSceneSize; x += 40) {
+            for (int leaf = -2; leaf <= 2; ++leaf) {
+                const float a = leaf * 0.35f;
+                c.Fill(inBand(Stroke({x, top + 50, x + 22 * std::sin(a), top + 50 - 26 * std::cos(a)}, 2.2f, 0.8f)),
+                       Hex(0xE0C070));
+            }
+        }
+        break;
+    case 5:  // sea-green with purple waves
+        c.Fill(band, Mottled(Hex(0x3A8A88), 95, 0.12f));
+        for (float row : {22.0f, 44.0f}) {
+            std::vector<float> wave;
+            for (float x = 0; x <= kSceneSize; x += 6) wave.insert(wave.end(), {x, top + row + 6 * std::sin(x / 12.0f)});
+            c.Fill(inBand(Stroke(wave, 2.2f, 2.2f)), Hex(0x5A2470));
+        }
+        break;
+    case 6:  // glazed brick with white and yellow rosettes
+        c.Fill(band, Bricks(Hex(0x2A4A8A), 96, 30, 15, 0.6f));
+        for (float x = 22; x < kSceneSize; x += 44) {
+            for (int petal = 0; petal < 8; ++petal) {
+                const float a = petal * 0.785f;
+                c.Fill(inBand(Circle(x + 8 * std::cos(a), top + 34 + 8 * std::sin(a), 4)), Hex(0xF4F0E0));
+            }
+            c.Fill(inBand(Circle(x, top + 34, 4.5f)), Hex(0xE8B830));
+        }
+        break;
+    default:  // ochre with lotus flowers and painted signs
+        c.Fill(band, Mottled(Hex(0xC89A50), 97, 0.12f));
+        for (float x = 16; x < kSceneSize; x += 36) {
+            c.Fill(inBand(Polygon({x, top + 52, x - 9, top + 30, x, top + 36, x + 9, top + 30})), Hex(0x2A8A8A));
+            c.Fill(inBand(Stroke({x, top + 52, x, top + 64}, 1.2f, 1.2f)), Hex(0x3A6A2A));
+            c.Fill(inBand(Circle(x + 18, top + 22, 3)), Hex(0xC83A2A));
+            c.Fill(inBand(Stroke({x + 14, top + 44, x + 22, top + 44}, 1.2f, 1.2f)), Hex(0x1A1410));
+        }
+        break;
+    }
+    c.Fill(Ring(Rectangle(0, top, kSceneSize, 3), Grown(opening, 8)), Hex(0x000000, 0.25f), 3);
+}
+
 // ---- The places
 
 struct Place {
@@ -94,13 +164,13 @@ struct Place {
 
 // Eight places for a stage of eight artefacts, twelve for one of twelve: niches either side of the doorway,
 // brackets under the left ones, plinths on the right, then two on the altar before the doorway and two on the shelf
-// over it.
+// over it. The left ones keep clear of the god scroll's rollers, which reach a little into the scene.
 std::vector<Place> Places(size_t count) {
     std::vector<Place> places = {
-        {Place::NICHE, 72, 190},    {Place::NICHE, 182, 190},   {Place::NICHE, 418, 190},
-        {Place::NICHE, 528, 190},   {Place::BRACKET, 72, 298},  {Place::BRACKET, 182, 298},
+        {Place::NICHE, 80, 190},    {Place::NICHE, 186, 190},   {Place::NICHE, 418, 190},
+        {Place::NICHE, 528, 190},   {Place::BRACKET, 80, 298},  {Place::BRACKET, 186, 298},
         {Place::PLINTH, 425, 332},  {Place::PLINTH, 540, 332},  {Place::ALTAR, 262, 394},
-        {Place::ALTAR, 338, 394},   {Place::LINTEL, 264, kLintelTop}, {Place::LINTEL, 336, kLintelTop},
+        {Place::ALTAR, 338, 394},   {Place::LINTEL, 266, kLintelTop}, {Place::LINTEL, 334, kLintelTop},
     };
     places.resize(std::min(count, places.size()));
     return places;
@@ -492,6 +562,7 @@ std::unique_ptr<Canvas> PaintShrineBackground(int stage) {
     c->Fill(Rectangle(kDoorRight + 8, kLedgeTop, size, 8), Vertical(kLedgeTop, kLedgeTop + 8, Scaled(s.stone, 1.25f), Scaled(s.stone, 0.85f)));
     c->Fill(Rectangle(0, 222, kDoorLeft - 8, 12), WithAlpha(s.accent, 0.85f));
     for (float x = 6; x < kDoorLeft - 14; x += 16) c->Fill(Circle(x + 4, 228, 2.5f), s.accentMark);
+    PaintDado(*c, s, stage, opening);
     // The wall's foot in shadow, and the dark corners.
     c->Fill(Rectangle(0, kFloorTop, size, 8), Hex(0x000000, 0.35f), 8);
     c->Fill(Everywhere(), [](float x, float y) {

@@ -23,6 +23,13 @@ Canvas::Paint Bricks(Rgba base, int seed, float bw, float bh, float mortarShade)
     };
 }
 
+Canvas::Paint Mottled(Rgba base, int seed, float amount, float scale) {
+    return [=](float x, float y) {
+        const float n = Fractal(x / scale, y / scale, seed, 3) - 0.5f;
+        return Scaled(base, 1.0f + amount * n);
+    };
+}
+
 std::string Number(float v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", v);

@@ -49,6 +49,9 @@ struct Sprite {
 // light as the blocks.
 Canvas::Paint Bricks(Rgba base, int seed, float bw, float bh, float mortarShade);
 
+// A flat surface with a grain of noise: plaster, cloth, clay.
+Canvas::Paint Mottled(Rgba base, int seed, float amount, float scale = 14.0f);
+
 std::string Number(float v);
 
 // A thing of size w x h at zoom, turned by angle degrees, standing with its lowest point on row `ground`

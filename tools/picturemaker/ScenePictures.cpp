@@ -35,14 +35,6 @@ Canvas::Paint Rounded(float left, float top, float w, float h, Rgba base, float 
     };
 }
 
-// A flat surface with a grain of noise: plaster, cloth, clay.
-Canvas::Paint Mottled(Rgba base, int seed, float amount, float scale = 14.0f) {
-    return [=](float x, float y) {
-        const float n = Fractal(x / scale, y / scale, seed, 3) - 0.5f;
-        return Scaled(base, 1.0f + amount * n);
-    };
-}
-
 Canvas::Paint Darkened(const Canvas::Paint& paint, float factor) {
     return [=](float x, float y) { return Scaled(paint(x, y), factor); };
 }
