@@ -136,7 +136,6 @@ TEST_F(BonusFieldTest, AReleasedLevelDrawsNothingAndIgnoresTheMouseAfterOneRepor
     field->AcceptMessage(Message("ReleaseResources"));
     EXPECT_EQ(field->GetGameState(), Field::STATE_DIE);
     EXPECT_EQ(field->Regions(), nullptr);
-    log.Count("x");
     const int before = log.Total();
     for (int i = 0; i < 3; ++i) {
         device.Device().ClearRecord();
