@@ -21,9 +21,6 @@ function ResetFadeScreens()
     fadeScreens = 0
 end
 
-function BonusCrossFade()
-end
-
 -- Starts a transition; settings is a table of names and strings.
 function Transition(kind, settings)
     local variables = VariableSet()
@@ -57,6 +54,7 @@ InitPlaneRain()
 GUI:LoadText("Texts.xml")
 GUI:LoadText("ArtefactTexts.xml")
 GUI:LoadText("ISpyTexts.xml")
+GUI:LoadText("BonusTexts.xml")
 -- The catalogue wants "#Light" known, so it comes after the resources.
 LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")
@@ -65,6 +63,7 @@ GUI:LoadLayers("gallery\\Gallery.xml")
 GUI:LoadLayers("gallery\\ArtefactsDemo.xml")
 GUI:LoadLayers("StageLayers.xml")
 GUI:LoadLayers("ISpyLayers.xml")
+GUI:LoadLayers("BonusLayers.xml")
 GUI:LoadLayers("Statistics.xml")
 Screen:pushLayer(GUI:getLayer("FirstLayer"))
 Sound:FadeInTrack("MainMenu", 1.5, true)

@@ -37,7 +37,7 @@ void ArtefactWrapper::ClearElement(int nElement) {
     _elements[static_cast<size_t>(nElement)].isFound = false;
     _elements[static_cast<size_t>(nElement)].isShowEffect = false;
     // The container that ran the dust is emptied with the reset that clears the element: its handle would dangle.
-    _elements[static_cast<size_t>(nElement)].effect = nullptr;
+    _elements[static_cast<size_t>(nElement)].effect = EffectHandle();
 }
 
 bool ArtefactWrapper::AreAllFound() const {
@@ -94,15 +94,14 @@ float ArtefactWrapper::GetPulseTimer(int nElement) const {
 void ArtefactWrapper::SetEffect(int nElement, ParticleEffect* e) {
     if (!CheckIndex(nElement)) return;
     Assert(e != NULL);
-    _elements[static_cast<size_t>(nElement)].effect = e;
+    _elements[static_cast<size_t>(nElement)].effect.id = e ? e->Id() : 0;
 }
 
 void ArtefactWrapper::FinishEffect(int nElement) {
     if (!CheckIndex(nElement)) return;
     ArtefactElementState& element = _elements[static_cast<size_t>(nElement)];
-    if (!element.effect) return;
-    element.effect->Finish();
-    element.effect = nullptr;
+    if (ParticleEffect* effect = element.effect.Get()) effect->Finish();
+    element.effect = EffectHandle();
 }
 
 void ArtefactWrapper::SetPushDistance(int nElement, float value) {

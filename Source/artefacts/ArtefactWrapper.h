@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "fx/EffectObserver.h"
+
 class Artefact;
 class ParticleEffect;
 
@@ -19,7 +21,9 @@ public:
         float waveStart = 0.0f;
         float waveEnd = 0.0f;
         float pulseTimer = 0.0f;
-        ParticleEffect* effect = nullptr;  // owned by its effects container
+        // The element's dust, by its number: the effects' observer deletes an effect that has ended, and a
+        // short one can end before the element lets it go.
+        EffectHandle effect;
         float pushDistance = 0.0f;
     };
 

@@ -50,6 +50,8 @@ public:
     void Clear();
 
     void Update(float dt);
+    // Only the panel's own clock, not its slots (a paused level: a returning artefact ends its flight).
+    void AdvanceClock(float dt) { _timer += dt; }
     void Draw();
     void DrawTooltips();
     void UpdateCaptured();

@@ -1,5 +1,6 @@
 #include "hidden_object/HiddenObjectModule.h"
 
+#include "hidden_object/ISpyBonusField.h"
 #include "hidden_object/ISpyFieldControl.h"
 #include "state/ISpyConstants.h"
 #include "ui/Factories.h"
@@ -21,6 +22,7 @@ void RegisterTypes() {
     if (registered) return;
     registered = true;
     Core::widgetFactory.Register<ISpyFieldControl>("ISpyFieldControl");
+    Core::widgetFactory.Register<ISpyBonusField>("ISpyBonusField");
 }
 
 void ReleaseCommonConstants() { ISpyConstants::ReleaseCommon(); }

@@ -41,6 +41,8 @@ public:
     float GetStart() const { return _start; }
     float GetDuration() const { return _duration; }
     ISpyObject* GetTarget() const { return _target; }
+    // The target's state once the step is over (for show and hide: visible or not).
+    bool GetEndState() const { return _endState; }
 
 private:
     void ReadTiming(const TiXmlElement* defaults, const TiXmlElement* action);

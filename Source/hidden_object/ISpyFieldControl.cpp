@@ -47,6 +47,28 @@ void ISpyDebugText::Draw() const {
     render.DrawString(x, y, ToString(mouse.x) + ", " + ToString(600 - mouse.y), 1.0f, false, 0);
 }
 
+bool MoveDebugOffset(int key, FPoint& offset) {
+    switch (key) {
+        case -37:
+            offset._x -= 1.0f;
+            return true;
+        case -39:
+            offset._x += 1.0f;
+            return true;
+        case -38:
+            offset._y += 1.0f;
+            return true;
+        case -40:
+            offset._y -= 1.0f;
+            return true;
+        case -36:
+            offset = FPoint(0.0f, 0.0f);
+            return true;
+        default:
+            return false;
+    }
+}
+
 ISpyFieldControl::ISpyFieldControl(const std::string& name, const TiXmlElement* elem)
     : Widget(name),
       _constants(RequiredChild(elem, "Constants"), "GameplayConst.xml", "HiddenObject"),
@@ -302,19 +324,4 @@ void ISpyFieldControl::MouseMove(const Point& p) {
     }
 }
 
-void ISpyFieldControl::AddScore(int points) {
-    // Nothing to count up (a level won without an accuracy bonus).
-    if (points <= 0) return;
-    if (std::shared_ptr<ISpyProcessesLayer> layer = ProcessLayer("ScoreIncreasing"))
-        layer->AddProcess(std::make_shared<ISpyScoreIncreaser>(&_scoreCounter, points));
-    PlayerInfo& player = gameInfo.ActivePlayer();
-    const int step = gameInfo.Constants().lifeBonusScores;
-    AssertOnceAbout(step > 0, "ISpyFieldControl", "LifeBonusScores", "\"LifeBonusScores\" of \"GameplayConst.xml\"");
-    const int before = step > 0 ? player.score / step : 0;
-    player.score = player.score > Int::MAX_VALUE - points ? Int::MAX_VALUE : player.score + points;
-    const int after = step > 0 ? player.score / step : 0;
-    if (after > before) {
-        if (std::shared_ptr<ISpyProcessesLayer> layer = ProcessLayer("AddLife"))
-            layer->AddProcess(std::make_shared<AddLifeProcess>(&_panel));
-    }
-}
+void ISpyFieldControl::AddScore(int points) { AddLevelScore(_processes, _scoreCounter, _panel, points); }

@@ -31,6 +31,9 @@ struct ISpyDebugText {
     void Draw() const;
 };
 
+// The developer's arrow keys shift the scene by a unit (Home puts it back); false for any other key.
+bool MoveDebugOffset(int key, FPoint& offset);
+
 // The hidden-object level: the widget of the layer type "ISpyFieldControl", named "GameField" in the layer
 // "ISpyFieldControl" (the items, the tutorial windows and the statistics find it there). "InitLevel" loads
 // the level the game state names: its pictures, items and scene effects, the four artefacts of the

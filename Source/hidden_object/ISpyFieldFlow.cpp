@@ -252,25 +252,11 @@ void ISpyFieldControl::HandleKey(int key) {
                 gameInfo.SetPieces(gameInfo.GetISpyPieces());
                 HandOffStatistics();
                 break;
-            case -37:
-                _debugOffset._x -= 1.0f;
-                break;
-            case -39:
-                _debugOffset._x += 1.0f;
-                break;
-            case -38:
-                _debugOffset._y += 1.0f;
-                break;
-            case -40:
-                _debugOffset._y -= 1.0f;
-                break;
-            case -36:
-                _debugOffset = FPoint(0.0f, 0.0f);
-                break;
             case -112:
                 _debugDraw = !_debugDraw;
                 break;
             default:
+                MoveDebugOffset(key, _debugOffset);
                 break;
         }
     }

@@ -134,7 +134,8 @@ luabind::scope GameStateClasses() {
                .def("InitISpy", &GameInfo::InitISpy)
                .def("IsTrainedISpy", &GameInfo::IsTrainedISpy)
                .def("SetTrainedISpy", &GameInfo::SetTrainedISpy)
-               .def("InitBonus", &GameInfo::InitBonus);
+               .def("InitBonus", &GameInfo::InitBonus)
+               .def("SetTrainedBonus", &GameInfo::SetTrainedBonus);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ public:
     float Fill() const;
     float Clock() const { return _clock; }
     const HandButtonSimple& Button() const { return *_button; }
+    // Where the button is centred.
+    const Point& GetPos() const { return _pos; }
     const ToolTip& Tip() const { return *_toolTip; }
     EffectsContainer& Effects() { return _effects; }
 

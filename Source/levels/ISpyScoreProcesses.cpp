@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "core/Math.h"
+#include "levels/AddLifeProcess.h"
+#include "levels/ISpyProcessesLayers.h"
+#include "state/GameInfo.h"
 #include "levels/ISpyScoreCounter.h"
 #include "render/RenderDevice.h"
 
@@ -72,4 +76,21 @@ void ISpyScoreIncreaser::Update(float dt) {
     const int target = due >= _dScore ? _dScore : static_cast<int>(due);
     if (_counter) _counter->Increment(target - _counted);
     _counted = target;
+}
+
+void AddLevelScore(ISpyProcessesLayers& processes, ISpyScoreCounter& counter, ISpyPanel& panel, int points) {
+    // Nothing to count up (a level won without an accuracy bonus).
+    if (points <= 0) return;
+    if (std::shared_ptr<ISpyProcessesLayer> layer = processes.GetLayer("ScoreIncreasing"))
+        layer->AddProcess(std::make_shared<ISpyScoreIncreaser>(&counter, points));
+    PlayerInfo& player = gameInfo.ActivePlayer();
+    const int step = gameInfo.Constants().lifeBonusScores;
+    AssertOnceAbout(step > 0, "level score", "LifeBonusScores", "\"LifeBonusScores\" of \"GameplayConst.xml\"");
+    const int before = step > 0 ? player.score / step : 0;
+    player.score = player.score > Int::MAX_VALUE - points ? Int::MAX_VALUE : player.score + points;
+    const int after = step > 0 ? player.score / step : 0;
+    if (after > before) {
+        if (std::shared_ptr<ISpyProcessesLayer> layer = processes.GetLayer("AddLife"))
+            layer->AddProcess(std::make_shared<AddLifeProcess>(&panel));
+    }
 }

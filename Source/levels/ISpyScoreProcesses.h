@@ -6,7 +6,13 @@
 #include "core/Spline.h"
 #include "levels/ISpyProcess.h"
 
+class ISpyPanel;
+class ISpyProcessesLayers;
 class ISpyScoreCounter;
+
+// Points won on a level: the display counts up (layer "ScoreIncreasing"), the active player's score grows (held
+// at the largest int), and each multiple of "LifeBonusScores" passed brings an extra life (layer "AddLife").
+void AddLevelScore(ISpyProcessesLayers& processes, ISpyScoreCounter& counter, ISpyPanel& panel, int points);
 
 // The points of a successful click, in the font "scores": they pop up 30 units above the given point,
 // float 20 units higher over one second while they fade, and end. Layer "ScoreLevitation".

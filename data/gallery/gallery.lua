@@ -51,24 +51,40 @@ function GalleryOpened()
     GalleryWidget("PlayersList"):AcceptMessage(Message("UpdateButtons"))
 end
 
--- The first stage's hidden-object scene, played by a player of its own made afresh: a new one (the tutorial
--- runs) or one who has been through the tutorial. The player who was active comes back with the gallery.
-local kScenePlayers = { [false] = "Scene Newcomer", [true] = "Scene Regular" }
+-- The first stage's scene levels, each played by a player of its own made afresh: a new one (the level's
+-- tutorial runs) or one who has been through the tutorial. The hidden-object level stands on the stage's second
+-- slot, the bonus level on its fourth, with every artefact of the stage in its panel. The player who was active
+-- comes back with the gallery.
+local kGalleryScenes = {
+    ISpy = { players = { [false] = "Scene Newcomer", [true] = "Scene Regular" }, slot = 2,
+             train = function() gameInfo:SetTrainedISpy() end, start = function(...) StartISpyLevel(...) end },
+    Bonus = { players = { [false] = "Bonus Newcomer", [true] = "Bonus Regular" }, slot = 4,
+              train = function() gameInfo:SetTrainedBonus() end, start = function(...) StartBonusLevel(...) end },
+}
 
-function StartGalleryScene(trained)
+local function StartGalleryLevel(kind, trained)
+    local scene = kGalleryScenes[kind]
     local before = gameInfo:getName()
-    local name = kScenePlayers[trained]
+    local name = scene.players[trained]
     if gameInfo:isPlayerExist(name) then gameInfo:DeletePlayer(name) end
     gameInfo:AddNewPlayer(name)
     gameInfo:setStage(1)
-    gameInfo:setLevel(2)
+    gameInfo:setLevel(scene.slot)
     gameInfo:setNumber(1)
-    if trained then gameInfo:SetTrainedISpy() end
-    StartISpyLevel("Gallery", nil, function()
+    if trained then scene.train() end
+    scene.start("Gallery", nil, function()
         gameInfo:DeletePlayer(name)
         gameInfo:setActivePlayer(before)
         GalleryOpened()
     end)
+end
+
+function StartGalleryScene(trained)
+    StartGalleryLevel("ISpy", trained)
+end
+
+function StartGalleryBonus(trained)
+    StartGalleryLevel("Bonus", trained)
 end
 
 function GalleryHandler(message)
@@ -97,6 +113,10 @@ function GalleryHandler(message)
         StartGalleryScene(false)
     elseif message:is("TrainedSceneButton", "press") then
         StartGalleryScene(true)
+    elseif message:is("BonusButton", "press") then
+        StartGalleryBonus(false)
+    elseif message:is("TrainedBonusButton", "press") then
+        StartGalleryBonus(true)
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })

@@ -70,39 +70,56 @@ function StageLeft()
     ReleaseResourceGroup("Match3")
 end
 
--- The hidden-object level of the slot the active player stands on. Whoever starts it names the screen the
--- level leads back to (and that screen's own fade, if any).
-local iSpyBack = { layer = "FirstLayer", fade = "StartCrossCycle", left = nil }
+-- The scene levels of the slot the active player stands on: the hidden-object level and the bonus level, each
+-- the field "GameField" of its own layer. Whoever starts one names the screen the level leads back to (and
+-- that screen's own fade, if any).
+local kSceneLevels = {
+    ISpyFieldControl = { gameType = "ISpy", track = "ISpy_1", init = function() gameInfo:InitISpy() end },
+    ISpyBonusField = { gameType = "Bonus", track = "ISpy_2", init = function() gameInfo:InitBonus() end },
+}
+local sceneBack = { layer = "FirstLayer", fade = "StartCrossCycle", left = nil }
 
-local function ISpyField()
-    return GUI:getLayer("ISpyFieldControl"):getWidget("GameField")
+-- The scene level being played: the tutorial windows and the buttons under them talk to its field.
+local playedLevel = "ISpyFieldControl"
+
+local function PlayedField()
+    return GUI:getLayer(playedLevel):getWidget("GameField")
 end
 
 -- left: run once the level is out of sight.
-function StartISpyLevel(backLayer, backFade, left)
-    iSpyBack = { layer = backLayer, fade = backFade, left = left }
-    gameInfo:SetCurrentGameType("ISpy")
-    gameInfo:InitISpy()
+local function StartSceneLevel(level, backLayer, backFade, left)
+    sceneBack = { layer = backLayer, fade = backFade, left = left }
+    playedLevel = level
+    gameInfo:SetCurrentGameType(kSceneLevels[level].gameType)
+    kSceneLevels[level].init()
     -- The panel, the buttons and the artefacts' pictures are in memory only while a level is played.
     UploadResourceGroup("Level")
     UploadResourceGroup("Artefacts")
-    ISpyField():AcceptMessage(Message("InitLevel"))
+    PlayedField():AcceptMessage(Message("InitLevel"))
     Sound:FadeOutTrack("MainMenu", 1)
-    Transition("CrossFade", { Layer1 = "ISpyFieldControl" })
+    Transition("CrossFade", { Layer1 = level })
+end
+
+function StartISpyLevel(backLayer, backFade, left)
+    StartSceneLevel("ISpyFieldControl", backLayer, backFade, left)
+end
+
+function StartBonusLevel(backLayer, backFade, left)
+    StartSceneLevel("ISpyBonusField", backLayer, backFade, left)
 end
 
 -- The level lets its scene go once it is out of sight.
-function ISpyLevelLeft()
-    ISpyField():AcceptMessage(Message("ReleaseResources"))
+function SceneLevelLeft()
+    PlayedField():AcceptMessage(Message("ReleaseResources"))
     ReleaseResourceGroup("Level")
-    if iSpyBack.left then iSpyBack.left() end
+    if sceneBack.left then sceneBack.left() end
 end
 
-local function LeaveISpyLevel()
+local function LeaveSceneLevel()
     gameInfo:Save()
-    MusicFor("ISpy_1", "MainMenu", true)
-    local settings = { Layer1 = iSpyBack.layer, EndHandler = "ISpyLevelLeft" }
-    if iSpyBack.fade then settings.FadeName = iSpyBack.fade end
+    MusicFor(kSceneLevels[playedLevel].track, "MainMenu", true)
+    local settings = { Layer1 = sceneBack.layer, EndHandler = "SceneLevelLeft" }
+    if sceneBack.fade then settings.FadeName = sceneBack.fade end
     Transition("CrossFade", settings)
 end
 
@@ -110,9 +127,24 @@ end
 -- asked for, and the statistics panel has a screen of its own.
 function ISpyLevelHandler(message)
     if message:is("HintButton", "press") then
-        ISpyField():AcceptMessage(Message("ShowHint"))
+        PlayedField():AcceptMessage(Message("ShowHint"))
     elseif message:is("MenuButton", "press") or message:is("ShowStatistics") then
-        LeaveISpyLevel()
+        LeaveSceneLevel()
+    end
+end
+
+-- The crystal has flown away: the bonus level is over.
+function BonusCrossFade()
+    LeaveSceneLevel()
+end
+
+-- The bonus level's buttons and its end. The level-end statistics have no screen of their own yet: the crystal
+-- leaves as soon as they are asked for.
+function BonusLevelHandler(message)
+    if message:is("ShowStatistics") then
+        PlayedField():AcceptMessage(Message("Statistics finished"))
+    else
+        ISpyLevelHandler(message)
     end
 end
 
@@ -126,10 +158,10 @@ function ISpyTrainHandler(message)
     elseif message:is("Train-OK", "press") then
         window:AcceptMessage(Message("Hide"))
     elseif message:is("Train-Skip", "press") then
-        ISpyField():AcceptMessage(Message("TrainSkipPressed"))
+        PlayedField():AcceptMessage(Message("TrainSkipPressed"))
         window:AcceptMessage(Message("Hide"))
     elseif message:is("KillMe") then
         Screen:popLayer()
-        ISpyField():AcceptMessage(Message("TrainWindowKilled"))
+        PlayedField():AcceptMessage(Message("TrainWindowKilled"))
     end
 end

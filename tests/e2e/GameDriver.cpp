@@ -8,6 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "core/MessageManager.h"
 #include "core/Random.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
@@ -169,4 +170,20 @@ std::vector<std::string> ScreenLayerNames() {
     std::vector<std::string> names;
     for (Layer* layer : Core::mainScreen.Layers()) names.push_back(layer->GetName());
     return names;
+}
+
+std::string TopLayerName() {
+    const std::vector<std::string> names = ScreenLayerNames();
+    return names.empty() ? std::string() : names.back();
+}
+
+std::vector<std::string> PeekQueue() {
+    std::vector<Message> messages;
+    while (!Core::messageManager.IsEmpty()) messages.push_back(Core::messageManager.PopMessage());
+    std::vector<std::string> words;
+    for (const Message& m : messages) {
+        words.push_back(m.getPublisher());
+        Core::messageManager.putMessage(m);
+    }
+    return words;
 }

@@ -91,6 +91,10 @@ std::string CopyGameFolder(const std::string& to);
 
 // The names of the layers on the screen, bottom first.
 std::vector<std::string> ScreenLayerNames();
+// The name of the top layer; empty with none.
+std::string TopLayerName();
+// The publishers of the queued messages, the queue left as it was.
+std::vector<std::string> PeekQueue();
 
 // The built game folder.
 std::string BuiltGameFolder();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <algorithm>
 
 #include "render/ImageInfo.h"
 #include "render/ImageLoader.h"
@@ -47,4 +49,25 @@ int CountChanged(const platform::gpu::FrameImage& a, const platform::gpu::FrameI
         for (int x = left; x < right; ++x)
             if (!SameColour(a.PixelRgba(x, y), b.PixelRgba(x, y), tolerance)) ++n;
     return n;
+}
+
+int ChangedIn(const platform::gpu::FrameImage& a, const platform::gpu::FrameImage& b, int x0, int y0, int x1, int y1,
+              int* looked) {
+    int changed = 0, count = 0;
+    for (int y = std::max(0, y0); y < std::min(600, y1); y += 2) {
+        for (int x = std::max(0, x0); x < std::min(800, x1); x += 2) {
+            ++count;
+            if (!SameColour(a.PixelRgba(x, 599 - y), b.PixelRgba(x, 599 - y), 40)) ++changed;
+        }
+    }
+    if (looked) *looked = count;
+    return changed;
+}
+
+int ColoursIn(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1) {
+    std::set<std::uint32_t> colours;
+    for (int y = y0; y < y1; y += 4) {
+        for (int x = x0; x < x1; x += 4) colours.insert(frame.PixelRgba(x, 599 - y) & 0xF8F8F8F8u);
+    }
+    return static_cast<int>(colours.size());
 }

@@ -40,3 +40,10 @@ int CountChanged(const platform::gpu::FrameImage& a, const platform::gpu::FrameI
 
 // The light parchment of the game's windows, hints and scrolls.
 inline bool Parchment(int r, int g, int b) { return r > 200 && g > 180 && b > 120 && r - b > 50; }
+
+// Sampled pixels (every second one) of the game-space box (x, y up) that differ between two frames by more than
+// 40 in a channel, and how many were looked at.
+int ChangedIn(const platform::gpu::FrameImage& a, const platform::gpu::FrameImage& b, int x0, int y0, int x1, int y1,
+              int* looked = nullptr);
+// Colours (to 5 bits a channel) of a sampled game-space box.
+int ColoursIn(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1);

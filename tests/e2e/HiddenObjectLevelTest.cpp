@@ -39,23 +39,6 @@ ISpyFieldControl* Field() {
                                                        : nullptr;
 }
 
-std::string TopLayerName() {
-    const std::vector<std::string> names = ScreenLayerNames();
-    return names.empty() ? std::string() : names.back();
-}
-
-// The queued messages' publishers, the queue left as it was.
-std::vector<std::string> PeekQueue() {
-    std::vector<Message> messages;
-    while (!Core::messageManager.IsEmpty()) messages.push_back(Core::messageManager.PopMessage());
-    std::vector<std::string> words;
-    for (const Message& m : messages) {
-        words.push_back(m.getPublisher());
-        Core::messageManager.putMessage(m);
-    }
-    return words;
-}
-
 // A point of the item's own opaque pixels near its centre, in game space; (-1, -1) when there is none.
 Point OpaquePoint(const ISpyItem& item) {
     const ISpyPicture* picture = item.GetPicture();
@@ -89,29 +72,6 @@ const ISpyItem* NextPiece(ISpyFieldControl& field) {
         if (item->IsElement() && item->HasTarget() && item->GetState() == ISpyItem::ITEM_ACTIVE) return item;
     }
     return nullptr;
-}
-
-// Pixels of the game-space box (x, y up) that differ between two frames, and how many were looked at.
-int ChangedIn(const platform::gpu::FrameImage& a, const platform::gpu::FrameImage& b, int x0, int y0, int x1, int y1,
-              int* looked = nullptr) {
-    int changed = 0, count = 0;
-    for (int y = std::max(0, y0); y < std::min(600, y1); y += 2) {
-        for (int x = std::max(0, x0); x < std::min(800, x1); x += 2) {
-            ++count;
-            if (!SameColour(a.PixelRgba(x, 599 - y), b.PixelRgba(x, 599 - y), 40)) ++changed;
-        }
-    }
-    if (looked) *looked = count;
-    return changed;
-}
-
-// Colours (to 5 bits a channel) of a sampled game-space box.
-int ColoursIn(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1) {
-    std::set<std::uint32_t> colours;
-    for (int y = y0; y < y1; y += 4) {
-        for (int x = x0; x < x1; x += 4) colours.insert(frame.PixelRgba(x, 599 - y) & 0xF8F8F8F8u);
-    }
-    return static_cast<int>(colours.size());
 }
 
 // Runs a player's first-stage hidden-object level from the first screen: made afresh, standing on the

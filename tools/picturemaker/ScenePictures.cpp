@@ -12,30 +12,16 @@
 #include "../OutputList.h"
 #include "ArtefactPictures.h"
 #include "Materials.h"
+#include "SceneKit.h"
 #include "platform/image/PictureWriter.h"
 #include "Shapes.h"
+
+using namespace scenekit;
 
 namespace {
 
 using Picture = std::unique_ptr<Canvas>;
-constexpr float kPi = 3.14159265f;
-constexpr int kSceneSize = 600;    // the scene, square, right of the 200 wide panel
-constexpr float kSceneLeft = 200;  // its left edge in game space
 
-// A small generator of our own, so that the scenes come out the same with every compiler.
-class Dice {
-public:
-    explicit Dice(unsigned seed) : _state(seed * 2654435761u + 12345u) {}
-    float Next() {
-        _state = _state * 1664525u + 1013904223u;
-        return float((_state >> 8) & 0xFFFFFF) / float(0x1000000);
-    }
-    float Between(float lo, float hi) { return lo + (hi - lo) * Next(); }
-    int Below(int n) { return std::min(n - 1, int(Next() * n)); }
-
-private:
-    unsigned _state;
-};
 
 // ---- Paints
 
@@ -46,14 +32,6 @@ Canvas::Paint Rounded(float left, float top, float w, float h, Rgba base, float 
         const float d = std::min(1.0f, std::hypot(x - lx, y - ly) / reach);
         const float light = 1.0f + contrast * (0.45f - 0.95f * d * d);
         return Scaled(base, std::max(0.15f, light));
-    };
-}
-
-// A flat surface with a grain of noise: plaster, cloth, clay.
-Canvas::Paint Mottled(Rgba base, int seed, float amount, float scale = 14.0f) {
-    return [=](float x, float y) {
-        const float n = Fractal(x / scale, y / scale, seed, 3) - 0.5f;
-        return Scaled(base, 1.0f + amount * n);
     };
 }
 
@@ -579,20 +557,6 @@ struct Theme {
     std::vector<const char*> kinds;   // what stands in it
 };
 
-Canvas::Paint Bricks(Rgba base, int seed, float bw, float bh, float mortarShade) {
-    return [=](float x, float y) {
-        const int row = int(std::floor(y / bh));
-        const float shifted = x + (row % 2 ? bw * 0.5f : 0.0f);
-        const int col = int(std::floor(shifted / bw));
-        const float bx = shifted - col * bw, by = y - row * bh;
-        const float edge = std::min(std::min(bx, bw - bx), std::min(by, bh - by));
-        const float shade = 0.85f + 0.3f * Noise(col * 3.3f + 0.5f, row * 4.1f + 0.5f, seed) +
-                            0.12f * (Fractal(x / 7.0f, y / 7.0f, seed + 3, 2) - 0.5f);
-        const float joint = std::clamp((edge - 0.8f) / 2.0f, 0.0f, 1.0f);
-        return Scaled(base, shade * (mortarShade + (1 - mortarShade) * joint));
-    };
-}
-
 Theme StageTheme(int stage) {
     switch (stage) {
     case 1:
@@ -727,6 +691,17 @@ void Shelf(Canvas& c, float left, float right, float top, float light) {
 
 std::vector<std::string> SceneThingKinds() { return NamesOf(Things()); }
 
+std::vector<std::pair<std::string, int>> StageSceneThings(int stage) {
+    const Theme t = StageTheme(stage);
+    std::vector<std::pair<std::string, int>> things;
+    for (size_t i = 0; i < t.kinds.size(); ++i) things.emplace_back(t.kinds[i], t.variants[i % t.variants.size()]);
+    return things;
+}
+
+void PaintStageView(Canvas& c, int stage, float left, float top, float right, float bottom) {
+    PaintView(c, StageTheme(stage), left, top, right, bottom);
+}
+
 std::unique_ptr<Canvas> PaintSceneThing(const std::string& kind, int variant) {
     auto it = Things().find(kind);
     if (it == Things().end()) return nullptr;
@@ -790,42 +765,6 @@ std::unique_ptr<Canvas> PaintSceneBackground(int stage) {
 
 namespace {
 
-struct Placed {
-    std::string texture;
-    std::string objectId;
-    float x = 0, y = 0;  // game space, the centre
-    float angle = 0, zoom = 1;
-    std::string colour = "#FFFFFF";
-    std::string artefact;  // pieces only
-    int element = -1;
-};
-
-struct Sprite {
-    std::string id;
-    int width = 0, height = 0;
-};
-
-std::string Number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return text;
-}
-
-// A thing of size w x h at zoom, turned by angle degrees, standing with its lowest point on row `ground`
-// (picture pixels) around column x: its centre in game space.
-void Stand(Placed& p, float x, float ground, float w, float h) {
-    const float a = p.angle * kPi / 180.0f;
-    const float halfHeight = 0.5f * p.zoom * (std::fabs(w * std::sin(a)) + std::fabs(h * std::cos(a)));
-    p.x = kSceneLeft + x;
-    p.y = float(kSceneSize) - (ground - halfHeight);
-}
-
-bool WritePng(const std::string& path, const Canvas& canvas) {
-    if (platform::image::WriteRgbaPng(path, canvas.Width(), canvas.Height(), canvas.ToBytes())) return true;
-    std::fprintf(stderr, "picturemaker: can't write %s\n", path.c_str());
-    return false;
-}
-
 // The stage's four hidden-object artefacts, as the catalogue lists them.
 std::vector<ArtefactDesign> StageArtefacts(int stage) {
     std::vector<ArtefactDesign> found;
@@ -834,24 +773,6 @@ std::vector<ArtefactDesign> StageArtefacts(int stage) {
     return found;
 }
 
-// Lays a placed picture over the scene as the game shows it: turned about its centre (counter-clockwise for a
-// positive angle), zoomed and tinted.
-void Compose(Canvas& scene, const Canvas& sprite, const Placed& p) {
-    const float a = p.angle * kPi / 180.0f, ca = std::cos(a), sa = std::sin(a);
-    const float cx = p.x - kSceneLeft, cy = float(kSceneSize) - p.y;
-    const float reach = 0.5f * p.zoom * std::hypot(float(sprite.Width()), float(sprite.Height())) + 1;
-    const unsigned tint = unsigned(std::stoul(p.colour.substr(1), nullptr, 16));
-    const Rgba t = Hex(tint);
-    const Shape box = Rectangle(cx - reach, cy - reach, 2 * reach, 2 * reach);
-    scene.Fill(Intersection(box, box), [&](float x, float y) {
-        const float u = x - cx, v = cy - y;
-        const float su = (u * ca + v * sa) / p.zoom, sv = (-u * sa + v * ca) / p.zoom;
-        const int sx = int(std::floor(sprite.Width() / 2 + su)), sy = int(std::floor(sprite.Height() / 2 - sv));
-        if (sx < 0 || sy < 0 || sx >= sprite.Width() || sy >= sprite.Height()) return Rgba();
-        const Rgba c = sprite.At(sx, sy);
-        return Rgba{c.r * t.r, c.g * t.g, c.b * t.b, c.a};
-    }, 0.001f);
-}
 
 bool WriteScene(const std::string& folder, int stage, const std::string& previewFolder) {
     const Theme theme = StageTheme(stage);
@@ -880,12 +801,12 @@ bool WriteScene(const std::string& folder, int stage, const std::string& preview
         resources << "        <texture2D id=\"" << kind << "\" path=\"ISpy\\" << name << "\\" << kind << ".png\"/>\n";
     }
     // The pieces: the catalogue's own pictures of them.
-    std::vector<Placed> pieces;
+    std::vector<Placement> pieces;
     std::vector<Sprite> pieceSprites;
     for (const ArtefactDesign& d : StageArtefacts(stage)) {
         const PaintedArtefact painted = PaintArtefact(d);
         for (size_t k = 0; k < painted.pieces.size(); ++k) {
-            Placed p;
+            Placement p;
             p.texture = d.id + "_" + std::to_string(k + 1);
             p.objectId = "piece_" + std::to_string(d.n) + "_" + std::to_string(k + 1);
             p.artefact = d.id;
@@ -897,50 +818,15 @@ bool WriteScene(const std::string& folder, int stage, const std::string& preview
         }
     }
     Dice dice(unsigned(stage) * 7919u);
-    // Shuffle the pieces over the places they can hide in.
-    for (size_t i = pieces.size(); i > 1; --i) {
-        const size_t j = size_t(dice.Below(int(i)));
-        std::swap(pieces[i - 1], pieces[j]);
-        std::swap(pieceSprites[i - 1], pieceSprites[j]);
-    }
-    std::vector<Placed> order;
-    int serial = 0;
-    size_t nextPiece = 0;
+    std::vector<Placement> order;
+    Dresser dresser(dice, things, pieces, pieceSprites, order, order);
     auto thing = [&](float x, float ground, float zoomLo, float zoomHi, float tilt, const char* colour) {
-        const Sprite& s = things[size_t(dice.Below(int(things.size())))];
-        Placed p;
-        p.texture = s.id;
-        char id[16];
-        std::snprintf(id, sizeof id, "thing_%02d", ++serial);
-        p.objectId = id;
-        p.zoom = dice.Between(zoomLo, zoomHi);
-        p.angle = dice.Between(-tilt, tilt);
-        p.colour = colour;
-        Stand(p, x, ground, float(s.width), float(s.height));
-        order.push_back(p);
+        dresser.Thing(x, ground, zoomLo, zoomHi, tilt, colour);
     };
-    auto piece = [&](float x, float ground, const char* colour) {
-        if (nextPiece >= pieces.size()) return;
-        Placed p = pieces[nextPiece];
-        const Sprite& s = pieceSprites[nextPiece++];
-        p.zoom = dice.Between(0.62f, 0.8f);
-        p.angle = dice.Between(-35, 35);
-        p.colour = colour;
-        Stand(p, x, ground, float(s.width), float(s.height));
-        order.push_back(p);
-    };
-    // A row along a surface: things at a step, with pieces among them at the given places.
+    auto piece = [&](float x, float ground, const char* colour) { dresser.Piece(x, ground, colour); };
     auto row = [&](float left, float right, float ground, int count, std::vector<int> piecesAt, float zoomLo,
                    float zoomHi, const char* colour) {
-        const float step = (right - left) / count;
-        for (int i = 0; i < count; ++i) {
-            const float x = left + step * (i + 0.5f) + dice.Between(-step * 0.25f, step * 0.25f);
-            if (std::find(piecesAt.begin(), piecesAt.end(), i) != piecesAt.end()) {
-                piece(x, ground, colour);
-            } else {
-                thing(x, ground, zoomLo, zoomHi, 8, colour);
-            }
-        }
+        dresser.Row(left, right, ground, count, piecesAt, zoomLo, zoomHi, 8, colour);
     };
     const char* far = "#B8AEA4";  // the back of a shelf lies in its shadow
     const char* near = "#F4EEE8";
@@ -956,7 +842,7 @@ bool WriteScene(const std::string& folder, int stage, const std::string& preview
     // Bunches of herbs hung from the beam in front of the upper shelf and beside the window.
     if (std::find_if(things.begin(), things.end(), [](const Sprite& s) { return s.id == "herbs"; }) != things.end()) {
         for (float x : {58.0f, 232.0f, 372.0f, 414.0f}) {
-            Placed p;
+            Placement p;
             p.texture = "herbs";
             char id[24];
             std::snprintf(id, sizeof id, "thing_hung_%d", int(x));
@@ -971,7 +857,7 @@ bool WriteScene(const std::string& folder, int stage, const std::string& preview
     piece(228, kCounterTop + 26, near);
     thing(208, kCounterTop + 34, 0.85f, 0.95f, 6, near);
     // Anything left over goes on the upper shelf's front edge.
-    while (nextPiece < pieces.size()) piece(dice.Between(30, kShelfRight - 30), kShelfTop[0] + 2, near);
+    while (dresser.PiecesLeft()) piece(dice.Between(30, kShelfRight - 30), kShelfTop[0] + 2, near);
 
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- " << theme.place
@@ -980,18 +866,7 @@ bool WriteScene(const std::string& folder, int stage, const std::string& preview
         << resources.str() << "    </Resources>\n    <objects>\n";
     xml << "        <picture x=\"500\" y=\"300\" color=\"#FFFFFF\" angle=\"0\" xZoom=\"1\" yZoom=\"1\" alpha=\"255\""
            " textureId=\"Background\" enabled=\"false\" visible=\"true\" objectId=\"background\"/>\n";
-    for (const Placed& p : order) {
-        xml << "        <picture x=\"" << Number(p.x) << "\" y=\"" << Number(p.y) << "\" color=\"" << p.colour
-            << "\" angle=\"" << Number(p.angle) << "\" xZoom=\"" << Number(p.zoom) << "\" yZoom=\"" << Number(p.zoom)
-            << "\" alpha=\"255\" textureId=\"" << p.texture << "\" enabled=\"" << (p.artefact.empty() ? "false" : "true")
-            << "\" visible=\"true\" objectId=\"" << p.objectId << "\"";
-        if (p.artefact.empty()) {
-            xml << "/>\n";
-        } else {
-            xml << ">\n            <attributes idArtefact=\"" << p.artefact << "\" nElement=\"" << p.element
-                << "\"/>\n        </picture>\n";
-        }
-    }
+    for (const Placement& p : order) WritePicture(xml, p, !p.artefact.empty(), true);
     xml << "    </objects>\n</Level>\n";
     if (!previewFolder.empty()) {
         Picture preview = PaintSceneBackground(stage);
@@ -1003,7 +878,7 @@ bool WriteScene(const std::string& folder, int stage, const std::string& preview
             for (size_t k = 0; k < painted.pieces.size(); ++k)
                 sprites[d.id + "_" + std::to_string(k + 1)] = std::move(painted.pieces[k].picture);
         }
-        for (const Placed& p : order) Compose(*preview, *sprites[p.texture], p);
+        for (const Placement& p : order) Compose(*preview, *sprites[p.texture], p);
         if (!WritePng(previewFolder + "/" + name + "_preview.png", *preview)) return false;
     }
     const std::string file = folder + "/ISpy/" + name + ".xml";

@@ -16,6 +16,12 @@
 std::unique_ptr<Canvas> PaintSceneThing(const std::string& kind, int variant);
 std::vector<std::string> SceneThingKinds();
 
+// The things of stage 1..7's country (kind and colour variant), for every scene of that stage.
+std::vector<std::pair<std::string, int>> StageSceneThings(int stage);
+
+// The stage's country as seen through a window or a doorway, into the box (left, top, right, bottom).
+void PaintStageView(Canvas& c, int stage, float left, float top, float right, float bottom);
+
 // The scene's background (600 x 600) of stage 1..7.
 std::unique_ptr<Canvas> PaintSceneBackground(int stage);
 

@@ -290,6 +290,34 @@ Wave Cued(std::uint32_t seed, const Cue& cue) {
     return Finished(wave, 0.002f, 0.040f);
 }
 
+// --- The bonus level ---
+
+// The crystal breaking: a sharp crack, then glass ringing out in many small bells that fall as they scatter.
+Wave CrystalBreaking() {
+    Wave wave = Silence(1.6f);
+    Noise noise(0xB4EA0001u);
+    AddWhoosh(wave, noise, 0.0f, 0.5f, Sweep(6000.0f, 1800.0f),
+              [](float t) { return std::exp(-t * 7.0f) * std::min(1.0f, t * 80.0f); }, 0.6f);
+    Noise shards(0xB4EA0002u);
+    for (int k = 0; k < 18; ++k) {
+        const float at = 0.01f + 0.7f * std::pow(std::fabs(shards.Next()), 1.5f);
+        const float hz = 2200.0f + 2600.0f * std::fabs(shards.Next()) - 900.0f * at;
+        AddChime(wave, at, hz, 0.5f - 0.4f * at, 0.05f + 0.1f * std::fabs(shards.Next()));
+    }
+    return Finished(wave, 0.001f, 0.200f);
+}
+
+// A place coming alive: a warm swell as the lamp catches and two bells rising over it.
+Wave PlaceAlive() {
+    Wave wave = Silence(1.3f);
+    Noise noise(0xA11E0001u);
+    AddWhoosh(wave, noise, 0.0f, 0.9f, Sweep(500.0f, 2400.0f), Hump(0.6f), 0.9f);
+    AddSwell(wave, 0.05f, 1.1f, 392.0f, [](float t) { return 0.25f * std::sin(3.14159265f * t); });
+    AddChime(wave, 0.12f, 783.99f, 0.8f, 0.25f);
+    AddChime(wave, 0.32f, 1174.7f, 0.6f, 0.3f);
+    return Finished(wave, 0.005f, 0.150f);
+}
+
 }  // namespace
 
 static const std::map<std::string, Wave (*)()>& SoundMakers() {
@@ -326,6 +354,12 @@ static const std::map<std::string, Wave (*)()>& SoundMakers() {
         {"found_item.wav", [] { return Cued(0xF00D1701u, {0.45f, 1046.5f, 1.26f, 3, 0.06f, 0.2f, 3000.0f, 6000.0f}); }},
         {"false_click.wav", [] { return Knocked({0xFA15E001u, 170.0f, 0.045f, 260.0f, 0.35f, 430.0f, 0.12f, 900.0f}); }},
         {"hint_ispy.wav", [] { return Cued(0x4175A001u, {0.75f, 1318.5f, 1.12f, 5, 0.07f, 0.4f, 6000.0f, 2500.0f}); }},
+        // The bonus level: a piece of the crystal found (glassier and higher than a scene's piece), an artefact
+        // offered to the wrong place (a low stony knock), the crystal breaking, a place coming alive.
+        {"found_item_crystal.wav", [] { return Cued(0xC2F00001u, {0.55f, 1568.0f, 1.19f, 4, 0.05f, 0.25f, 5000.0f, 8000.0f}); }},
+        {"false_using_click.wav", [] { return Knocked({0xFA15E002u, 120.0f, 0.06f, 190.0f, 0.4f, 310.0f, 0.15f, 600.0f}); }},
+        {"crystal_breaking.wav", CrystalBreaking},
+        {"place_alive.wav", PlaceAlive},
     };
     return makers;
 }

@@ -251,6 +251,25 @@ StereoWave Sea() {
     return loop.Finish(-6.0f);
 }
 
+// The crystal rising over the darkened shrine: a held glassy chord that breathes, over a high shimmer of air.
+StereoWave CrystalAppearing() {
+    Loop loop(4.0f);
+    loop.AddNoiseBed(0xC2A50001u, -0.4f, 2.0f, [](float p) { return 4200.0f + 1200.0f * Wave01(p, 2); },
+                     [](float p) { return 0.08f + 0.06f * Wave01(p, 1); });
+    loop.AddNoiseBed(0xC2A50002u, 0.4f, 2.0f, [](float p) { return 5200.0f - 1000.0f * Wave01(p + 0.5f, 2); },
+                     [](float p) { return 0.08f + 0.06f * Wave01(p + 0.5f, 1); });
+    const float tones[] = {523.25f, 783.99f, 1046.5f, 1318.5f};
+    for (int i = 0; i < 4; ++i) {
+        const float hz = tones[i], pan = -0.6f + 0.4f * i, level = 0.16f - 0.025f * i;
+        // Each tone swells a whole number of times a loop, so the seam cannot be heard.
+        loop.Add(0.0f, loop.Seconds(), pan, [=](float t) {
+            const float swell = 0.6f + 0.4f * std::sin(2.0f * kPi * (i + 1) * t / 4.0f + i);
+            return level * swell * std::sin(2.0f * kPi * hz * t);
+        });
+    }
+    return loop.Finish(-9.0f);
+}
+
 StereoWave Birds() {
     Loop loop(6.0f);
     loop.AddNoiseBed(0xB1D50001u, 0.0f, 0.7f, [](float) { return 1200.0f; }, [](float) { return 0.05f; });
@@ -311,6 +330,7 @@ static const std::map<std::string, std::function<StereoWave()>>& TrackMakers() {
         {"sea.ogg", Sea},
         {"birds.ogg", Birds},
         {"crickets.ogg", Crickets},
+        {"crystal_appearing.ogg", CrystalAppearing},
     };
     return makers;
 }
