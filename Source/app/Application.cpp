@@ -21,6 +21,7 @@
 #include "fx/FxModule.h"
 #include "sound/SoundSystem.h"
 #include "core/LoadingProgress.h"
+#include "menus/LoadScreen.h"
 #include "menus/SplashesWidget.h"
 #include "platform/clock/Clock.h"
 #include "platform/instance/RaiseRequest.h"
@@ -126,6 +127,7 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     LoadCursors();
     UpdateCursorVisibility();
     LoadBorders();
+    Menus::LoadLoadingScreenTextures();
 
     _splashState = 2;
     bool splashes = false;
@@ -265,6 +267,23 @@ void Application::SplashPass() {
     device.EndFrame();
     device.CheckMatrixStacksEmpty();
     FlushPendingControllers();
+}
+
+void Application::DrawLoadingStep(int stepsDrawn) {
+    if (!Menus::LoadingScreenDrawable()) return;
+    // The window stays responsive: what the system says is kept for the main loop, not acted on here.
+    if (_mainWindow && _mainWindow->Exists()) _mainWindow->Window().HasPendingEvent();
+    RenderDevice& device = TheRenderDevice();
+    if (device.IsDeviceLost()) return;
+    device.BeginFrame();
+    device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
+    device.Begin2D();
+    Menus::DrawLoadingStep(stepsDrawn, gameInfo.GetExpectedLoadingSteps());
+    device.End2D();
+    DrawSideBorders();
+    if (g_frameHook) g_frameHook->LoadingStepDrawn(stepsDrawn);
+    device.EndFrame();
+    device.CheckMatrixStacksEmpty();
 }
 
 void Application::Run() {

@@ -20,3 +20,4 @@ bool IsLoadingProgressEnabled() { return g_enabled; }
 int LoadingProgressStepsCounted() { return g_steps; }
 
 void SetLoadingProgressView(std::function<void(int)> redraw) { g_redraw = std::move(redraw); }
+bool LoadingProgressViewInstalled() { return static_cast<bool>(g_redraw); }

@@ -12,3 +12,4 @@ int LoadingProgressStepsCounted();
 
 // The load screen draws and presents itself with the steps counted so far; without one a step only counts.
 void SetLoadingProgressView(std::function<void(int stepsCounted)> redraw);
+bool LoadingProgressViewInstalled();

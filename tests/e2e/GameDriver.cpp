@@ -8,6 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "core/MessageManager.h"
 #include "core/Random.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
@@ -129,6 +130,8 @@ void GameDriver::BeforeFrame(bool splash) {
     }
     // The program seeds its chances from the clock; a run here plays the same levels every time.
     if (_frames == 0) RandomSeed(20261217u);
+    // What the click on "click to start" queues; its handler puts the first screen up in this same frame.
+    if (_frames == 0 && _clickToStart) Core::messageManager.putMessage(Message("Start"));
     auto range = _actions.equal_range(_frames);
     for (auto it = range.first; it != range.second; ++it) it->second();
 }

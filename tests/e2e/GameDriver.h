@@ -33,6 +33,9 @@ public:
     // Before Run: the saved game the program finds is the game folder's default one with the developer
     // option "dev" on, as a developer sets it in GameInfo.xml.
     void SetDevOption();
+    // Before Run: the started game waits on its loading screen for the click to start, as a player sees it.
+    // Without this the driver starts the game at once, so that frame 0 shows the first screen.
+    void KeepClickToStart() { _clickToStart = false; }
 
     // Runs the program to its end. A run that is still going after frameLimit
     // frames is closed as the user would close the window.
@@ -82,6 +85,7 @@ private:
     int _splashFrames = 0;
     int _frameLimit = 600;
     bool _hitLimit = false;
+    bool _clickToStart = true;
     std::chrono::steady_clock::time_point _start;
     double _firstFrameSeconds = -1.0;
 };
