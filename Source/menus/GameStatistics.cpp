@@ -365,7 +365,9 @@ void GameStatistics::DrawValue(const StatLine& line) {
     device.BindFont(line.valueFont);
     device.DrawString(0, 0, line.value, 1.0f, true, 2);
     if (line.state == 1) {
-        const float alpha = std::sin(line.glow * pi);
+        // sin(pi) comes out a hair below 0: the landed glow ends at 0, not at a rounding error under it.
+        float alpha = std::sin(line.glow * pi);
+        if (alpha < 0.0f && alpha > -1e-5f) alpha = 0.0f;
         AssertOnce(0 <= alpha && alpha <= 1, "GameStatistics glow", line.caption);
         device.SetBlendMode(RenderDevice::BLEND_ADD);
         const float m = 1.0f + 0.1f * std::sin(line.glow * pi);

@@ -150,6 +150,17 @@ void GameDriver::FrameDrawn(bool splash) {
     ++_frames;
 }
 
+void GameDriver::LoadingStepDrawn(int step) {
+    ++_loadingSteps;
+    if (std::find(_loadingCaptureSteps.begin(), _loadingCaptureSteps.end(), step) == _loadingCaptureSteps.end()) return;
+    if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->ReadBackBuffer(_loadingCaptures[step]);
+}
+
+const platform::gpu::FrameImage* GameDriver::CapturedLoadingStep(int step) const {
+    auto it = _loadingCaptures.find(step);
+    return it == _loadingCaptures.end() ? nullptr : &it->second;
+}
+
 void GameDriver::Repainted() {
     platform::gpu::Device* device = TheRenderDevice().GetDevice();
     if (!device) return;

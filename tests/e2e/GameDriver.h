@@ -28,6 +28,8 @@ public:
     void ClickAt(int frame, int x, int y);
     // Keep the picture of that frame as it is drawn.
     void CaptureAt(int frame);
+    // Keep the loading screen as the loaders' step after `step` earlier steps draws it.
+    void CaptureLoadingStep(int step) { _loadingCaptureSteps.push_back(step); }
     // Before Run: the command line after the program's name ("/p", "1234" ...).
     void SetArguments(const std::vector<std::string>& args) { _arguments = args; }
     // Before Run: the saved game the program finds is the game folder's default one with the developer
@@ -50,6 +52,9 @@ public:
     void CloseWindow();
 
     const platform::gpu::FrameImage* Captured(int frame) const;
+    const platform::gpu::FrameImage* CapturedLoadingStep(int step) const;
+    // How many loading steps drew the loading screen.
+    int LoadingStepsDrawn() const { return _loadingSteps; }
     // Every picture the window drew for the system between frames, in order.
     const std::vector<platform::gpu::FrameImage>& Repaints() const { return _repaints; }
     int MainLoopFrames() const { return _frames; }
@@ -66,6 +71,7 @@ public:
     void FrameDrawn(bool splash) override;
     float FixedStep() override { return 1.0f / 60.0f; }
     void Repainted() override;
+    void LoadingStepDrawn(int step) override;
 
 private:
     platform::Window* GameWindow() const;
@@ -86,6 +92,9 @@ private:
     int _frameLimit = 600;
     bool _hitLimit = false;
     bool _clickToStart = true;
+    std::vector<int> _loadingCaptureSteps;
+    std::map<int, platform::gpu::FrameImage> _loadingCaptures;
+    int _loadingSteps = 0;
     std::chrono::steady_clock::time_point _start;
     double _firstFrameSeconds = -1.0;
 };
