@@ -43,6 +43,8 @@ end
 
 LoadResource("Resources.xml")
 LoadResource("Match3Resources.xml")
+-- The countries' ambience and the rain.
+Sound:Reload()
 GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Screensaver.xml")
 local layer = GUI:getLayer("Screensaver")

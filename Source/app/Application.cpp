@@ -275,6 +275,7 @@ void Application::DrawLoadingStep(int stepsDrawn) {
     if (_mainWindow && _mainWindow->Exists()) _mainWindow->Window().HasPendingEvent();
     RenderDevice& device = TheRenderDevice();
     if (device.IsDeviceLost()) return;
+    UseFrameBlending();
     device.BeginFrame();
     device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
     device.Begin2D();

@@ -16,6 +16,7 @@ void LoadingProgressStep() {
 }
 
 void SetLoadingProgressEnabled(bool on) { g_enabled = on; }
+void ResetLoadingProgressSteps() { g_steps = 0; }
 bool IsLoadingProgressEnabled() { return g_enabled; }
 int LoadingProgressStepsCounted() { return g_steps; }
 

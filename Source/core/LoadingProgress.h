@@ -7,6 +7,8 @@
 void LoadingProgressStep();
 
 void SetLoadingProgressEnabled(bool on);
+// A new start counts from 0.
+void ResetLoadingProgressSteps();
 bool IsLoadingProgressEnabled();
 int LoadingProgressStepsCounted();
 

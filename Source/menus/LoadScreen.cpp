@@ -142,6 +142,9 @@ void LoadLoadingScreenTextures() {
     screen.logoText = LoadOwnedPicture(kLogoTextPath);
     screen.stones = LoadStones();
     screen.released = false;
+    // Each start has its own loading screen and counts its own steps.
+    gameInfo.SetLoadingScreenActive(true);
+    ResetLoadingProgressSteps();
 }
 
 void ReleaseLoadingScreenTextures() {
