@@ -139,6 +139,43 @@ TEST(StatisticsPanel, AWonMatch3LevelCountsItsLinesAndOkLeadsBackToTheFirstScree
     EXPECT_FALSE(SameColour(mid->PixelRgba(okLeft + ok.width / 2, okTop + ok.height / 2), okCentre, 10));
 }
 
+TEST(StatisticsPanel, ALostLevelShowsItsStatisticsTooAndOkLeadsBack) {
+    GameDriver game(BuiltGameFolder());
+    int shownAt = -1;
+    std::vector<std::string> afterOk;
+    size_t lines = 0;
+    game.At(1, [] {
+        gameInfo.AddNewPlayer("Tester");
+        gameInfo.setHintsEnabled(false);
+    });
+    game.ClickAt(5, kPlayX, kPlayY);
+    game.At(520, [] {
+        ASSERT_NE(StageField(), nullptr);
+        StageField()->FinishLevel(1);
+    });
+    for (int f = 600; f < 900; ++f) {
+        game.At(f, [&, f] {
+            const std::vector<std::string> names = ScreenLayerNames();
+            if (shownAt >= 0 || names.empty() || names.back() != "Statistics") return;
+            shownAt = f;
+            game.At(f + 5, [&] { lines = Panel()->Lines().size(); });
+            // A click hurries the count, the next one is on "Ok".
+            game.ClickAt(f + 10, 400, 300);
+            game.ClickAt(f + 20, 513, 504);
+            game.At(f + 150, [&] {
+                afterOk = ScreenLayerNames();
+                game.CloseWindow();
+            });
+        });
+    }
+    EXPECT_EQ(game.Run(1400), 0);
+    ASSERT_GE(shownAt, 0) << "the lost level showed no statistics";
+    EXPECT_EQ(lines, 7u);
+    ASSERT_FALSE(afterOk.empty());
+    EXPECT_EQ(afterOk.back(), "FirstLayer");
+    EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
+}
+
 // The callsNumber the run saved for the next one.
 int SavedLoadingSteps(const std::string& savedGame) {
     const std::string key = "callsNumber=\"";
