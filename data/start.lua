@@ -44,6 +44,7 @@ function MusicFor(leaving, coming, continue)
 end
 
 -- The loading screen stands while the game's files load; its stones fill as they do.
+GUI:LoadLayers("LoadingScreen.xml")
 Screen:pushLayer(GUI:getLayer("Loading"))
 LoadResource("Resources.xml")
 LoadResource("LevelResources.xml")

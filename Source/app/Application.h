@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -118,6 +119,9 @@ private:
 
     std::unique_ptr<MainWindow> _mainWindow;
     bool _fullscreen = false;
+    // When the loading screen was last shown.
+    bool _loadingShown = false;
+    std::chrono::steady_clock::time_point _loadingShownAt;
     bool _customCursorShown = false;
     bool _running = false;
     KeyMap _keyMap;
