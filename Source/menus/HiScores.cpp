@@ -52,6 +52,8 @@ HiScores::HiScores(const std::string& name, const TiXmlElement* element) : Widge
         _title = GetStringResource("HiScores");
     }
     _cycleWord = GetStringResource("Cycle");
+    // The word may carry the space other screens join it by; here the number follows after one space.
+    while (!_cycleWord.empty() && _cycleWord.back() == ' ') _cycleWord.pop_back();
 }
 
 void HiScores::Start() {

@@ -102,6 +102,73 @@ Picture HiScoresBackground() {
     return c;
 }
 
+// Sky, sun and sea shared by the start-up pictures: a gradient from top to horizon, a sun with its glow, and a
+// sea with a road of light under the sun.
+void SkySunSea(Canvas& c, Rgba top, Rgba horizon, Rgba sun, float sunX, float sunY, float sunR, float seaY) {
+    c.Fill(Everywhere(), [=](float x, float y) {
+        if (y >= seaY) {
+            Rgba sea = Mix(Scaled(horizon, 0.45f), Hex(0x06080E), (y - seaY) / (600 - seaY));
+            float road = std::exp(-std::pow((x - sunX) / (20 + (y - seaY) * 0.8f), 2.0f)) *
+                         (0.55f + 0.45f * std::sin(y * 1.1f + x * 0.04f));
+            return Mix(sea, sun, 0.7f * road);
+        }
+        Rgba sky = Mix(top, horizon, std::pow(y / seaY, 1.6f));
+        return Mix(sky, Hex(0xFFFFFF), 0.05f * Fractal(x * 0.006f, y * 0.02f, 17, 4));
+    });
+    c.Fill(Circle(sunX, sunY, sunR * 3.5f), Radial(sunX, sunY, sunR * 3.5f, WithAlpha(sun, 0.45f), WithAlpha(sun, 0.0f)));
+    c.Fill(Intersection(Circle(sunX, sunY, sunR), Rectangle(0, 0, 800, seaY)), Vertical(sunY - sunR, sunY + sunR, Hex(0xFFFCEC), sun));
+}
+
+// The first start-up picture: dawn, and the temple on its cliff catching the first light.
+Picture SplashDawn() {
+    auto c = std::make_unique<Canvas>(800, 600);
+    SkySunSea(*c, Hex(0x2A3A6A), Hex(0xF4B870), Hex(0xFFD890), 520, 400, 46, 420);
+    const Rgba rock = Hex(0x1A1016);
+    c->Fill(Polygon({800, 600, 800, 300, 720, 292, 640, 318, 560, 350, 500, 400, 470, 600}), rock);
+    c->Fill(Polygon({590, 312, 590, 302, 780, 302, 780, 312}), rock);
+    for (int i = 0; i < 5; ++i) {
+        float x = 604 + i * 38.0f;
+        c->Fill(Polygon({x, 304, x, 226, x + 13, 226, x + 13, 304}), rock);
+        c->Fill(Polygon({x + 9, 300, x + 9, 230, x + 13, 230, x + 13, 300}), Hex(0xE09050, 0.5f));
+    }
+    c->Fill(Polygon({596, 230, 596, 214, 774, 214, 774, 230}), rock);
+    c->Fill(Polygon({590, 216, 685, 178, 780, 216}), rock);
+    return c;
+}
+
+// The second: a ship under sail crossing a golden evening sea.
+Picture SplashShip() {
+    auto c = std::make_unique<Canvas>(800, 600);
+    SkySunSea(*c, Hex(0x3A2A5A), Hex(0xF0A060), Hex(0xFFC870), 260, 380, 60, 420);
+    const Rgba hull = Hex(0x160C10);
+    c->Fill(Polygon({420, 440, 640, 440, 610, 470, 450, 470}), hull);
+    c->Fill(Polygon({528, 440, 528, 250, 534, 250, 534, 440}), hull);
+    c->Fill(Polygon({470, 270, 592, 270, 600, 420, 462, 420}), Vertical(270, 420, Hex(0x6A3A2A), Hex(0x3A1E18)));
+    c->Fill(Polygon({470, 270, 592, 270, 590, 282, 472, 282}), hull);
+    for (int i = 0; i < 7; ++i) {
+        float x = 450 + i * 24.0f;
+        c->Fill(Stroke({x, 458, x - 14, 486}, 1.6f, 1.0f), hull);
+    }
+    return c;
+}
+
+// The third: a stepped tower of the river lands against a red dusk.
+Picture SplashTower() {
+    auto c = std::make_unique<Canvas>(800, 600);
+    SkySunSea(*c, Hex(0x1E1A40), Hex(0xE07050), Hex(0xFFB060), 620, 360, 52, 450);
+    const Rgba brick = Hex(0x22121A);
+    float w = 360, y = 450, x = 120;
+    for (int i = 0; i < 5; ++i) {
+        c->Fill(Polygon({x, y, x + w, y, x + w, y - 44, x, y - 44}), brick);
+        c->Fill(Polygon({x + 6, y - 40, x + w - 6, y - 40, x + w - 6, y - 44, x + 6, y - 44}), Hex(0xC86840, 0.35f));
+        x += 32;
+        w -= 64;
+        y -= 44;
+    }
+    c->Fill(Polygon({278, 450, 322, 450, 322, 230, 278, 230}), Hex(0x3A1E22));
+    return c;
+}
+
 const std::map<std::string, std::function<Picture()>>& Painters() {
     static const std::map<std::string, std::function<Picture()>> painters = [] {
         std::map<std::string, std::function<Picture()>> p = {
@@ -109,6 +176,10 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
             {"stat_window.png", [] { return StatisticsWindow(500); }},
             {"stat_window_relaxed.png", [] { return StatisticsWindow(440); }},
             {"hiscores_background.png", HiScoresBackground},
+            // The start-up pictures stand beside the game folder, where a publisher's own would go.
+            {"../../screenbranding/loading.jpg", SplashDawn},
+            {"../../screenbranding/splash2.jpg", SplashShip},
+            {"../../screenbranding/splash3.jpg", SplashTower},
         };
         for (int i = 1; i <= 8; ++i) p["Local/stone_" + std::to_string(i) + ".png"] = [i] { return Stone(i); };
         return p;
