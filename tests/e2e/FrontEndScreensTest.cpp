@@ -353,6 +353,7 @@ TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
     EXPECT_FALSE(game.HitFrameLimit()) << "the key did not end the screensaver";
     EXPECT_LT(game.MainLoopFrames(), 3610);
     EXPECT_GE(switches, 3) << "the first country and at least two switches in a minute";
+    EXPECT_EQ(game.LoadingStepsDrawn(), 0) << "the screensaver has no loading screen";
     EXPECT_GE(countries.size(), 2u);
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
     EXPECT_EQ(visible, std::vector<int>{last + 1});
