@@ -40,6 +40,9 @@ function MusicFor(leaving, coming, continue)
     end
 end
 
+-- The loading screen stands while the game's files load; its stones fill as they do.
+GUI:LoadLayers("LoadingScreen.xml")
+Screen:pushLayer(GUI:getLayer("Loading"))
 LoadResource("Resources.xml")
 LoadResource("LevelResources.xml")
 LoadResource("ArtefactResources.xml")
@@ -65,5 +68,5 @@ GUI:LoadLayers("StageLayers.xml")
 GUI:LoadLayers("ISpyLayers.xml")
 GUI:LoadLayers("BonusLayers.xml")
 GUI:LoadLayers("Statistics.xml")
-Screen:pushLayer(GUI:getLayer("FirstLayer"))
-Sound:FadeInTrack("MainMenu", 1.5, true)
+-- Loaded: the loading screen asks for a click (LoadingHandler, scripts\frontend.lua).
+GUI:getLayer("Loading"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))

@@ -21,6 +21,7 @@
 #include "fx/FxModule.h"
 #include "sound/SoundSystem.h"
 #include "core/LoadingProgress.h"
+#include "menus/LoadScreen.h"
 #include "menus/SplashesWidget.h"
 #include "platform/clock/Clock.h"
 #include "platform/instance/RaiseRequest.h"
@@ -151,6 +152,8 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
         if (!passInLoop || !_running) break;
     }
 
+    // The loading screen's pictures come once the splashes are up: their first frame waits for nothing else.
+    Menus::LoadLoadingScreenTextures();
     // Emptied as it stands: no transition, nothing asked of the scripts, which have not run yet.
     while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
     if (splashes) {
@@ -265,6 +268,34 @@ void Application::SplashPass() {
     device.EndFrame();
     device.CheckMatrixStacksEmpty();
     FlushPendingControllers();
+}
+
+void Application::DrawLoadingStep(int stepsDrawn) {
+    if (!Menus::LoadingScreenDrawable()) return;
+    // The window stays responsive: what the system says is kept for the main loop, not acted on here.
+    if (_mainWindow && _mainWindow->Exists()) _mainWindow->Window().HasPendingEvent();
+    // A display that waits for its refresh would hold every step for a whole frame: the bar is shown at
+    // most once a refresh, the steps between only count. A driver that fixes the step sees every one.
+    const bool everyStep = g_frameHook && g_frameHook->FixedStep() > 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (!everyStep && _loadingShown && now - _loadingShownAt < std::chrono::milliseconds(16)) return;
+    _loadingShown = true;
+    _loadingShownAt = now;
+    RenderDevice& device = TheRenderDevice();
+    if (device.IsDeviceLost()) return;
+    // The loaders are not held to the display's pace: the bar shows how far they are, it does not slow them.
+    // The main loop's frames set the pace again.
+    if (platform::gpu::Device* gpu = device.GetDevice()) gpu->SetFramePacing(false);
+    UseFrameBlending();
+    device.BeginFrame();
+    device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
+    device.Begin2D();
+    Menus::DrawLoadingStep(stepsDrawn, gameInfo.GetExpectedLoadingSteps());
+    device.End2D();
+    DrawSideBorders();
+    if (g_frameHook) g_frameHook->LoadingStepDrawn(stepsDrawn);
+    device.EndFrame();
+    device.CheckMatrixStacksEmpty();
 }
 
 void Application::Run() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     virtual float FixedStep() { return 0.0f; }
     // The window was drawn again for the system, between frames; the picture is not yet shown.
     virtual void Repainted() {}
+    // A loading step has drawn the loading screen after `step` earlier steps; the picture is not yet shown.
+    virtual void LoadingStepDrawn(int step) {}
 };
 
 // The one application object: brings the game up, runs the main loop and
@@ -54,6 +57,8 @@ public:
     void UpdateCursorVisibility();
     void DrawCursor(const Point& p);
     void DrawSideBorders();
+    // One frame of the loading screen while the loaders work, after stepsDrawn earlier steps.
+    void DrawLoadingStep(int stepsDrawn);
 
     // For the operations that must not count as game time.
     Timer& GetTimer() { return _timer; }
@@ -84,6 +89,7 @@ public:
     void SetSplashState(int state) override { _splashState = state; }
     bool IsInSplashLoop() const { return _inSplashLoop; }
     void EndSplashLoop() override { _inSplashLoop = false; }
+    bool Windowed() const override { return !_fullscreen; }
     // How many splash pictures "settings.ini" asks for.
     int NumOfSplashes() const override;
 
@@ -113,6 +119,9 @@ private:
 
     std::unique_ptr<MainWindow> _mainWindow;
     bool _fullscreen = false;
+    // When the loading screen was last shown.
+    bool _loadingShown = false;
+    std::chrono::steady_clock::time_point _loadingShownAt;
     bool _customCursorShown = false;
     bool _running = false;
     KeyMap _keyMap;

@@ -4,6 +4,7 @@
 
 #include "app/AppModule.h"
 #include "app/Application.h"
+#include "core/LoadingProgress.h"
 #include "core/LuaState.h"
 #include "fx/MusicVolumeController.h"
 #include "platform/window/Window.h"
@@ -71,6 +72,7 @@ const ProgramSeam kProgramSeams[] = {
     {"Lua API of the game", &LuaApiRegistrationInstalled},
     {"widgets' Lua conversions", &WidgetConversionsInstalled},
     {"widgets' Lua effects", &Ui::EffectBinderInstalled},
+    {"loading screen of the loaders", &LoadingProgressViewInstalled},
 };
 
 }  // namespace
@@ -91,6 +93,10 @@ void InstallProgramSeams() {
         return true;
     });
     SetLuaApiRegistration(&RegisterLuaApi);
+    // The loaders draw the loading screen while the start's long loads run.
+    SetLoadingProgressView([](int stepsCounted) {
+        if (application) application->DrawLoadingStep(stepsCounted - 1);
+    });
 }
 
 std::vector<std::string> MissingProgramSeams() {

@@ -16,7 +16,9 @@ void LoadingProgressStep() {
 }
 
 void SetLoadingProgressEnabled(bool on) { g_enabled = on; }
+void ResetLoadingProgressSteps() { g_steps = 0; }
 bool IsLoadingProgressEnabled() { return g_enabled; }
 int LoadingProgressStepsCounted() { return g_steps; }
 
 void SetLoadingProgressView(std::function<void(int)> redraw) { g_redraw = std::move(redraw); }
+bool LoadingProgressViewInstalled() { return static_cast<bool>(g_redraw); }

@@ -7,8 +7,11 @@
 void LoadingProgressStep();
 
 void SetLoadingProgressEnabled(bool on);
+// A new start counts from 0.
+void ResetLoadingProgressSteps();
 bool IsLoadingProgressEnabled();
 int LoadingProgressStepsCounted();
 
 // The load screen draws and presents itself with the steps counted so far; without one a step only counts.
 void SetLoadingProgressView(std::function<void(int stepsCounted)> redraw);
+bool LoadingProgressViewInstalled();

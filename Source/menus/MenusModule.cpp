@@ -1,5 +1,9 @@
 #include "menus/MenusModule.h"
 
+#include "menus/GameStatistics.h"
+#include "menus/HiScores.h"
+#include "menus/LoadScreen.h"
+#include "menus/ScreensaverWidget.h"
 #include "menus/SplashesWidget.h"
 #include "ui/Factories.h"
 
@@ -7,6 +11,10 @@ namespace Menus {
 
 void RegisterTypes() {
     Core::widgetFactory.Register<SplashesWidget>("SplashesWidget");
+    Core::widgetFactory.Register<LoadScreenWidget>("LoadScreenWidget");
+    Core::widgetFactory.Register<GameStatistics>("GameStatistics");
+    Core::widgetFactory.Register<HiScores>("HiScores");
+    Core::widgetFactory.Register<Screensaver>("Screensaver");
 }
 
 }  // namespace Menus

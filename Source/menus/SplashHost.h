@@ -9,6 +9,8 @@ public:
     virtual int NumOfSplashes() const = 0;
     virtual void SetSplashState(int state) = 0;
     virtual void EndSplashLoop() = 0;
+    // In a window the fades darken the picture itself; full screen they are left to the side borders.
+    virtual bool Windowed() const = 0;
 };
 
 void SetSplashHost(SplashHost* host);

@@ -14,10 +14,11 @@
 
 namespace {
 
-// The fonts whose pages wait for their first use, by page (main thread only).
+// The fonts whose pages wait for their first use, by page (main thread only). Never destroyed: a font file
+// let go by a shut-down that runs at the program's exit still looks its page up here.
 std::map<const Texture*, FontFile*>& PendingPages() {
-    static std::map<const Texture*, FontFile*> pages;
-    return pages;
+    static auto* pages = new std::map<const Texture*, FontFile*>;
+    return *pages;
 }
 
 }  // namespace

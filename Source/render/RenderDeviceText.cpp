@@ -39,9 +39,9 @@ bool CanDraw(const Font* font) { return font && font->texture && font->texture->
 void DrawGlyphs(gpu::Device* device, const StringLayout& layout) {
     if (!device || layout.GlyphCount() == 0) return;
     TexturedVertex vertices[StringLayout::kCapacity * 6];
-    const std::uint32_t c = layout.Colour();
     for (int i = 0; i < layout.GlyphCount(); ++i) {
         const GlyphQuad& q = layout.Glyph(i);
+        const std::uint32_t c = q.colour;
         TexturedVertex* v = &vertices[i * 6];
         // Two triangles: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
         v[0] = TexturedVertex{q.left, q.bottom, 0.0f, c, q.uLeft, q.vBottom};

@@ -32,9 +32,14 @@ void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t
             q.uRight = font.uRight[c];
             q.vBottom = font.vBottom[c];
             q.vTop = font.vTop[c];
+            q.colour = colour;
         }
         ++_total;
         pen = left + font.B[c] + font.C[c] + font.track;
     }
     if (!text.empty()) _width = TruncateToInt(pen);
+}
+
+void StringLayout::SetGlyphColour(int i, std::uint32_t colour) {
+    if (i >= 0 && i < _count) _glyphs[i].colour = colour;
 }

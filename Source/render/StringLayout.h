@@ -10,6 +10,7 @@
 struct GlyphQuad {
     float left = 0, right = 0, bottom = 0, top = 0;
     float uLeft = 0, uRight = 0, vBottom = 0, vTop = 0;
+    std::uint32_t colour = 0xFFFFFFFF;  // of its four corners, 0xAARRGGBB
 };
 
 // The device's string buffer: a string laid out glyph by glyph into a fixed
@@ -30,6 +31,8 @@ public:
     int StringWidth() const { return _width; }
     std::uint32_t Colour() const { return _colour; }
     const GlyphQuad& Glyph(int i) const { return _glyphs[i]; }
+    // One kept glyph in a colour of its own (a text that lights letter by letter); others are left alone.
+    void SetGlyphColour(int i, std::uint32_t colour);
 
 private:
     GlyphQuad _glyphs[kCapacity];

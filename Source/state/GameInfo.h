@@ -123,6 +123,11 @@ public:
     void setScore(int score) { ActivePlayer().score = score; }
     int GetLastScore() { return ActivePlayer().lastScore; }
     void SetPieces(int pieces) { ActivePlayer().pieces = pieces; }
+    // The level-end counters the statistics panel shows.
+    int GetTiles() { return ActivePlayer().tiles; }
+    int GetPieces() { return ActivePlayer().pieces; }
+    int GetNumMatches() { return ActivePlayer().numMatches; }
+    int GetMatch3Counter() { return ActivePlayer().timeBonus; }
     int getCycle() { return ActivePlayer().cycle; }
     int getMenuParam1() { return ActivePlayer().menuParam1; }
     void setMenuParam1(int value) { ActivePlayer().menuParam1 = value; }

@@ -48,14 +48,34 @@ end
 -- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
 -- first screen; so does a lost level, which leaves nothing to come back to. The field lets its level go
 -- once it is out of sight.
+-- The statistics panel over a finished level, won or lost; its "Ok" leads back to the first screen.
+local function ShowStatistics()
+    Screen:pushLayer(GUI:getLayer("Statistics"))
+end
+
+function StatisticsHandler(message)
+    if message:is("Ok", "press") then
+        Screen:popLayer()
+        gameInfo:SetCurrentGameType("Map")
+        gameInfo:Save()
+        LeaveStage()
+    end
+end
+
 function StageHandler(message)
-    if message:is("Menu", "press") then
+    if message:is("ShowStatistics") then
+        ShowStatistics()
+    elseif message:is("Menu", "press") then
         GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("SaveGame"))
         gameInfo:Save()
         LeaveStage()
     elseif message:is("ShowLoseLife") then
-        gameInfo:SetCurrentGameType("Map")
-        LeaveStage()
+        -- A lost level has its statistics too; the field tells the panel only of a won one.
+        local panel = GUI:getLayer("Statistics"):getWidget("GameStatistics")
+        panel:AcceptMessage(Message("InitView"))
+        panel:AcceptMessage(Message("SetLevelType", gameInfo:getRelaxedMode() and "TYPE_MATCH3_RELAXED" or "TYPE_MATCH3"))
+        panel:AcceptMessage(Message("Start"))
+        ShowStatistics()
     elseif message:is("Eye", "down") then
         -- The field's eye: the panels slide away to show the country behind the field.
         GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("Eye", "down"))

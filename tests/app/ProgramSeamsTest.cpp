@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "core/LoadingProgress.h"
 #include "core/LuaState.h"
 #include "fx/GameView.h"
 #include "state/GameInfo.h"
@@ -23,13 +24,15 @@ TEST(ProgramSeams, EachHookTakenAwayIsNamedUntilInstalledAgain) {
     InstallProgramSeams();
     const std::vector<std::string> before = MissingProgramSeams();
     for (const char* installedHere : {"pause question of the screen", "game view of the rain",
-                                      "Lua API of the game", "frame start of the controllers"}) {
+                                      "Lua API of the game", "frame start of the controllers",
+                                      "loading screen of the loaders"}) {
         EXPECT_EQ(std::count(before.begin(), before.end(), installedHere), 0) << installedHere;
     }
     const UnplugCase cases[] = {
         {"pause question of the screen", [] { Ui::SetPausedQuery(nullptr); }},
         {"game view of the rain", [] { Fx::SetGameView(nullptr); }},
         {"Lua API of the game", [] { SetLuaApiRegistration(nullptr); }},
+        {"loading screen of the loaders", [] { SetLoadingProgressView(nullptr); }},
     };
     for (const UnplugCase& c : cases) {
         c.unplug();

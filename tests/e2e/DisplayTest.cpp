@@ -111,9 +111,10 @@ TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
     platform::gpu::WritePng(picture, OutputDir() + "/screensaver-preview.png");
     EXPECT_LT(white, width * height / 100);
 
-    // The whole 800 by 600 screen at half size: the dusk picture's sky and ground at their places.
+    // The whole 800 by 600 screen at half size: the first country, the one a new game's screensaver shows,
+    // its sky and ground at their places.
     GamePicture background;
-    ASSERT_TRUE(background.Load(folder + "/textures/start_background.png"));
+    ASSERT_TRUE(background.Load(folder + "/textures/stage_1.jpg"));
     for (auto p : {std::make_pair(20, 20), std::make_pair(380, 30), std::make_pair(200, 140), std::make_pair(30, 280)}) {
         std::uint32_t drawn = picture.PixelRgba(p.first, p.second);
         std::uint32_t expected = background.At(p.first * 2, p.second * 2);

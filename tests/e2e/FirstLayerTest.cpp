@@ -78,12 +78,12 @@ TEST(FirstLayer, ShowsTheScreenWithTheCustomCursorAndItsButtonEndsTheGame) {
         << ColourText(hovered->PixelRgba(310, 450)) << " vs " << ColourText(buttonActive.At(10, 26));
 }
 
-TEST(FirstLayer, ZeroSplashesEndTheSplashLoopAtOnce) {
+TEST(FirstLayer, ZeroSplashesShowOnlyTheLoadingBackgroundFadingIn) {
     GameDriver game(BuiltGameFolder());
     game.At(3, [&] { game.CloseWindow(); });
     EXPECT_EQ(game.Run(100), 0);
-    // The frame in which the widget ends the loop, and the one pass that follows.
-    EXPECT_EQ(game.SplashFrames(), 2);
+    // Half a second of fade at 60 frames a second, then the frame in which the widget ends the loop.
+    EXPECT_EQ(game.SplashFrames(), 31);
     EXPECT_GE(game.MainLoopFrames(), 3);
     EXPECT_EQ(CountIn(game.LogText(), "Splashes.xml"), 0);
 }

@@ -130,6 +130,8 @@ void GameDriver::BeforeFrame(bool splash) {
     }
     // The program seeds its chances from the clock; a run here plays the same levels every time.
     if (_frames == 0) RandomSeed(20261217u);
+    // What the click on "click to start" queues; its handler puts the first screen up in this same frame.
+    if (_frames == 0 && _clickToStart) Core::messageManager.putMessage(Message("Start"));
     auto range = _actions.equal_range(_frames);
     for (auto it = range.first; it != range.second; ++it) it->second();
 }
@@ -146,6 +148,17 @@ void GameDriver::FrameDrawn(bool splash) {
         if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->ReadBackBuffer(_captures[_frames]);
     }
     ++_frames;
+}
+
+void GameDriver::LoadingStepDrawn(int step) {
+    ++_loadingSteps;
+    if (std::find(_loadingCaptureSteps.begin(), _loadingCaptureSteps.end(), step) == _loadingCaptureSteps.end()) return;
+    if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->ReadBackBuffer(_loadingCaptures[step]);
+}
+
+const platform::gpu::FrameImage* GameDriver::CapturedLoadingStep(int step) const {
+    auto it = _loadingCaptures.find(step);
+    return it == _loadingCaptures.end() ? nullptr : &it->second;
 }
 
 void GameDriver::Repainted() {

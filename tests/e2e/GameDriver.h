@@ -28,11 +28,16 @@ public:
     void ClickAt(int frame, int x, int y);
     // Keep the picture of that frame as it is drawn.
     void CaptureAt(int frame);
+    // Keep the loading screen as the loaders' step after `step` earlier steps draws it.
+    void CaptureLoadingStep(int step) { _loadingCaptureSteps.push_back(step); }
     // Before Run: the command line after the program's name ("/p", "1234" ...).
     void SetArguments(const std::vector<std::string>& args) { _arguments = args; }
     // Before Run: the saved game the program finds is the game folder's default one with the developer
     // option "dev" on, as a developer sets it in GameInfo.xml.
     void SetDevOption();
+    // Before Run: the started game waits on its loading screen for the click to start, as a player sees it.
+    // Without this the driver starts the game at once, so that frame 0 shows the first screen.
+    void KeepClickToStart() { _clickToStart = false; }
 
     // Runs the program to its end. A run that is still going after frameLimit
     // frames is closed as the user would close the window.
@@ -47,6 +52,9 @@ public:
     void CloseWindow();
 
     const platform::gpu::FrameImage* Captured(int frame) const;
+    const platform::gpu::FrameImage* CapturedLoadingStep(int step) const;
+    // How many loading steps drew the loading screen.
+    int LoadingStepsDrawn() const { return _loadingSteps; }
     // Every picture the window drew for the system between frames, in order.
     const std::vector<platform::gpu::FrameImage>& Repaints() const { return _repaints; }
     int MainLoopFrames() const { return _frames; }
@@ -63,6 +71,7 @@ public:
     void FrameDrawn(bool splash) override;
     float FixedStep() override { return 1.0f / 60.0f; }
     void Repainted() override;
+    void LoadingStepDrawn(int step) override;
 
 private:
     platform::Window* GameWindow() const;
@@ -82,6 +91,10 @@ private:
     int _splashFrames = 0;
     int _frameLimit = 600;
     bool _hitLimit = false;
+    bool _clickToStart = true;
+    std::vector<int> _loadingCaptureSteps;
+    std::map<int, platform::gpu::FrameImage> _loadingCaptures;
+    int _loadingSteps = 0;
     std::chrono::steady_clock::time_point _start;
     double _firstFrameSeconds = -1.0;
 };

@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
         std::string file, words;
         fields >> file;
         std::getline(fields >> std::ws, words);
+        // Some titles live in a folder of their own below the output folder.
+        std::error_code ignored;
+        std::filesystem::create_directories((std::filesystem::path(argv[3]) / file).parent_path(), ignored);
         if (file.empty() || words.empty() || !Letter(raster, words, (std::filesystem::path(argv[3]) / file).string())) {
             std::fprintf(stderr, "titlemaker: cannot make %s\n", lines[i].c_str());
             return 1;

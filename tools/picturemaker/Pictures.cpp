@@ -11,6 +11,7 @@
 #include "CountryPictures.h"
 #include "EffectPictures.h"
 #include "FieldPictures.h"
+#include "FrontEndPictures.h"
 #include "GodPictures.h"
 #include "IconPicture.h"
 #include "LevelPictures.h"
@@ -204,7 +205,8 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 std::vector<std::string> GamePictureNames() {
     std::vector<std::string> names = NamesOf(Painters());
     for (const std::vector<std::string>& more :
-         {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames(), GodPictureNames()})
+         {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames(), GodPictureNames(),
+          FrontEndPictureNames()})
         names.insert(names.end(), more.begin(), more.end());
     std::sort(names.begin(), names.end());
     return names;
@@ -217,5 +219,6 @@ std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (Picture match3 = PaintMatch3Picture(name)) return match3;
     if (Picture field = PaintFieldPicture(name)) return field;
     if (Picture god = PaintGodPicture(name)) return god;
+    if (Picture front = PaintFrontEndPicture(name)) return front;
     return PaintEffectPicture(name);
 }

@@ -12,7 +12,11 @@
 //   - "CPU: <s> s": the processor time of all the process's threads until then (steadier than the
 //     wall clock on a busy machine);
 //   - "peak RSS: <MB> MB": the process's peak resident memory when that frame was drawn;
-//   - "frames:": the time and mean brightness of the first frames, to see what came before.
+//   - "frames:": the time and mean brightness of the first frames, to see what came before;
+//   - "first splash frame: <s> s": launch to the end of drawing the splash loop's first frame (the splash
+//     pictures, or with none the loading background fading in);
+//   - "click to start: <s> s": launch to the main loop's first frame: the game has loaded and its loading
+//     screen takes the click that starts it (the words "Click to start" fade in over the next two seconds).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -69,14 +73,16 @@ struct FrameRecord {
     double brightness = 0.0;
     double cpu = 0.0;
     long peakKb = 0;
+    bool splash = false;
 };
 
 class StartupHook : public FrameHook {
 public:
     explicit StartupHook(double launch) : _launch(launch) {}
 
-    void FrameDrawn(bool) override {
+    void FrameDrawn(bool splash) override {
         FrameRecord record;
+        record.splash = splash;
         record.seconds = SecondsSinceEpoch() - _launch - _readingBack;
         record.peakKb = PeakResidentKb();
         record.cpu = CpuSeconds() - _readingBackCpu;
@@ -129,6 +135,10 @@ int main(int argc, char** argv) {
                 static_cast<int>(shown - hook.frames.begin()), hook.frames.front().seconds);
     std::printf("CPU: %.3f s\n", shown->cpu);
     std::printf("peak RSS: %.1f MB\n", shown->peakKb / 1024.0);
+    const auto splash = std::find_if(hook.frames.begin(), hook.frames.end(), [](const FrameRecord& f) { return f.splash; });
+    if (splash != hook.frames.end()) std::printf("first splash frame: %.3f s\n", splash->seconds);
+    const auto main = std::find_if(hook.frames.begin(), hook.frames.end(), [](const FrameRecord& f) { return !f.splash; });
+    if (main != hook.frames.end()) std::printf("click to start: %.3f s\n", main->seconds);
     std::printf("frames:");
     for (size_t i = 0; i < hook.frames.size() && i < 6; ++i)
         std::printf(" %.3f s %.1f;", hook.frames[i].seconds, hook.frames[i].brightness);

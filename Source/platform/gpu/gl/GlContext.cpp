@@ -11,6 +11,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/window/Window.h"
+#include "platform/window/X11Watch.h"
 
 namespace platform {
 namespace gpu {
@@ -84,8 +85,10 @@ GlContext::~GlContext() {
     Abandon();
 }
 
+bool GlContext::Alive() const { return _context != nullptr && !x11::DisplayLost(); }
+
 bool GlContext::MakeCurrent() {
-    if (!_context) return false;
+    if (!Alive()) return false;
     if (SDL_GL_GetCurrentContext() != _context) SDL_GL_MakeCurrent(_sdlWindow, _context);
     return true;
 }

@@ -31,9 +31,9 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
-    // False once the window has gone.
+    // False once the window has gone, or the display under it: nothing more can be drawn or shown.
     bool MakeCurrent();
-    bool Alive() const { return _context != nullptr; }
+    bool Alive() const;
     SDL_Window* SdlWindow() const { return _sdlWindow; }
     Window* GetWindow() const { return _window; }
     int MaxTextureSize() const { return _maxTextureSize; }
