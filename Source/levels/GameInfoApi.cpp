@@ -12,6 +12,9 @@ bool HintsEnabledValue(GameInfo& info) { return info.HintsEnabled(); }
 
 void ResetRainOf(GameInfo&) { GameRain::ResetRain(); }
 
+// Scripts only ever switch the screensaver mode on.
+void SetScreensaverOf(GameInfo& info) { info.setScreensaver(); }
+
 luabind::scope GameStateClasses() {
     using luabind::class_;
     return class_<HiScoresElem>("HiScoresElem")
@@ -114,7 +117,7 @@ luabind::scope GameStateClasses() {
                .def("SetSSOptionsToLayer", &GameRain::SetSSOptionsToLayer)
                .def("isScreensaver", &GameInfo::isScreensaver)
                .def("isScreensaverPreview", &GameInfo::isScreensaverPreview)
-               .def("setScreensaver", &GameInfo::setScreensaver)
+               .def("setScreensaver", &SetScreensaverOf)
                .def("UploadScreensaverBG", &GameScreens::UploadScreensaverBG)
                .def("ReleaseLastSS", &GameScreens::ReleaseLastSS)
                .def("RunNextScreensaverBG", &GameRain::RunNextScreensaverBG)
