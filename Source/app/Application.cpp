@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "hidden_object/HiddenObjectModule.h"
 
 #include "app/CursorPictures.h"
 #include "core/CursorSet.h"
@@ -30,6 +29,7 @@
 #include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
+#include "state/ISpyConstants.h"
 #include "ui/EditBox.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
@@ -386,7 +386,7 @@ void Application::Shutdown() {
     if (!gameInfo.isScreensaver()) gameInfo.Save();
     if (_mainWindow) _mainWindow->Window().ShowSystemCursor(true);
     GUI::TextList::ReleaseHintController();
-    HiddenObject::ReleaseCommonConstants();
+    ISpyConstants::ReleaseCommon();
     CloseLuaState();
     Core::guiManager.Release();
     PixelBuffers::Free();

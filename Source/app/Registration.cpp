@@ -17,7 +17,6 @@
 #include "core/CoreModule.h"
 #include "fx/FxModule.h"
 #include "gallery/GalleryModule.h"
-#include "hidden_object/HiddenObjectModule.h"
 #include "match3/Match3Module.h"
 #include "menus/MenusModule.h"
 #include "render/RenderModule.h"
@@ -31,7 +30,6 @@ void RegisterFactoryTypes() {
     registered = true;
     Ui::RegisterTypes();
     Fx::RegisterTypes();
-    HiddenObject::RegisterTypes();
     Match3::RegisterTypes();
     Menus::RegisterTypes();
     Gallery::RegisterTypes();
@@ -46,7 +44,6 @@ struct ProgramSeam {
 };
 
 const ProgramSeam kProgramSeams[] = {
-    {"common constants of the controls", &Ui::CommonConstantReaderInstalled},
     {"pause question of the screen", &Ui::PausedQueryInstalled},
     {"effects of the widgets", &Ui::WidgetEffectsMakerInstalled},
     {"particle effects of the debug overlay", &ScreenDebugInfo::ParticleEffectSourceInstalled},

@@ -9,10 +9,10 @@
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "sound/SoundSystem.h"
-#include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/Text.h"
+#include "state/ISpyConstants.h"
 #include "ui/GUIManager.h"
 #include "ui/HandButtonSimple.h"
 #include "ui/Layer.h"
@@ -59,7 +59,7 @@ ISpyTrainWindow::ISpyTrainWindow(const std::string& name, const TiXmlElement* el
     const char* textId = elem ? elem->Attribute("textId") : nullptr;
     Assert(textId != NULL);
 
-    _notKillTime = Ui::CommonConstant("TutorialNotKillTime", kDefaultNotKillTime);
+    _notKillTime = ISpyConstants::GetCommon().GetFloat("TutorialNotKillTime", kDefaultNotKillTime);
     CheckNinePatchGeometry(_windowTex, _fixed, _indent);
 
     if (_hasOkButton) {

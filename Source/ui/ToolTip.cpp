@@ -5,9 +5,9 @@
 
 #include "core/Log.h"
 #include "sound/SoundSystem.h"
-#include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "state/ISpyConstants.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 #include "ui/TextureLookup.h"
@@ -38,7 +38,7 @@ ToolTip::ToolTip(const std::string& text, const std::string& windowTextureId, co
       _wrapWidth(width) {
     _centreX = _anchor.x + (_leftOffset.x + _rightOffset.x) / 2;
     if (_shadeTex) _shadeTex->_addressMode = 1;
-    _showDelay = Ui::CommonConstant("TooltipShowDelayDefault", kDefaultShowDelay);
+    _showDelay = ISpyConstants::GetCommon().GetFloat("TooltipShowDelayDefault", kDefaultShowDelay);
     if (windowTextureId == "#HintWindow") {
         _fixed = Borders{26, 25, 25, 18};
         _indent = Borders{21, 21, 20, 18};

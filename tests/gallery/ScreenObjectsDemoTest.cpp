@@ -14,7 +14,7 @@
 #include "ui/Scroll.h"
 #include "ui/ToolTip.h"
 #include "ui/TutorialWindow.h"
-#include "hidden_object/HiddenObjectModule.h"
+#include "state/ISpyConstants.h"
 #include "app/Registration.h"
 
 namespace {
@@ -28,12 +28,12 @@ struct ScreenObjectsDemoTest : window_test::WindowFixture {
         WindowFixture::SetUp();
         if (!Core::widgetFactory.IsRegistered("ScreenObjectsDemo")) RegisterFactoryTypes();
         WriteConstants("<TooltipShowDelayDefault value=\"0.25\"/><TutorialNotKillTime value=\"0.5\"/>");
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
     }
     void TearDown() override {
         while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
         Core::guiManager.Release();
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
         WindowFixture::TearDown();
     }
 

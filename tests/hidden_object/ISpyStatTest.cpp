@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "core/SafeFileName.h"
 #include "core/Xml.h"
-#include "hidden_object/HiddenObjectModule.h"
+#include "state/ISpyConstants.h"
 #include "state/ISpyConstants.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
@@ -61,10 +61,10 @@ struct ISpyStatTest : ::testing::Test {
             <AccuracyOutstandingMinPercent value="90"/><AccuracyOutstandingBonus value="500"/>
             </Common></GameplayConst>)");
         cwd.reset(new test_fonts::ScopedWorkingDir(game.Path()));
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
     }
     void TearDown() override {
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
         cwd.reset();
         gameInfo.setSaveStat(false);
         gameInfo.SetFolders("", "");

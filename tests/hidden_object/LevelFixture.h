@@ -30,10 +30,14 @@ protected:
     void SetUp() override {
         RecordingRender::SetUp();
         ::mkdir((game / "ISpy").c_str(), 0700);
+        // The shared constants are read from this test's folder.
+        testing_support::CopyFixture("GameplayConst.xml", game.Path());
+        ISpyConstants::ReleaseCommon();
         cwd.reset(new test_fonts::ScopedWorkingDir(game.Path()));
     }
     void TearDown() override {
         cwd.reset();
+        ISpyConstants::ReleaseCommon();
         SetTextResourceTables(nullptr, nullptr);
         RecordingRender::TearDown();
     }

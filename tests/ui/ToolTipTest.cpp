@@ -7,7 +7,7 @@
 #include "core/Xml.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
-#include "hidden_object/HiddenObjectModule.h"
+#include "state/ISpyConstants.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ struct ToolTipTest : window_test::WindowFixture {
         AddPicture("#HintWindowShade", 64, 64);
         AddPicture("#ArtefactTooltip", 100, 80, 128, 128);
         WriteConstants("<TooltipShowDelayDefault value=\"0.25\"/>");
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
     }
     void TearDown() override {
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
         WindowFixture::TearDown();
     }
 

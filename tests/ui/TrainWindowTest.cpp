@@ -11,7 +11,7 @@
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 #include "ui/ToolTip.h"
-#include "hidden_object/HiddenObjectModule.h"
+#include "state/ISpyConstants.h"
 #include "app/Registration.h"
 
 namespace {
@@ -34,12 +34,12 @@ struct TrainWindowTest : window_test::WindowFixture {
         for (const char* id : {"#OkNormal", "#OkActive", "#OkPressed"}) AddPicture(id, 80, 30, 128, 32);
         texts["Tip"] = window_test::SizedText(200, 60);
         WriteConstants("<TutorialNotKillTime value=\"0.5\"/>");
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
     }
     void TearDown() override {
         while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
         layers.clear();
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
         WindowFixture::TearDown();
     }
 
