@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PictureFiles.h"
+#include "QueuedAndPlayed.h"
 #include "RecordingRender.h"
 #include "TestFonts.h"
 #include "core/MessageManager.h"
@@ -117,19 +118,8 @@ protected:
         return quads;
     }
 
-    static std::vector<std::string> Queued() {
-        std::vector<std::string> out;
-        while (!Core::messageManager.IsEmpty()) {
-            Message m = Core::messageManager.PopMessage();
-            out.push_back(m.getData().empty() ? m.getPublisher() : m.getPublisher() + ":" + m.getData());
-        }
-        return out;
-    }
-    static int Played(const std::string& sample) {
-        int n = 0;
-        for (const std::string& id : Sound::soundSystem.PlayedSamples()) n += id == sample;
-        return n;
-    }
+    static std::vector<std::string> Queued() { return testing_support::TakeQueuedMessages(); }
+    static int Played(const std::string& sample) { return testing_support::TimesPlayed(sample); }
 
     std::map<std::string, std::unique_ptr<RectangleTexture>> pictures;
     std::map<std::string, std::string> strings;

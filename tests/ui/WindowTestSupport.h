@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../render/RecordingRender.h"
+#include "QueuedAndPlayed.h"
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/MessageManager.h"
@@ -86,19 +87,8 @@ struct WindowFixture : RecordingRender {
         testing_support::WriteFile(folder / "GameplayConst.xml", GameplayConst(common));
     }
 
-    static std::vector<std::string> Queued() {
-        std::vector<std::string> out;
-        while (!Core::messageManager.IsEmpty()) {
-            Message m = Core::messageManager.PopMessage();
-            out.push_back(m.getData().empty() ? m.getPublisher() : m.getPublisher() + ":" + m.getData());
-        }
-        return out;
-    }
-    static int Played(const std::string& sample) {
-        int n = 0;
-        for (const std::string& id : Sound::soundSystem.PlayedSamples()) n += id == sample;
-        return n;
-    }
+    static std::vector<std::string> Queued() { return testing_support::TakeQueuedMessages(); }
+    static int Played(const std::string& sample) { return testing_support::TimesPlayed(sample); }
 
     // Where a recorded draw's vertex lands on screen (world transform applied).
     static Point Corner(const platform::gpu::RecordedDraw& draw, int vertex) {
