@@ -238,7 +238,7 @@ float Application::FrameStep() {
 bool Application::StartFrame(bool splash, float& dt) {
     platform::WindowEvent event;
     if (FetchMessage(event)) {
-        if (cursorSet) cursorSet->Reset();
+        if (Core::cursorSet) Core::cursorSet->Reset();
         WindowProc(*_mainWindow, event);
         return false;
     }
@@ -333,13 +333,13 @@ void Application::DrawOverlay(int frameRate, bool withMouse) {
 }
 
 void Application::DrawCursorAndSystemCursor() {
-    if (cursorSet && Input::Record().pressed && cursorSet->OverActive()) cursorSet->ShowPress();
+    if (Core::cursorSet && Input::Record().pressed && Core::cursorSet->OverActive()) Core::cursorSet->ShowPress();
     UseFrameBlending();
     UpdateCursorVisibility();
     if (_customCursorShown && !gameInfo.isScreensaver()) {
         DrawCursor(Input::GamePoint());
     } else if (_mainWindow) {
-        const bool overActive = cursorSet && cursorSet->Current() != CursorSet::Normal;
+        const bool overActive = Core::cursorSet && Core::cursorSet->Current() != Core::CursorSet::Normal;
         _mainWindow->Window().SetSystemCursor(overActive ? platform::Window::SystemCursor::Hand
                                                          : platform::Window::SystemCursor::Arrow);
     }

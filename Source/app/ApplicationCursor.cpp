@@ -34,7 +34,7 @@ void Application::LoadCursors() {
     LoadPicture(cursorPictures.active, "textures\\cur_active.png", true);
     LoadPicture(cursorPictures.press, "textures\\cur_press.png", true);
     cursorState.Reset();
-    cursorSet = &cursorState;
+    Core::cursorSet = &cursorState;
 }
 
 void Application::LoadBorders() {
@@ -62,9 +62,9 @@ void Application::UpdateCursorVisibility() {
 }
 
 void Application::DrawCursor(const Point& p) {
-    if (!cursorSet) return;
-    CursorPlacement place = CursorPlacementOf(cursorSet->Current());
-    RectangleTexture& picture = cursorPictures.Picture(cursorSet->Current());
+    if (!Core::cursorSet) return;
+    CursorPlacement place = CursorPlacementOf(Core::cursorSet->Current());
+    RectangleTexture& picture = cursorPictures.Picture(Core::cursorSet->Current());
     // A cursor picture that could not be read stays invisible.
     if (!picture._texture) return;
     Texture::Bind(&picture);

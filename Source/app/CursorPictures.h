@@ -10,7 +10,7 @@ struct CursorPictures {
     RectangleTexture active;  // "textures\cur_active.png": over something that reacts to the mouse
     RectangleTexture press;   // "textures\cur_press.png": a button went down over it
 
-    RectangleTexture& Picture(CursorSet::Image image);
+    RectangleTexture& Picture(Core::CursorSet::Image image);
     // Their device textures go before the device does.
     void Release();
 };
@@ -21,7 +21,7 @@ struct CursorPlacement {
     int dx;
     int dy;
 };
-CursorPlacement CursorPlacementOf(CursorSet::Image image);
+CursorPlacement CursorPlacementOf(Core::CursorSet::Image image);
 
 extern CursorPictures cursorPictures;
-extern CursorSet cursorState;
+extern Core::CursorSet cursorState;

@@ -46,18 +46,18 @@ TEST(SideBorders, APictureWithoutSizeDrawsNothing) {
 
 TEST(CursorPictures, EachPictureKeepsItsHotSpotOnTheMouse) {
     struct Case {
-        CursorSet::Image image;
+        Core::CursorSet::Image image;
         int dx, dy;
-    } cases[] = {{CursorSet::Normal, -1, 1}, {CursorSet::Active, -12, 0}, {CursorSet::Press, -13, 1}};
+    } cases[] = {{Core::CursorSet::Normal, -1, 1}, {Core::CursorSet::Active, -12, 0}, {Core::CursorSet::Press, -13, 1}};
     for (const Case& c : cases) {
         CursorPlacement p = CursorPlacementOf(c.image);
         EXPECT_EQ(p.dx, c.dx) << c.image;
         EXPECT_EQ(p.dy, c.dy) << c.image;
     }
     CursorPictures pictures;
-    EXPECT_EQ(&pictures.Picture(CursorSet::Normal), &pictures.normal);
-    EXPECT_EQ(&pictures.Picture(CursorSet::Active), &pictures.active);
-    EXPECT_EQ(&pictures.Picture(CursorSet::Press), &pictures.press);
+    EXPECT_EQ(&pictures.Picture(Core::CursorSet::Normal), &pictures.normal);
+    EXPECT_EQ(&pictures.Picture(Core::CursorSet::Active), &pictures.active);
+    EXPECT_EQ(&pictures.Picture(Core::CursorSet::Press), &pictures.press);
 }
 
 }  // namespace

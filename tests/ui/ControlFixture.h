@@ -33,16 +33,16 @@ inline void RegisterGameTypesOnce() {
 // never reach a device, a cursor set of their own and the message queue
 // read back after each action.
 struct ControlFixture : UiFixture {
-    CursorSet cursors;
-    CursorSet* savedCursors = nullptr;
+    Core::CursorSet cursors;
+    Core::CursorSet* savedCursors = nullptr;
     std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
     TextureLookupFunc savedLookup;
     std::vector<std::unique_ptr<TiXmlDocument>> documents;
 
     void SetUp() override {
         UiFixture::SetUp();
-        savedCursors = cursorSet;
-        cursorSet = &cursors;
+        savedCursors = Core::cursorSet;
+        Core::cursorSet = &cursors;
         savedLookup = SetTextureLookup([this](const std::string& id) -> RectangleTexture* {
             auto it = textures.find(id);
             return it == textures.end() ? nullptr : it->second.get();
@@ -54,7 +54,7 @@ struct ControlFixture : UiFixture {
         Core::controllerManager.FlushPending();
         Core::controllerManager.Update(0.0f);
         SetTextureLookup(savedLookup);
-        cursorSet = savedCursors;
+        Core::cursorSet = savedCursors;
         UiFixture::TearDown();
     }
 
