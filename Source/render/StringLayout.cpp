@@ -4,6 +4,8 @@
 #include "core/Math.h"
 #include "render/CodePage1251.h"
 
+namespace Render {
+
 void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t colour, int first) {
     if (first == 0) {
         size_t characters = 0;
@@ -38,3 +40,5 @@ void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t
     }
     if (!text.empty()) _width = TruncateToInt(pen);
 }
+
+}  // namespace Render
