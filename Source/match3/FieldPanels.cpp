@@ -348,8 +348,8 @@ void FieldPanels::DrawHintBox(ToolTip& window, float hintAlpha, const Point& mou
                               float globalAlpha) {
     // The whole window keeps inside the screen, as the text alone did: its top-left corner goes where the
     // text's went, and the window is drawn up from its lower-left corner.
-    const Borders& indent = window._indent;
-    const Borders& fixed = window.Fixed();
+    const Ui::Borders& indent = window._indent;
+    const Ui::Borders& fixed = window.Fixed();
     const int height = std::max(window._text.height + indent.bottom + indent.top, fixed.bottom + fixed.top);
     const Point corner = HintBoxCorner(mouse, customCursor, window._width, height);
     const float alpha = globalAlpha * hintAlpha;

@@ -60,7 +60,7 @@ ISpyTrainWindow::ISpyTrainWindow(const std::string& name, const TiXmlElement* el
     Assert(textId != NULL);
 
     _notKillTime = ISpyConstants::GetCommon().GetFloat("TutorialNotKillTime", kDefaultNotKillTime);
-    CheckNinePatchGeometry(_windowTex, _fixed, _indent);
+    Ui::CheckNinePatchGeometry(_windowTex, _fixed, _indent);
 
     if (_hasOkButton) {
         _buttonOK.reset(new HandButtonSimple(_okName, this, FindTexture("#OkNormal"), FindTexture("#OkActive"),
@@ -279,10 +279,10 @@ void ISpyTrainWindow::Draw() {
             render.Translate(8.0f, -12.0f, 0.0f);
             render.SetBlendMode(RenderDevice::BLEND_NORMAL);
             if (_shadeTex) Texture::Bind(_shadeTex);
-            DrawNinePatch(*_windowTex, _fixed, _targetRect);
+            Ui::DrawNinePatch(*_windowTex, _fixed, _targetRect);
             render.PopMatrix();
             Texture::Bind(_windowTex);
-            DrawNinePatch(*_windowTex, _fixed, _targetRect);
+            Ui::DrawNinePatch(*_windowTex, _fixed, _targetRect);
         }
         // Centred in the part of the window above the button band.
         const int tx = _x + (_indent.left + _width - _indent.right) / 2;

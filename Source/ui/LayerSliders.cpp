@@ -18,7 +18,7 @@ const int kVeilAlpha = 128;
 // A fade slide lasts 1 / 1.3 seconds.
 const float kFadeSlideSpeed = 1.3f;
 
-void PlaceLayer(Layer* layer, const LayerPath& path, float t) {
+void PlaceLayer(Layer* layer, const Ui::LayerPath& path, float t) {
     layer->_posX = path.x.getGlobalFrame(t);
     layer->_posY = path.y.getGlobalFrame(t);
     layer->_posZ = 0.0f;
@@ -86,7 +86,7 @@ FadePushSlider::FadePushSlider(VariableSet& settings) : FadeSlide("FadePushSlide
     Core::mainScreen.pushLayer(fade);
     Core::mainScreen.pushLayer(_layer);
     _veil = fade->getWidget("BlackScreen");
-    BuildLayerPath(SlideMotion::FadePushIn, _type, _path);
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePushIn, _type, _path);
     Show(0.0f, 0);
 }
 
@@ -103,7 +103,7 @@ FadePopSlider::FadePopSlider(VariableSet& settings) : FadeSlide("FadePopSlider",
     // Without its fade layer the window still leaves, only without a veil.
     if (Layer* fade = Core::guiManager.getLayer(_fadeLayer)) _veil = fade->getWidget("BlackScreen");
     WidgetObserver::ClearLayer();
-    BuildLayerPath(SlideMotion::FadePopOut, _type, _path);
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePopOut, _type, _path);
     Show(0.0f, kVeilAlpha);
 }
 
@@ -125,8 +125,8 @@ CrossSlider::CrossSlider(VariableSet& settings) : LayerSlide("CrossSlider", sett
     _incoming->ResetPositions();
     Core::mainScreen.pushLayer(_incoming);
     WidgetObserver::ClearLayer();
-    BuildLayerPath(SlideMotion::CrossOutgoing, type, _outgoingPath);
-    BuildLayerPath(SlideMotion::CrossIncoming, type, _incomingPath);
+    Ui::BuildLayerPath(Ui::SlideMotion::CrossOutgoing, type, _outgoingPath);
+    Ui::BuildLayerPath(Ui::SlideMotion::CrossIncoming, type, _incomingPath);
     Show(0.0f);
 }
 

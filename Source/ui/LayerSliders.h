@@ -43,7 +43,7 @@ protected:
     Widget* _veil = nullptr;
     int _type = 0;
     std::string _fadeLayer;
-    LayerPath _path;
+    Ui::LayerPath _path;
 };
 
 // Brings the window "Layer" in over the veil of "fadeLayer".
@@ -80,6 +80,6 @@ private:
 
     Layer* _outgoing = nullptr;
     Layer* _incoming = nullptr;
-    LayerPath _outgoingPath;
-    LayerPath _incomingPath;
+    Ui::LayerPath _outgoingPath;
+    Ui::LayerPath _incomingPath;
 };
