@@ -230,7 +230,7 @@ void Match3::StartLevel() {
     _state.hintShown = false;
     _fieldEffects.Close("SimpleFrame");
     SendToBackground(Message("SetTime", std::to_string(_bgPosition / _bgCycle)));
-    GameRain::ResetRain();
+    Levels::GameRain::ResetRain();
 }
 
 void Match3::ShowLevelStart() {

@@ -36,7 +36,7 @@ void Match3::Update(float dt) {
         _previewTimer -= dt;
         if (_previewTimer < 0.0f) {
             _previewTimer = 30.0f + int(RandomUnit() * 29.999);
-            GameRain::RunNextScreensaverBG(gameInfo);
+            Levels::GameRain::RunNextScreensaverBG(gameInfo);
         }
         return;
     }
