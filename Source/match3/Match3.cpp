@@ -143,8 +143,8 @@ void Match3::LoadConstants() {
     if (LoadDataXml(gameInfo.GameFile("GameConstants.xml"), doc)) {
         const TiXmlElement* root = doc.FirstChildElement();
         _constants.LoadElement(std::string(root->Value()) == "Constants" ? root : root->FirstChildElement("Constants"));
-        _panelSections = std::make_unique<ArtefactPanelSections>();
-        ReadArtefactPanelSections(root, *_panelSections);
+        _panelSections = std::make_unique<Match3Parts::ArtefactPanelSections>();
+        Match3Parts::ReadArtefactPanelSections(root, *_panelSections);
     }
     _constants.LoadFile(gameInfo.GameFile("GameplayConst.xml"), "Common");
     auto point = [this](const char* name, Point& out) {
@@ -440,20 +440,20 @@ void Match3::WriteSavedField() {
         std::string row;
         for (int i = 0; i < Field::WIDTH; ++i) {
             const Square& sq = _grid.At(i, j);
-            SavedSquare saved;
+            Match3Parts::SavedSquare saved;
             if (sq.bg == Square::CELL && sq.chip) {
-                saved.kind = SavedSquare::CHIP;
+                saved.kind = Match3Parts::SavedSquare::CHIP;
                 saved.chipType = sq.chip->getType();
                 saved.lock = sq.chip->GetLock();
             } else if (sq.bg == Square::CELL) {
-                saved.kind = SavedSquare::EMPTY_CELL;
+                saved.kind = Match3Parts::SavedSquare::EMPTY_CELL;
             } else if (sq.bg == Square::BLOCK) {
-                saved.kind = SavedSquare::BLOCK;
+                saved.kind = Match3Parts::SavedSquare::BLOCK;
             } else if (sq.bg != Square::NONE) {
                 Assert(false);
                 continue;
             }
-            row += SavedToken(saved) + "|";
+            row += Match3Parts::SavedToken(saved) + "|";
         }
         rows.push_back(row);
     }

@@ -16,7 +16,7 @@ void DrawWithRefill(Match3& field, const std::vector<std::string>& rows) {
     field.Grid().Context().chipTypes = {4};
 }
 
-void AdvanceChips(FieldGrid& grid, float seconds) {
+void AdvanceChips(Match3Parts::FieldGrid& grid, float seconds) {
     for (float t = 0.0f; t < seconds; t += FieldFixture::kStep) {
         for (int i = 0; i < Field::WIDTH; ++i) {
             for (int j = 0; j < Field::HEIGHT; ++j) {

@@ -118,7 +118,7 @@ struct FieldFixture : ::testing::Test {
         for (float t = 0.0f; t < limit; t += kStep) {
             Frame();
             if (!field->IsBusy() && !field->IsRefillPending() && field->Grid().Removed().empty() &&
-                !field->IsCollapsePending() && field->Grid().CheckMoves() != FieldGrid::Moves::UNSETTLED &&
+                !field->IsCollapsePending() && field->Grid().CheckMoves() != Match3Parts::FieldGrid::Moves::UNSETTLED &&
                 AllAtRest()) {
                 return true;
             }
