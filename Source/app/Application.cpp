@@ -398,7 +398,7 @@ void Application::Shutdown() {
 }
 
 void Application::ReleaseDeviceObjects() {
-    cursorPictures.Release();
+    App::cursorPictures.Release();
     _wideBorder.Release();
     _splashBorder.Release();
     Fx::Shutdown();

@@ -1,5 +1,7 @@
 #include "app/CursorPictures.h"
 
+namespace App {
+
 RectangleTexture& CursorPictures::Picture(Core::CursorSet::Image image) {
     switch (image) {
     case Core::CursorSet::Active: return active;
@@ -24,3 +26,5 @@ CursorPlacement CursorPlacementOf(Core::CursorSet::Image image) {
     }
     return {-1, 1};
 }
+
+}  // namespace App

@@ -3,6 +3,8 @@
 #include "core/CursorSet.h"
 #include "render/RectangleTexture.h"
 
+namespace App {
+
 // The game's own mouse cursor: three pictures, drawn over everything while
 // the custom cursor is on, and which of them shows.
 struct CursorPictures {
@@ -24,4 +26,8 @@ struct CursorPlacement {
 CursorPlacement CursorPlacementOf(Core::CursorSet::Image image);
 
 extern CursorPictures cursorPictures;
+
+}  // namespace App
+
+// The cursor state the widgets switch; it lives with the core's globals.
 extern Core::CursorSet cursorState;

@@ -22,6 +22,8 @@
 #include "state/GameInfo.h"
 #include "state/UsersGameExp.h"
 
+namespace App {
+
 namespace {
 
 const char kInstanceName[] = "Orvandel-94D7159F-AC7A-4f66-8A1B-EFF7E0EAAA2F";
@@ -147,3 +149,5 @@ int RunProgram(const ProgramOptions& options) {
     app.Shutdown();
     return 0;
 }
+
+}  // namespace App
