@@ -24,6 +24,7 @@
 #include "render/TexturedVertex.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
+#include "PictureLookup.h"
 
 // A game folder of the test's own, the working folder while the test runs.
 class LevelFolder : public RecordingRender {
@@ -78,10 +79,7 @@ class LevelFixture : public LevelFolder {
 protected:
     void SetUp() override {
         LevelFolder::SetUp();
-        saved = SetTextureLookup([this](const std::string& id) -> RectangleTexture* {
-            auto it = pictures.find(id);
-            return it == pictures.end() ? nullptr : it->second.get();
-        });
+        saved = SetTextureLookup(testing_support::LookupIn(pictures));
         strings["Round"] = "Round";
         SetTextResourceTables(&strings, &texts);
         Core::messageManager.Clear();

@@ -18,6 +18,7 @@
 #include "ui/TextList.h"
 #include "ui/TextureLookup.h"
 #include "app/Registration.h"
+#include "PictureLookup.h"
 
 namespace ui_test {
 
@@ -43,10 +44,7 @@ struct ControlFixture : UiFixture {
         UiFixture::SetUp();
         savedCursors = Core::cursorSet;
         Core::cursorSet = &cursors;
-        savedLookup = SetTextureLookup([this](const std::string& id) -> RectangleTexture* {
-            auto it = textures.find(id);
-            return it == textures.end() ? nullptr : it->second.get();
-        });
+        savedLookup = SetTextureLookup(testing_support::LookupIn(textures));
     }
     void TearDown() override {
         // A list made by the test leaves its shared controller with the game's manager.

@@ -24,6 +24,7 @@
 #include "render/TexturedVertex.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
+#include "PictureLookup.h"
 
 namespace window_test {
 
@@ -56,10 +57,7 @@ struct WindowFixture : RecordingRender {
 
     void SetUp() override {
         RecordingRender::SetUp();
-        savedLookup = SetTextureLookup([this](const std::string& id) -> RectangleTexture* {
-            auto it = pictures.find(id);
-            return it == pictures.end() ? nullptr : it->second.get();
-        });
+        savedLookup = SetTextureLookup(testing_support::LookupIn(pictures));
         SetTextResourceTables(&strings, &texts);
         Core::messageManager.Clear();
         Sound::soundSystem.ClearPlayedSamples();
