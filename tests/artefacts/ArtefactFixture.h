@@ -18,7 +18,7 @@
 struct ArtefactFixture : ::testing::Test {
     testing_support::TempDir dir;
     testing_support::ScopedWorkingDir work{dir.Path()};
-    ReportLog log;
+    testing_support::ReportLog log;
     testing_support::RecordingRenderDevice device;
 
     // The shared constants are read from this test's folder.

@@ -18,7 +18,7 @@ using testing_support::WriteFile;
 struct GameRainTest : ::testing::Test {
     TempDir game;
     TempDir user;
-    ReportLog log;
+    testing_support::ReportLog log;
     GameInfo info;
 
     void SetUp() override {

@@ -22,7 +22,7 @@
 struct FieldFixture : ::testing::Test {
     testing_support::TempDir game;
     testing_support::TempDir user;
-    ReportLog log;
+    testing_support::ReportLog log;
     std::unique_ptr<Match3> field;
 
     static constexpr float kStep = 1.0f / 60.0f;

@@ -76,7 +76,7 @@ TEST(LevelFile, TheFirstLineIsTheTopRow) {
 }
 
 TEST(LevelFile, PiecesAreNumberedInReadingOrderAndThoseBeyondTheArtefactArePlainCells) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Match3Parts::Match3LevelData level;
     ASSERT_TRUE(Match3Parts::LoadLevelFromText(Document(Level("L", {"1A1", "A11", "11A"})), "L", 20, level));
     EXPECT_EQ(level.squares[1][2].chipType, -10);
@@ -92,7 +92,7 @@ TEST(LevelFile, PiecesAreNumberedInReadingOrderAndThoseBeyondTheArtefactArePlain
 }
 
 TEST(LevelFile, RowsAndColumnsBeyondElevenAreCutAndShortLinesLeaveEmptySquares) {
-    ReportLog log;
+    testing_support::ReportLog log;
     std::vector<std::string> lines(13, std::string(14, '1'));
     lines[12] = "Z";
     lines[1] = "11";
@@ -125,7 +125,7 @@ TEST(LevelFile, NumbersOutOfRangeAreBroughtIn) {
 }
 
 TEST(LevelFile, WhatCannotBePlayedIsRefused) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Match3Parts::Match3LevelData level;
     const std::string good = Level("L", {"111"});
     EXPECT_FALSE(Match3Parts::LoadLevelFromText("", "L", 20, level));
@@ -182,7 +182,7 @@ class SavedFieldBroken : public SavedFieldFixture, public ::testing::WithParamIn
 // The cell (1, 1) of the level is a cell: a token that cannot stand there leaves an empty cell.
 TEST_P(SavedFieldBroken, ATokenTheLevelCannotHaveGivesTheLevelsSquareEmpty) {
     const BrokenToken& c = GetParam();
-    ReportLog log;
+    testing_support::ReportLog log;
     const std::vector<std::string> rows = {"-4|E|V|", std::string("0|") + c.token + "|2|", "-10|B|E|"};
     EXPECT_EQ(Match3Parts::ParseSavedField(rows, level, 2, field), 1) << c.why;
     EXPECT_EQ(field[1][1].kind, Match3Parts::SavedSquare::EMPTY_CELL) << c.why;
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenToken{"99999999999", "beyond an int"}, BrokenToken{"-", "a sign alone"}));
 
 TEST_F(SavedFieldFixture, MissingRowsAndTokensGiveTheLevelsSquaresEmpty) {
-    ReportLog log;
+    testing_support::ReportLog log;
     EXPECT_EQ(Match3Parts::ParseSavedField({"1|"}, level, 2, field), 8);
     EXPECT_EQ(field[0][0].chipType, 1);
     EXPECT_EQ(field[1][0].kind, Match3Parts::SavedSquare::EMPTY_CELL);

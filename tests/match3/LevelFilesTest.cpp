@@ -83,7 +83,7 @@ TEST_F(LevelFiles, AFieldThatCanNeverOfferAMoveIsRefusedAndToldOnce) {
     for (const Case& c : {Case{"levelnew-one-kind.xml", "fewer than two kinds of chips"},
                           Case{"levelnew-no-room-for-a-line.xml", "no place where a swap could ever make a line"}}) {
         SCOPED_TRACE(c.fixture);
-        ReportLog own;
+        testing_support::ReportLog own;
         UseFixture(c.fixture);
         field->AcceptMessage(Message("LoadLevel"));
         EXPECT_FALSE(field->HasLevel());

@@ -19,7 +19,7 @@ Font MeasureFont() {
 }
 
 struct FontSetFixture : ::testing::Test {
-    ReportLog log;
+    testing_support::ReportLog log;
     Render::FontSet fonts;
     std::map<std::string, std::string> properties;
 
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.what); });
 
 TEST(WrapStringFont, AnUndeclaredFontIsDeclaredSilently) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Render::FontSet fonts;
     std::vector<std::string> out;
     fonts.WrapString("Missing", 10, "a b", out);

@@ -58,7 +58,7 @@ TEST(StringLayout, AnEmptyStringKeepsTheLastWidth) {
 }
 
 TEST(StringLayout, ALongStringFillsTheBufferAndIsLaidOutInPieces) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Font font = LayoutFont();
     Render::StringLayout layout;
     std::string text(250, 'A');
@@ -76,7 +76,7 @@ TEST(StringLayout, ALongStringFillsTheBufferAndIsLaidOutInPieces) {
 }
 
 TEST(StringLayout, NinetyNineCharactersAreNotReported) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Font font = LayoutFont();
     Render::StringLayout layout;
     // 99 letters of two bytes each: the count is of characters, not bytes.

@@ -21,7 +21,7 @@ Font EvenFont(int height, int glyphWidth, int spaceSize) {
 }
 
 struct TextFixture : ::testing::Test {
-    ReportLog log;
+    testing_support::ReportLog log;
     std::map<std::string, std::string> properties;
 
     void SetUp() override {

@@ -28,7 +28,7 @@ std::unique_ptr<RectangleTexture> Picture(int width, int height) {
 }
 
 struct HandButtonTest : ::testing::Test {
-    ReportLog log;
+    testing_support::ReportLog log;
     Core::CursorSet cursors;
     Core::CursorSet* savedCursors = nullptr;
     std::unique_ptr<RectangleTexture> normal = Picture(100, 40), active = Picture(100, 40),

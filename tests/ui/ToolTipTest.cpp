@@ -173,7 +173,7 @@ TEST_F(ToolTipTest, NoToolTipComesUpWhileTheTopLayerHoldsATrainingWindow) {
 }
 
 TEST_F(ToolTipTest, WithoutTheConstantsFileTheDefaultDelayIsUsedAndTheFileIsReported) {
-    ReportLog reports;
+    testing_support::ReportLog reports;
     std::remove((folder / "GameplayConst.xml").c_str());
     auto tip = Make();
     EXPECT_FLOAT_EQ(tip->_showDelay, 0.15f);
@@ -183,7 +183,7 @@ TEST_F(ToolTipTest, WithoutTheConstantsFileTheDefaultDelayIsUsedAndTheFileIsRepo
 }
 
 TEST_F(ToolTipTest, WindowPicturesGiveTheirBordersAndAnUnknownOneIsReported) {
-    ReportLog reports;
+    testing_support::ReportLog reports;
     ScopedWorkingDir cwd(folder.Path());
     ToolTip artefact("x", "#ArtefactTooltip", Point(0, 0), Point(0, 0), Point(0, 0), 200, false);
     EXPECT_EQ(artefact.Fixed().left, 50);
