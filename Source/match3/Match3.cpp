@@ -186,8 +186,8 @@ void Match3::FadeOutTimeOutTrack(float seconds) {
     if (Sound::soundSystem.HasTrack("TimeOut")) Sound::soundSystem.FadeOutTrack("TimeOut", seconds);
 }
 
-LevelExp& Match3::LevelRecord() {
-    LevelExp& record = usersGameExp.Get(gameInfo.getName(), _level.name);
+State::LevelExp& Match3::LevelRecord() {
+    State::LevelExp& record = usersGameExp.Get(gameInfo.getName(), _level.name);
     record.Name = _level.name;
     return record;
 }
@@ -487,7 +487,7 @@ void Match3::FinishLevel(int result) {
     _state.levelEndSequence = true;
     if (_tutorialWindow && _tutorialWindow->GetState() != TutorialWindow::HIDDEN) _tutorialWindow->Hide();
     ClearBonusHighlight();
-    LevelExp& exp = LevelRecord();
+    State::LevelExp& exp = LevelRecord();
     if (result == 1) {
         exp.TotalTime += _flow.LevelTime();
         gameInfo.ChangeDifficultyLevel(100.0f);

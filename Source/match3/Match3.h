@@ -31,7 +31,7 @@ class HandButtonContainer;
 class ISpyArtefactsAssembled;
 class ISpyArtefactsAssembling;
 class ISpyEffects;
-struct LevelExp;
+namespace State { struct LevelExp; }
 class RectangleTexture;
 class ToolTip;
 class Text;
@@ -305,7 +305,7 @@ private:
     // The hurry-up music fades out, where the music lists have it.
     void FadeOutTimeOutTrack(float seconds);
     // The active player's experience record of the level, named so that the log's save keeps it.
-    LevelExp& LevelRecord();
+    State::LevelExp& LevelRecord();
     int PieceCount(const std::string& artefactId) const;
     // The level's artefact panels: made for the level when it starts, let go when it is released.
     void CreateArtefactPanels();

@@ -320,7 +320,7 @@ void Match3::UpdateBonusHint(float t) { _bonus.UpdateHint(t); }
 
 bool Match3::ApplyBonus(int kind, int x, int y) {
     if (_state.fieldBusy) return false;
-    LevelExp& exp = LevelRecord();
+    State::LevelExp& exp = LevelRecord();
     switch (kind) {
         case FLASH_BONUS: {
             if (!Field::ValidCell(x, y)) return false;

@@ -38,7 +38,7 @@ float Match3::DifficultyCorrected(float levelTime, bool record) {
     const int n = std::clamp(FloorToInt(difficulty), -kMaxDifficultySteps, kMaxDifficultySteps);
     const float corrected = n > 0 ? levelTime * std::pow(0.875f, float(n)) : levelTime / std::pow(0.875f, float(-n));
     if (record) {
-        LevelExp& exp = LevelRecord();
+        State::LevelExp& exp = LevelRecord();
         exp.LevelTime = levelTime;
         exp.LevelTimeAutoCorrect = corrected;
         exp.AutoTime = levelTime - corrected;

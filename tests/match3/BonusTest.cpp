@@ -56,7 +56,7 @@ TEST_P(BonusEffect, HitsItsCellsAndTheFieldCollapses) {
         EXPECT_EQ(field->Grid().At(i, j).chip->GetLock(), lock) << c.name << " at " << i << "," << j;
     }
     EXPECT_FALSE(field->IsBusy()) << c.name;
-    const LevelExp& exp = usersGameExp.Get("Bot", "Plain");
+    const State::LevelExp& exp = usersGameExp.Get("Bot", "Plain");
     EXPECT_EQ(exp.FlashBonus + exp.BombBonus, c.applied ? 1 : 0) << c.name;
 }
 
