@@ -42,12 +42,12 @@ Layer* ScreenTopLayer() {
 
 }  // namespace
 
-LayerSlide::LayerSlide(const std::string& name, const VariableSet& settings)
+Ui::LayerSlide::LayerSlide(const std::string& name, const VariableSet& settings)
     : IController(name), _endHandler(OptionalString(settings, "EndHandler")) {
     Sound::soundSystem.PlaySample("FlyWindow");
 }
 
-bool LayerSlide::IsFinished() {
+bool Ui::LayerSlide::IsFinished() {
     if (_finished) return true;
     if (!_broken) {
         if (_time < 1.0f) return false;
@@ -58,16 +58,16 @@ bool LayerSlide::IsFinished() {
     return true;
 }
 
-FadeSlide::FadeSlide(const std::string& name, const VariableSet& settings)
-    : LayerSlide(name, settings), _type(ReadType(settings, 0)),
+Ui::FadeSlide::FadeSlide(const std::string& name, const VariableSet& settings)
+    : Ui::LayerSlide(name, settings), _type(ReadType(settings, 0)),
       _fadeLayer(OptionalString(settings, "fadeLayer", "Cross4")) {}
 
-void FadeSlide::Show(float t, int veilAlpha) {
+void Ui::FadeSlide::Show(float t, int veilAlpha) {
     if (_veil) _veil->ApplyColor(Color(0, 0, 0, static_cast<unsigned char>(veilAlpha)));
     PlaceLayer(_layer, _path, t);
 }
 
-void FadeSlide::Advance(float dt, bool comingIn) {
+void Ui::FadeSlide::Advance(float dt, bool comingIn) {
     if (_broken) return;
     _time += kFadeSlideSpeed * dt;
     const float t = _time > 1.0f ? 1.0f : _time;
@@ -75,7 +75,7 @@ void FadeSlide::Advance(float dt, bool comingIn) {
     Show(t, comingIn ? dark : kVeilAlpha - dark);
 }
 
-FadePushSlider::FadePushSlider(VariableSet& settings) : FadeSlide("FadePushSlider", settings) {
+FadePushSlider::FadePushSlider(VariableSet& settings) : Ui::FadeSlide("FadePushSlider", settings) {
     _layer = RequiredLayer(settings, "Layer");
     Layer* fade = Core::guiManager.getLayer(_fadeLayer);
     if (!_layer || !fade) {
@@ -94,7 +94,7 @@ void FadePushSlider::Update(float dt) { Advance(dt, true); }
 
 void FadePushSlider::End() { Show(1.0f, kVeilAlpha); }
 
-FadePopSlider::FadePopSlider(VariableSet& settings) : FadeSlide("FadePopSlider", settings) {
+FadePopSlider::FadePopSlider(VariableSet& settings) : Ui::FadeSlide("FadePopSlider", settings) {
     _layer = ScreenTopLayer();
     if (!_layer) {
         _broken = true;
@@ -114,7 +114,7 @@ void FadePopSlider::End() {
     Core::mainScreen.popLayer();
 }
 
-CrossSlider::CrossSlider(VariableSet& settings) : LayerSlide("CrossSlider", settings) {
+CrossSlider::CrossSlider(VariableSet& settings) : Ui::LayerSlide("CrossSlider", settings) {
     _outgoing = ScreenTopLayer();
     _incoming = RequiredLayer(settings, "Layer");
     const int type = ReadType(settings, 1);
