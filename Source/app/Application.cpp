@@ -174,7 +174,7 @@ void Application::SetLogicalSize(int width, int height) {
     TheRenderDevice().SetLogicalSize(width, height);
 }
 
-int Application::NumOfSplashes() const { return GetNumOfSplashes(); }
+int Application::NumOfSplashes() const { return App::GetNumOfSplashes(); }
 
 bool Application::SplashLayerReady() {
     // A splash layer that cannot end its own loop would hold the game there for good.
