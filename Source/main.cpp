@@ -4,7 +4,7 @@
 #include "app/Program.h"
 
 int main(int argc, char** argv) {
-    ProgramOptions options;
+    App::ProgramOptions options;
     options.args.assign(argv, argv + argc);
-    return RunProgram(options);
+    return App::RunProgram(options);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "hidden_object/HiddenObjectModule.h"
 
 #include "app/CursorPictures.h"
 #include "core/CursorSet.h"
@@ -31,6 +30,7 @@
 #include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
+#include "state/ISpyConstants.h"
 #include "ui/EditBox.h"
 #include "ui/ControllerManager.h"
 #include "ui/GUIManager.h"
@@ -177,7 +177,7 @@ void Application::SetLogicalSize(int width, int height) {
     TheRenderDevice().SetLogicalSize(width, height);
 }
 
-int Application::NumOfSplashes() const { return GetNumOfSplashes(); }
+int Application::NumOfSplashes() const { return App::GetNumOfSplashes(); }
 
 bool Application::SplashLayerReady() {
     // A splash layer that cannot end its own loop would hold the game there for good.
@@ -241,7 +241,7 @@ float Application::FrameStep() {
 bool Application::StartFrame(bool splash, float& dt) {
     platform::WindowEvent event;
     if (FetchMessage(event)) {
-        if (cursorSet) cursorSet->Reset();
+        if (Core::cursorSet) Core::cursorSet->Reset();
         WindowProc(*_mainWindow, event);
         return false;
     }
@@ -364,13 +364,13 @@ void Application::DrawOverlay(int frameRate, bool withMouse) {
 }
 
 void Application::DrawCursorAndSystemCursor() {
-    if (cursorSet && Input::Record().pressed && cursorSet->OverActive()) cursorSet->ShowPress();
+    if (Core::cursorSet && Input::Record().pressed && Core::cursorSet->OverActive()) Core::cursorSet->ShowPress();
     UseFrameBlending();
     UpdateCursorVisibility();
     if (_customCursorShown && !gameInfo.isScreensaver()) {
         DrawCursor(Input::GamePoint());
     } else if (_mainWindow) {
-        const bool overActive = cursorSet && cursorSet->Current() != CursorSet::Normal;
+        const bool overActive = Core::cursorSet && Core::cursorSet->Current() != Core::CursorSet::Normal;
         _mainWindow->Window().SetSystemCursor(overActive ? platform::Window::SystemCursor::Hand
                                                          : platform::Window::SystemCursor::Arrow);
     }
@@ -417,7 +417,7 @@ void Application::Shutdown() {
     if (!gameInfo.isScreensaver()) gameInfo.Save();
     if (_mainWindow) _mainWindow->Window().ShowSystemCursor(true);
     GUI::TextList::ReleaseHintController();
-    HiddenObject::ReleaseCommonConstants();
+    ISpyConstants::ReleaseCommon();
     CloseLuaState();
     Core::guiManager.Release();
     PixelBuffers::Free();
@@ -429,7 +429,7 @@ void Application::Shutdown() {
 }
 
 void Application::ReleaseDeviceObjects() {
-    cursorPictures.Release();
+    App::cursorPictures.Release();
     _wideBorder.Release();
     _splashBorder.Release();
     Fx::Shutdown();

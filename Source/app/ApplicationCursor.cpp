@@ -30,11 +30,11 @@ void ShowSystemCursor(Application& app, bool show) {
 }  // namespace
 
 void Application::LoadCursors() {
-    LoadPicture(cursorPictures.normal, "textures\\cur_normal.png", true);
-    LoadPicture(cursorPictures.active, "textures\\cur_active.png", true);
-    LoadPicture(cursorPictures.press, "textures\\cur_press.png", true);
+    LoadPicture(App::cursorPictures.normal, "textures\\cur_normal.png", true);
+    LoadPicture(App::cursorPictures.active, "textures\\cur_active.png", true);
+    LoadPicture(App::cursorPictures.press, "textures\\cur_press.png", true);
     cursorState.Reset();
-    cursorSet = &cursorState;
+    Core::cursorSet = &cursorState;
 }
 
 void Application::LoadBorders() {
@@ -62,9 +62,9 @@ void Application::UpdateCursorVisibility() {
 }
 
 void Application::DrawCursor(const Point& p) {
-    if (!cursorSet) return;
-    CursorPlacement place = CursorPlacementOf(cursorSet->Current());
-    RectangleTexture& picture = cursorPictures.Picture(cursorSet->Current());
+    if (!Core::cursorSet) return;
+    App::CursorPlacement place = App::CursorPlacementOf(Core::cursorSet->Current());
+    RectangleTexture& picture = App::cursorPictures.Picture(Core::cursorSet->Current());
     // A cursor picture that could not be read stays invisible.
     if (!picture._texture) return;
     Texture::Bind(&picture);
@@ -92,7 +92,7 @@ void Application::DrawSideBorders() {
     device.Begin2D();
 
     const float s = static_cast<float>(_logicalWidth) / static_cast<float>(backWidth);
-    SideBorderLayout layout = LayoutSideBorders(s, left);
+    App::SideBorderLayout layout = App::LayoutSideBorders(s, left);
     device.PushMatrix();
     int fadeAlpha = 255;
     bool wide = _splashState >= 2;
@@ -104,8 +104,8 @@ void Application::DrawSideBorders() {
         if (auto* splashes = dynamic_cast<SplashesWidget*>(widget)) fadeAlpha = splashes->GetFadeAlpha();
     }
     if (_splashState == 1) device.SetColor(Color(0, 0, 0, 255));
-    BorderQuads quads;
-    if (texture._texture && BorderQuadsFor(layout, wide, texture._imageWidth, texture._imageHeight, texture._textureWidth,
+    App::BorderQuads quads;
+    if (texture._texture && App::BorderQuadsFor(layout, wide, texture._imageWidth, texture._imageHeight, texture._textureWidth,
                        texture._textureHeight, _logicalHeight, quads)) {
         Texture::Bind(&texture);
         device.DrawTexturedQuadF(quads.leftX, 0.0f, quads.leftWidth, quads.height);

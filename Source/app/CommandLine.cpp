@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+namespace App {
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     if (args.size() < 2) return result;
@@ -18,3 +20,5 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     return result;
 }
+
+}  // namespace App

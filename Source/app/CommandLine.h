@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace App {
+
 // What the program was started as, from its first argument.
 struct CommandLine {
     enum Mode {
@@ -19,3 +21,5 @@ struct CommandLine {
 // args as main gets them, the program path first. Only the first two
 // characters of the first argument count, in any case ("/scr" is "/s").
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace App

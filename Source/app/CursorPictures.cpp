@@ -1,10 +1,12 @@
 #include "app/CursorPictures.h"
 
-RectangleTexture& CursorPictures::Picture(CursorSet::Image image) {
+namespace App {
+
+RectangleTexture& CursorPictures::Picture(Core::CursorSet::Image image) {
     switch (image) {
-    case CursorSet::Active: return active;
-    case CursorSet::Press: return press;
-    case CursorSet::Normal: break;
+    case Core::CursorSet::Active: return active;
+    case Core::CursorSet::Press: return press;
+    case Core::CursorSet::Normal: break;
     }
     return normal;
 }
@@ -15,12 +17,14 @@ void CursorPictures::Release() {
     press.Release();
 }
 
-CursorPlacement CursorPlacementOf(CursorSet::Image image) {
+CursorPlacement CursorPlacementOf(Core::CursorSet::Image image) {
     // The hot spots: the arrow's point at (1, 1), the finger tips at (12, 0) and (13, 1).
     switch (image) {
-    case CursorSet::Active: return {-12, 0};
-    case CursorSet::Press: return {-13, 1};
-    case CursorSet::Normal: break;
+    case Core::CursorSet::Active: return {-12, 0};
+    case Core::CursorSet::Press: return {-13, 1};
+    case Core::CursorSet::Normal: break;
     }
     return {-1, 1};
 }
+
+}  // namespace App

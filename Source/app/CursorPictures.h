@@ -3,6 +3,8 @@
 #include "core/CursorSet.h"
 #include "render/RectangleTexture.h"
 
+namespace App {
+
 // The game's own mouse cursor: three pictures, drawn over everything while
 // the custom cursor is on, and which of them shows.
 struct CursorPictures {
@@ -10,7 +12,7 @@ struct CursorPictures {
     RectangleTexture active;  // "textures\cur_active.png": over something that reacts to the mouse
     RectangleTexture press;   // "textures\cur_press.png": a button went down over it
 
-    RectangleTexture& Picture(CursorSet::Image image);
+    RectangleTexture& Picture(Core::CursorSet::Image image);
     // Their device textures go before the device does.
     void Release();
 };
@@ -21,7 +23,11 @@ struct CursorPlacement {
     int dx;
     int dy;
 };
-CursorPlacement CursorPlacementOf(CursorSet::Image image);
+CursorPlacement CursorPlacementOf(Core::CursorSet::Image image);
 
 extern CursorPictures cursorPictures;
-extern CursorSet cursorState;
+
+}  // namespace App
+
+// The cursor state the widgets switch; it lives with the core's globals.
+extern Core::CursorSet cursorState;

@@ -2,4 +2,4 @@
 #include "app/CursorPictures.h"
 #include "core/GlobalOrder.h"
 
-CursorPictures cursorPictures GAME_GLOBAL(CursorPictures);
+App::CursorPictures App::cursorPictures GAME_GLOBAL(CursorPictures);

@@ -40,7 +40,7 @@ MainWindow::MainWindow() = default;
 
 MainWindow::~MainWindow() { Destroy(); }
 
-WindowSize MainWindow::ComputeWindowSize(bool windowed) const {
+Core::WindowSize MainWindow::ComputeWindowSize(bool windowed) const {
     RenderDevice& device = TheRenderDevice();
     if (!windowed) {
         platform::gpu::DisplayMode mode = device.ChooseFullscreenMode(device.LogicalWidth(), device.LogicalHeight());
@@ -48,7 +48,7 @@ WindowSize MainWindow::ComputeWindowSize(bool windowed) const {
     }
     int workWidth = _workArea.width > 0 ? _workArea.width : device.LogicalWidth();
     int workHeight = _workArea.height > 0 ? _workArea.height : device.LogicalHeight();
-    return FitWindowToWorkArea(device.LogicalWidth(), device.LogicalHeight(), platform::Window::GetDpiScale(),
+    return Core::FitWindowToWorkArea(device.LogicalWidth(), device.LogicalHeight(), platform::Window::GetDpiScale(),
                                workWidth, workHeight);
 }
 
@@ -56,7 +56,7 @@ bool MainWindow::Create(bool windowed) {
     platform::Window::GetWorkArea(_workArea);
     if (application) application->SetWindowDestroyed(false);
     _windowMode = windowed ? 1 : 0;
-    WindowSize size = ComputeWindowSize(windowed);
+    Core::WindowSize size = ComputeWindowSize(windowed);
     if (!_window.Create(kTitle, size.width, size.height, !windowed)) {
         Log::Error("MainWindow", "The game's window could not be made");
         return false;
@@ -90,7 +90,7 @@ void MainWindow::SetWindowed(int mode) {
     _windowMode = mode;
     if (application) application->SetFullscreenFlag(mode == 0);
     bool windowed = mode == 1;
-    WindowSize size = ComputeWindowSize(windowed);
+    Core::WindowSize size = ComputeWindowSize(windowed);
     _window.SetFullscreen(!windowed, size.width, size.height);
     int width = 0, height = 0;
     _window.GetDrawableSize(width, height);

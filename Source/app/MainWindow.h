@@ -25,7 +25,7 @@ public:
     int WindowMode() const { return _windowMode; }
 
     // The outer size the window takes for the mode.
-    WindowSize ComputeWindowSize(bool windowed) const;
+    Core::WindowSize ComputeWindowSize(bool windowed) const;
 
     // Hides the window at once; it goes for good in Destroy, once nothing drawn on it is left.
     void Hide();

@@ -22,6 +22,8 @@
 #include "state/GameInfo.h"
 #include "state/UsersGameExp.h"
 
+namespace App {
+
 namespace {
 
 const char kInstanceName[] = "Orvandel-94D7159F-AC7A-4f66-8A1B-EFF7E0EAAA2F";
@@ -74,16 +76,16 @@ int RunProgram(const ProgramOptions& options) {
     std::string folderProblem;
     ChangeFolder(programFolder, folderProblem);
 
-    StartSettings settings = InterpretSettings(ReadSettingsFile("settings.ini"));
+    App::StartSettings settings = App::InterpretSettings(App::ReadSettingsFile("settings.ini"));
     if (settings.hasPath) {
-        std::string folder = WorkingFolderBelow(programFolder, settings.path);
+        std::string folder = App::WorkingFolderBelow(programFolder, settings.path);
         if (folder.empty()) {
             folderProblem = "The settings.ini path \"" + settings.path + "\" leads out of the game's folder: ignored";
         } else {
             ChangeFolder(folder, folderProblem);
         }
     }
-    SetNumOfSplashes(settings.numOfSplashes);
+    App::SetNumOfSplashes(settings.numOfSplashes);
     ImageLoader::SetUseCompressedData(settings.useCompressedData);
 
     // Before any state is read: a profile loaded without its hooks would lose what they keep.
@@ -147,3 +149,5 @@ int RunProgram(const ProgramOptions& options) {
     app.Shutdown();
     return 0;
 }
+
+}  // namespace App

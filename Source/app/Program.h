@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace App {
+
 // How the program is started: by main, or by a test that runs the whole game in its own process.
 struct ProgramOptions {
     std::vector<std::string> args;  // as main gets them, the program path first
@@ -14,3 +16,5 @@ struct ProgramOptions {
 // the settings, the log, the game state, then the application's start-up,
 // main loop and shut-down. Always 0, as the game always ended.
 int RunProgram(const ProgramOptions& options);
+
+}  // namespace App

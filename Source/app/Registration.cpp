@@ -17,7 +17,6 @@
 #include "artefacts/ArtefactsModule.h"
 #include "core/CoreModule.h"
 #include "fx/FxModule.h"
-#include "fx/GameView.h"
 #include "gallery/GalleryModule.h"
 #include "hidden_object/HiddenObjectModule.h"
 #include "match3/Match3Module.h"
@@ -41,17 +40,6 @@ void RegisterFactoryTypes() {
 
 namespace {
 
-// What the rain reads of the game state beyond the player's stage and round.
-class RainGameView : public Fx::GameView {
-public:
-    int LevelRainVolume() const override { return gameInfo.GetLevelRainVolume(); }
-    bool MenuBackground() const override { return gameInfo.introStormMode; }
-    bool PreviewSSMode() const override { return gameInfo.getPreviewSSMode(); }
-    int PreviewStage() const override { return gameInfo.GetPreviewStage(); }
-};
-
-const RainGameView g_rainView;
-
 // One hook a lower floor calls up through, and whether it is installed now.
 struct ProgramSeam {
     const char* name;
@@ -59,14 +47,12 @@ struct ProgramSeam {
 };
 
 const ProgramSeam kProgramSeams[] = {
-    {"common constants of the controls", &Ui::CommonConstantReaderInstalled},
     {"pause question of the screen", &Ui::PausedQueryInstalled},
     {"effects of the widgets", &Ui::WidgetEffectsMakerInstalled},
     {"particle effects of the debug overlay", &ScreenDebugInfo::ParticleEffectSourceInstalled},
     {"music overlay of the debug screen", &ScreenDebugInfo::LastOverlayInstalled},
     {"frame start of the controllers", &Core::ControllerManager::FrameStartHookInstalled},
     {"shift key of the edit boxes", &GUI::EditBox::ShiftQueryInstalled},
-    {"game view of the rain", &Fx::GameViewInstalled},
     {"options of the music volume controller", &MusicVolumeController::OptionQueriesInstalled},
     {"screensaver preview volumes of the sound", [] { return Sound::soundSystem.HasPreviewVolumes(); }},
     {"Lua API of the game", &LuaApiRegistrationInstalled},
@@ -79,7 +65,6 @@ const ProgramSeam kProgramSeams[] = {
 
 void InstallProgramSeams() {
     RegisterFactoryTypes();
-    Fx::SetGameView(&g_rainView);
     // The pause veil asks the application, which exists only while the game runs.
     Ui::SetPausedQuery([] { return application && application->IsInactive() && !application->IsInSplashLoop(); });
     GUI::EditBox::SetShiftQuery(&platform::Window::IsShiftDown);

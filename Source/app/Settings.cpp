@@ -29,6 +29,8 @@ bool ParseSettingsLine(const std::string& line, std::string& key, std::string& v
     return !value.empty();
 }
 
+namespace App {
+
 std::map<std::string, std::string> ReadSettingsFile(const std::string& path) {
     std::map<std::string, std::string> pairs;
     std::ifstream in(path, std::ios::binary);
@@ -88,3 +90,5 @@ std::string WorkingFolderBelow(const std::string& programFolder, const std::stri
 
 int GetNumOfSplashes() { return g_numOfSplashes; }
 void SetNumOfSplashes(int count) { g_numOfSplashes = count; }
+
+}  // namespace App

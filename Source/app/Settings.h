@@ -12,6 +12,8 @@
 // end of the line.
 bool ParseSettingsLine(const std::string& line, std::string& key, std::string& value);
 
+namespace App {
+
 // Every pair of the file; the first pair of a key wins. A missing or unreadable
 // file reads as empty, so every setting keeps its default.
 std::map<std::string, std::string> ReadSettingsFile(const std::string& path);
@@ -43,3 +45,5 @@ std::string WorkingFolderBelow(const std::string& programFolder, const std::stri
 // How many splash pictures the splash screen shows; 0 until the settings say.
 int GetNumOfSplashes();
 void SetNumOfSplashes(int count);
+
+}  // namespace App

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace App {
+
 SideBorderLayout LayoutSideBorders(float unitsPerPixel, float pictureLeft) {
     SideBorderLayout layout;
     layout.barWidth = unitsPerPixel * pictureLeft;
@@ -21,3 +23,5 @@ bool BorderQuadsFor(const SideBorderLayout& layout, bool wide, int imageWidth, i
     out.rightWidth = wide ? (layout.width + 1.0f) * textureWidth / iw : out.leftWidth;
     return true;
 }
+
+}  // namespace App

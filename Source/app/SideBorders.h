@@ -1,5 +1,7 @@
 #pragma once
 
+namespace App {
+
 // Where the borders beside a 4:3 picture go on a wide display, in logical
 // units. A bar narrower than 100 units still gets a 100-unit border, pushed
 // outwards so that its inner edge meets the picture.
@@ -25,3 +27,5 @@ struct BorderQuads {
 // else the splash border. False when the picture has no size: nothing to draw.
 bool BorderQuadsFor(const SideBorderLayout& layout, bool wide, int imageWidth, int imageHeight, int textureWidth,
                     int textureHeight, int logicalHeight, BorderQuads& out);
+
+}  // namespace App

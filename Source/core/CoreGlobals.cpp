@@ -5,7 +5,7 @@
 #include "core/MessageManager.h"
 #include "core/TimeScale.h"
 
-CursorSet cursorState GAME_GLOBAL(CursorState);
+Core::CursorSet cursorState GAME_GLOBAL(CursorState);
 namespace Core {
 MessageManagerImpl messageManager GAME_GLOBAL(MessageQueue);
 }  // namespace Core

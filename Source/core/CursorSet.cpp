@@ -1,5 +1,7 @@
 #include "core/CursorSet.h"
 
+namespace Core {
+
 CursorSet* cursorSet = nullptr;
 
 void CursorSet::ShowActive() {
@@ -18,3 +20,5 @@ void CursorSet::Reset() {
     _overActive = false;
     _pressed = false;
 }
+
+}  // namespace Core

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Core {
+
 // Which of the game's three cursor pictures shows. Widgets switch it while the
 // mouse is over them or presses on them; the message loops put it back to
 // normal for every window message they fetch, so the active and press
@@ -26,3 +28,5 @@ private:
 
 // Published by the application once the cursors are loaded; null before.
 extern CursorSet* cursorSet;
+
+}  // namespace Core

@@ -1,5 +1,7 @@
 #include "core/WindowGeometry.h"
 
+namespace Core {
+
 WindowSize FitWindowToWorkArea(int logicalWidth, int logicalHeight, float dpiScale, int workWidth, int workHeight) {
     int w = static_cast<int>(logicalWidth * dpiScale);
     int h = static_cast<int>(logicalHeight * dpiScale);
@@ -18,3 +20,5 @@ Point PixelsToLogical(int x, int y, float left, float right, float bottom, float
     return Point(static_cast<int>((x - static_cast<int>(left)) * logicalWidth / width),
                  static_cast<int>((y - static_cast<int>(bottom)) * logicalHeight / height));
 }
+
+}  // namespace Core

@@ -2,6 +2,8 @@
 
 #include "core/Geometry.h"
 
+namespace Core {
+
 // The sums behind the window's size and the mouse's place in game space.
 
 struct WindowSize {
@@ -20,3 +22,5 @@ WindowSize FitWindowToWorkArea(int logicalWidth, int logicalHeight, float dpiSca
 // logical screen. Outside the picture the units run on past 0 and the size.
 Point PixelsToLogical(int x, int y, float left, float right, float bottom, float top, int logicalWidth,
                       int logicalHeight);
+
+}  // namespace Core

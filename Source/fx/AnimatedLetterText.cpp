@@ -7,11 +7,11 @@
 #include "core/Interpolation.h"
 #include "core/Random.h"
 #include "render/ResourceManager.h"
-#include "fx/GameView.h"
 #include "fx/ParticleEffect.h"
 #include "render/CodePage1251.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "state/GameInfo.h"
 #include "ui/TextResources.h"
 
 namespace {
@@ -57,7 +57,7 @@ void AnimatedLetterText::Start(float speed, float delay) {
     _letters.clear();
     RenderDevice& device = TheRenderDevice();
     device.BindFont("Round");
-    _caption = GetStringResource("Round") + " " + std::to_string(Fx::Game().Round());
+    _caption = GetStringResource("Round") + " " + std::to_string(gameInfo.GetRound());
 
     // Characters, not bytes: the texts are UTF-8.
     std::vector<std::string> characters;

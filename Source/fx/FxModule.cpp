@@ -27,7 +27,7 @@ void RegisterTypes() {
     Ui::SetWidgetEffectsMaker(&MakeEffectsContainer);
     ScreenDebugInfo::SetParticleEffectSource(&RunningEffectNames);
     // Tests install the floor more than once in a process; the factory takes each type once.
-    if (!Core::widgetFactory.IsRegistered("PlaneRain")) Core::widgetFactory.Register<RainView>("PlaneRain");
+    if (!Core::widgetFactory.IsRegistered("PlaneRain")) Core::widgetFactory.Register<Fx::RainView>("PlaneRain");
     MusicVolumeController::InstallHooks();
 }
 

@@ -101,7 +101,7 @@ void BlendGlyph(const Page& page, int left, int bottom, int right, int top, std:
 // lower edge on row y of the target.
 void DrawLine(const Font& font, const Page& page, const std::string& text, int startX, int y, int align,
               std::vector<unsigned char>& target, int targetWidth, int targetHeight) {
-    const int stringWidth = Near(MeasureLiteral(font, text));
+    const int stringWidth = Near(Render::MeasureLiteral(font, text));
     long long x = startX;
     if (align == 1) x -= stringWidth;
     if (align == 2) x -= stringWidth / 2;
@@ -131,7 +131,7 @@ MoviePlayerTextResource::~MoviePlayerTextResource() = default;
 
 void MoviePlayerTextResource::AddLine(const std::string& text, const std::string& fontName, float scale, float height,
                                       float factor) {
-    const Font* font = FontSet::Instance().Find(fontName);
+    const Font* font = Render::FontSet::Instance().Find(fontName);
     if (!MOVIE_CHECK(font != nullptr, "false")) return;
     _currentFont = font;
     _currentFontName = fontName;
@@ -140,7 +140,7 @@ void MoviePlayerTextResource::AddLine(const std::string& text, const std::string
     line.font = fontName;
     line.scale = scale;
     line.lineHeight = Near((double(font->lineHeight) - 2.0 * font->yOffset) * height * factor);
-    _width = std::max(_width, Near(double(MeasureLiteral(*font, text)) * scale));
+    _width = std::max(_width, Near(double(Render::MeasureLiteral(*font, text)) * scale));
     _lines.push_back(line);
 }
 
@@ -173,12 +173,12 @@ void MoviePlayerTextResource::Layout(int width) {
             const std::string kind = xmlStr->Value() ? xmlStr->Value() : "";
             if (kind == "formatedText") {
                 const char* text = xmlStr->Attribute("text");
-                if (!FontSet::Instance().Find(font)) {
+                if (!Render::FontSet::Instance().Find(font)) {
                     MOVIE_CHECK(false, "false");
                     continue;
                 }
                 std::vector<std::string> wrapped;
-                FontSet::Instance().WrapString(font, width, text ? text : "", wrapped);
+                Render::FontSet::Instance().WrapString(font, width, text ? text : "", wrapped);
                 for (const std::string& line : wrapped) AddLine(line, font, scale, height, factor);
             } else if (kind == "string") {
                 AddLine(xmlStr->GetText() ? xmlStr->GetText() : "", font, scale, height, factor);
@@ -211,11 +211,11 @@ RectangleTexture* MoviePlayerTextResource::CreateTexture(int width, int align) {
         const Line& line = _lines[i];
         y -= Near(double(line.lineHeight) * line.scale);
         if (i == 0) {
-            const Font* first = FontSet::Instance().Find(line.font);
+            const Font* first = Render::FontSet::Instance().Find(line.font);
             y -= first ? first->yOffset : 0;
         }
         y = std::clamp<long long>(y, -(1LL << 30), 1LL << 30);
-        const Font* font = FontSet::Instance().Find(line.font);
+        const Font* font = Render::FontSet::Instance().Find(line.font);
         if (!font) continue;
         _currentFont = font;
         _currentFontName = line.font;

@@ -11,8 +11,8 @@
 #include "core/Xml.h"
 #include "core/XmlDocument.h"
 #include "core/XmlAttributes.h"
-#include "fx/GameView.h"
 #include "sound/SoundSystem.h"
+#include "state/GameInfo.h"
 #include "platform/paths/DataFile.h"
 #include "render/ImageLoader.h"
 #include "render/RectangleTexture.h"
@@ -185,14 +185,13 @@ void PlaneRain::Reset() {
 }
 
 void PlaneRain::StartDrySpell() {
-    const Fx::GameView& game = Fx::Game();
     _raining = false;
     float length = RandomFloat(100.0f, 250.0f);
-    const int stage = game.Stage();
+    const int stage = gameInfo.ActivePlayer().stage;
     if (stage > 7 || stage == 1) length = RandomFloat(240.0f, 480.0f);
-    if (game.Round() % 2 != 0) length = 1000.0f;
-    if (game.PreviewSSMode()) length = RandomFloat(10.0f, 30.0f);
-    else if (game.MenuBackground()) length = RandomFloat(25.0f, 45.0f);
+    if (gameInfo.GetRound() % 2 != 0) length = 1000.0f;
+    if (gameInfo.getPreviewSSMode()) length = RandomFloat(10.0f, 30.0f);
+    else if (gameInfo.introStormMode) length = RandomFloat(25.0f, 45.0f);
     _lightningActive = false;
     _rate = 1.0f / length;
     _lightningTimer = 0.0f;
@@ -207,9 +206,8 @@ float PlaneRain::LowerAudibleLevel(float dt) {
 // ---- Update ----
 
 void PlaneRain::Update(float dt) {
-    const Fx::GameView& game = Fx::Game();
     if (!_enabled) return;
-    if ((game.Screensaver() || game.PreviewSSMode()) && !_forced) return;
+    if ((gameInfo.isScreensaver() || gameInfo.getPreviewSSMode()) && !_forced) return;
     Cycle(dt);
     if (_drawnThisFrame) Splash(dt);
     _drawnThisFrame = false;
@@ -235,23 +233,21 @@ void PlaneRain::Cycle(float dt) {
 }
 
 void PlaneRain::EndPeriod(float dt) {
-    const Fx::GameView& game = Fx::Game();
     _phase = _rate * dt;
     _intensity = std::sin(kPi * _phase) * 2.5f;
-    const int stage = game.Stage();
+    const int stage = gameInfo.ActivePlayer().stage;
     float length = stage == 1   ? RandomFloat(240.0f, 480.0f)
                    : stage == 5 ? RandomFloat(120.0f, 240.0f)
                                 : RandomFloat(180.0f, 300.0f);
-    if (game.PreviewSSMode()) length = RandomFloat(10.0f, 30.0f);
-    else if (game.MenuBackground()) length = RandomFloat(25.0f, 35.0f);
+    if (gameInfo.getPreviewSSMode()) length = RandomFloat(10.0f, 30.0f);
+    else if (gameInfo.introStormMode) length = RandomFloat(25.0f, 35.0f);
     _raining = !_raining;
     _rate = 1.0f / length;
     PickMaximum();
 }
 
 void PlaneRain::PickMaximum() {
-    const Fx::GameView& game = Fx::Game();
-    const int volume = game.PreviewSSMode() || game.MenuBackground() ? 3 : game.LevelRainVolume();
+    const int volume = gameInfo.getPreviewSSMode() || gameInfo.introStormMode ? 3 : gameInfo.GetLevelRainVolume();
     auto light = [] { return RandomFloat(0.3625f, 0.425f); };
     auto medium = [&] { return RandomInt(0, 100) < 30 ? light() : RandomFloat(0.5875f, 0.675f); };
     switch (volume) {
@@ -260,22 +256,22 @@ void PlaneRain::PickMaximum() {
     case 2: _maxIntensity = medium(); break;
     case 3:
         _maxIntensity = RandomInt(0, 100) < 50 ? medium() : RandomFloat(0.8625f, 1.0f);
-        if (game.MenuBackground()) _maxIntensity = RandomFloat(0.875f, 1.0f);
+        if (gameInfo.introStormMode) _maxIntensity = RandomFloat(0.875f, 1.0f);
         break;
     default: break;  // a volume outside the table keeps the last maximum
     }
 }
 
 int PlaneRain::SplashStage() const {
-    const Fx::GameView& game = Fx::Game();
-    const int stage = game.PreviewSSMode() ? game.PreviewStage() : game.MenuBackground() ? 5 : game.Stage();
+    const int stage = gameInfo.getPreviewSSMode() ? gameInfo.GetPreviewStage()
+                      : gameInfo.introStormMode   ? 5
+                                                  : gameInfo.ActivePlayer().stage;
     return std::max(1, stage);
 }
 
 int PlaneRain::ThunderStage() const {
-    const Fx::GameView& game = Fx::Game();
-    if (game.PreviewSSMode()) return game.PreviewStage();
-    const int stage = game.Stage();
+    if (gameInfo.getPreviewSSMode()) return gameInfo.GetPreviewStage();
+    const int stage = gameInfo.ActivePlayer().stage;
     return stage >= 8 ? 1 : stage;
 }
 
@@ -310,8 +306,7 @@ void PlaneRain::Splash(float dt) {
 }
 
 void PlaneRain::Lightning(float dt) {
-    const Fx::GameView& game = Fx::Game();
-    const bool menu = game.MenuBackground();
+    const bool menu = gameInfo.introStormMode;
     _lightningTimer += dt;
     if (_thunderPending) _thunderTimer += dt;
     if (_lightningTimer > _nextLightning && !_lightningActive && _intensity > 0.75f) {

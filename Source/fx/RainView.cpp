@@ -3,6 +3,8 @@
 #include "fx/PlaneRain.h"
 #include "render/RenderDevice.h"
 
+namespace Fx {
+
 RainView::RainView(const std::string& name, const TiXmlElement*) : Widget(name) {}
 
 void RainView::Update(float dt) { ThePlaneRain().Update(dt); }
@@ -13,3 +15,5 @@ void RainView::Draw() {
     rain.DrawFlash();
     TheRenderDevice().ResetColor();
 }
+
+}  // namespace Fx

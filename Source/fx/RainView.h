@@ -6,6 +6,8 @@
 
 class TiXmlElement;
 
+namespace Fx {
+
 // The weather over a screen's scenery, as the country screens show it: the game's one rain, advanced with
 // the screen and drawn with its lightning between the scenery and what stands in front of it. It takes no
 // input. The layer files make it as "PlaneRain".
@@ -16,3 +18,5 @@ public:
     void Update(float dt) override;
     void Draw() override;
 };
+
+}  // namespace Fx

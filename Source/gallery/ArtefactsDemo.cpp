@@ -9,6 +9,8 @@
 #include "core/Xml.h"
 #include "state/GameInfo.h"
 
+namespace Gallery {
+
 namespace {
 
 // Where the screen puts the player while it builds what a level would: the hidden-object level of the
@@ -150,3 +152,5 @@ bool ArtefactsDemo::MouseDown(const Point& p) {
     _panel->DropCaptured();
     return true;
 }
+
+}  // namespace Gallery

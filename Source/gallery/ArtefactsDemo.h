@@ -12,6 +12,8 @@ class ISpyArtefactsAssembled;
 class ISpyArtefactsAssembling;
 class TiXmlElement;
 
+namespace Gallery {
+
 // The gallery's screen of the artefacts, shown as a level of the fourth stage would show them: the row of
 // the hidden-object level's four artefacts, whose elements arrive one by one until the first artefact is
 // complete, flashes and flies into its slot of the stage's panel, and the panel, whose assembled artefacts
@@ -54,3 +56,5 @@ private:
     size_t _nextArrival = 0;
     int _landed = 0;
 };
+
+}  // namespace Gallery

@@ -11,6 +11,8 @@
 #include "render/RenderDevice.h"
 #include "ui/TextureLookup.h"
 
+namespace Gallery {
+
 namespace {
 
 // The ribbon's curve across the lower part of the screen, and its half-width along it.
@@ -111,3 +113,5 @@ void EffectsDemo::Draw() {
     rain.DrawFlash();
     device.ResetColor();
 }
+
+}  // namespace Gallery

@@ -11,6 +11,8 @@ class PlaneRain;
 class RectangleTexture;
 class TiXmlElement;
 
+namespace Gallery {
+
 // The gallery's screen of the effects: the particle effects its script starts on it (each named
 // beneath itself), the rain held in a storm with a flash every few seconds, the round title played
 // over and over, and a ribbon whose bright band runs along a curve. The message "Init" starts the
@@ -48,3 +50,5 @@ private:
     RectangleTexture* _ribbonTexture = nullptr;
     float _ribbonClock = 0.0f;
 };
+
+}  // namespace Gallery

@@ -15,6 +15,8 @@
 #include "state/GameInfo.h"
 #include "ui/TextResources.h"
 
+namespace Gallery {
+
 namespace {
 
 // The moments of a round, in seconds from its start.
@@ -139,3 +141,5 @@ void FieldEffectsDemo::StartEffects(float from, float to) {
 void FieldEffectsDemo::Draw() {
     if (_field && _field->HasLevel()) _field->Draw();
 }
+
+}  // namespace Gallery

@@ -9,6 +9,8 @@
 class Match3;
 class TiXmlElement;
 
+namespace Gallery {
+
 // The gallery's field screen: a match-3 level in play on which every game effect and panel of the field
 // shows in turn, over and over: combo images and rising scores, lightning and bursting chips, the sun's
 // rays and ring and its killer rays, the time bonus filling the bar and the time turning into score,
@@ -48,3 +50,5 @@ private:
     std::unique_ptr<PlayerInfo> _playerRecord;
     std::string _playerName;
 };
+
+}  // namespace Gallery

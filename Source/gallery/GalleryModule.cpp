@@ -22,12 +22,12 @@ void RegisterOnce(const char* type) {
 
 void RegisterTypes() {
     RegisterOnce<Test>("Test");
-    RegisterOnce<MovieDemo>("MovieDemo");
-    RegisterOnce<EffectsDemo>("EffectsDemo");
-    RegisterOnce<ArtefactsDemo>("ArtefactsDemo");
-    RegisterOnce<ToolkitDemo>("ToolkitDemo");
-    RegisterOnce<FieldEffectsDemo>("FieldEffectsDemo");
-    RegisterOnce<ScreenObjectsDemo>("ScreenObjectsDemo");
+    RegisterOnce<Gallery::MovieDemo>("MovieDemo");
+    RegisterOnce<Gallery::EffectsDemo>("EffectsDemo");
+    RegisterOnce<Gallery::ArtefactsDemo>("ArtefactsDemo");
+    RegisterOnce<Gallery::ToolkitDemo>("ToolkitDemo");
+    RegisterOnce<Gallery::FieldEffectsDemo>("FieldEffectsDemo");
+    RegisterOnce<Gallery::ScreenObjectsDemo>("ScreenObjectsDemo");
 }
 
 }  // namespace Gallery

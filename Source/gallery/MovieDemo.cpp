@@ -4,6 +4,8 @@
 #include "core/Xml.h"
 #include "fx/MoviePlayerControl.h"
 
+namespace Gallery {
+
 MovieDemo::MovieDemo(const std::string& name, const TiXmlElement* elem)
     : Widget(name), _player(std::make_unique<MoviePlayerControl>()), _movie("video\\Intro.xml") {
     if (!elem) return;
@@ -40,3 +42,5 @@ void MovieDemo::Draw() {
     _player->Draw(0, 1.0f);
     _player->DrawVideo();
 }
+
+}  // namespace Gallery

@@ -8,6 +8,8 @@
 class MoviePlayerControl;
 class TiXmlElement;
 
+namespace Gallery {
+
 // The gallery's cut-scene screen: a movie file ("movie", default "video\Intro.xml") with one of its videos
 // ("video", from the "Videos" child's "VideoPlayer" entries) playing over it. "Play" starts both from the
 // beginning, "Stop" ends both; when the movie has run out the widget queues "MovieEnded" under its name.
@@ -28,3 +30,5 @@ private:
     std::string _video;
     bool _playing = false;
 };
+
+}  // namespace Gallery

@@ -19,6 +19,8 @@
 #include "ui/ToolTip.h"
 #include "ui/TutorialWindow.h"
 
+namespace Gallery {
+
 namespace {
 
 // The hand button's centre, relative to the widget's corner.
@@ -168,3 +170,5 @@ void ScreenObjectsDemo::AcceptMessage(const Message& message) {
         Start();
     }
 }
+
+}  // namespace Gallery

@@ -14,6 +14,8 @@ class ToolTip;
 class TutorialWindow;
 class RectangleTexture;
 
+namespace Gallery {
+
 // The gallery's screen of the objects that game screens own and drive
 // themselves instead of placing them on a layer: a blinking hand button with
 // its tool-tip, a tutorial hint pointing at the button and a parchment scroll
@@ -62,3 +64,5 @@ private:
     float _scrollClock = 0.0f;
     std::string _music;
 };
+
+}  // namespace Gallery

@@ -19,6 +19,8 @@
 #include "state/GameInfo.h"
 #include "ui/TextResources.h"
 
+namespace Gallery {
+
 namespace {
 
 // The hidden-object field's process layers, in the order it makes them.
@@ -208,3 +210,5 @@ void ToolkitDemo::AcceptMessage(const Message& message) {
         if (_hint->IsReady()) _hint->Restart(true);
     }
 }
+
+}  // namespace Gallery

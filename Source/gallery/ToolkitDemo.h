@@ -17,6 +17,8 @@
 class ISpyObject;
 class TiXmlElement;
 
+namespace Gallery {
+
 // The gallery's screen of the pieces every level screen is built from: the left panel with the score, the
 // round and the lives, the hint button refilling after a use, the menu button, the scene objects its
 // "Scene" element names, and a run of level processes that starts over every kLoopTime seconds: a caption
@@ -79,3 +81,5 @@ private:
     bool _grantedLife = false;
     int _livesBefore = 0;
 };
+
+}  // namespace Gallery

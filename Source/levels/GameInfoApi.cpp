@@ -10,7 +10,10 @@ namespace {
 // Lua takes the value; the reference stays the game's.
 bool HintsEnabledValue(GameInfo& info) { return info.HintsEnabled(); }
 
-void ResetRainOf(GameInfo&) { GameRain::ResetRain(); }
+void ResetRainOf(GameInfo&) { Levels::GameRain::ResetRain(); }
+
+// Scripts only ever switch the screensaver mode on.
+void SetScreensaverOf(GameInfo& info) { info.setScreensaver(); }
 
 luabind::scope GameStateClasses() {
     using luabind::class_;
@@ -65,8 +68,8 @@ luabind::scope GameStateClasses() {
                .def("KillShowHints", &GameInfo::KillShowHints)
                .def("ToggleDebugScreen", &GameInfo::ToggleDebugScreen)
                .def("NoPlayers", &GameInfo::NoPlayers)
-               .def("setActivePlayer", &GameScreens::SetActivePlayer)
-               .def("AddNewPlayer", &GameScreens::AddNewPlayer)
+               .def("setActivePlayer", &Levels::GameScreens::SetActivePlayer)
+               .def("AddNewPlayer", &Levels::GameScreens::AddNewPlayer)
                .def("DeletePlayer", &GameInfo::DeletePlayer)
                .def("getNumberOfPlayers", &GameInfo::getNumberOfPlayers)
                .def("getPlayerName", &GameInfo::getPlayerName)
@@ -106,19 +109,19 @@ luabind::scope GameStateClasses() {
                .def("setCustomCursor", &GameInfo::setCustomCursor)
                .def("getHintsEnabled", &GameInfo::getHintsEnabled)
                .def("setHintsEnabled", &GameInfo::setHintsEnabled)
-               .def("FadeInGameTrack", &GameScreens::FadeInGameTrack)
+               .def("FadeInGameTrack", &Levels::GameScreens::FadeInGameTrack)
                .def("ResetRain", &ResetRainOf)
                .def("setNeedShowFinalTextOnMap", &GameInfo::setNeedShowFinalTextOnMap)
                .def("isNeedShowFinalTextOnMap", &GameInfo::isNeedShowFinalTextOnMap)
-               .def("ReadSSOptionsFromLayer", &GameScreens::ReadSSOptionsFromLayer)
-               .def("SetSSOptionsToLayer", &GameRain::SetSSOptionsToLayer)
+               .def("ReadSSOptionsFromLayer", &Levels::GameScreens::ReadSSOptionsFromLayer)
+               .def("SetSSOptionsToLayer", &Levels::GameRain::SetSSOptionsToLayer)
                .def("isScreensaver", &GameInfo::isScreensaver)
                .def("isScreensaverPreview", &GameInfo::isScreensaverPreview)
-               .def("setScreensaver", &GameInfo::setScreensaver)
-               .def("UploadScreensaverBG", &GameScreens::UploadScreensaverBG)
-               .def("ReleaseLastSS", &GameScreens::ReleaseLastSS)
-               .def("RunNextScreensaverBG", &GameRain::RunNextScreensaverBG)
-               .def("RunFirstScreensaverBG", &GameRain::RunFirstScreensaverBG)
+               .def("setScreensaver", &SetScreensaverOf)
+               .def("UploadScreensaverBG", &Levels::GameScreens::UploadScreensaverBG)
+               .def("ReleaseLastSS", &Levels::GameScreens::ReleaseLastSS)
+               .def("RunNextScreensaverBG", &Levels::GameRain::RunNextScreensaverBG)
+               .def("RunFirstScreensaverBG", &Levels::GameRain::RunFirstScreensaverBG)
                .def("CopySSOptionsToBuff", &GameInfo::CopySSOptionsToBuff)
                .def("CopySSOptionsFromBuff", &GameInfo::CopySSOptionsFromBuff)
                .def("setPreviewSSMode", &GameInfo::setPreviewSSMode)

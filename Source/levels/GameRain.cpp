@@ -4,6 +4,8 @@
 #include "levels/GameScreens.h"
 #include "state/GameInfo.h"
 
+namespace Levels {
+
 namespace GameRain {
 
 namespace {
@@ -30,3 +32,5 @@ Message RunFirstScreensaverBG(GameInfo& info) { return ShowBackground(info, info
 Message RunNextScreensaverBG(GameInfo& info) { return ShowBackground(info, info.RunNextScreensaverBG()); }
 
 }  // namespace GameRain
+
+}  // namespace Levels

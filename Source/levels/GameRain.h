@@ -4,6 +4,8 @@
 
 class GameInfo;
 
+namespace Levels {
+
 // The game-state operations that also move the rain. The game state knows nothing of the rain; the
 // levels, the screensaver and the scripts call these in place of the game state's own.
 namespace GameRain {
@@ -19,3 +21,5 @@ Message RunFirstScreensaverBG(GameInfo& info);
 Message RunNextScreensaverBG(GameInfo& info);
 
 }  // namespace GameRain
+
+}  // namespace Levels

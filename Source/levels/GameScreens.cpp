@@ -9,6 +9,8 @@
 #include "ui/Layer.h"
 #include "ui/Widget.h"
 
+namespace Levels {
+
 namespace GameScreens {
 
 namespace {
@@ -119,3 +121,5 @@ void ReleaseLastSS(GameInfo& info) {
 }
 
 }  // namespace GameScreens
+
+}  // namespace Levels

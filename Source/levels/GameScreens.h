@@ -4,6 +4,8 @@
 
 class GameInfo;
 
+namespace Levels {
+
 // The game-state operations that also reach the screens and the music. The game state knows no widget,
 // layer or track; the scripts and the levels call these in place of the game state's own.
 namespace GameScreens {
@@ -23,3 +25,5 @@ void UploadScreensaverBG(GameInfo& info);
 void ReleaseLastSS(GameInfo& info);
 
 }  // namespace GameScreens
+
+}  // namespace Levels

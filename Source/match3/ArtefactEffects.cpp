@@ -146,7 +146,7 @@ void ArtefactCollectingNew::Update(float dt) {
             _dust->Reset();
         }
     }
-    FieldPanels& panels = field->Panels();
+    Match3Parts::FieldPanels& panels = field->Panels();
     panels.collectingProgress = std::min(_time, 1.0f);
     panels.collectingGlow = 1.4f * panels.collectingProgress;
 }

@@ -7,6 +7,8 @@
 
 class TiXmlElement;
 
+namespace Match3Parts {
+
 // What "GameConstants.xml" gives the field's artefact panels, from its section "ArtefactPanels": their
 // constants and the sections "AssemblingArtefacts" and "AssembledArtefacts" the panels are built from. A
 // missing section leaves empty ones, from which the panels take their defaults.
@@ -24,3 +26,5 @@ bool ReadArtefactPanelSections(const TiXmlElement* root, ArtefactPanelSections& 
 // The same from the file's text; false also when the text is no XML document. The entry point of the
 // fuzz harness.
 bool ReadArtefactPanelSectionsFromText(const std::string& text, ArtefactPanelSections& out);
+
+}  // namespace Match3Parts

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Match3Parts {
+
 BonusController::BonusController() {
     for (int kind = 0; kind < kBonusSlotCount; ++kind) {
         _slots[kind].kind = kind;
@@ -117,3 +119,5 @@ void BonusController::UpdateDrag(float t, const Point& mouse, bool customCursor)
     _dragPoint = FPoint(_startPoint._x + (cursor._x - _startPoint._x) * _dragAlpha,
                         _startPoint._y + (cursor._y - _startPoint._y) * _dragAlpha);
 }
+
+}  // namespace Match3Parts

@@ -5,6 +5,8 @@
 #include "core/Geometry.h"
 #include "match3/BonusSlot.h"
 
+namespace Match3Parts {
+
 // The four bonus slots of a match-3 level and the bonus in the player's hand: which one is taken, where it
 // is aimed, the Swap bonus's first chip, the tip over the field, and the icon that follows the pointer. It
 // keeps the slots' states and counts; the widget applies a bonus to the field, plays the sounds and writes
@@ -98,3 +100,5 @@ private:
     float _cursorIconAlpha = 0.0f;
     FPoint _cursorIconPoint;
 };
+
+}  // namespace Match3Parts

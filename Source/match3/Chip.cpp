@@ -66,8 +66,8 @@ Chip::~Chip() {
 
 void Chip::LoadPictures() {
     const ChipPictures* pictures = _type >= 0 && _type <= Field::MAX_PICTURED_TYPE ? _context->pictures : nullptr;
-    _animR = ChipAnimation(pictures ? pictures->Sheet(_type, true) : nullptr, true);
-    _animB = ChipAnimation(pictures ? pictures->Sheet(_type, false) : nullptr, false);
+    _animR = Match3Parts::ChipAnimation(pictures ? pictures->Sheet(_type, true) : nullptr, true);
+    _animB = Match3Parts::ChipAnimation(pictures ? pictures->Sheet(_type, false) : nullptr, false);
     _current = &_animB;
 }
 

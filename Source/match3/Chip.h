@@ -126,9 +126,9 @@ public:
     void SetState(int state) { _state = state; }
 
     // The selection sheet ("_r") or the blink sheet ("_b") plays; the chip draws the current one.
-    ChipAnimation& SelectionAnimation() { return _animR; }
-    ChipAnimation& BlinkAnimation() { return _animB; }
-    const ChipAnimation* CurrentAnimation() const { return _current; }
+    Match3Parts::ChipAnimation& SelectionAnimation() { return _animR; }
+    Match3Parts::ChipAnimation& BlinkAnimation() { return _animB; }
+    const Match3Parts::ChipAnimation* CurrentAnimation() const { return _current; }
     void ShowSelectionAnimation();
 
     int x = 0;
@@ -172,7 +172,7 @@ private:
     int _lock = FREE;
     int _state = IDLE;
     bool _lockPending = false;
-    ChipAnimation _animR;
-    ChipAnimation _animB;
-    ChipAnimation* _current = nullptr;
+    Match3Parts::ChipAnimation _animR;
+    Match3Parts::ChipAnimation _animB;
+    Match3Parts::ChipAnimation* _current = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
+namespace Match3Parts {
+
 namespace {
 
 // A long frame step (a stall, a paused debugger) must not walk the frames for ever.
@@ -76,3 +78,5 @@ void ChipAnimation::Draw(float x, float y, float width, float height) const {
     Texture::Bind(&sheet);
     TheRenderDevice().DrawTexturedQuadUVF(x, y, width, height, uLeft, uRight, vBottom, vTop);
 }
+
+}  // namespace Match3Parts

@@ -2,6 +2,8 @@
 
 class FrameAnimation;
 
+namespace Match3Parts {
+
 // One chip's own playing position over a sprite sheet that all chips of its type share: the sheet (a
 // resource-manager animation) is never changed, so every chip keeps its own frame and clock.
 // Without a sheet (a field built without pictures) it keeps its state and draws nothing.
@@ -36,3 +38,5 @@ private:
     bool _playing = false;
     bool _looping = true;
 };
+
+}  // namespace Match3Parts

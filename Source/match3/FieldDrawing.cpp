@@ -9,6 +9,8 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
+namespace Match3Parts {
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -192,3 +194,5 @@ void FieldDrawing::Flush() {
     _glowCount = 0;
     _specialCount = 0;
 }
+
+}  // namespace Match3Parts

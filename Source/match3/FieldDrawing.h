@@ -5,8 +5,10 @@
 #include "match3/FieldConstants.h"
 #include "render/QuadBuffer.h"
 
-class FieldGrid;
+namespace Match3Parts { class FieldGrid; }
 class RectangleTexture;
+
+namespace Match3Parts {
 
 // What the match-3 field draws from tables made when a level loads: the squares' pieces of the stage's
 // background, the frame around the squares, and the batches that draw the special squares and chips and
@@ -74,3 +76,5 @@ private:
     int _specialsDrawn = 0;
     int _glowsDrawn = 0;
 };
+
+}  // namespace Match3Parts

@@ -5,6 +5,8 @@
 #include "core/Log.h"
 #include "core/Random.h"
 
+namespace Match3Parts {
+
 namespace {
 
 // The screen point the level's rectangle is centred on.
@@ -417,3 +419,5 @@ bool FieldGrid::AtRest() const {
     }
     return true;
 }
+
+}  // namespace Match3Parts

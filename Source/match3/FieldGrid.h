@@ -20,6 +20,8 @@ struct Square {
     bool IsCellWithChip() const { return bg == CELL && chip; }
 };
 
+namespace Match3Parts {
+
 // What one search for lines of three or more found.
 struct MatchSearch {
     static constexpr int kTypeSlots = 18;
@@ -118,3 +120,5 @@ private:
     int _rows = 0;
     Point _origin;
 };
+
+}  // namespace Match3Parts

@@ -55,7 +55,7 @@ SwapBonusSquareMoverNew::SwapBonusSquareMoverNew(Match3& field, float speed, con
     } else {
         Log::ErrorOnce("SwapBonusSquareMover", "empty", "Match3", "The swap bonus found no chip to carry");
     }
-    if (field.Pictures()) _animation = ChipAnimation(field.Pictures()->Sheet(_type, true), false);
+    if (field.Pictures()) _animation = Match3Parts::ChipAnimation(field.Pictures()->Sheet(_type, true), false);
     _x = CurveOf({sx, sx, dx, dx});
     _y = CurveOf({sy, sy, dy, dy});
     _s = CurveOf({1, 1});
@@ -148,7 +148,7 @@ SquareDestroyerDNew::SquareDestroyerDNew(const Record& record)
     _texture = Core::resourceManager.GetTexture(type >= 0 ? "#squarePieces" : "#squarePieces2");
     if (record.field) _field = std::make_unique<FieldRef>(*record.field);
     if (record.delay != 0.0f && type >= 0 && type <= 17 && record.field && record.field->Pictures()) {
-        _animation = ChipAnimation(record.field->Pictures()->Sheet(type, false), false);
+        _animation = Match3Parts::ChipAnimation(record.field->Pictures()->Sheet(type, false), false);
     }
     const int n = record.fourPieces ? 4 : 8;
     const float r = type < 0 ? 17.0f : 10.0f;
@@ -405,7 +405,7 @@ void FieldAppearanceNew::Update(float dt) {
 // --- Looking at the background.
 
 LookBackgroundNew::LookBackgroundNew(Match3& field) : IController("LookBackground"), _field(field) {
-    FieldPanels& panels = field.Panels();
+    Match3Parts::FieldPanels& panels = field.Panels();
     panels.lookMode = true;
     panels.inputLock = true;
     Sound::soundSystem.PlaySample("PanelSlide");
@@ -417,7 +417,7 @@ void LookBackgroundNew::Update(float dt) {
         _killed = true;
         return;
     }
-    FieldPanels& p = field->Panels();
+    Match3Parts::FieldPanels& p = field->Panels();
     const float b = 0.7f * dt;
     if (_state == 1 || _state == 3) _time += b;
     if (_state == 1) {
@@ -460,7 +460,7 @@ bool LookBackgroundNew::IsFinished() {
     if (_killed) return true;
     if (_state != 3 || _time < 1.5f) return false;
     if (Match3* field = _field.Get()) {
-        FieldPanels& p = field->Panels();
+        Match3Parts::FieldPanels& p = field->Panels();
         p.lookMode = false;
         p.inputLock = false;
         p.lookFieldFade = 1.0f;

@@ -27,7 +27,7 @@ private:
     FieldRef _field;
     Point _from, _to;
     int _type;
-    ChipAnimation _animation;
+    Match3Parts::ChipAnimation _animation;
     SplinePath<float> _x, _y, _s;
     bool _landed = false;
 };
@@ -76,7 +76,7 @@ private:
     RectangleTexture* _texture;
     float _v1 = 0.0f, _v2 = 0.0f;
     float _delay;
-    ChipAnimation _animation;
+    Match3Parts::ChipAnimation _animation;
     std::string _sample;
     int _x, _y;
     bool _wobble;

@@ -30,7 +30,6 @@ constexpr float kBarHeight = 460.0f;
 
 RectangleTexture* Picture(const std::string& id) { return Core::resourceManager.GetTexture(id); }
 
-
 void SquaresCell(int cell, float x, float y, float w, float h) {
     const float u1 = float(cell % 6) * kCell;
     const float vTop = 1.0f - float(cell / 6) * kCell;
@@ -69,7 +68,7 @@ std::uint32_t TimeBar::ColorBelowTop(float height) const {
 
 float TimeBar::BarHeight() const { return _bar ? float(_bar->_imageHeight) : kBarHeight; }
 
-void TimeBar::ResetDrop(TimeDrop& drop, bool anywhere) {
+void TimeBar::ResetDrop(Match3Parts::TimeDrop& drop, bool anywhere) {
     const float height = BarHeight();
     drop.x = kBarX + RandomFloat(4.0f, 14.0f);
     drop.y = kBarY + (anywhere ? RandomFloat(0.0f, height) : 0.0f);
@@ -82,22 +81,22 @@ void TimeBar::ResetDrop(TimeDrop& drop, bool anywhere) {
 
 void TimeBar::SetDropSpeedLimit(float limit) {
     speedLimit = limit;
-    for (TimeDrop& drop : drops) drop.speed = RandomFloat(0.1f, std::max(limit, 0.1f));
+    for (Match3Parts::TimeDrop& drop : drops) drop.speed = RandomFloat(0.1f, std::max(limit, 0.1f));
 }
 
 void TimeBar::UpdateDrops(float dt, float fill) {
     if (drops.empty()) {
         drops.resize(kDrops);
-        for (TimeDrop& drop : drops) ResetDrop(drop, true);
+        for (Match3Parts::TimeDrop& drop : drops) ResetDrop(drop, true);
     }
     for (float& timer : timers) timer = std::max(timer - dt, 0.0f);
     const float surface = float(FloorToInt(BarHeight() * std::clamp(std::isfinite(fill) ? fill : 0.0f, 0.0f, 1.0f))) + kBarY;
-    for (TimeDrop& drop : drops) {
+    for (Match3Parts::TimeDrop& drop : drops) {
         drop.age += dt;
         drop.y += 40.0f * drop.speed * dt * (bonusState ? 3.0f : 1.0f);
         if (!hidden && !drop.hidden && drop.y > surface) {
             drop.hidden = true;
-            splashes.push_back(TimeSplash{FPoint(drop.x, surface), true, false});
+            splashes.push_back(Match3Parts::TimeSplash{FPoint(drop.x, surface), true, false});
         }
         // A drop that has lived its life is born again at the bottom.
         if (drop.age >= drop.life) ResetDrop(drop, false);
@@ -105,9 +104,9 @@ void TimeBar::UpdateDrops(float dt, float fill) {
 }
 
 void TimeBar::StartSplashes(EffectsContainer& container) {
-    splashes.erase(std::remove_if(splashes.begin(), splashes.end(), [](const TimeSplash& s) { return s.finished; }),
+    splashes.erase(std::remove_if(splashes.begin(), splashes.end(), [](const Match3Parts::TimeSplash& s) { return s.finished; }),
                    splashes.end());
-    for (TimeSplash& splash : splashes) {
+    for (Match3Parts::TimeSplash& splash : splashes) {
         if (!splash.triggered) continue;
         splash.triggered = false;
         splash.finished = true;
@@ -168,7 +167,7 @@ void TimeBar::DrawFill(float l, int n, bool hurryUp, float clock) {
 void TimeBar::DrawDrops(int fillTop) {
     RenderDevice& device = TheRenderDevice();
     device.SetBlendMode(RenderDevice::BLEND_ADD);
-    for (TimeDrop& drop : drops) {
+    for (Match3Parts::TimeDrop& drop : drops) {
         // A drop that rose out of the fill is gone for good; a new one is born when its life ends.
         if (drop.y > float(fillTop) + kBarY) drop.hidden = true;
         if (drop.hidden || !_bubble) continue;
@@ -186,6 +185,8 @@ void TimeBar::DrawDrops(int fillTop) {
     }
     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
 }
+
+namespace Match3Parts {
 
 // --- Panels.
 
@@ -348,8 +349,8 @@ void FieldPanels::DrawHintBox(ToolTip& window, float hintAlpha, const Point& mou
                               float globalAlpha) {
     // The whole window keeps inside the screen, as the text alone did: its top-left corner goes where the
     // text's went, and the window is drawn up from its lower-left corner.
-    const Borders& indent = window._indent;
-    const Borders& fixed = window.Fixed();
+    const Ui::Borders& indent = window._indent;
+    const Ui::Borders& fixed = window.Fixed();
     const int height = std::max(window._text.height + indent.bottom + indent.top, fixed.bottom + fixed.top);
     const Point corner = HintBoxCorner(mouse, customCursor, window._width, height);
     const float alpha = globalAlpha * hintAlpha;
@@ -371,3 +372,5 @@ void FieldPanels::DrawDragIcon(RectangleTexture* squares, int kind, float opacit
     SquaresCell(kind + 12, 0.0f, 0.0f, 40.0f, 40.0f);
     device.PopMatrix();
 }
+
+}  // namespace Match3Parts

@@ -14,6 +14,7 @@ class RectangleTexture;
 class Text;
 class ToolTip;
 
+namespace Match3Parts {
 
 // One of the seven symbols round the sun meter.
 struct SunSymbol {
@@ -38,6 +39,8 @@ struct TimeSplash {
     bool finished = false;
 };
 
+}  // namespace Match3Parts
+
 // The time bar of the right panel: its fill, its cap coloured by the height, and the drops that rise in it.
 class TimeBar {
 public:
@@ -60,13 +63,13 @@ public:
     bool bonusState = false;
     float timers[2] = {0.0f, 0.0f};
     float speedLimit = 1.5f;
-    std::vector<TimeDrop> drops;
-    std::vector<TimeSplash> splashes;
+    std::vector<Match3Parts::TimeDrop> drops;
+    std::vector<Match3Parts::TimeSplash> splashes;
     std::map<int, std::uint32_t> colors;
     EffectsContainer particles;
 
 private:
-    void ResetDrop(TimeDrop& drop, bool anywhere);
+    void ResetDrop(Match3Parts::TimeDrop& drop, bool anywhere);
     // The colour at a height, held below the table's last height where the bar's top stands above it.
     std::uint32_t ColorBelowTop(float height) const;
     float BarHeight() const;
@@ -77,6 +80,8 @@ private:
     RectangleTexture* _cap = nullptr;
     RectangleTexture* _capShine = nullptr;
 };
+
+namespace Match3Parts {
 
 // What the heads-up displays of a level show and what the game effects write to them: the bonus slots,
 // the sun meter, the time bar, the hint box, the dragged icon, the artefact's collecting and the look at
@@ -143,3 +148,5 @@ public:
     float lookFieldFade = 1.0f;
     float slideBackTimers[3] = {0.0f, 0.0f, 0.0f};
 };
+
+}  // namespace Match3Parts

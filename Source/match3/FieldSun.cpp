@@ -5,6 +5,8 @@
 #include "core/Math.h"
 #include "match3/FieldPanels.h"
 
+namespace Match3Parts {
+
 FieldSun::FieldSun() { ResetIncrements(); }
 
 void FieldSun::ResetIncrements() { std::fill(std::begin(_increments), std::end(_increments), 0.01f); }
@@ -84,3 +86,5 @@ bool FieldSun::IsOnSun(const Point& p) {
     const long long dx = p.x - FieldPanels::kSunCentreX, dy = p.y - FieldPanels::kSunCentreY;
     return dx * dx + dy * dy < FieldPanels::kSunRadius * FieldPanels::kSunRadius;
 }
+
+}  // namespace Match3Parts

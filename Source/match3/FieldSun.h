@@ -8,7 +8,9 @@
 #include "core/Geometry.h"
 #include "match3/GameEffect.h"
 
-struct SunSymbol;
+namespace Match3Parts { struct SunSymbol; }
+
+namespace Match3Parts {
 
 // The sun of a match-3 level: its meter, fed by big matches a moment after they happen, the ready sun the
 // player may fire, and the burner while it runs. It knows nothing of the field: the widget plays the
@@ -82,3 +84,5 @@ private:
     AccelValue _meter{0.0f, 0.2f, 0.5f};
     float _increments[16];
 };
+
+}  // namespace Match3Parts

@@ -160,7 +160,7 @@ GoTextNew::GoTextNew(float startTime, RectangleTexture* texture, float x, float 
 
 GoTextNew::~GoTextNew() {
     if (_time < 1.0f) return;
-    GameScreens::FadeInGameTrack(gameInfo);
+    Levels::GameScreens::FadeInGameTrack(gameInfo);
     if (!_track.empty() && !_trackStarted) {
         _trackStarted = true;
         Sound::soundSystem.FadeInTrack(_track, 2.0f, true);

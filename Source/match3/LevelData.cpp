@@ -12,6 +12,8 @@
 #include "core/XmlDocument.h"
 #include "match3/Chip.h"
 
+namespace Match3Parts {
+
 namespace {
 
 // The longest level clock the game shows; a level file asking for more is brought down to it.
@@ -333,3 +335,5 @@ float SavedFloat(const std::string& text, float fallback) {
     if (!ScanFloat(text.c_str(), value) || !std::isfinite(value)) return fallback;
     return value;
 }
+
+}  // namespace Match3Parts

@@ -6,6 +6,8 @@
 
 #include "match3/FieldConstants.h"
 
+namespace Match3Parts {
+
 // One square of a level as its "Line" character gives it.
 struct LevelSquare {
     enum Content { NONE = 0, RANDOM_CHIP = 1, SPECIAL_CHIP = 2 };
@@ -80,3 +82,5 @@ std::string SavedToken(const SavedSquare& square);
 // The saved numbers of a running level, as texts the field wrote; a text that is no finite number gives
 // the fallback.
 float SavedFloat(const std::string& text, float fallback);
+
+}  // namespace Match3Parts

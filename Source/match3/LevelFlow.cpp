@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Match3Parts {
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -79,3 +81,5 @@ void LevelFlow::UpdateRelaxedLabel(float t, bool relaxed) {
     _relaxedLabelAlpha = relaxed ? std::min(1.0f, _relaxedLabelAlpha + 2.0f * t)
                                  : std::max(0.0f, _relaxedLabelAlpha - 2.0f * t);
 }
+
+}  // namespace Match3Parts

@@ -2,6 +2,8 @@
 
 #include "match3/GameEffect.h"
 
+namespace Match3Parts {
+
 // The run of a match-3 level in time: the intro that brings the panels and the chips in, the level's clock
 // with its relaxed-mode label, the hurry-up moment, and the chips' fade at the start and the end. The
 // widget decides when a level starts and ends; this part keeps the values those phases drive.
@@ -68,3 +70,5 @@ private:
     AccelValue _time{0.0f, 200.0f, 1.0f};
     float _relaxedLabelAlpha = 0.0f;
 };
+
+}  // namespace Match3Parts

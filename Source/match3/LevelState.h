@@ -8,6 +8,8 @@
 
 #include "core/Geometry.h"
 
+namespace Match3Parts {
+
 // What one run of a match-3 level knows and forgets together: a new level (or a released one) starts from a
 // fresh value of this struct, so nothing of the last level's play can leak into the next.
 struct LevelState {
@@ -66,3 +68,5 @@ struct LevelState {
     };
     std::vector<PendingParticle> pendingParticles;
 };
+
+}  // namespace Match3Parts

@@ -143,8 +143,8 @@ void Match3::LoadConstants() {
     if (LoadDataXml(gameInfo.GameFile("GameConstants.xml"), doc)) {
         const TiXmlElement* root = doc.FirstChildElement();
         _constants.LoadElement(std::string(root->Value()) == "Constants" ? root : root->FirstChildElement("Constants"));
-        _panelSections = std::make_unique<ArtefactPanelSections>();
-        ReadArtefactPanelSections(root, *_panelSections);
+        _panelSections = std::make_unique<Match3Parts::ArtefactPanelSections>();
+        Match3Parts::ReadArtefactPanelSections(root, *_panelSections);
     }
     _constants.LoadFile(gameInfo.GameFile("GameplayConst.xml"), "Common");
     auto point = [this](const char* name, Point& out) {
@@ -186,8 +186,8 @@ void Match3::FadeOutTimeOutTrack(float seconds) {
     if (Sound::soundSystem.HasTrack("TimeOut")) Sound::soundSystem.FadeOutTrack("TimeOut", seconds);
 }
 
-LevelExp& Match3::LevelRecord() {
-    LevelExp& record = usersGameExp.Get(gameInfo.getName(), _level.name);
+State::LevelExp& Match3::LevelRecord() {
+    State::LevelExp& record = usersGameExp.Get(gameInfo.getName(), _level.name);
     record.Name = _level.name;
     return record;
 }
@@ -230,7 +230,7 @@ void Match3::StartLevel() {
     _state.hintShown = false;
     _fieldEffects.Close("SimpleFrame");
     SendToBackground(Message("SetTime", std::to_string(_bgPosition / _bgCycle)));
-    GameRain::ResetRain();
+    Levels::GameRain::ResetRain();
 }
 
 void Match3::ShowLevelStart() {
@@ -440,20 +440,20 @@ void Match3::WriteSavedField() {
         std::string row;
         for (int i = 0; i < Field::WIDTH; ++i) {
             const Square& sq = _grid.At(i, j);
-            SavedSquare saved;
+            Match3Parts::SavedSquare saved;
             if (sq.bg == Square::CELL && sq.chip) {
-                saved.kind = SavedSquare::CHIP;
+                saved.kind = Match3Parts::SavedSquare::CHIP;
                 saved.chipType = sq.chip->getType();
                 saved.lock = sq.chip->GetLock();
             } else if (sq.bg == Square::CELL) {
-                saved.kind = SavedSquare::EMPTY_CELL;
+                saved.kind = Match3Parts::SavedSquare::EMPTY_CELL;
             } else if (sq.bg == Square::BLOCK) {
-                saved.kind = SavedSquare::BLOCK;
+                saved.kind = Match3Parts::SavedSquare::BLOCK;
             } else if (sq.bg != Square::NONE) {
                 Assert(false);
                 continue;
             }
-            row += SavedToken(saved) + "|";
+            row += Match3Parts::SavedToken(saved) + "|";
         }
         rows.push_back(row);
     }
@@ -487,7 +487,7 @@ void Match3::FinishLevel(int result) {
     _state.levelEndSequence = true;
     if (_tutorialWindow && _tutorialWindow->GetState() != TutorialWindow::HIDDEN) _tutorialWindow->Hide();
     ClearBonusHighlight();
-    LevelExp& exp = LevelRecord();
+    State::LevelExp& exp = LevelRecord();
     if (result == 1) {
         exp.TotalTime += _flow.LevelTime();
         gameInfo.ChangeDifficultyLevel(100.0f);

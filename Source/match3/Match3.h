@@ -26,12 +26,12 @@
 
 class AnimatedLetterText;
 class Artefact;
-struct ArtefactPanelSections;
+namespace Match3Parts { struct ArtefactPanelSections; }
 class HandButtonContainer;
 class ISpyArtefactsAssembled;
 class ISpyArtefactsAssembling;
 class ISpyEffects;
-struct LevelExp;
+namespace State { struct LevelExp; }
 class RectangleTexture;
 class ToolTip;
 class Text;
@@ -206,8 +206,8 @@ public:
     void StartLevelEffects();
 
     // --- What tests, tools and effects read.
-    FieldGrid& Grid() { return _grid; }
-    const FieldGrid& Grid() const { return _grid; }
+    Match3Parts::FieldGrid& Grid() { return _grid; }
+    const Match3Parts::FieldGrid& Grid() const { return _grid; }
     EffectList& FieldEffects() { return _fieldEffects; }
     EffectList& ScreenEffects() { return _screenEffects; }
     EffectsContainer& FieldParticles() { return _fieldParticles; }
@@ -244,7 +244,7 @@ public:
     void SetTimeScale(float scale) { _timeScale = scale; }
 
     // --- What the game effects and the bonus rules change.
-    FieldPanels& Panels() { return _fieldPanels; }
+    Match3Parts::FieldPanels& Panels() { return _fieldPanels; }
     EffectsContainer& ScreenParticles() { return _widgetParticles; }
     const ChipPictures* Pictures() const { return _pictures.get(); }
     // Pictures other than the resource files' (a field that draws to a test's liking); before a level loads.
@@ -272,8 +272,8 @@ public:
     int SpecialQuadCount() const { return _drawing.SpecialCount(); }
     int GlowQuadCount() const { return _drawing.GlowCount(); }
 
-    using CellUV = FieldDrawing::CellUV;
-    using FramePiece = FieldDrawing::FramePiece;
+    using CellUV = Match3Parts::FieldDrawing::CellUV;
+    using FramePiece = Match3Parts::FieldDrawing::FramePiece;
     const std::vector<FramePiece>& FramePieces() const { return _drawing.FramePieces(); }
     const CellUV& CellTexture(int i, int j) const { return _drawing.CellTexture(i, j); }
 
@@ -294,9 +294,9 @@ private:
     void LoadScopeOffsets();
     void ClearLevelState();
     // The level's kinds the field cannot draw are left out; false when what is left can never offer a move.
-    bool CheckPlayable(Match3LevelData& level) const;
-    bool BuildNewLevel(const Match3LevelData& level);
-    void RestoreSavedLevel(const Match3LevelData& level);
+    bool CheckPlayable(Match3Parts::Match3LevelData& level) const;
+    bool BuildNewLevel(const Match3Parts::Match3LevelData& level);
+    void RestoreSavedLevel(const Match3Parts::Match3LevelData& level);
     float DifficultyCorrected(float levelTime, bool record);
     void SendToBackground(const Message& message);
     Widget* StageBackground();
@@ -305,7 +305,7 @@ private:
     // The hurry-up music fades out, where the music lists have it.
     void FadeOutTimeOutTrack(float seconds);
     // The active player's experience record of the level, named so that the log's save keeps it.
-    LevelExp& LevelRecord();
+    State::LevelExp& LevelRecord();
     int PieceCount(const std::string& artefactId) const;
     // The level's artefact panels: made for the level when it starts, let go when it is released.
     void CreateArtefactPanels();
@@ -390,24 +390,24 @@ private:
     std::string _loadFailure;
 
     // The grid must go before the effects and chips it feeds are gone: declared first, destroyed last.
-    FieldGrid _grid;
+    Match3Parts::FieldGrid _grid;
     EffectList _fieldEffects;
     EffectList _screenEffects;
     EffectsContainer _fieldParticles;
     EffectsContainer _widgetParticles;
-    FieldPanels _fieldPanels;
+    Match3Parts::FieldPanels _fieldPanels;
 
     // What one run of a level knows: reset as a whole when a level loads.
-    LevelState _state;
+    Match3Parts::LevelState _state;
     // The sun meter, the ready sun and its burner.
-    FieldSun _sun;
+    Match3Parts::FieldSun _sun;
     // The intro, the clock and the chips' fades of the running level.
-    LevelFlow _flow;
+    Match3Parts::LevelFlow _flow;
     // The bonus slots and the bonus in the hand.
-    BonusController _bonus;
+    Match3Parts::BonusController _bonus;
 
     // The level.
-    Match3LevelData _level;
+    Match3Parts::Match3LevelData _level;
     int _stage = 1;
     AccelValue _scoreShown[2] = {AccelValue(0.0f, 100.0f, 300.0f), AccelValue(0.0f, 100.0f, 300.0f)};
     float _bgCycle = 1000.0f;
@@ -418,7 +418,7 @@ private:
     Artefact* _artefact = nullptr;
     Point _artefactOrigin{125, 345};
     std::unique_ptr<ISpyEffects> _namedEffects;
-    std::unique_ptr<ArtefactPanelSections> _panelSections;
+    std::unique_ptr<Match3Parts::ArtefactPanelSections> _panelSections;
     std::unique_ptr<ISpyArtefactsAssembling> _assembling;
     std::unique_ptr<ISpyArtefactsAssembled> _assembled;
     float _pieceLight[Field::MAX_ARTEFACT_NUM];
@@ -481,7 +481,7 @@ private:
     Widget* _background = nullptr;  // the stage's "Background", looked up when a level starts
 
     // Drawing: the tables of the loaded level and the batches of the chips.
-    FieldDrawing _drawing;
+    Match3Parts::FieldDrawing _drawing;
     std::string _countryName;
     std::string _roundText;
     bool _stageOne = false;

@@ -41,12 +41,12 @@ Point Match3::ArtefactPictureSize() const {
     return Point(0, 0);
 }
 
-ArtefactPanelSections::ArtefactPanelSections()
+Match3Parts::ArtefactPanelSections::ArtefactPanelSections()
     : assembling(new TiXmlElement("AssemblingArtefacts")), assembled(new TiXmlElement("AssembledArtefacts")) {}
 
-ArtefactPanelSections::~ArtefactPanelSections() = default;
+Match3Parts::ArtefactPanelSections::~ArtefactPanelSections() = default;
 
-bool ReadArtefactPanelSections(const TiXmlElement* root, ArtefactPanelSections& out) {
+bool Match3Parts::ReadArtefactPanelSections(const TiXmlElement* root, Match3Parts::ArtefactPanelSections& out) {
     const TiXmlElement* panels = root ? root->FirstChildElement("ArtefactPanels") : nullptr;
     if (!panels) {
         Log::WriteErrorOnce("Match3File", "ArtefactPanels", "GameConstants.xml", "No section ArtefactPanels");
@@ -62,10 +62,10 @@ bool ReadArtefactPanelSections(const TiXmlElement* root, ArtefactPanelSections& 
     return true;
 }
 
-bool ReadArtefactPanelSectionsFromText(const std::string& text, ArtefactPanelSections& out) {
+bool Match3Parts::ReadArtefactPanelSectionsFromText(const std::string& text, Match3Parts::ArtefactPanelSections& out) {
     Xml::TiXmlDocument doc;
     if (!ParseXmlDocument(text, doc) || !doc.RootElement()) return false;
-    return ReadArtefactPanelSections(doc.RootElement(), out);
+    return Match3Parts::ReadArtefactPanelSections(doc.RootElement(), out);
 }
 
 void Match3::CreateArtefactPanels() {

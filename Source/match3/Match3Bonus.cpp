@@ -41,7 +41,7 @@ void Match3::BonusArrived(int kind) {
 
 void Match3::StartParticle(const std::string& name, float x, float y, float delay) {
     if (delay > 0.0f) {
-        _state.pendingParticles.push_back(LevelState::PendingParticle{name, x, y, delay});
+        _state.pendingParticles.push_back(Match3Parts::LevelState::PendingParticle{name, x, y, delay});
         return;
     }
     if (ParticleEffect* effect = _fieldParticles.AddEffect(name)) {
@@ -52,7 +52,7 @@ void Match3::StartParticle(const std::string& name, float x, float y, float dela
 }
 
 void Match3::UpdatePendingParticles(float t) {
-    std::vector<LevelState::PendingParticle> due;
+    std::vector<Match3Parts::LevelState::PendingParticle> due;
     for (auto it = _state.pendingParticles.begin(); it != _state.pendingParticles.end();) {
         it->delay -= t;
         if (it->delay > 0.0f) {
@@ -62,7 +62,7 @@ void Match3::UpdatePendingParticles(float t) {
         due.push_back(*it);
         it = _state.pendingParticles.erase(it);
     }
-    for (const LevelState::PendingParticle& start : due) StartParticle(start.name, start.x, start.y, 0.0f);
+    for (const Match3Parts::LevelState::PendingParticle& start : due) StartParticle(start.name, start.x, start.y, 0.0f);
 }
 
 // --- Collecting at the bottom of the columns ---
@@ -320,7 +320,7 @@ void Match3::UpdateBonusHint(float t) { _bonus.UpdateHint(t); }
 
 bool Match3::ApplyBonus(int kind, int x, int y) {
     if (_state.fieldBusy) return false;
-    LevelExp& exp = LevelRecord();
+    State::LevelExp& exp = LevelRecord();
     switch (kind) {
         case FLASH_BONUS: {
             if (!Field::ValidCell(x, y)) return false;

@@ -169,13 +169,13 @@ void Match3::Draw() {
             _bonusHintWindow->SetText(_bonus.Hint().text);
             _bonusHintLaidOut = _bonus.Hint().text;
         }
-        FieldPanels::DrawHintBox(*_bonusHintWindow, 255.0f * _bonus.Hint().alpha, _mousePoint, gameInfo.getCustomCursor(),
+        Match3Parts::FieldPanels::DrawHintBox(*_bonusHintWindow, 255.0f * _bonus.Hint().alpha, _mousePoint, gameInfo.getCustomCursor(),
                                  _flow.GlobalAlpha());
     }
     DrawDeveloperOverlay();
     if (!_bonus.IsUsed() && _bonus.Last() >= 0 && _bonus.CursorIcon() >= 0) {
         device.PushAlpha(std::clamp(_bonus.CursorIconAlpha() / 255.0f, 0.0f, 1.0f));
-        FieldPanels::DrawDragIcon(_squaresTexture, _bonus.Slot(_bonus.CursorIcon()).kind, _bonus.DragAlpha(), _bonus.DragPoint(),
+        Match3Parts::FieldPanels::DrawDragIcon(_squaresTexture, _bonus.Slot(_bonus.CursorIcon()).kind, _bonus.DragAlpha(), _bonus.DragPoint(),
                                   BonusDragScale());
         device.PopAlpha();
     }
@@ -344,7 +344,7 @@ void Match3::DrawChip(const Chip& chip, float alphaFactor) {
     device.ScaleUniform(scale);
     device.Translate(-20.0f, -20.0f, 0.0f);
     device.PushAlpha(std::clamp(chip.alpha / 255.0f * alphaFactor, 0.0f, 1.0f));
-    const ChipAnimation* animation = chip.CurrentAnimation();
+    const Match3Parts::ChipAnimation* animation = chip.CurrentAnimation();
     if (animation && animation->Exists()) animation->Draw(0.0f, 0.0f, 40.0f, 40.0f);
     if (chip.blinkTimer > 0.0f) {
         const FrameAnimation* sheet = _pictures->Sheet(chip.getType(), false);
@@ -357,14 +357,14 @@ void Match3::DrawChip(const Chip& chip, float alphaFactor) {
         DrawArtefactPiece(chip, 0.0f, 0.0f, false);
     } else if (chip.getType() == Chip::DEBRIS && _squaresTexture) {
         float u1, u2, v1, v2;
-        FieldDrawing::CellRect(CELL_DEBRIS, u1, u2, v1, v2);
+        Match3Parts::FieldDrawing::CellRect(CELL_DEBRIS, u1, u2, v1, v2);
         Texture::Bind(_squaresTexture);
         device.DrawTexturedQuadUVF(0.0f, 0.0f, 40.0f, 40.0f, u1, u2, v1, v2);
     }
     const int lock = chip.GetLock();
     if (lock > 0 && _squaresTexture) {
         float u1, u2, v1, v2;
-        FieldDrawing::CellRect(lock <= 2 ? lock + 29 : lock + 30, u1, u2, v1, v2);
+        Match3Parts::FieldDrawing::CellRect(lock <= 2 ? lock + 29 : lock + 30, u1, u2, v1, v2);
         Texture::Bind(_squaresTexture);
         device.DrawTexturedQuadUVF(0.0f, 0.0f, 40.0f, 40.0f, u1, u2, v1, v2);
     }

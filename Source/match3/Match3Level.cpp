@@ -27,7 +27,7 @@ void Match3::ClearLevelState() {
     _grid.Clear();
     _grid.Context().debrisCount = 0;
     _grid.Context().chipKnock = false;
-    _state = LevelState{};
+    _state = Match3Parts::LevelState{};
     _sun.ResetLevel();
     _bonus.ResetLevel();
 }
@@ -38,7 +38,7 @@ float Match3::DifficultyCorrected(float levelTime, bool record) {
     const int n = std::clamp(FloorToInt(difficulty), -kMaxDifficultySteps, kMaxDifficultySteps);
     const float corrected = n > 0 ? levelTime * std::pow(0.875f, float(n)) : levelTime / std::pow(0.875f, float(-n));
     if (record) {
-        LevelExp& exp = LevelRecord();
+        State::LevelExp& exp = LevelRecord();
         exp.LevelTime = levelTime;
         exp.LevelTimeAutoCorrect = corrected;
         exp.AutoTime = levelTime - corrected;
@@ -82,10 +82,10 @@ void Match3::LoadLevel() {
     }
     _artefactId = gameInfo.GetCurrentMatch3ArtefactId();
     _pieceCount = PieceCount(_artefactId);
-    LevelFailure failure = LevelFailure::None;
-    if (!LoadLevelFromText(text, levelName, _pieceCount, _level, &failure)) {
-        _loadFailure = failure == LevelFailure::NoDocument ? "LevelFailedFile"
-                       : failure == LevelFailure::NoLevel  ? "LevelFailedMissing"
+    Match3Parts::LevelFailure failure = Match3Parts::LevelFailure::None;
+    if (!Match3Parts::LoadLevelFromText(text, levelName, _pieceCount, _level, &failure)) {
+        _loadFailure = failure == Match3Parts::LevelFailure::NoDocument ? "LevelFailedFile"
+                       : failure == Match3Parts::LevelFailure::NoLevel  ? "LevelFailedMissing"
                                                            : "LevelFailedField";
         return;
     }
@@ -127,21 +127,21 @@ void Match3::LoadLevel() {
     _state.levelLoaded = true;
 }
 
-bool Match3::CheckPlayable(Match3LevelData& level) const {
+bool Match3::CheckPlayable(Match3Parts::Match3LevelData& level) const {
     // A field without any chip picture (the screensaver's, a headless one) draws no chip: it refuses none.
     bool anyPicture = false;
     for (int type = 0; type <= Field::MAX_PICTURED_TYPE && _pictures && !anyPicture; ++type) {
         anyPicture = _pictures->Sheet(type, false) != nullptr;
     }
     if (anyPicture) {
-        DropKindsWithoutPictures(level, [this](int type) {
+        Match3Parts::DropKindsWithoutPictures(level, [this](int type) {
             return _pictures->Sheet(type, false) != nullptr && _pictures->Sheet(type, true) != nullptr;
         });
     }
-    return CanEverOfferAMove(level);
+    return Match3Parts::CanEverOfferAMove(level);
 }
 
-bool Match3::BuildNewLevel(const Match3LevelData& level) {
+bool Match3::BuildNewLevel(const Match3Parts::Match3LevelData& level) {
     PlayerInfo& player = gameInfo.ActivePlayer();
     gameInfo.SetCurrentGameType("Match3");
     _tutorialDelay = 6.5f;
@@ -162,12 +162,12 @@ bool Match3::BuildNewLevel(const Match3LevelData& level) {
     for (int k = 0; k < level.rows; ++k) {
         const int j = level.rows - 1 - k;
         for (int i = 0; i < level.columns; ++i) {
-            const LevelSquare& spec = level.squares[i][j];
+            const Match3Parts::LevelSquare& spec = level.squares[i][j];
             Square& sq = _grid.At(i, j);
             sq.bg = spec.bg;
-            if (spec.content == LevelSquare::RANDOM_CHIP) {
+            if (spec.content == Match3Parts::LevelSquare::RANDOM_CHIP) {
                 if (Chip* chip = _grid.CreateRandomChip(i, j, _appearanceMode)) chip->SetLock(spec.lock);
-            } else if (spec.content == LevelSquare::SPECIAL_CHIP) {
+            } else if (spec.content == Match3Parts::LevelSquare::SPECIAL_CHIP) {
                 _grid.CreateChip(_appearanceMode, spec.chipType, i, j);
             }
         }
@@ -188,7 +188,7 @@ bool Match3::BuildNewLevel(const Match3LevelData& level) {
     return true;
 }
 
-void Match3::RestoreSavedLevel(const Match3LevelData& level) {
+void Match3::RestoreSavedLevel(const Match3Parts::Match3LevelData& level) {
     PlayerInfo& player = gameInfo.ActivePlayer();
     _state.restoredLevel = true;
     _flow.SkipIntro();
@@ -196,26 +196,26 @@ void Match3::RestoreSavedLevel(const Match3LevelData& level) {
     _livesShown = player.lives;
 
     _flow.SetLevelTime(DifficultyCorrected(_flow.LevelTime(), false));
-    const float remaining = std::clamp(SavedFloat(player.savedMatch3.Time, _flow.LevelTime()), 0.0f, _flow.LevelTime());
+    const float remaining = std::clamp(Match3Parts::SavedFloat(player.savedMatch3.Time, _flow.LevelTime()), 0.0f, _flow.LevelTime());
     _flow.Time().SetNow(remaining);
-    const float score = std::clamp(SavedFloat(player.savedMatch3.Score, float(player.lastScore)), 0.0f, kMaxScore);
+    const float score = std::clamp(Match3Parts::SavedFloat(player.savedMatch3.Score, float(player.lastScore)), 0.0f, kMaxScore);
     _scoreShown[0].SetNow(score);
     _scoreShown[1].SetNow(score);
-    const float sun = std::clamp(SavedFloat(player.savedMatch3.sun_energy, 0.0f), 0.0f, 1.0f);
+    const float sun = std::clamp(Match3Parts::SavedFloat(player.savedMatch3.sun_energy, 0.0f), 0.0f, 1.0f);
     _sun.Restore(sun);
     const int allPieces = _pieceCount >= 31 ? -1 : (1 << _pieceCount) - 1;
     _state.collectedPieces = StringToInt(player.savedMatch3.artefact_begin) & allPieces;
 
-    SavedSquare saved[Field::WIDTH][Field::HEIGHT];
-    ParseSavedField(player.savedMatch3.Line, level, _pieceCount, saved);
+    Match3Parts::SavedSquare saved[Field::WIDTH][Field::HEIGHT];
+    Match3Parts::ParseSavedField(player.savedMatch3.Line, level, _pieceCount, saved);
     for (int j = 0; j < level.rows; ++j) {
         for (int i = 0; i < level.columns; ++i) {
             Square& sq = _grid.At(i, j);
             sq.alpha = 255;
-            const SavedSquare& token = saved[i][j];
-            sq.bg = token.kind == SavedSquare::BLOCK ? Square::BLOCK
-                    : token.kind == SavedSquare::NO_SQUARE ? Square::NONE : Square::CELL;
-            if (token.kind != SavedSquare::CHIP) continue;
+            const Match3Parts::SavedSquare& token = saved[i][j];
+            sq.bg = token.kind == Match3Parts::SavedSquare::BLOCK ? Square::BLOCK
+                    : token.kind == Match3Parts::SavedSquare::NO_SQUARE ? Square::NONE : Square::CELL;
+            if (token.kind != Match3Parts::SavedSquare::CHIP) continue;
             if (Chip* chip = _grid.CreateChip(0, token.chipType, i, j)) {
                 chip->SetLock(token.lock);
                 chip->landingMarker = true;

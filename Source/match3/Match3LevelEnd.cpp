@@ -50,7 +50,7 @@ void Match3::UpdateArtefactFlash(float t) {
 void Match3::ShowLevelCompleteText(const std::string& text) {
     const std::vector<std::string> letters = platform::text::Letters(text);
     const int n = static_cast<int>(letters.size());
-    FontSet& fonts = FontSet::Instance();
+    Render::FontSet& fonts = Render::FontSet::Instance();
     // Without its font the letters stand at the centre, measured as nothing.
     const bool measured = fonts.Find("LevelComplete") != nullptr;
     const int whole = measured ? fonts.GetLiteralWidth(text, "LevelComplete") : 0;

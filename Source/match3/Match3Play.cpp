@@ -93,16 +93,16 @@ bool Match3::HitLock(Chip* chip, bool toSun, float delay, bool delayedLock, floa
 }
 
 bool Match3::FindMatches() {
-    MatchSearch found = _grid.SearchMatches();
+    Match3Parts::MatchSearch found = _grid.SearchMatches();
     if (found.matched.empty()) return false;
     Assert(found.matched.size() >= 3);
     ++_state.chain;
 
     PlayerInfo& player = gameInfo.ActivePlayer();
-    Point centre[MatchSearch::kTypeSlots];
+    Point centre[Match3Parts::MatchSearch::kTypeSlots];
     int types = 0;
     long long sumCentreX = 0, sumCentreY = 0;
-    for (int type = 0; type < MatchSearch::kTypeSlots; ++type) {
+    for (int type = 0; type < Match3Parts::MatchSearch::kTypeSlots; ++type) {
         const int n = found.count[type];
         if (n <= 0) continue;
         centre[type] = Point(20 + (40 * found.sumX[type]) / n, 20 + (40 * found.sumY[type]) / n);
@@ -133,7 +133,7 @@ bool Match3::FindMatches() {
     }
 
     bool toSun = false;
-    for (int type = 0; type < MatchSearch::kTypeSlots; ++type) {
+    for (int type = 0; type < Match3Parts::MatchSearch::kTypeSlots; ++type) {
         const int n = found.count[type];
         if (n <= 0) continue;
         const int points = n * (n - 2) * 5;
@@ -152,10 +152,10 @@ bool Match3::FindMatches() {
     }
 
     const Point& origin = _grid.Origin();
-    float runningDelay[MatchSearch::kTypeSlots] = {};
+    float runningDelay[Match3Parts::MatchSearch::kTypeSlots] = {};
     for (Chip* chip : found.matched) {
         const int type = chip->getType();
-        const bool big = type >= 0 && type < MatchSearch::kTypeSlots && found.count[type] >= 4;
+        const bool big = type >= 0 && type < Match3Parts::MatchSearch::kTypeSlots && found.count[type] >= 4;
         if (chip == _grid.Selected()) Deselect();
         if (chip->GetLock() == Chip::LOCK || chip->GetLock() == Chip::DOUBLE_LOCK) {
             if (ParticleEffect* unlock = _fieldParticles.AddEffect("ChipUnlock")) {
@@ -196,7 +196,7 @@ void Match3::FindHint() {
 
 void Match3::CheckNoMoves() {
     if (_state.refillPending) return;
-    if (_grid.CheckMoves() != FieldGrid::Moves::NO_MOVE) return;
+    if (_grid.CheckMoves() != Match3Parts::FieldGrid::Moves::NO_MOVE) return;
     Deselect();
     // New chips never gave this field a move: it cannot offer one (only debris, only locked chips), and
     // reshuffling on would hold the player there for good.

@@ -12,7 +12,7 @@
 #include "state/GameInfo.h"
 #include "ui/ToolTip.h"
 
-bool Match3::IsOnSun(const Point& p) { return FieldSun::IsOnSun(p); }
+bool Match3::IsOnSun(const Point& p) { return Match3Parts::FieldSun::IsOnSun(p); }
 
 void Match3::SetSunToolTipText() {
     _sunToolTipText = _sun.ToolTipText([this](const std::string& id) { return Text(id); });
@@ -29,7 +29,7 @@ void Match3::TakeSun() {
     if (stage == 0 || (stage >= 2 && stage <= 7) || gameInfo.GetRound() != 1) {
         RequestTutorial("TutorialTakeSun", FPoint(509.0f, 87.0f), 2);
     }
-    const FieldSun::Gain gain = _sun.Feed(n);
+    const Match3Parts::FieldSun::Gain gain = _sun.Feed(n);
     if (!gain.taken) return;
     const float column = StringToFloat(gameInfo.GetLevelStat("Sun")) + gain.increment;
     char buffer[64];
@@ -42,7 +42,7 @@ void Match3::TakeSun() {
 // Each sector of the meter that fills is greeted with sparkles; once the meter is full the sun announces
 // itself until it is used.
 void Match3::UpdateSunSectors() {
-    const FieldSun::SectorNews news = _sun.UpdateSectors(_fieldPanels.symbols);
+    const Match3Parts::FieldSun::SectorNews news = _sun.UpdateSectors(_fieldPanels.symbols);
     for (int k : news.filled) _screenEffects.Add(PlayEffects::NewSector(*this, k));
     if (!news.completed) return;
     Sound::soundSystem.PlaySample("SunComplete");
@@ -68,7 +68,7 @@ void Match3::SunStart() {
     _state.timerRunning = true;
     _state.fieldBusy = true;
     Sound::soundSystem.PlaySample("SunStart");
-    const std::vector<Point> targets = ChooseSunTargets(_grid);
+    const std::vector<Point> targets = Match3Parts::ChooseSunTargets(_grid);
     _screenEffects.Add(PlayEffects::KillerSun(*this, targets));
     if (_sunToolTip) _sunToolTip->Hide();
 }

@@ -36,7 +36,7 @@ void Match3::Update(float dt) {
         _previewTimer -= dt;
         if (_previewTimer < 0.0f) {
             _previewTimer = 30.0f + int(RandomUnit() * 29.999);
-            GameRain::RunNextScreensaverBG(gameInfo);
+            Levels::GameRain::RunNextScreensaverBG(gameInfo);
         }
         return;
     }
@@ -141,7 +141,7 @@ void Match3::UpdateHover(float t) {
 // the sides, then the buttons fade in. They ride on the intro's offsets, so everything that follows the
 // panels follows them here too.
 void Match3::UpdateLook(float t) {
-    FieldPanels& look = _fieldPanels;
+    Match3Parts::FieldPanels& look = _fieldPanels;
     const float b = 0.7f * t;
     float* order[3] = {&look.slideBackTimers[1], &look.slideBackTimers[0], &look.slideBackTimers[2]};
     for (int k = 0; k < 3; ++k) {

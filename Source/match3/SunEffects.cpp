@@ -343,7 +343,7 @@ bool KillerSunNew::IsFinished() {
     if (!_ended) {
         _ended = true;
         if (Match3* field = _field.Get()) {
-            for (SunSymbol& symbol : field->Panels().symbols) symbol.alpha = 0;
+            for (Match3Parts::SunSymbol& symbol : field->Panels().symbols) symbol.alpha = 0;
             field->SunBurnEnded();
         }
     }

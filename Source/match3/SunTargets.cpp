@@ -5,6 +5,8 @@
 #include "core/Random.h"
 #include "match3/FieldGrid.h"
 
+namespace Match3Parts {
+
 namespace {
 
 bool IsColourType(int type) { return type >= 0 && type <= 17; }
@@ -60,3 +62,5 @@ std::vector<Point> ChooseSunTargets(const FieldGrid& grid, int extra) {
     }
     return targets;
 }
+
+}  // namespace Match3Parts

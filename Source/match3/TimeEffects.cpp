@@ -111,7 +111,7 @@ bool TimeBonusNew::IsFinished() {
     if (!_ended) {
         _ended = true;
         if (Match3* field = _field.Get()) {
-            FieldPanels& panels = field->Panels();
+            Match3Parts::FieldPanels& panels = field->Panels();
             panels.timeBonusDone = true;
             panels.timeBar.timers[0] = 0.9f;
             panels.timeBar.timers[1] = 0.0f;

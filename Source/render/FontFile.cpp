@@ -33,7 +33,7 @@ bool LoadPendingFontPage(const Texture& page) {
 FontFile::~FontFile() {
     if (!texture) return;
     PendingPages().erase(texture);
-    FontSet::Instance().ForgetPage(texture);
+    Render::FontSet::Instance().ForgetPage(texture);
     texture->Release();
     delete texture;
 }

@@ -6,6 +6,8 @@
 #include "render/FontFile.h"
 #include "render/TextProperties.h"
 
+namespace Render {
+
 namespace {
 
 void ReportUndeclared(const std::string& name) {
@@ -157,3 +159,5 @@ void FontSet::WrapString(const std::string& fontName, int width, const std::stri
         out.push_back(text.substr(lineStart));
     }
 }
+
+}  // namespace Render

@@ -9,6 +9,8 @@
 
 class FontFile;
 
+namespace Render {
+
 // The declared bitmap fonts by name (case-sensitive), the current one, the
 // string buffer, and everything that measures or wraps text in them. The render
 // device draws with it; texts measure through it without a device.
@@ -64,3 +66,5 @@ private:
 // The walks behind the widths, for one font.
 double MeasureWithProperties(const Font& font, const std::string& text);
 double MeasureLiteral(const Font& font, const std::string& text);
+
+}  // namespace Render

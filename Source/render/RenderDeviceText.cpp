@@ -19,7 +19,7 @@ namespace {
 // Makes the named font current; null (logged) when its page never loaded or was never uploaded:
 // such a font binds and draws nothing.
 Font* MakeCurrent(const std::string& name, const char* title) {
-    FontSet& fonts = FontSet::Instance();
+    Render::FontSet& fonts = Render::FontSet::Instance();
     Font& font = fonts.Declared(name);
     fonts.SetCurrent(&font);
     if (!font.texture) {
@@ -36,11 +36,11 @@ Font* MakeCurrent(const std::string& name, const char* title) {
 
 bool CanDraw(const Font* font) { return font && font->texture && font->texture->_texture; }
 
-void DrawGlyphs(gpu::Device* device, const StringLayout& layout) {
+void DrawGlyphs(gpu::Device* device, const Render::StringLayout& layout) {
     if (!device || layout.GlyphCount() == 0) return;
-    TexturedVertex vertices[StringLayout::kCapacity * 6];
+    TexturedVertex vertices[Render::StringLayout::kCapacity * 6];
     for (int i = 0; i < layout.GlyphCount(); ++i) {
-        const GlyphQuad& q = layout.Glyph(i);
+        const Render::GlyphQuad& q = layout.Glyph(i);
         const std::uint32_t c = q.colour;
         TexturedVertex* v = &vertices[i * 6];
         // Two triangles: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
@@ -58,7 +58,7 @@ void DrawGlyphs(gpu::Device* device, const StringLayout& layout) {
 
 }  // namespace
 
-void RenderDevice::AddFont(const FontFile& file) { FontSet::Instance().AddFont(file); }
+void RenderDevice::AddFont(const FontFile& file) { Render::FontSet::Instance().AddFont(file); }
 
 void RenderDevice::BindFont(const std::string& name) {
     if (Font* font = MakeCurrent(name, "Ошибка BindFont")) {
@@ -75,15 +75,15 @@ void RenderDevice::BindFontAlpha(const std::string& name) {
 }
 
 void RenderDevice::FillStringBuffer(const std::string& text) {
-    FontSet& fonts = FontSet::Instance();
+    Render::FontSet& fonts = Render::FontSet::Instance();
     if (Font* font = fonts.CurrentChecked()) fonts.Layout().Fill(*font, text, _color);
 }
 
 void RenderDevice::DrawString(int x, int y, const std::string& text, float scale, bool dropHalfLine, int alignment) {
-    FontSet& fonts = FontSet::Instance();
+    Render::FontSet& fonts = Render::FontSet::Instance();
     Font* font = fonts.CurrentChecked();
     if (!font) return;
-    StringLayout& layout = fonts.Layout();
+    Render::StringLayout& layout = fonts.Layout();
     PushMatrix();
     Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
     Scale(scale, scale, 1.0f);
@@ -96,7 +96,7 @@ void RenderDevice::DrawString(int x, int y, const std::string& text, float scale
     if (CanDraw(font)) {
         DrawGlyphs(_d3dDevice, layout);
         // A string longer than the buffer is drawn in pieces of the buffer's size.
-        for (int first = StringLayout::kCapacity; first < layout.TotalGlyphs(); first += StringLayout::kCapacity) {
+        for (int first = Render::StringLayout::kCapacity; first < layout.TotalGlyphs(); first += Render::StringLayout::kCapacity) {
             layout.Fill(*font, text, _color, first);
             DrawGlyphs(_d3dDevice, layout);
         }
@@ -105,8 +105,8 @@ void RenderDevice::DrawString(int x, int y, const std::string& text, float scale
 }
 
 void RenderDevice::DrawStringBuffer(int alignment, int x, int y, float scale) {
-    FontSet& fonts = FontSet::Instance();
-    const StringLayout& layout = fonts.Layout();
+    Render::FontSet& fonts = Render::FontSet::Instance();
+    const Render::StringLayout& layout = fonts.Layout();
     PushMatrix();
     Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
     const int w = layout.StringWidth();
@@ -145,7 +145,7 @@ void RenderDevice::DrawText(const Point& point, const Text& text, int verticalAl
             AssertionReport("Assertion failed", "false", SourcePathOf(__FILE__), __LINE__);
     }
 
-    FontSet& fonts = FontSet::Instance();
+    Render::FontSet& fonts = Render::FontSet::Instance();
     for (size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
         long long x = horizontalAlignment == 2 ? static_cast<long long>(point.x) - line.width / 2 : point.x;
@@ -166,18 +166,18 @@ void RenderDevice::DrawText(const Point& point, const Text& text, int verticalAl
 }
 
 int RenderDevice::GetStringWidth(const std::string& text, const std::string& fontName) {
-    return FontSet::Instance().GetStringWidth(text, fontName);
+    return Render::FontSet::Instance().GetStringWidth(text, fontName);
 }
 
-int RenderDevice::GetTextWidth(const std::string& text) { return FontSet::Instance().GetTextWidth(text); }
+int RenderDevice::GetTextWidth(const std::string& text) { return Render::FontSet::Instance().GetTextWidth(text); }
 
-int RenderDevice::GetFontHeight(const std::string& fontName) { return FontSet::Instance().GetFontHeight(fontName); }
+int RenderDevice::GetFontHeight(const std::string& fontName) { return Render::FontSet::Instance().GetFontHeight(fontName); }
 
-int RenderDevice::GetCurrentFontHeight() { return FontSet::Instance().GetCurrentFontHeight(); }
+int RenderDevice::GetCurrentFontHeight() { return Render::FontSet::Instance().GetCurrentFontHeight(); }
 
-int RenderDevice::GetSpaceWidth(const std::string& fontName) { return FontSet::Instance().GetSpaceWidth(fontName); }
+int RenderDevice::GetSpaceWidth(const std::string& fontName) { return Render::FontSet::Instance().GetSpaceWidth(fontName); }
 
 void RenderDevice::WrapString(const std::string& fontName, int width, const std::string& text,
                               std::vector<std::string>& out) {
-    FontSet::Instance().WrapString(fontName, width, text, out);
+    Render::FontSet::Instance().WrapString(fontName, width, text, out);
 }

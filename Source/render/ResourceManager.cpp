@@ -111,7 +111,7 @@ std::string StringAttribute(const Xml::TiXmlElement* elem, const char* name, con
 // entry, unless a file it names lies outside the game folder (then it is missing); the ones that ask for it
 // are uploaded at once, or at their first use where the table defers.
 template <class T, class Create>
-void ReadPictureSection(ResourceTable<T>& table, const std::string& fileName, const Xml::TiXmlElement* root,
+void ReadPictureSection(Render::ResourceTable<T>& table, const std::string& fileName, const Xml::TiXmlElement* root,
                         const char* section, const char* item, Create create, bool readGroup2,
                         bool stepWithoutUpload, bool deferUpload = false) {
     ForEachItem(root, section, item, [&](const Xml::TiXmlElement* elem) {
@@ -303,7 +303,7 @@ void ResourceManagerImpl::WriteInfo() {
 
 void ResourceManagerImpl::Release() {
     // The device's fonts draw with the pages of these records.
-    FontSet::Instance().Clear();
+    Render::FontSet::Instance().Clear();
     for (FontFile* file : _fontFiles) delete file;
     _fontFiles.clear();
     ForEachPictureTable([](auto& table) { table.Clear(); });

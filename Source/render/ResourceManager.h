@@ -62,7 +62,7 @@ public:
     void SetTimer(Timer* timer) { _timer = timer; }
 
     template <class T>
-    using Table = ResourceTable<T>;
+    using Table = Render::ResourceTable<T>;
 
     const Table<Texture>& Textures() const { return _textureTable; }
     const Table<RectangleTexture>& Textures2D() const { return _texture2DTable; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace Render {
+
 // One table of the resource manager: resources of one kind under their identifiers, each with the two
 // groups it belongs to and a flag per group side. A resource has device data while at least one flag is
 // set: the upload action runs when the first flag turns on, the release action when the last one turns off.
@@ -150,3 +152,5 @@ private:
     Action _release;
     Action _defer;
 };
+
+}  // namespace Render

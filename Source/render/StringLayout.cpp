@@ -4,6 +4,8 @@
 #include "core/Math.h"
 #include "render/CodePage1251.h"
 
+namespace Render {
+
 void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t colour, int first) {
     if (first == 0) {
         size_t characters = 0;
@@ -43,3 +45,5 @@ void StringLayout::Fill(const Font& font, const std::string& text, std::uint32_t
 void StringLayout::SetGlyphColour(int i, std::uint32_t colour) {
     if (i >= 0 && i < _count) _glyphs[i].colour = colour;
 }
+
+}  // namespace Render

@@ -5,6 +5,8 @@
 
 #include "render/Font.h"
 
+namespace Render {
+
 // One glyph placed on the line: its quad in font pixels (the pen starts at 0,
 // the quad stands on y = 0) and the part of the page it shows.
 struct GlyphQuad {
@@ -41,3 +43,5 @@ private:
     int _width = 0;
     std::uint32_t _colour = 0xFFFFFFFF;
 };
+
+}  // namespace Render

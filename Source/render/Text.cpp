@@ -21,10 +21,10 @@ bool StartsWithPunctuation(const std::string& word) {
 }
 
 int WordWidth(const TextSegment& word, const std::string& fontName) {
-    return FontSet::Instance().GetStringWidth(word.str, fontName);
+    return Render::FontSet::Instance().GetStringWidth(word.str, fontName);
 }
 
-int SpaceWidth(const std::string& fontName) { return FontSet::Instance().GetSpaceWidth(fontName); }
+int SpaceWidth(const std::string& fontName) { return Render::FontSet::Instance().GetSpaceWidth(fontName); }
 
 // "r g b" as three numbers; the text resources have no alpha.
 Color ReadColour(const TiXmlElement* element) {
@@ -97,7 +97,7 @@ void Text::ExpandLine(TextLine& line) {
     }
     line.words = std::move(words);
 
-    FontSet& fonts = FontSet::Instance();
+    Render::FontSet& fonts = Render::FontSet::Instance();
     // Each width is an int of its own; many of them together are summed wide.
     long long width = 0;
     int tallest = 0;
@@ -179,7 +179,7 @@ void Text::Format(bool force) {
 }
 
 void Text::SetFont(const std::string& fontName) {
-    FontSet& fonts = FontSet::Instance();
+    Render::FontSet& fonts = Render::FontSet::Instance();
     width = 0;
     long long total = 0;
     for (TextLine& line : _text) {

@@ -57,7 +57,7 @@ public:
 
     // --- Program-wide flags set by the start-up.
     bool isScreensaver() const { return _screensaver; }
-    void setScreensaver() { _screensaver = true; }
+    void setScreensaver(bool on = true) { _screensaver = on; }
     bool isScreensaverPreview() const { return _screensaverPreview; }
     void setScreensaverPreview(bool on) { _screensaverPreview = on; }
     bool getVerticalSync() const { return _verticalSync; }

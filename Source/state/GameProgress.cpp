@@ -325,7 +325,7 @@ void GameInfo::ClearSavedData() {
 
 void GameInfo::SaveMatch3State(const std::string& artefactBegin, const std::string& sunEnergy,
                                const std::string& time, const std::string& score) {
-    SavedMatch3& saved = ActivePlayer().savedMatch3;
+    State::SavedMatch3& saved = ActivePlayer().savedMatch3;
     saved.artefact_begin = artefactBegin;
     saved.sun_energy = sunEnergy;
     saved.Time = time;

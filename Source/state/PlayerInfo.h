@@ -22,6 +22,8 @@ struct RestartInfo {
     std::array<int, kBonusKinds> bonusCount{};
 };
 
+namespace State {
+
 // The state of an interrupted match-3 level, as texts the field wrote.
 struct SavedMatch3 {
     std::string artefact_begin;
@@ -30,6 +32,8 @@ struct SavedMatch3 {
     std::string Score;
     std::vector<std::string> Line;
 };
+
+}  // namespace State
 
 // One statistics record: column name -> value text.
 using StatRecord = std::map<std::string, std::string>;
@@ -92,7 +96,7 @@ struct PlayerInfo {
     int iSpyPieces = 0;
     int timeBonus = 0;  // the time bonus of the last match-3 level; the field sets it, it is not saved
     std::string currentGameType;
-    SavedMatch3 savedMatch3;
+    State::SavedMatch3 savedMatch3;
     std::vector<StatRecord> buttonClickStats;  // the last record is the current one
     std::vector<StatRecord> levelStats;        // the last record is the current one
     std::shared_ptr<ISpyStat> iSpyStat;

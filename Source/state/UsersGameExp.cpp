@@ -49,7 +49,7 @@ bool UsersGameExp::LoadFromText(const std::string& text) {
             const char* levelName = level->Attribute("Name");
             // A record needs both names: without them there is nothing to find it by.
             if (!playerName || !levelName) continue;
-            LevelExp& record = Get(playerName, levelName);
+            State::LevelExp& record = Get(playerName, levelName);
             record.Name = levelName;
             ReadInt(level, "Failed", record.Failed);
             ReadInt(level, "Win", record.Win);
@@ -77,7 +77,7 @@ std::string UsersGameExp::SaveToText() const {
         player->SetAttribute("Name", playerName);
         TiXmlElement* levelsElem = player->LinkEndChild(new TiXmlElement("Levels"))->ToElement();
         for (const auto& entry : levels) {
-            const LevelExp& record = entry.second;
+            const State::LevelExp& record = entry.second;
             if (record.Name.empty()) continue;
             TiXmlElement* level = levelsElem->LinkEndChild(new TiXmlElement("Level"))->ToElement();
             level->SetAttribute("Name", record.Name);

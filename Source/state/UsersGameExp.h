@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace State {
+
 // What a player did in one match-3 level, kept across runs for the automatic difficulty.
 struct LevelExp {
     std::string Name;
@@ -20,6 +22,8 @@ struct LevelExp {
     int TimeBonus = 0;
 };
 
+}  // namespace State
+
 // The experience log, "users_game_exp.xml" in the user-data folder: one record per player and level.
 // A missing or broken file gives an empty store and the backup of the last good save when there is one;
 // a broken one is logged and kept aside as "users_game_exp.xml.broken".
@@ -36,13 +40,13 @@ public:
     std::string SaveToText() const;
 
     // The record of that player and level, created empty when there is none.
-    LevelExp& Get(const std::string& player, const std::string& level) { return _players[player][level]; }
-    const std::map<std::string, std::map<std::string, LevelExp>>& Players() const { return _players; }
+    State::LevelExp& Get(const std::string& player, const std::string& level) { return _players[player][level]; }
+    const std::map<std::string, std::map<std::string, State::LevelExp>>& Players() const { return _players; }
     void Clear() { _players.clear(); }
 
 private:
     std::string _folder;
-    std::map<std::string, std::map<std::string, LevelExp>> _players;
+    std::map<std::string, std::map<std::string, State::LevelExp>> _players;
 };
 
 // The store of the running game.

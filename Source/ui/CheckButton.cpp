@@ -41,7 +41,7 @@ CheckButton::CheckButton(const std::string& name, const TiXmlElement* elem) : Wi
 bool CheckButton::MouseDown(const Point& p) {
     if (!HitTest(p)) return false;
     Sound::soundSystem.PlaySample("CheckboxClick");
-    if (cursorSet) cursorSet->ShowPress();
+    if (Core::cursorSet) Core::cursorSet->ShowPress();
     // A second press before the release (a double click) changes nothing.
     if (!_dragging) {
         _state = !_state;

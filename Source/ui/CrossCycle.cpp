@@ -28,8 +28,8 @@ float ReadTime(const Message& message) {
     return value;
 }
 
-CrossCycleBase::FrameSize FrameOf(float share) {
-    CrossCycleBase::FrameSize size;
+Ui::CrossCycleBase::FrameSize FrameOf(float share) {
+    Ui::CrossCycleBase::FrameSize size;
     if (share >= 1.0f) share = 1.0f;
     size.d = static_cast<int>(share * 350.0f);
     size.e = static_cast<int>(share * 250.0f);
@@ -48,7 +48,7 @@ const Vector3 kZAxis(0.0f, 0.0f, 1.0f);
 
 }  // namespace
 
-CrossCycleBase::CrossCycleBase(const std::string& name, const char* background, const char* bigRing,
+Ui::CrossCycleBase::CrossCycleBase(const std::string& name, const char* background, const char* bigRing,
                                const char* middleRing)
     : Widget(name), _background(FindTexture(background)), _bigRing(FindTexture(bigRing)),
       _middleRing(FindTexture(middleRing)) {
@@ -57,9 +57,9 @@ CrossCycleBase::CrossCycleBase(const std::string& name, const char* background, 
     }
 }
 
-bool CrossCycleBase::MouseDown(const Point& /*p*/) { return false; }
+bool Ui::CrossCycleBase::MouseDown(const Point& /*p*/) { return false; }
 
-void CrossCycleBase::DrawFrame(const RectangleTexture* background, const FrameSize& size) {
+void Ui::CrossCycleBase::DrawFrame(const RectangleTexture* background, const FrameSize& size) {
     if (!background) return;
     const int d = size.d;
     const int e = size.e;
@@ -76,7 +76,7 @@ void CrossCycleBase::DrawFrame(const RectangleTexture* background, const FrameSi
 }
 
 CrossCycle::CrossCycle(const std::string& name)
-    : CrossCycleBase(name, "#CrossBackground", "#CrossBigCycle", "#CrossMiddleCycle") {
+    : Ui::CrossCycleBase(name, "#CrossBackground", "#CrossBigCycle", "#CrossMiddleCycle") {
     for (RectangleTexture* ring : {_bigRing, _middleRing}) {
         if (ring) ring->_addressMode = 1;
     }
@@ -120,7 +120,7 @@ void CrossCycle::Draw() {
 }
 
 StartCrossCycle::StartCrossCycle(const std::string& name)
-    : CrossCycleBase(name, "#StartCrossBackground", "#StartCrossBigCycle", "#StartCrossMiddleCycle") {}
+    : Ui::CrossCycleBase(name, "#StartCrossBackground", "#StartCrossBigCycle", "#StartCrossMiddleCycle") {}
 
 void StartCrossCycle::AcceptMessage(const Message& message) {
     if (message.is("SetTime")) _phase = ReadTime(message);

@@ -6,6 +6,8 @@
 
 class RectangleTexture;
 
+namespace Ui {
+
 // The widgets a cross fade drives with "SetTime" (0 to 2): a full-screen
 // picture, whole or as a frame along the screen edges, and two rings that
 // spin and zoom in the middle of the screen. They never take a press.
@@ -34,10 +36,12 @@ protected:
     float _phase = 0.0f;
 };
 
+}  // namespace Ui
+
 // The rings fly in from fifteen times their size while turning once, the
 // inner ring shows only at the very end, and the picture closes in around
 // them; the phase folds the time 0..2 into 0..1..0.
-class CrossCycle : public CrossCycleBase {
+class CrossCycle : public Ui::CrossCycleBase {
 public:
     explicit CrossCycle(const std::string& name);
 
@@ -56,7 +60,7 @@ public:
 
 // The game's first transition: the picture and the rings fade in at rest,
 // then the rings sink, spin and grow away while the frame opens.
-class StartCrossCycle : public CrossCycleBase {
+class StartCrossCycle : public Ui::CrossCycleBase {
 public:
     explicit StartCrossCycle(const std::string& name);
 

@@ -24,7 +24,7 @@ CrossFade::TickSource CrossFade::SetTickSource(TickSource source) {
     return old;
 }
 
-CrossFade::CrossFade(VariableSet& settings) : FadeTransition(settings, "CrossCycle") {
+CrossFade::CrossFade(VariableSet& settings) : Ui::FadeTransition(settings, "CrossCycle") {
     ReadLayers(settings, 4);
     ReadLocation(settings);
     if (!FindFade(_fadeName, _fadeName)) {

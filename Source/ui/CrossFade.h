@@ -7,7 +7,7 @@
 // The transition behind the spinning rings of a cross-cycle widget: the rings
 // close in, the stack is replaced by the given layers, the picture holds for a
 // moment and the rings open again. The widget is told the time, 0 to 2.
-class CrossFade : public FadeTransition {
+class CrossFade : public Ui::FadeTransition {
 public:
     explicit CrossFade(VariableSet& settings);
 

@@ -8,6 +8,8 @@
 #include "ui/TransitionSupport.h"
 #include "ui/Widget.h"
 
+namespace Ui {
+
 const Color FadeTransition::kBlack(0, 0, 0, 255);
 const Color FadeTransition::kClear(0, 0, 0, 0);
 
@@ -87,3 +89,5 @@ bool FadeTransition::IsFinished() {
     }
     return true;
 }
+
+}  // namespace Ui

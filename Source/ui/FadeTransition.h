@@ -9,6 +9,8 @@ class Layer;
 class VariableSet;
 class Widget;
 
+namespace Ui {
+
 // What the fading layer transitions share: a time line from 0 to 2 with the
 // crossing at 1, where the screen is darkest and the layer stack changes,
 // and the end at 2; the layers 1 to 4 of the settings; the fade layer and the
@@ -69,3 +71,5 @@ protected:
 private:
     bool _endHandled = false;
 };
+
+}  // namespace Ui

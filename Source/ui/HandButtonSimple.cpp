@@ -93,7 +93,7 @@ void HandButtonSimple::MouseMove(const Point& p) {
         if (!_mouseOver && !_pressed) Sound::soundSystem.PlaySample("MouseOverButton");
         _mouseOver = true;
         if (_isInactive) return;
-        if (cursorSet) cursorSet->ShowActive();
+        if (Core::cursorSet) Core::cursorSet->ShowActive();
         if (_blinking) {
             _blinkRepeat = false;
             if (_blinkPhase <= -1.0f) _blinkPhase = kBlinkEnd;
@@ -110,7 +110,7 @@ void HandButtonSimple::MouseMove(const Point& p) {
 bool HandButtonSimple::MouseDown(const Point& p) {
     if (!_enabled || InputFrozen() || !_mouseOver) return false;
     Sound::soundSystem.PlaySample("ButtonClick");
-    if (cursorSet) cursorSet->ShowPress();
+    if (Core::cursorSet) Core::cursorSet->ShowPress();
     _pressed = true;
     Core::messageManager.putMessage(Message(_name, "down"));
     // The caption shrinks a little while the button is held.
@@ -123,7 +123,7 @@ void HandButtonSimple::MouseUp(const Point& p) {
     if (_mouseOver && _pressed) {
         Core::messageManager.putMessage(Message(_name, "press"));
         Core::messageManager.putMessage(Message(_name, "up"));
-        if (cursorSet) cursorSet->ShowActive();
+        if (Core::cursorSet) Core::cursorSet->ShowActive();
         ChangeImage(_activeTex);
     }
     _pressed = false;
@@ -168,7 +168,7 @@ void HandButtonSimple::SetInactive(bool resetCursor) {
     _isInactive = true;
     Assert(_inactiveTex != NULL);
     if (_inactiveTex) _smooth->Reset(_inactiveTex);
-    if (resetCursor && cursorSet) cursorSet->Reset();
+    if (resetCursor && Core::cursorSet) Core::cursorSet->Reset();
 }
 
 void HandButtonSimple::ResetInactive() {

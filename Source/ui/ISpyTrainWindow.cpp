@@ -9,10 +9,10 @@
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
 #include "sound/SoundSystem.h"
-#include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/Text.h"
+#include "state/ISpyConstants.h"
 #include "ui/GUIManager.h"
 #include "ui/HandButtonSimple.h"
 #include "ui/Layer.h"
@@ -59,8 +59,8 @@ ISpyTrainWindow::ISpyTrainWindow(const std::string& name, const TiXmlElement* el
     const char* textId = elem ? elem->Attribute("textId") : nullptr;
     Assert(textId != NULL);
 
-    _notKillTime = Ui::CommonConstant("TutorialNotKillTime", kDefaultNotKillTime);
-    CheckNinePatchGeometry(_windowTex, _fixed, _indent);
+    _notKillTime = ISpyConstants::GetCommon().GetFloat("TutorialNotKillTime", kDefaultNotKillTime);
+    Ui::CheckNinePatchGeometry(_windowTex, _fixed, _indent);
 
     if (_hasOkButton) {
         _buttonOK.reset(new HandButtonSimple(_okName, this, FindTexture("#OkNormal"), FindTexture("#OkActive"),
@@ -279,10 +279,10 @@ void ISpyTrainWindow::Draw() {
             render.Translate(8.0f, -12.0f, 0.0f);
             render.SetBlendMode(RenderDevice::BLEND_NORMAL);
             if (_shadeTex) Texture::Bind(_shadeTex);
-            DrawNinePatch(*_windowTex, _fixed, _targetRect);
+            Ui::DrawNinePatch(*_windowTex, _fixed, _targetRect);
             render.PopMatrix();
             Texture::Bind(_windowTex);
-            DrawNinePatch(*_windowTex, _fixed, _targetRect);
+            Ui::DrawNinePatch(*_windowTex, _fixed, _targetRect);
         }
         // Centred in the part of the window above the button band.
         const int tx = _x + (_indent.left + _width - _indent.right) / 2;

@@ -62,7 +62,7 @@ private:
     bool _hasOkButton = false;
     RectangleTexture* _windowTex = nullptr;
     RectangleTexture* _shadeTex = nullptr;
-    Borders _fixed{30, 30, 30, 30};
+    Ui::Borders _fixed{30, 30, 30, 30};
     std::unique_ptr<HandButtonSimple> _buttonOK;
     int _halfWidth = 0;
     int _okButtonY = 40;
@@ -85,7 +85,7 @@ private:
     float _scale = 1.0f;
     float _alpha = 0.0f;
     bool _killed = false;
-    Borders _indent{30, 30, 20, 20};
+    Ui::Borders _indent{30, 30, 20, 20};
     Rect _targetRect{-1, -1, -1, -1};
     std::string _okName = "Train-OK";
     std::string _skipName = "Train-Skip";

@@ -16,7 +16,7 @@ Point GamePoint() { return Point(Record().x, 600 - Record().y); }
 void OnMouseMove(int x, int y) {
     RenderDevice& device = TheRenderDevice();
     DrawRect r = device.GetDrawRect();
-    Point p = PixelsToLogical(x, y, r.left, r.right, r.bottom, r.top, device.LogicalWidth(), device.LogicalHeight());
+    Point p = Core::PixelsToLogical(x, y, r.left, r.right, r.bottom, r.top, device.LogicalWidth(), device.LogicalHeight());
     Record().x = p.x;
     Record().y = p.y;
     WidgetObserver::MouseMove(GamePoint());

@@ -18,7 +18,7 @@ const int kVeilAlpha = 128;
 // A fade slide lasts 1 / 1.3 seconds.
 const float kFadeSlideSpeed = 1.3f;
 
-void PlaceLayer(Layer* layer, const LayerPath& path, float t) {
+void PlaceLayer(Layer* layer, const Ui::LayerPath& path, float t) {
     layer->_posX = path.x.getGlobalFrame(t);
     layer->_posY = path.y.getGlobalFrame(t);
     layer->_posZ = 0.0f;
@@ -42,12 +42,12 @@ Layer* ScreenTopLayer() {
 
 }  // namespace
 
-LayerSlide::LayerSlide(const std::string& name, const VariableSet& settings)
+Ui::LayerSlide::LayerSlide(const std::string& name, const VariableSet& settings)
     : IController(name), _endHandler(OptionalString(settings, "EndHandler")) {
     Sound::soundSystem.PlaySample("FlyWindow");
 }
 
-bool LayerSlide::IsFinished() {
+bool Ui::LayerSlide::IsFinished() {
     if (_finished) return true;
     if (!_broken) {
         if (_time < 1.0f) return false;
@@ -58,16 +58,16 @@ bool LayerSlide::IsFinished() {
     return true;
 }
 
-FadeSlide::FadeSlide(const std::string& name, const VariableSet& settings)
-    : LayerSlide(name, settings), _type(ReadType(settings, 0)),
+Ui::FadeSlide::FadeSlide(const std::string& name, const VariableSet& settings)
+    : Ui::LayerSlide(name, settings), _type(ReadType(settings, 0)),
       _fadeLayer(OptionalString(settings, "fadeLayer", "Cross4")) {}
 
-void FadeSlide::Show(float t, int veilAlpha) {
+void Ui::FadeSlide::Show(float t, int veilAlpha) {
     if (_veil) _veil->ApplyColor(Color(0, 0, 0, static_cast<unsigned char>(veilAlpha)));
     PlaceLayer(_layer, _path, t);
 }
 
-void FadeSlide::Advance(float dt, bool comingIn) {
+void Ui::FadeSlide::Advance(float dt, bool comingIn) {
     if (_broken) return;
     _time += kFadeSlideSpeed * dt;
     const float t = _time > 1.0f ? 1.0f : _time;
@@ -75,7 +75,7 @@ void FadeSlide::Advance(float dt, bool comingIn) {
     Show(t, comingIn ? dark : kVeilAlpha - dark);
 }
 
-FadePushSlider::FadePushSlider(VariableSet& settings) : FadeSlide("FadePushSlider", settings) {
+FadePushSlider::FadePushSlider(VariableSet& settings) : Ui::FadeSlide("FadePushSlider", settings) {
     _layer = RequiredLayer(settings, "Layer");
     Layer* fade = Core::guiManager.getLayer(_fadeLayer);
     if (!_layer || !fade) {
@@ -86,7 +86,7 @@ FadePushSlider::FadePushSlider(VariableSet& settings) : FadeSlide("FadePushSlide
     Core::mainScreen.pushLayer(fade);
     Core::mainScreen.pushLayer(_layer);
     _veil = fade->getWidget("BlackScreen");
-    BuildLayerPath(SlideMotion::FadePushIn, _type, _path);
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePushIn, _type, _path);
     Show(0.0f, 0);
 }
 
@@ -94,7 +94,7 @@ void FadePushSlider::Update(float dt) { Advance(dt, true); }
 
 void FadePushSlider::End() { Show(1.0f, kVeilAlpha); }
 
-FadePopSlider::FadePopSlider(VariableSet& settings) : FadeSlide("FadePopSlider", settings) {
+FadePopSlider::FadePopSlider(VariableSet& settings) : Ui::FadeSlide("FadePopSlider", settings) {
     _layer = ScreenTopLayer();
     if (!_layer) {
         _broken = true;
@@ -103,7 +103,7 @@ FadePopSlider::FadePopSlider(VariableSet& settings) : FadeSlide("FadePopSlider",
     // Without its fade layer the window still leaves, only without a veil.
     if (Layer* fade = Core::guiManager.getLayer(_fadeLayer)) _veil = fade->getWidget("BlackScreen");
     WidgetObserver::ClearLayer();
-    BuildLayerPath(SlideMotion::FadePopOut, _type, _path);
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePopOut, _type, _path);
     Show(0.0f, kVeilAlpha);
 }
 
@@ -114,7 +114,7 @@ void FadePopSlider::End() {
     Core::mainScreen.popLayer();
 }
 
-CrossSlider::CrossSlider(VariableSet& settings) : LayerSlide("CrossSlider", settings) {
+CrossSlider::CrossSlider(VariableSet& settings) : Ui::LayerSlide("CrossSlider", settings) {
     _outgoing = ScreenTopLayer();
     _incoming = RequiredLayer(settings, "Layer");
     const int type = ReadType(settings, 1);
@@ -125,8 +125,8 @@ CrossSlider::CrossSlider(VariableSet& settings) : LayerSlide("CrossSlider", sett
     _incoming->ResetPositions();
     Core::mainScreen.pushLayer(_incoming);
     WidgetObserver::ClearLayer();
-    BuildLayerPath(SlideMotion::CrossOutgoing, type, _outgoingPath);
-    BuildLayerPath(SlideMotion::CrossIncoming, type, _incomingPath);
+    Ui::BuildLayerPath(Ui::SlideMotion::CrossOutgoing, type, _outgoingPath);
+    Ui::BuildLayerPath(Ui::SlideMotion::CrossIncoming, type, _incomingPath);
     Show(0.0f);
 }
 

@@ -9,6 +9,8 @@ class Layer;
 class VariableSet;
 class Widget;
 
+namespace Ui {
+
 // Controllers that move whole layers along curves. Each plays the window
 // sound when it is made and calls its end handler when it is done. One whose
 // required layer is missing changes nothing on the screen: it is finished
@@ -31,7 +33,7 @@ private:
 };
 
 // A window that slides over the half-dark veil of a fade layer.
-class FadeSlide : public LayerSlide {
+class FadeSlide : public Ui::LayerSlide {
 protected:
     FadeSlide(const std::string& name, const VariableSet& settings);
     // Advances the slide's time and shows the window and the veil there; the
@@ -43,11 +45,13 @@ protected:
     Widget* _veil = nullptr;
     int _type = 0;
     std::string _fadeLayer;
-    LayerPath _path;
+    Ui::LayerPath _path;
 };
 
+}  // namespace Ui
+
 // Brings the window "Layer" in over the veil of "fadeLayer".
-class FadePushSlider : public FadeSlide {
+class FadePushSlider : public Ui::FadeSlide {
 public:
     explicit FadePushSlider(VariableSet& settings);
     void Update(float dt) override;
@@ -58,7 +62,7 @@ private:
 
 // Takes the top window out and lifts the veil; pops the window and the fade
 // layer below it at the end.
-class FadePopSlider : public FadeSlide {
+class FadePopSlider : public Ui::FadeSlide {
 public:
     explicit FadePopSlider(VariableSet& settings);
     void Update(float dt) override;
@@ -69,7 +73,7 @@ private:
 
 // Slides the top layer out while "Layer" slides in, then leaves the new one in
 // the old one's place.
-class CrossSlider : public LayerSlide {
+class CrossSlider : public Ui::LayerSlide {
 public:
     explicit CrossSlider(VariableSet& settings);
     void Update(float dt) override;
@@ -80,6 +84,6 @@ private:
 
     Layer* _outgoing = nullptr;
     Layer* _incoming = nullptr;
-    LayerPath _outgoingPath;
-    LayerPath _incomingPath;
+    Ui::LayerPath _outgoingPath;
+    Ui::LayerPath _incomingPath;
 };

@@ -15,7 +15,7 @@ const char* const kBlackScreen = "BlackScreen";
 
 }  // namespace
 
-MyCrossFade::MyCrossFade(VariableSet& settings) : FadeTransition(settings, "Cross") {
+MyCrossFade::MyCrossFade(VariableSet& settings) : Ui::FadeTransition(settings, "Cross") {
     if (settings.findName("NumTopLayer")) {
         _numTopLayer = StringToInt(settings.getString("NumTopLayer"));
         Assert(_numTopLayer>=1);
@@ -89,7 +89,7 @@ void MyCrossFade::Finish() {
     }
 }
 
-PushLayer::PushLayer(VariableSet& settings) : FadeTransition(settings, "Cross") {
+PushLayer::PushLayer(VariableSet& settings) : Ui::FadeTransition(settings, "Cross") {
     // "Layer1" is required: read without asking, so that its absence is reported.
     std::string first = settings.getString("Layer1");
     _layers[0] = settings.findName("Layer1") ? Core::guiManager.getLayer(first) : nullptr;
@@ -111,7 +111,7 @@ void PushLayer::Cross() {
     Core::mainScreen.pushLayer(_fadeLayer);
 }
 
-PopLayer::PopLayer(VariableSet& settings) : FadeTransition(settings, "Cross") {
+PopLayer::PopLayer(VariableSet& settings) : Ui::FadeTransition(settings, "Cross") {
     _num = StringToInt(OptionalString(settings, "Num", "0"));
     if (!FindFade(_fadeName, kBlackScreen)) {
         Break();
@@ -128,7 +128,7 @@ void PopLayer::Cross() {
     Core::mainScreen.pushLayer(_fadeLayer);
 }
 
-OldCrossFade::OldCrossFade(VariableSet& settings) : FadeTransition(settings, "Cross") {
+OldCrossFade::OldCrossFade(VariableSet& settings) : Ui::FadeTransition(settings, "Cross") {
     _holdsBeforeCrossing = true;
     ReadLayers(settings, 4);
     ReadLocation(settings);

@@ -8,7 +8,7 @@
 
 // Darkens over the n top layers ("NumTopLayer"), then rebuilds the stack from
 // the given layers with the fade layer between them.
-class MyCrossFade : public FadeTransition {
+class MyCrossFade : public Ui::FadeTransition {
 public:
     explicit MyCrossFade(VariableSet& settings);
 
@@ -20,7 +20,7 @@ private:
 };
 
 // Puts "Layer1" (and 2 to 4 when given) on top of what is shown.
-class PushLayer : public FadeTransition {
+class PushLayer : public Ui::FadeTransition {
 public:
     explicit PushLayer(VariableSet& settings);
 
@@ -29,7 +29,7 @@ private:
 };
 
 // Takes "Num" layers off the stack.
-class PopLayer : public FadeTransition {
+class PopLayer : public Ui::FadeTransition {
 public:
     explicit PopLayer(VariableSet& settings);
 
@@ -41,7 +41,7 @@ private:
 
 // Replaces the whole stack by the given layers; stays full black for one
 // frame before the change.
-class OldCrossFade : public FadeTransition {
+class OldCrossFade : public Ui::FadeTransition {
 public:
     explicit OldCrossFade(VariableSet& settings);
 

@@ -32,14 +32,14 @@ void Send(Widget* menu, const Steps& steps) {
     menu->AcceptMessage(Message("SetStepAlpha", ToString(steps.alpha)));
 }
 
-Steps PushSteps(const MenuStepPath& path, float a) {
+Steps PushSteps(const Ui::MenuStepPath& path, float a) {
     if (a <= 1.0f) return {path.stepX.getGlobalFrame(0.0f), path.stepY.getGlobalFrame(a), 0.0f};
     if (a <= 2.0f) return {path.stepX.getGlobalFrame(a - 1.0f), path.stepY.getGlobalFrame(1.0f), 0.0f};
     float alpha = a < 3.0f ? a - 2.0f : 1.0f;
     return {path.stepX.getGlobalFrame(1.0f), path.stepY.getGlobalFrame(1.0f), alpha};
 }
 
-Steps PopSteps(const MenuStepPath& path, float a) {
+Steps PopSteps(const Ui::MenuStepPath& path, float a) {
     if (a <= 1.0f) return {path.stepX.getGlobalFrame(0.0f), path.stepY.getGlobalFrame(0.0f), 1.0f - a};
     if (a <= 2.0f) return {path.stepX.getGlobalFrame(a - 1.0f), path.stepY.getGlobalFrame(0.0f), 0.0f};
     if (a < 3.0f) return {path.stepX.getGlobalFrame(1.0f), path.stepY.getGlobalFrame(a - 2.0f), 0.0f};
@@ -77,7 +77,7 @@ MenuPushSlider::MenuPushSlider(Layer* layer, bool push) : IController("MenuPushS
 }
 
 void MenuPushSlider::Start(bool push) {
-    BuildMenuStepPath(true, _steps);
+    Ui::BuildMenuStepPath(true, _steps);
     if (push) Core::mainScreen.pushLayer(_layer);
     _menu->AcceptMessage(Message("SetStepX", ToString(_steps.stepX.getGlobalFrame(0.0f))));
     _menu->AcceptMessage(Message("SetStepY", ToString(_steps.stepY.getGlobalFrame(0.0f))));
@@ -107,7 +107,7 @@ MenuPopSlider::MenuPopSlider(VariableSet& settings) : IController("MenuPopSlider
         return;
     }
     WidgetObserver::ClearLayer();
-    BuildMenuStepPath(false, _steps);
+    Ui::BuildMenuStepPath(false, _steps);
     if (Layer* background = Core::guiManager.getLayer("MainMenuFon")) {
         if (Widget* fon = background->getWidget("MainMenuFon")) fon->AcceptMessage(Message("NaDno"));
     }

@@ -29,7 +29,7 @@ private:
 
     Layer* _layer = nullptr;
     Widget* _menu = nullptr;
-    MenuStepPath _steps;
+    Ui::MenuStepPath _steps;
     bool _broken = false;
 };
 
@@ -46,7 +46,7 @@ private:
     Layer* _layer = nullptr;
     bool _needPopLayer = false;
     Widget* _menu = nullptr;
-    MenuStepPath _steps;
+    Ui::MenuStepPath _steps;
     bool _broken = false;
     bool _finished = false;
 };

@@ -4,6 +4,8 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
+namespace Ui {
+
 namespace {
 
 void Check(bool ok, const char* expression, int line) {
@@ -48,3 +50,5 @@ void CheckNinePatchGeometry(const RectangleTexture* texture, const Borders& fixe
     Check(indent.right >= 0, "_indent.right >= 0", __LINE__);
     Check(indent.top >= 0, "_indent.top >= 0", __LINE__);
 }
+
+}  // namespace Ui

@@ -4,6 +4,8 @@
 
 class RectangleTexture;
 
+namespace Ui {
+
 // The four border sizes of a framed window picture (or the text margins inside it).
 struct Borders {
     int left = 0;
@@ -20,3 +22,5 @@ void DrawNinePatch(const RectangleTexture& texture, const Borders& fixed, const 
 // and the margins must not be negative. A missing picture was reported by its
 // lookup and is not checked again.
 void CheckNinePatchGeometry(const RectangleTexture* texture, const Borders& fixed, const Borders& indent);
+
+}  // namespace Ui

@@ -75,7 +75,7 @@ bool Slider::MouseDown(const Point& p) {
             return false;
         }
     }
-    if (cursorSet) cursorSet->ShowPress();
+    if (Core::cursorSet) Core::cursorSet->ShowPress();
     Sound::soundSystem.PlaySample("SliderClick");
     return true;
 }
@@ -84,13 +84,13 @@ void Slider::MouseMove(const Point& p) {
     const int trackX = _x + _handleOffset.x;
     const int hy = _y + _handleOffset.y;
     if (_dragging) {
-        if (cursorSet) cursorSet->ShowPress();
+        if (Core::cursorSet) Core::cursorSet->ShowPress();
         _pos = _dragStartPos + (p.x - _dragStartMouse.x);
         if (_pos > _range) _pos = _range;
         if (_pos < 1) _pos = 0;
         Report("");
     } else if (Between(trackX + 7, p.x, trackX + 7 + _range + 14) && Between(hy, p.y, hy + _handleRect.height)) {
-        if (cursorSet) cursorSet->ShowActive();
+        if (Core::cursorSet) Core::cursorSet->ShowActive();
     }
     if (_parent) MoveTo(_parent->_x + _relX, _parent->_y + _relY);
 }

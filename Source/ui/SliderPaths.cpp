@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+namespace Ui {
+
 namespace {
 
 struct PathKeys {
@@ -75,3 +77,5 @@ void BuildMenuStepPath(bool in, MenuStepPath& path) {
         Fill(path.stepY, {0, 30, 120, 500});
     }
 }
+
+}  // namespace Ui

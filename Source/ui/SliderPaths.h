@@ -2,6 +2,8 @@
 
 #include "core/Spline.h"
 
+namespace Ui {
+
 // The curves along which the sliders move whole layers: position and angle
 // (degrees about the screen centre) over the slide's progress t in 0..1.
 struct LayerPath {
@@ -35,3 +37,5 @@ struct MenuStepPath {
 
 // In: the menu comes in (400/500 down to 0); out: it goes (0 up to 400/500).
 void BuildMenuStepPath(bool in, MenuStepPath& path);
+
+}  // namespace Ui

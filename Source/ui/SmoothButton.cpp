@@ -130,7 +130,7 @@ bool SmoothButton::MouseDown(const Point& p) {
         ChangeTo(_texPressed, _fontPressed, kPressedScale);
     }
     bool taken = Widget::MouseDown(p);
-    if (!_isActive && taken && cursorSet) cursorSet->Reset();
+    if (!_isActive && taken && Core::cursorSet) Core::cursorSet->Reset();
     return taken;
 }
 
@@ -139,7 +139,7 @@ void SmoothButton::MouseMove(const Point& p) {
     Widget::MouseMove(p);
     if (!_changer) return;
     if (!_isActive) {
-        if (_mouseOver && cursorSet) cursorSet->Reset();
+        if (_mouseOver && Core::cursorSet) Core::cursorSet->Reset();
         ChangeTo(_texDeactive, _fontNormal, 1.0f);
         return;
     }

@@ -5,9 +5,9 @@
 
 #include "core/Log.h"
 #include "sound/SoundSystem.h"
-#include "ui/UiHooks.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "state/ISpyConstants.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 #include "ui/TextureLookup.h"
@@ -38,17 +38,17 @@ ToolTip::ToolTip(const std::string& text, const std::string& windowTextureId, co
       _wrapWidth(width) {
     _centreX = _anchor.x + (_leftOffset.x + _rightOffset.x) / 2;
     if (_shadeTex) _shadeTex->_addressMode = 1;
-    _showDelay = Ui::CommonConstant("TooltipShowDelayDefault", kDefaultShowDelay);
+    _showDelay = ISpyConstants::GetCommon().GetFloat("TooltipShowDelayDefault", kDefaultShowDelay);
     if (windowTextureId == "#HintWindow") {
-        _fixed = Borders{26, 25, 25, 18};
-        _indent = Borders{21, 21, 20, 18};
+        _fixed = Ui::Borders{26, 25, 25, 18};
+        _indent = Ui::Borders{21, 21, 20, 18};
     } else if (windowTextureId == "#ArtefactTooltip") {
-        _fixed = Borders{50, 25, 46, 17};
-        _indent = Borders{45, 17, 19, 17};
+        _fixed = Ui::Borders{50, 25, 46, 17};
+        _indent = Ui::Borders{45, 17, 19, 17};
     } else {
         Assert(false);
     }
-    CheckNinePatchGeometry(_windowTex, _fixed, _indent);
+    Ui::CheckNinePatchGeometry(_windowTex, _fixed, _indent);
     Assert(_indent.left + _indent.right < _width);
     Format(text);
     if (popIn) {
@@ -202,11 +202,11 @@ void ToolTip::Draw() {
         render.Translate(static_cast<float>(shadeOffset.x), static_cast<float>(shadeOffset.y), 0.0f);
         render.SetBlendMode(RenderDevice::BLEND_NORMAL);
         if (_shadeTex) Texture::Bind(_shadeTex);
-        DrawNinePatch(*_windowTex, _fixed, _targetRect);
+        Ui::DrawNinePatch(*_windowTex, _fixed, _targetRect);
         render.PopMatrix();
         _windowTex->_addressMode = 1;
         Texture::Bind(_windowTex);
-        DrawNinePatch(*_windowTex, _fixed, _targetRect);
+        Ui::DrawNinePatch(*_windowTex, _fixed, _targetRect);
     }
 
     int tx = x + (_indent.left + _targetRect.width - _indent.right) / 2;

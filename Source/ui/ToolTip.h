@@ -45,7 +45,7 @@ public:
     bool IsFading() const { return _fading; }
     bool IsDelaying() const { return _delaying; }
     const Rect& TargetRect() const { return _targetRect; }
-    const Borders& Fixed() const { return _fixed; }
+    const Ui::Borders& Fixed() const { return _fixed; }
 
     // What owners read and adjust directly, as their screens need.
     float _alpha = 0.0f;
@@ -55,7 +55,7 @@ public:
     Point _leftOffset;
     Point _rightOffset;
     int _centreX = 0;
-    Borders _indent;
+    Ui::Borders _indent;
     float _showDelay = 0.15f;
     float _hideDelay = 0.0f;
     int _extraHeight = 0;
@@ -79,7 +79,7 @@ private:
     float _fadeClock = 0.0f;
     bool _fading = false;
     bool _shown = false;
-    Borders _fixed;
+    Ui::Borders _fixed;
     RectangleTexture* _windowTex = nullptr;
     RectangleTexture* _shadeTex = nullptr;
     Rect _targetRect{-1, -1, -1, -1};

@@ -178,12 +178,12 @@ void TutorialWindow::Draw() {
         render.PushColor(Color(0, 0, 0, 255));
         render.PushAlpha(0.75f);
         render.Translate(kShadowOffset._x, kShadowOffset._y, 0.0f);
-        DrawNinePatch(*_windowTex, _fixed, frame);
+        Ui::DrawNinePatch(*_windowTex, _fixed, frame);
         render.Translate(-kShadowOffset._x, -kShadowOffset._y, 0.0f);
         render.PopAlpha();
         render.PopColor();
         Texture::Bind(_windowTex);
-        DrawNinePatch(*_windowTex, _fixed, frame);
+        Ui::DrawNinePatch(*_windowTex, _fixed, frame);
     }
     if (_text) render.DrawText(_textOffset, *_text, 1, 2);
     if (_hasTapLine && _tapText) render.DrawText(_tapOffset, *_tapText, 1, 2);

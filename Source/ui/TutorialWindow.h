@@ -79,8 +79,8 @@ private:
     bool _hasTapLine = true;
     float _arrowAngle = 0.0f;
     std::vector<FPoint> _path;
-    Borders _fixed{26, 25, 20, 20};
-    Borders _indent{23, 21, 20, 34};
+    Ui::Borders _fixed{26, 25, 20, 20};
+    Ui::Borders _indent{23, 21, 20, 34};
     int _tapGap = 10;
     Text* _tapText = nullptr;
     Point _textOffset;

@@ -26,7 +26,7 @@ bool Widget::MouseDown(const Point& p) {
         _dragging = true;
         _dragStartMouse = p;
         _dragStartPosition = Point(_x, _y);
-        if (cursorSet) cursorSet->ShowPress();
+        if (Core::cursorSet) Core::cursorSet->ShowPress();
         return true;
     }
     return false;
@@ -73,7 +73,7 @@ void Widget::MouseMove(const Point& p) {
     }
 
     if (HitTest(p)) {
-        if (((!_static && _hoverCursor) || (!_hoverCursor && _dragging)) && cursorSet) cursorSet->ShowActive();
+        if (((!_static && _hoverCursor) || (!_hoverCursor && _dragging)) && Core::cursorSet) Core::cursorSet->ShowActive();
         _mouseOver = true;
     } else {
         _mouseOver = false;

@@ -9,8 +9,8 @@
 #include "app/Registration.h"
 #include "core/LoadingProgress.h"
 #include "core/LuaState.h"
-#include "fx/GameView.h"
 #include "state/GameInfo.h"
+#include "ui/EditBox.h"
 #include "ui/UiHooks.h"
 
 namespace {
@@ -23,14 +23,14 @@ struct UnplugCase {
 TEST(ProgramSeams, EachHookTakenAwayIsNamedUntilInstalledAgain) {
     InstallProgramSeams();
     const std::vector<std::string> before = MissingProgramSeams();
-    for (const char* installedHere : {"pause question of the screen", "game view of the rain",
+    for (const char* installedHere : {"pause question of the screen", "shift key of the edit boxes",
                                       "Lua API of the game", "frame start of the controllers",
                                       "loading screen of the loaders"}) {
         EXPECT_EQ(std::count(before.begin(), before.end(), installedHere), 0) << installedHere;
     }
     const UnplugCase cases[] = {
         {"pause question of the screen", [] { Ui::SetPausedQuery(nullptr); }},
-        {"game view of the rain", [] { Fx::SetGameView(nullptr); }},
+        {"shift key of the edit boxes", [] { GUI::EditBox::SetShiftQuery(nullptr); }},
         {"Lua API of the game", [] { SetLuaApiRegistration(nullptr); }},
         {"loading screen of the loaders", [] { SetLoadingProgressView(nullptr); }},
     };

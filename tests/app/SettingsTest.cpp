@@ -50,7 +50,7 @@ TEST(ParseSettingsLine, AcceptsPairsAndRejectsTheRest) {
 TEST(SettingsFile, FirstPairOfAKeyWinsAndWindowsLineEndsAreRead) {
     TempDir dir;
     WriteFile(dir / "settings.ini", "[main]\r\nfullscreen=1\r\nfullscreen=0\r\nnumOfSplashes=2\r\n\r\nbogus\r\n");
-    auto pairs = ReadSettingsFile(dir / "settings.ini");
+    auto pairs = App::ReadSettingsFile(dir / "settings.ini");
     ASSERT_EQ(pairs.size(), 2u);
     EXPECT_EQ(pairs["fullscreen"], "1");
     EXPECT_EQ(pairs["numOfSplashes"], "2");
@@ -58,9 +58,9 @@ TEST(SettingsFile, FirstPairOfAKeyWinsAndWindowsLineEndsAreRead) {
 
 TEST(SettingsFile, MissingFileGivesTheDefaults) {
     TempDir dir;
-    auto pairs = ReadSettingsFile(dir / "settings.ini");
+    auto pairs = App::ReadSettingsFile(dir / "settings.ini");
     EXPECT_TRUE(pairs.empty());
-    StartSettings s = InterpretSettings(pairs);
+    App::StartSettings s = App::InterpretSettings(pairs);
     EXPECT_FALSE(s.hasPath);
     EXPECT_FALSE(s.fullscreen);
     EXPECT_EQ(s.numOfSplashes, 0);
@@ -71,7 +71,7 @@ TEST(SettingsFile, MissingFileGivesTheDefaults) {
 }
 
 TEST(SettingsFile, EveryKeyReachesItsSetting) {
-    StartSettings s = InterpretSettings({{"path", "data"},
+    App::StartSettings s = App::InterpretSettings({{"path", "data"},
                                          {"fullscreen", "true"},
                                          {"numOfSplashes", "4 pictures"},
                                          {"useComressedData", "1"},
@@ -90,16 +90,16 @@ TEST(SettingsFile, EveryKeyReachesItsSetting) {
 }
 
 TEST(SettingsValues, TruthAndNumbers) {
-    EXPECT_TRUE(SettingIsTrue("true"));
-    EXPECT_TRUE(SettingIsTrue("1"));
-    EXPECT_FALSE(SettingIsTrue("TRUE"));
-    EXPECT_FALSE(SettingIsTrue("True"));
-    EXPECT_FALSE(SettingIsTrue("yes"));
-    EXPECT_FALSE(SettingIsTrue("1 "));
-    EXPECT_EQ(SettingNumber("12"), 12);
-    EXPECT_EQ(SettingNumber("3x"), 3);
-    EXPECT_EQ(SettingNumber("x3"), 0);
-    EXPECT_EQ(SettingNumber("-2"), -2);
+    EXPECT_TRUE(App::SettingIsTrue("true"));
+    EXPECT_TRUE(App::SettingIsTrue("1"));
+    EXPECT_FALSE(App::SettingIsTrue("TRUE"));
+    EXPECT_FALSE(App::SettingIsTrue("True"));
+    EXPECT_FALSE(App::SettingIsTrue("yes"));
+    EXPECT_FALSE(App::SettingIsTrue("1 "));
+    EXPECT_EQ(App::SettingNumber("12"), 12);
+    EXPECT_EQ(App::SettingNumber("3x"), 3);
+    EXPECT_EQ(App::SettingNumber("x3"), 0);
+    EXPECT_EQ(App::SettingNumber("-2"), -2);
 }
 
 struct FolderCase {
@@ -123,9 +123,9 @@ const FolderCase kFolders[] = {
 
 TEST(WorkingFolder, StaysBelowTheProgramFolder) {
     for (const FolderCase& c : kFolders) {
-        EXPECT_EQ(WorkingFolderBelow("/game", c.value), c.folder) << c.value;
+        EXPECT_EQ(App::WorkingFolderBelow("/game", c.value), c.folder) << c.value;
     }
-    EXPECT_EQ(WorkingFolderBelow("/game/", "data"), "/game/data");
+    EXPECT_EQ(App::WorkingFolderBelow("/game/", "data"), "/game/data");
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ TEST(WorkingFolder, StaysBelowTheProgramFolder) {
 // The file the game ships with: its notes are no settings, and every setting line counts as it reads.
 TEST(SettingsFile, TheShippedFileGivesTheValuesItShows) {
     const std::string path = std::string(ORVANDEL_SOURCE_DIR) + "/data/settings.ini";
-    auto pairs = ReadSettingsFile(path);
+    auto pairs = App::ReadSettingsFile(path);
     std::map<std::string, std::string> shown;
     std::istringstream lines(ReadFile(path));
     std::string line;
@@ -148,7 +148,7 @@ TEST(SettingsFile, TheShippedFileGivesTheValuesItShows) {
     }
     EXPECT_EQ(pairs, shown);
 
-    StartSettings s = InterpretSettings(pairs);
+    App::StartSettings s = App::InterpretSettings(pairs);
     EXPECT_TRUE(s.verticalSync);
     EXPECT_FALSE(s.fullscreen);
     EXPECT_FALSE(s.reCreateLog);

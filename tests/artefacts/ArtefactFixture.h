@@ -11,14 +11,22 @@
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/Geometry.h"
+#include "state/ISpyConstants.h"
 
 // A working folder of its own (the catalogue's pictures are read from there), the log in a file of its own so
 // that reports can be counted, and a render device that records instead of drawing.
 struct ArtefactFixture : ::testing::Test {
     testing_support::TempDir dir;
     testing_support::ScopedWorkingDir work{dir.Path()};
-    ReportLog log;
+    testing_support::ReportLog log;
     testing_support::RecordingRenderDevice device;
+
+    // The shared constants are read from this test's folder.
+    ArtefactFixture() {
+        testing_support::CopyFixture("GameplayConst.xml", dir.Path());
+        ISpyConstants::ReleaseCommon();
+    }
+    ~ArtefactFixture() override { ISpyConstants::ReleaseCommon(); }
 
     // An opaque picture of that size at a path below the working folder.
     void WritePicture(const std::string& path, int width, int height) {

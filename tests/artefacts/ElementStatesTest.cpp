@@ -8,7 +8,7 @@
 namespace {
 
 struct ElementStatesTest : ::testing::Test {
-    ReportLog log;
+    testing_support::ReportLog log;
     Artefacts catalogue;
     Artefact* three = nullptr;
     Artefact* none = nullptr;

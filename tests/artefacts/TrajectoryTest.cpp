@@ -10,7 +10,7 @@
 namespace {
 
 TEST(Trajectory, StartsAtTheStartWithFullSizeAndNoLift) {
-    ReportLog log;
+    testing_support::ReportLog log;
     RandomSeed(7);
     ArtefactTrajectory flight(Point(300, 500), Point(700, 200), 0.4f);
     EXPECT_EQ(flight.GetState(), ArtefactTrajectory::STATE_WAITING);
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Flight, TrajectoryTimes,
                                            TimeCase{1.28f, 0.5f, 0.52f}));
 
 TEST(Trajectory, ArrivesAtTheFlyTimeAndThenAnswersNothing) {
-    ReportLog log;
+    testing_support::ReportLog log;
     ArtefactTrajectory flight(Point(300, 500), Point(700, 200), 0.4f);
     const FPoint late = flight.GetPosition(1.59f);
     EXPECT_NEAR(late._x, 700.0f, 2.0f);

@@ -24,7 +24,7 @@ class ColorFromString : public ::testing::TestWithParam<StringCase> {};
 
 TEST_P(ColorFromString, ReadsHashAndSixHexDigits) {
     const StringCase& c = GetParam();
-    ReportLog log;
+    testing_support::ReportLog log;
     Color color = Color::FromString(c.text);
     EXPECT_EQ(color, c.expected) << c.text;
     EXPECT_EQ(log.Count("value.length() == 7"), c.lengthReports);
@@ -77,7 +77,7 @@ class ColorFromXml : public ::testing::TestWithParam<XmlCase> {};
 
 TEST_P(ColorFromXml, ReadsChannelAttributes) {
     const XmlCase& c = GetParam();
-    ReportLog log;
+    testing_support::ReportLog log;
     XmlText xml(c.xml);
     Color color = Color::FromXml(xml.Root());
     EXPECT_EQ(color, c.expected) << c.xml;

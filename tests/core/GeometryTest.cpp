@@ -24,7 +24,7 @@ void PrintTo(const PointCase& c, std::ostream* os) { *os << c.xml; }
 class PointFromXml : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(PointFromXml, ReadsCoordinatesAndReportsEachUnreadableOne) {
-    ReportLog log;
+    testing_support::ReportLog log;
     XmlText xml(GetParam().xml);
     Point p(xml.Root());
     EXPECT_EQ(p, GetParam().expected);
@@ -52,7 +52,7 @@ void PrintTo(const RectCase& c, std::ostream* os) { *os << c.xml; }
 class RectFromXml : public ::testing::TestWithParam<RectCase> {};
 
 TEST_P(RectFromXml, ReadsFourFieldsEachLikeAPointCoordinate) {
-    ReportLog log;
+    testing_support::ReportLog log;
     XmlText xml(GetParam().xml);
     Rect r(xml.Root());
     EXPECT_EQ(r, GetParam().expected);
@@ -77,7 +77,7 @@ TEST(FPointRange, EveryConstructionChecksAndKeepsTheValue) {
         {nan, 1.0f, 1, 0},                 {-4.0e7f, 4.0e7f, 1, 1},
     };
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         FPoint p(c.x, c.y);
         EXPECT_EQ(log.Count(kXRange), c.xReports) << c.x << "," << c.y;
         EXPECT_EQ(log.Count(kYRange), c.yReports) << c.x << "," << c.y;
@@ -89,7 +89,7 @@ TEST(FPointRange, EveryConstructionChecksAndKeepsTheValue) {
 }
 
 TEST(FPointRange, ResultsOfArithmeticAreCheckedToo) {
-    ReportLog log;
+    testing_support::ReportLog log;
     FPoint big(10000000.0f, 0.0f);
     FPoint sum = big + big;
     EXPECT_EQ(log.Count(kXRange), 1);
@@ -103,7 +103,7 @@ TEST(FPointRange, ResultsOfArithmeticAreCheckedToo) {
 }
 
 TEST(FPointArithmetic, IntConstructorSumAndDifference) {
-    ReportLog log;
+    testing_support::ReportLog log;
     FPoint a(3, -4);
     EXPECT_EQ(a._x, 3.0f);
     EXPECT_EQ(a._y, -4.0f);
@@ -120,7 +120,7 @@ TEST(FPointArithmetic, IntConstructorSumAndDifference) {
 }
 
 TEST(FPointArithmetic, DivisionMultipliesByTheReciprocal) {
-    ReportLog log;
+    testing_support::ReportLog log;
     FPoint p = FPoint(3.0f, -6.0f) / 3.0f;
     // 3 * (1/3) in float is exactly 1, which a true division would give as well; 1/3 of 0.3 shows the method.
     EXPECT_EQ(p._x, 3.0f * (1.0f / 3.0f));
@@ -131,7 +131,7 @@ TEST(FPointArithmetic, DivisionMultipliesByTheReciprocal) {
 }
 
 TEST(FPointArithmetic, DivisionByZeroIsReportedAndTheResultCheckedAgain) {
-    ReportLog log;
+    testing_support::ReportLog log;
     FPoint p = FPoint(1.0f, 0.0f) / 0.0f;
     EXPECT_EQ(log.Count("scale != 0"), 1);
     EXPECT_TRUE(std::isinf(p._x));
@@ -154,7 +154,7 @@ TEST(FPointToPoint, RoundsHalvesAwayFromZero) {
 }
 
 TEST(FPointToPoint, OutOfRangeIsReportedAndStillGivesAnInt) {
-    ReportLog log;
+    testing_support::ReportLog log;
     FPoint p(0.0f, 0.0f);
     p._x = 1.0e30f;
     p._y = std::numeric_limits<float>::quiet_NaN();

@@ -21,7 +21,7 @@ TEST(Hermite, EndsAreTheKeysAndSlopesTheTangents) {
 }
 
 TEST(Hermite, PointFormIsCheckedForRange) {
-    ReportLog log;
+    testing_support::ReportLog log;
     FPoint p = Hermite(FPoint(0.0f, 0.0f), FPoint(1.0e7f, 2.0f), FPoint(0.0f, 0.0f), FPoint(0.0f, 0.0f), 1.0f);
     EXPECT_EQ(p._x, 1.0e7f);
     EXPECT_EQ(log.Total(), 0);
@@ -30,7 +30,7 @@ TEST(Hermite, PointFormIsCheckedForRange) {
 }
 
 TEST(Ease, SpeedsUpRunsEvenlyAndSlowsDown) {
-    ReportLog log;
+    testing_support::ReportLog log;
     EXPECT_FLOAT_EQ(ease(0.5f, 0.2f, 0.2f), 0.5f);
     EXPECT_FLOAT_EQ(ease(0.1f, 0.2f, 0.2f), 0.03125f);
     EXPECT_FLOAT_EQ(ease(0.0f, 0.2f, 0.2f), 0.0f);
@@ -54,7 +54,7 @@ TEST(Ease, ReportsEachBadArgumentAndStillAnswers) {
         {0.5f, 0.2f, 1.2f, "0.0f <= b && b <= 1.0f"},
     };
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         float v = ease(c.t, c.a, c.b);
         EXPECT_EQ(log.Count(c.expression), 1) << c.expression;
         EXPECT_FALSE(std::isnan(v)) << c.expression;

@@ -33,7 +33,7 @@ TEST(IntToString, WritesCanonicalImages) {
 }
 
 TEST(IntParse, ReadsEveryCanonicalImage) {
-    ReportLog log;
+    testing_support::ReportLog log;
     for (int v : {0, 42, -42, 9, -9, 10, -10, 2147483647, Int::MIN_VALUE, 1000000}) {
         EXPECT_EQ(Int::Parse(ToString(v)), v);
     }
@@ -59,7 +59,7 @@ TEST(IntParse, ReportsEveryOtherImage) {
         {"-2147483649", "value >= (MIN_VALUE + d) / 10"},
     };
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         Int::Parse(c.image);
         EXPECT_EQ(log.Count(c.expression), 1) << '"' << c.image << '"';
         EXPECT_GE(log.Count("image == ToString(value)"), 1) << '"' << c.image << '"';
@@ -76,7 +76,7 @@ TEST(FloatToString, WritesEightCharacterImages) {
         {-1.5f, "-1.500000"},     {2.5f, "2.500000"},         {123.456f, "123.4560"}, {123456.7f, "123456.7"},
         {-0.25f, "-0.250000"},    {999999.9f, "999999.8"} /* 999999.875: cut, not rounded */,    {0.000001f, "0.000001"},
     };
-    ReportLog log;
+    testing_support::ReportLog log;
     for (const Case& c : cases) EXPECT_EQ(ToString(c.value), c.image) << c.value;
     EXPECT_EQ(log.Total(), 0);
 }
@@ -93,7 +93,7 @@ TEST(FloatToString, OutOfRangeIsReported) {
         {1.0e-8f, "answer != \"0.000000\""},
     };
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         ToString(c.value);
         EXPECT_EQ(log.Count(c.expression), 1) << c.value;
     }
@@ -104,7 +104,7 @@ TEST(FloatToString, FarOutOfRangeNeverOverflowsTheImageBuffer) {
                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN(), FLT_MIN, std::numeric_limits<float>::denorm_min()};
     for (float v : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         std::string image = ToString(v);
         EXPECT_GE(log.Count("value < 1000000.0f") + log.Count("value > 0.0000001f"), 1) << v;
         EXPECT_LE(image.size(), 9u) << v;
@@ -130,7 +130,7 @@ TEST(FloatParse, ReadsFixedImages) {
     };
     const Case cases[] = {{"1.0", 1.0f},        {"0.5", 0.5f},           {"-2.25", -2.25f},
                           {"123.4560", 123.456f}, {"0.000000", 0.0f},     {"999999.9", 999999.9f}};
-    ReportLog log;
+    testing_support::ReportLog log;
     for (const Case& c : cases) EXPECT_EQ(Float::Parse(c.image), c.value) << c.image;
     // Every image the writer makes reads back without a report, to a value with the same image.
     for (float v : {0.5f, -1.5f, 123.456f, 123456.7f, 0.001f, -77.125f, 0.000002f}) {
@@ -158,7 +158,7 @@ TEST(FloatParse, ReportsMalformedFixedImages) {
         {"-0.0", "answer != 0.0f", 0.0f},
     };
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         float value = Float::Parse(c.image);
         EXPECT_EQ(log.Count(c.expression), 1) << '"' << c.image << '"';
         EXPECT_EQ(value, c.value) << '"' << c.image << '"';
@@ -166,7 +166,7 @@ TEST(FloatParse, ReportsMalformedFixedImages) {
 }
 
 TEST(FloatParse, ExactFormRestoresTheBits) {
-    ReportLog log;
+    testing_support::ReportLog log;
     for (float v : {0.1f, -3.3e-20f, 1.0e30f, 123.456f, FLT_MIN}) {
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
@@ -183,7 +183,7 @@ TEST(FloatParse, ExactFormRestoresTheBits) {
 }
 
 TEST(ParseHex, ReadsBothCasesAndReportsOverflowAndJunk) {
-    ReportLog log;
+    testing_support::ReportLog log;
     EXPECT_EQ(ParseHex("FF"), 255u);
     EXPECT_EQ(ParseHex("ff"), 255u);
     EXPECT_EQ(ParseHex("0"), 0u);
@@ -216,7 +216,7 @@ TEST(Rounding, HalvesAwayFromZeroFloorAndClampsToInt) {
 }
 
 TEST(SignAndAbs, ReportTheValuesTheyCannotAnswer) {
-    ReportLog log;
+    testing_support::ReportLog log;
     EXPECT_EQ(Sign(-3.0f), -1);
     EXPECT_EQ(Sign(0.0f), 0);
     EXPECT_EQ(Sign(-0.0f), 0);
@@ -272,7 +272,7 @@ TEST(BoolTexts, TrueAndStrictParse) {
     for (const char* t : {"true", "1"}) EXPECT_TRUE(StringIsTrue(t)) << t;
     for (const char* t : {"True", "TRUE", "yes", "0", "", "true "}) EXPECT_FALSE(StringIsTrue(t)) << t;
 
-    ReportLog log;
+    testing_support::ReportLog log;
     EXPECT_TRUE(ParseBool("true"));
     EXPECT_FALSE(ParseBool("false"));
     EXPECT_EQ(log.Total(), 0);

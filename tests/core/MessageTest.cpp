@@ -77,7 +77,7 @@ TEST(VariableSet, GetterOfAnotherKindThrowsBadGetWithItsText) {
 }
 
 TEST(VariableSet, GetterOfMissingNameReportsAndGivesEmptyValue) {
-    ReportLog log;
+    testing_support::ReportLog log;
     VariableSet set;
     set.setInt("Speed", 3);
     int asked = 0;
@@ -205,7 +205,7 @@ TEST_F(QueueFixture, QueuedCopyIsIndependentOfTheSender) {
 }
 
 TEST_F(QueueFixture, PopOnEmptyIsReportedAndGivesAnEmptyMessage) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Message m = queue.PopMessage();
     EXPECT_EQ(log.Count("!_messages.empty()"), 1);
     EXPECT_EQ(m.getPublisher(), "");

@@ -62,7 +62,7 @@ TEST(SplinePath, UncalculatedGradientsEqualTheKeys) {
 }
 
 TEST(SplinePath, EmptyCurveReportsAndGivesZero) {
-    ReportLog log;
+    testing_support::ReportLog log;
     SplinePath<float> s;
     EXPECT_EQ(s.getGlobalFrame(0.5f), 0.0f);
     EXPECT_EQ(s.getFrame(0, 0.5f), 0.0f);
@@ -74,7 +74,7 @@ TEST(SplinePath, EmptyCurveReportsAndGivesZero) {
 }
 
 TEST(SplinePath, OneKeyIsConstantForAnyTimeOrSector) {
-    ReportLog log;
+    testing_support::ReportLog log;
     SplinePath<float> s = Keys({3});
     s.CalculateGradient(false);
     for (float t : {-5.0f, 0.0f, 0.5f, 1.0f, 9.0f}) EXPECT_EQ(s.getGlobalFrame(t), 3.0f) << t;
@@ -92,7 +92,7 @@ TEST(SplinePath, SectorOutsideTheKeysIsReportedAndTheNearestUsed) {
     };
     const Case cases[] = {{-1, 0}, {-1000000, 0}, {2, 1}, {7, 1}, {Int::MAX_VALUE, 1}};
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         EXPECT_EQ(s.getFrame(c.sector, 0.3f), s.getFrame(c.used, 0.3f)) << c.sector;
         EXPECT_EQ(s.getGradient(c.sector, 0.3f), s.getGradient(c.used, 0.3f)) << c.sector;
         EXPECT_EQ(log.Count("0 <= sector && sector < sectors"), 2) << c.sector;
@@ -206,7 +206,7 @@ TEST(TimeSpline, KeysThatShareATimeGiveNumbersNotInfinities) {
 }
 
 TEST(TimeSpline, FewerThanTwoKeysStayInside) {
-    ReportLog log;
+    testing_support::ReportLog log;
     TimeSpline s;
     EXPECT_EQ(s.getValue(0.5f), 0.0f);
     s.Keys().push_back({7.0f, 7.0f, 1.0f, 0.0f, 0.0f});

@@ -64,7 +64,7 @@ TEST(XmlStringAttribute, TakesTheTextItselfAndMatchesNamesExactly) {
 }
 
 TEST(XmlRequiredAttribute, ReadsPresentAttributesSilently) {
-    ReportLog log;
+    testing_support::ReportLog log;
     XmlText xml(kElement);
     int i = 5;
     float f = 5.0f;
@@ -78,7 +78,7 @@ TEST(XmlRequiredAttribute, ReadsPresentAttributesSilently) {
 }
 
 TEST(XmlRequiredAttribute, MissingIsLoggedAndGivesZero) {
-    ReportLog log;
+    testing_support::ReportLog log;
     XmlText xml(kElement);
     int i = 5;
     float f = 5.0f;

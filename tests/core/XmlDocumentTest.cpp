@@ -170,7 +170,7 @@ TEST(XmlDocument, TheDepthScanStopsPastItsLimit) {
 
 // TinyXML parses nesting by recursion: 300,000 levels overflow the stack.
 TEST(XmlDocument, ADocumentNestedTooDeepIsRefusedAndLoggedOncePerFile) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Xml::TiXmlDocument fits;
     EXPECT_TRUE(ParseXmlDocument(Nested(kMaxXmlDepth), fits, "fits.xml"));
     EXPECT_EQ(TreeDepth(&fits), kMaxXmlDepth);
@@ -197,7 +197,7 @@ TEST(XmlDocument, AKeyMapNestedTooDeepIsBroken) {
     std::string deep = "<KeyMap>";
     for (int i = 0; i < 300000; ++i) deep += "<a>";
     testing_support::WriteFile(dir / "KeyMap.xml", deep);
-    ReportLog log;
+    testing_support::ReportLog log;
     KeyMap keys;
     EXPECT_FALSE(keys.Load(dir / "KeyMap.xml"));
     EXPECT_EQ(testing_support::CountMentions(log.Entries(), "KeyMap.xml nests its elements deeper than"), 1);

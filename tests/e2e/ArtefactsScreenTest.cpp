@@ -25,9 +25,9 @@ using namespace testing_support;
 
 namespace {
 
-ArtefactsDemo* DemoScreen() {
+Gallery::ArtefactsDemo* DemoScreen() {
     Layer* layer = Core::guiManager.getLayer("ArtefactsLayer");
-    return layer ? dynamic_cast<ArtefactsDemo*>(layer->getWidget("GameField")) : nullptr;
+    return layer ? dynamic_cast<Gallery::ArtefactsDemo*>(layer->getWidget("GameField")) : nullptr;
 }
 
 struct Seen {
@@ -42,7 +42,7 @@ struct Seen {
 };
 
 // The slot the row's first artefact flies into.
-ISpyArtefactsAssembled::Slot FirstArtefactsSlot(ArtefactsDemo* screen) {
+ISpyArtefactsAssembled::Slot FirstArtefactsSlot(Gallery::ArtefactsDemo* screen) {
     if (!screen || !screen->Row() || !screen->Panel()) return nullptr;
     auto first = screen->Row()->GetArtefact(0);
     return first && first->GetArtefact() ? screen->Panel()->FindSlotById(first->GetArtefact()->GetId()) : nullptr;
@@ -51,7 +51,7 @@ ISpyArtefactsAssembled::Slot FirstArtefactsSlot(ArtefactsDemo* screen) {
 Seen Look() {
     Seen seen;
     seen.layer = ScreenLayerNames().back();
-    ArtefactsDemo* screen = DemoScreen();
+    Gallery::ArtefactsDemo* screen = DemoScreen();
     if (!screen || !screen->Row() || !screen->Panel()) return seen;
     if (auto first = screen->Row()->GetArtefact(0)) {
         seen.rowState = first->GetState();
@@ -110,7 +110,7 @@ TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPick
     FPoint flightAt(-1000.0f, -1000.0f);
     game.At(495, [&] {
         flying = Look();
-        ArtefactsDemo* screen = DemoScreen();
+        Gallery::ArtefactsDemo* screen = DemoScreen();
         auto first = screen && screen->Row() ? screen->Row()->GetArtefact(0) : nullptr;
         if (first && first->Trajectory()) {
             ArtefactTrajectory path = *first->Trajectory();

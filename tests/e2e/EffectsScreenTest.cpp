@@ -32,7 +32,7 @@ Seen Look() {
     Seen seen;
     seen.layers = ScreenLayerNames();
     Layer* layer = Core::guiManager.getLayer("Effects");
-    auto* stage = layer ? dynamic_cast<EffectsDemo*>(layer->getWidget("Stage")) : nullptr;
+    auto* stage = layer ? dynamic_cast<Gallery::EffectsDemo*>(layer->getWidget("Stage")) : nullptr;
     if (stage) {
         if (auto* effects = dynamic_cast<EffectsContainer*>(stage->_effects.get()))
             for (size_t i = 0; i < effects->Count(); ++i) seen.effects.push_back(effects->At(i)->Name());

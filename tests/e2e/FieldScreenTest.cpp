@@ -29,7 +29,7 @@ struct Seen {
 
 Match3* ShownField() {
     Layer* layer = Core::guiManager.getLayer("FieldShow");
-    auto* demo = layer ? dynamic_cast<FieldEffectsDemo*>(layer->getWidget("Field")) : nullptr;
+    auto* demo = layer ? dynamic_cast<Gallery::FieldEffectsDemo*>(layer->getWidget("Field")) : nullptr;
     return demo ? demo->Field() : nullptr;
 }
 

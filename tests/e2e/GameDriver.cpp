@@ -81,13 +81,13 @@ int GameDriver::Run(int frameLimit) {
     // Every run draws on a device of its own, as every start of the program does.
     RenderDevice device;
     SetTheRenderDevice(&device);
-    ProgramOptions options;
+    App::ProgramOptions options;
     options.args = {_gameFolder + "/orvandel"};
     options.args.insert(options.args.end(), _arguments.begin(), _arguments.end());
     options.programFolder = _gameFolder;
     options.installCrashHandler = false;
     _start = std::chrono::steady_clock::now();
-    int code = RunProgram(options);
+    int code = App::RunProgram(options);
     Application::SetFrameHook(nullptr);
     SetTheRenderDevice(nullptr);
     return code;

@@ -37,7 +37,7 @@ struct Seen {
     bool levelStart = false;
 };
 
-bool Busy(const ToolkitDemo& demo, const std::string& layer) {
+bool Busy(const Gallery::ToolkitDemo& demo, const std::string& layer) {
     std::shared_ptr<ISpyProcessesLayer> found = demo.Processes().GetLayer(layer);
     return found && found->HasProcesses();
 }
@@ -47,7 +47,7 @@ Seen Look() {
     seen.layers = ScreenLayerNames();
     seen.playerLives = gameInfo.getLives();
     Layer* layer = Core::guiManager.getLayer("Toolkit");
-    auto* demo = layer ? dynamic_cast<ToolkitDemo*>(layer->getWidget("Level")) : nullptr;
+    auto* demo = layer ? dynamic_cast<Gallery::ToolkitDemo*>(layer->getWidget("Level")) : nullptr;
     if (!demo) return seen;
     seen.clock = demo->Clock();
     seen.hintReady = demo->Hint().IsReady();

@@ -144,7 +144,7 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
         field->FindMatches();
     });
     // Pressed where the sun glows: the middle of the meter in the bottom panel.
-    const Point sunPixel(FieldPanels::kSunCentreX, 600 - FieldPanels::kSunCentreY);
+    const Point sunPixel(Match3Parts::FieldPanels::kSunCentreX, 600 - Match3Parts::FieldPanels::kSunCentreY);
     game.CaptureAt(kSunFrame + 60);
     game.At(kSunFrame + 60, [&] {
         sunReady = StageField()->IsSunReady();

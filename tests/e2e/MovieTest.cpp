@@ -34,7 +34,7 @@ Moment Look() {
     Moment m;
     m.layers = ScreenLayerNames();
     Layer* layer = Core::guiManager.getLayer("MovieLayer");
-    auto* demo = layer ? dynamic_cast<MovieDemo*>(layer->getWidget("Intro")) : nullptr;
+    auto* demo = layer ? dynamic_cast<Gallery::MovieDemo*>(layer->getWidget("Intro")) : nullptr;
     auto* test = layer ? dynamic_cast<::Test*>(layer->getWidget("DevMovie")) : nullptr;
     if (!demo || !test) return m;
     MoviePlayerControl& player = demo->Player();

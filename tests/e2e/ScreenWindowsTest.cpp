@@ -35,7 +35,7 @@ struct Seen {
 Seen Look() {
     Seen seen;
     seen.layers = ScreenLayerNames();
-    auto* demo = dynamic_cast<ScreenObjectsDemo*>(Core::guiManager.getLayer("Demo")->getWidget("Objects"));
+    auto* demo = dynamic_cast<Gallery::ScreenObjectsDemo*>(Core::guiManager.getLayer("Demo")->getWidget("Objects"));
     auto* train = dynamic_cast<ISpyTrainWindow*>(Core::guiManager.getLayer("DemoTrainLayer")->getWidget("TrainWindow"));
     if (demo) {
         seen.toolTipShown = demo->HandTip().IsShown() && demo->HandTip()._alpha > 0.9f;

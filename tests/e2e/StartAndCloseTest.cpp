@@ -11,7 +11,6 @@
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "app/Registration.h"
-#include "fx/GameView.h"
 #include "fx/PlaneRain.h"
 #include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
@@ -76,7 +75,7 @@ TEST(StartAndClose, TheStartInstallsEveryHookTheFloorsNeed) {
 TEST(StartAndClose, TheGameStateReachesTheRain) {
     float rateAfterLevelStart = 0.0f;
     bool dryAfterLevelStart = false;
-    int viewRainVolume = -1, stateRainVolume = -1;
+    int stateRainVolume = -1;
     bool showered = false;
     float maxIntensity = -1.0f;
 
@@ -103,7 +102,6 @@ TEST(StartAndClose, TheGameStateReachesTheRain) {
     game.At(300, [&] {
         rateAfterLevelStart = ThePlaneRain().Rate();
         dryAfterLevelStart = !ThePlaneRain()._raining;
-        viewRainVolume = Fx::Game().LevelRainVolume();
         stateRainVolume = gameInfo.GetLevelRainVolume();
         // The dry spell is over: the next frame starts a shower.
         ThePlaneRain()._phase = 1.0f;
@@ -122,7 +120,6 @@ TEST(StartAndClose, TheGameStateReachesTheRain) {
     EXPECT_TRUE(dryAfterLevelStart);
     EXPECT_FLOAT_EQ(rateAfterLevelStart, 1.0f / 1000.0f);
     EXPECT_EQ(stateRainVolume, 2);
-    EXPECT_EQ(viewRainVolume, 2) << "the rain reads the level's rain volume";
     EXPECT_TRUE(showered);
     EXPECT_GE(maxIntensity, 0.3625f) << "volume 2 gives a light or a medium shower";
     EXPECT_LT(maxIntensity, 0.675f);

@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
-    ArtefactPanelSections sections;
-    ReadArtefactPanelSectionsFromText(std::string(reinterpret_cast<const char*>(data), size), sections);
+    Match3Parts::ArtefactPanelSections sections;
+    Match3Parts::ReadArtefactPanelSectionsFromText(std::string(reinterpret_cast<const char*>(data), size), sections);
     ISpyEffects effects;
     effects.Add("FlyAssembled");
     {

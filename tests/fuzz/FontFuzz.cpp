@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FontFile file;
         file.spaceSize = 7;
         if (!file.Load("Fuzz", false, scale)) continue;
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         device.AddFont(file);
         device.BindFont("Fuzz");
         device.GetStringWidth(Sample(), "Fuzz");
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         device.DrawString(10, 10, "Ab c", scale, false, 2);
         std::vector<std::string> lines;
         device.WrapString("Fuzz", 100, Sample(), lines);
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
     }
     fuzz::EndInput();
     return 0;

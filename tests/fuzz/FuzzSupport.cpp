@@ -37,7 +37,7 @@ void Stop() {
     Core::controllerManager.FlushPending();
     Core::controllerManager.Update(0.0f);
     Core::resourceManager.Release();
-    FontSet::Instance().Clear();
+    Render::FontSet::Instance().Clear();
     SetTheRenderDevice(nullptr);
     delete g_render;
     g_render = nullptr;
@@ -69,7 +69,7 @@ void Start() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
     g_scratch = pattern;
     // Made before Stop is registered, so that it is destroyed after Stop has run.
-    FontSet::Instance();
+    Render::FontSet::Instance();
     std::atexit(Stop);
     // Whatever a loader writes for the user stays in the scratch folder.
     ::setenv("XDG_DATA_HOME", (g_scratch + "/data").c_str(), 1);

@@ -28,13 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line) && rows.size() < 14;) rows.push_back(line);
     for (const std::string& name : names) {
-        Match3LevelData level;
-        if (!LoadLevelFromText(text, name, pieceCount, level)) continue;
+        Match3Parts::Match3LevelData level;
+        if (!Match3Parts::LoadLevelFromText(text, name, pieceCount, level)) continue;
         const int pictured = size > 1 ? data[1] % 18 : 9;
-        DropKindsWithoutPictures(level, [pictured](int type) { return type < pictured; });
-        CanEverOfferAMove(level);
-        SavedSquare field[Field::WIDTH][Field::HEIGHT];
-        ParseSavedField(rows, level, pieceCount, field);
+        Match3Parts::DropKindsWithoutPictures(level, [pictured](int type) { return type < pictured; });
+        Match3Parts::CanEverOfferAMove(level);
+        Match3Parts::SavedSquare field[Field::WIDTH][Field::HEIGHT];
+        Match3Parts::ParseSavedField(rows, level, pieceCount, field);
     }
     fuzz::EndInput();
     return 0;

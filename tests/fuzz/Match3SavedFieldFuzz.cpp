@@ -36,18 +36,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
-    static Match3LevelData level;
-    static const bool loaded = LoadLevelFromText(kLevel, "L", 12, level);
+    static Match3Parts::Match3LevelData level;
+    static const bool loaded = Match3Parts::LoadLevelFromText(kLevel, "L", 12, level);
     if (!loaded) __builtin_trap();
     std::vector<std::string> rows;
     std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
     for (std::string line; std::getline(lines, line) && rows.size() < 16;) {
         rows.push_back(line);
-        SavedFloat(line, 0.0f);
+        Match3Parts::SavedFloat(line, 0.0f);
     }
-    SavedSquare field[Field::WIDTH][Field::HEIGHT];
+    Match3Parts::SavedSquare field[Field::WIDTH][Field::HEIGHT];
     const int pieceCount = size ? data[size - 1] % 24 : 0;
-    ParseSavedField(rows, level, pieceCount, field);
+    Match3Parts::ParseSavedField(rows, level, pieceCount, field);
     fuzz::EndInput();
     return 0;
 }

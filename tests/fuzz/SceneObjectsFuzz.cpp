@@ -32,7 +32,7 @@ void Visit(const Xml::TiXmlElement* elem, int depth) {
             sound.Lock(true);
             sound.Reset();
         } else if (std::strcmp(e->Value(), "ToolkitDemo") == 0) {
-            ToolkitDemo demo("Level", e);
+            Gallery::ToolkitDemo demo("Level", e);
             for (int frame = 0; frame < 24; ++frame) {
                 demo.Update(0.5f);
                 demo.Draw();

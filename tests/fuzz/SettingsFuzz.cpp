@@ -6,9 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
-    const std::map<std::string, std::string> pairs = ReadSettingsFile(fuzz::WriteInput(data, size, "settings.ini"));
-    const StartSettings settings = InterpretSettings(pairs);
-    if (settings.hasPath) WorkingFolderBelow(fuzz::GameDir(), settings.path);
+    const std::map<std::string, std::string> pairs = App::ReadSettingsFile(fuzz::WriteInput(data, size, "settings.ini"));
+    const App::StartSettings settings = App::InterpretSettings(pairs);
+    if (settings.hasPath) App::WorkingFolderBelow(fuzz::GameDir(), settings.path);
     fuzz::EndInput();
     return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UsersGameExp store;
     for (const char* player : {"Ann", "Bo"}) {
         for (const char* level : {"Level1", "Level2"}) {
-            LevelExp& record = store.Get(player, level);
+            State::LevelExp& record = store.Get(player, level);
             record.Name = level;
             record.Failed = 2;
             record.Win = 1;

@@ -11,10 +11,10 @@
 #include "core/Random.h"
 #include "fx/EffectObserver.h"
 #include "fx/FxModule.h"
-#include "fx/GameView.h"
 #include "fx/ParticleEffect.h"
 #include "fx/ParticleSystem.h"
 #include "platform/gpu/Device.h"
+#include "state/GameInfo.h"
 
 // The effects over a recording device, in a working folder of their own, with the game's generator
 // seeded and every definition, running effect and picture gone before and after each test.
@@ -27,12 +27,10 @@ protected:
         _oldCwd = old;
         ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
         Fx::Shutdown();
-        Fx::SetGameView(nullptr);
         RandomSeed(1234);
     }
     void TearDown() override {
         Fx::Shutdown();
-        Fx::SetGameView(nullptr);
         EXPECT_EQ(::chdir(_oldCwd.c_str()), 0);
         RecordingRender::TearDown();
     }
@@ -65,20 +63,64 @@ private:
     std::string _oldCwd;
 };
 
-// Answers of a game state the test sets.
-struct TestGame : Fx::GameView {
-    int stage = 3;
-    int round = 2;
-    int rainVolume = 3;
-    bool menu = false;
-    bool screensaver = false;
-    bool preview = false;
-    int previewStage = 1;
-    int Stage() const override { return stage; }
-    int Round() const override { return round; }
-    int LevelRainVolume() const override { return rainVolume; }
-    bool MenuBackground() const override { return menu; }
-    bool Screensaver() const override { return screensaver; }
-    bool PreviewSSMode() const override { return preview; }
-    int PreviewStage() const override { return previewStage; }
+// The game state the rain and the titles read, set through the game's own state: a player of its own
+// on a levels list whose slots name one level per round, with the current level's rain volume in the
+// level table. Everything it changed is put back when it goes.
+class TestGame {
+public:
+    explicit TestGame(const std::string& userFolder) {
+        gameInfo.SetFolders(userFolder, userFolder);
+        std::string stage = "<Stage><Levels type=\"Match3\">";
+        for (int round = 1; round <= 12; ++round) stage += "<level id=\"Rain" + std::to_string(round) + "\"/>";
+        stage += "</Levels></Stage>";
+        std::string list = "<LevelsList>";
+        for (int i = 0; i < 9; ++i) list += stage;
+        EXPECT_TRUE(gameInfo.LoadLevelsListFromText(list + "</LevelsList>"));
+        if (gameInfo.isPlayerExist(kPlayer)) gameInfo.DeletePlayer(kPlayer);
+        EXPECT_TRUE(gameInfo.AddNewPlayer(kPlayer));
+        PlayerInfo& player = gameInfo.ActivePlayer();
+        player.level = 1;
+        player.cycle = 1;
+        SetStage(3);
+        SetRound(2);
+        SetRainVolume(3);
+    }
+    ~TestGame() {
+        gameInfo.DeletePlayer(kPlayer);
+        gameInfo.setActivePlayer("");
+        gameInfo.LevelMap().clear();
+        gameInfo.LoadLevelsListFromText("<LevelsList/>");
+        gameInfo.introStormMode = false;
+        gameInfo.setScreensaver(false);
+        gameInfo.setPreviewSSMode(false);
+        gameInfo.SetFolders("", "");
+    }
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
+
+    // The stage keeps the rain volume the test gave the level.
+    void SetStage(int stage) {
+        gameInfo.ActivePlayer().stage = stage;
+        SetRainVolume(_rainVolume);
+    }
+    // The first slot's levels count the rounds from 1.
+    void SetRound(int round) {
+        gameInfo.ActivePlayer().number = round;
+        SetRainVolume(_rainVolume);
+    }
+    void SetRainVolume(int volume) {
+        _rainVolume = volume;
+        gameInfo.LevelMap().clear();
+        Match3LevelParams level;
+        level.name = gameInfo.getLevelFileName();
+        level.rainVolume = std::to_string(volume);
+        gameInfo.LevelMap().push_back(level);
+    }
+    void SetMenu(bool on) { gameInfo.introStormMode = on; }
+    void SetScreensaver(bool on) { gameInfo.setScreensaver(on); }
+    void SetPreview(bool on) { gameInfo.setPreviewSSMode(on); }
+
+private:
+    static constexpr const char* kPlayer = "FxTest";
+    int _rainVolume = 3;
 };

@@ -23,8 +23,7 @@ protected:
         strings["Round"] = "Round";
         _saved = StringResourceTable();
         SetTextResourceTables(&strings, nullptr);
-        game.round = 12;
-        Fx::SetGameView(&game);
+        game.SetRound(12);
         ASSERT_TRUE(LoadEffectsFromText(
             Doc("<Effect name=\"OneWildDot\"><ParticleSystem numOfParticles=\"2\" lifeInitial=\"1\"/></Effect>")));
     }
@@ -39,7 +38,7 @@ protected:
     }
 
     std::map<std::string, std::string> strings;
-    TestGame game;
+    TestGame game{folder.Path()};
 
 private:
     const std::map<std::string, std::string>* _saved = nullptr;

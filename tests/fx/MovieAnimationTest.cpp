@@ -34,7 +34,7 @@ std::vector<int> Shown(int mode, int updates) {
 }
 
 TEST(MovieStepper, EachModeWalksTheFramesItsWay) {
-    ReportLog log;
+    testing_support::ReportLog log;
     EXPECT_EQ(Shown(0, 5), (std::vector<int>{0, 1, 2, 2, 2, 2})) << "once, stopping on the last";
     EXPECT_EQ(Shown(2, 6), (std::vector<int>{0, 1, 2, 1, 0, 0, 0})) << "there and back once";
     EXPECT_EQ(Shown(4, 6), (std::vector<int>{0, 1, 2, 0, 1, 2, 0})) << "round and round";
@@ -72,7 +72,7 @@ TEST(MovieStepper, TheStepTakesTheMeanOfTheLastAndThePresentSpeed) {
 }
 
 TEST(MovieStepper, StopAndStartNeverRewindAndOneFrameNeverMoves) {
-    ReportLog log;
+    testing_support::ReportLog log;
     MoviePlayerVariableSpeedAnimation stepper(&kThreeFrames, 1.0f);
     stepper.SetMode(4);
     stepper.Update(1.0f, 1.0f);
@@ -117,7 +117,7 @@ TEST(MovieFrameFiles, NumbersHaveTheDigitsOfStartPlusCount) {
 }
 
 TEST(MovieSheet, FramesAreCutLeftToRightThenRowsFromTheTop) {
-    ReportLog log;
+    testing_support::ReportLog log;
     // 256 x 64, bottom row first; every pixel names its column and its row counted from the top.
     ImageInfo sheet;
     sheet.width = 256;

@@ -22,11 +22,11 @@ protected:
         ::mkdir((game / "video").c_str(), 0700);
         ::mkdir((game / "font").c_str(), 0700);
         cwd.reset(new test_fonts::ScopedWorkingDir(game.Path()));
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
     }
 
     void TearDown() override {
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         fonts.clear();
         cwd.reset();
         RecordingRender::TearDown();

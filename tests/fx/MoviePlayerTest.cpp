@@ -676,7 +676,7 @@ TEST_F(MovieText, TheSecondFormWrapsFormattedTextToTheObjectsWidth) {
     std::unique_ptr<RectangleTexture> wrapped(resource.CreateTexture(30, 0));
     ASSERT_NE(wrapped, nullptr);
     std::vector<std::string> lines;
-    FontSet::Instance().WrapString("Blocks", 30, "A AA A", lines);
+    Render::FontSet::Instance().WrapString("Blocks", 30, "A AA A", lines);
     ASSERT_GT(lines.size(), 1u);
     ASSERT_EQ(resource.Lines().size(), lines.size());
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(resource.Lines()[i].text, lines[i]);

@@ -68,7 +68,7 @@ TEST(MovieTrack, ValuesAtChosenTimes) {
         {"exactly on an inner key", {{0, 0, false, true}, {5, 6, false, true}, {10, 0, false, true}}, 11, 0.5f, 6.0f},
     };
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         const MoviePlayerSpline spline = Track(c.keys, c.frameCount);
         EXPECT_NEAR(spline.GetValue(c.time), c.expected, 1e-4f) << c.what;
         EXPECT_EQ(log.Total(), 0) << c.what;
@@ -91,7 +91,7 @@ TEST(MovieTrack, AnglesTurnTheShortWayRound) {
         {"a lone key as it is", {{1, 123, false, false}}, 0.9f, 123.0f},
     };
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         const MoviePlayerSpline spline = Track(c.keys, 3, true);
         const float angle = spline.GetAngle(c.time);
         // 359.9999 and 0 are the same direction.
@@ -108,7 +108,7 @@ TEST(MovieTrack, AnglesTurnTheShortWayRound) {
 }
 
 TEST(MovieTrack, FaultsAreReportedByTheirTexts) {
-    ReportLog log;
+    testing_support::ReportLog log;
     // An angle outside a turn is reported once and kept within the turn.
     const MoviePlayerSpline angles = Track({{0, 400, false, true}, {2, 60, false, true}}, 3, true);
     EXPECT_EQ(log.Count("0.0f <= angle && angle < 360.0f"), 1);
@@ -157,7 +157,7 @@ public:
 };
 
 TEST(MovieTriggers, FireOnceInTimeAndFileOrder) {
-    ReportLog log;
+    testing_support::ReportLog log;
     XmlText xml("<picture id=\"p\"><triggers>"
                 "<trigger t=\"20\" command=\"d\"/><trigger t=\"0\" command=\"a\"/>"
                 "<trigger t=\"10\" command=\"b\"/><trigger t=\"10\" command=\"c\"/>"
@@ -189,7 +189,7 @@ TEST(MovieTriggers, FireOnceInTimeAndFileOrder) {
 }
 
 TEST(MovieTriggers, FaultyTriggersAreReported) {
-    ReportLog log;
+    testing_support::ReportLog log;
     XmlText xml("<picture><triggers><trigger t=\"30\" command=\"show\"/><trigger command=\"show\"/>"
                 "<trigger t=\"2\"/></triggers></picture>");
     Recorder object(xml.Root(), 21);
@@ -203,7 +203,7 @@ TEST(MovieTriggers, FaultyTriggersAreReported) {
 }
 
 TEST(MoviePoint, CoordinatesStayWhereAFloatHoldsEveryUnit) {
-    ReportLog log;
+    testing_support::ReportLog log;
     MoviePlayerFloatPoint edge(16777216.0f, -16777216.0f);
     MoviePlayerFloatPoint rounded(16777217, 0);
     EXPECT_FLOAT_EQ(rounded.x, 16777216.0f);

@@ -31,7 +31,7 @@ void DeleteControllers(Core::ControllerManager& manager) {
 }
 
 struct MusicDip : ::testing::Test {
-    ReportLog log;
+    testing_support::ReportLog log;
     Sound::SoundSystemImpl& sound = Sound::soundSystem;
     RecordingOutput* out = nullptr;
     Core::ControllerManager manager;
@@ -175,7 +175,7 @@ TEST_F(MusicDip, TheOverlayListsTheRequestsOfTheFrameDownwards) {
 }
 
 TEST(MusicDipHeard, TheTrackDipsAndComesBackThroughTheMixer) {
-    ReportLog log;
+    testing_support::ReportLog log;
     g_musicOption = 100;
     MusicVolumeController::SetOptionQueries(&MusicOption, &Developer);
     MusicVolumeController::InstallHooks();

@@ -8,7 +8,7 @@
 
 namespace {
 
-int Entries(const ReportLog& log) {
+int Entries(const testing_support::ReportLog& log) {
     const std::string text = log.Text();
     int count = 0;
     for (auto at = text.find("<BR>"); at != std::string::npos; at = text.find("<BR>", at + 1)) ++count;
@@ -18,7 +18,7 @@ int Entries(const ReportLog& log) {
 TEST(NoSoundDevice, TheGameRunsSilentAfterOneLogLine) {
     // No audio driver SDL knows: as on a machine with no sound card.
     testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    ReportLog log;
+    testing_support::ReportLog log;
     const int before = Entries(log);
     Sound::SoundSystemImpl sound;
     sound.Init(nullptr);

@@ -34,7 +34,6 @@ class PlaneRainTest : public FxTest {
 protected:
     void SetUp() override {
         FxTest::SetUp();
-        Fx::SetGameView(&game);
         Write("RainSettings.xml", kSettings);
         Write("CountryRain.xml", kSplashPoints);
         WritePicture("textures\\rain2.png", 64, 64);
@@ -60,7 +59,7 @@ protected:
         rain.Update(dt);
     }
 
-    TestGame game;
+    TestGame game{folder.Path()};
     PlaneRain rain;
     std::vector<Thunder> thunder;
     float clock = 0.0f;
@@ -156,10 +155,10 @@ TEST_F(PlaneRainTest, ADrySpellLastsAccordingToTheStageTheRoundAndTheScreens) {
         {3, 1, false, false, 1000, 1000}, {3, 1, true, false, 10, 30}, {3, 2, false, true, 25, 45},
     };
     for (const Case& c : cases) {
-        game.stage = c.stage;
-        game.round = c.round;
-        game.preview = c.preview;
-        game.menu = c.menu;
+        game.SetStage(c.stage);
+        game.SetRound(c.round);
+        game.SetPreview(c.preview);
+        game.SetMenu(c.menu);
         for (int i = 0; i < 20; ++i) {
             rain.StartDrySpell();
             const float length = 1.0f / rain.Rate();
@@ -180,8 +179,8 @@ TEST_F(PlaneRainTest, AfterResetTheNextUpdateStartsAShowerCappedByTheLevelsRainV
     const Case cases[] = {{0, false, 0.0f, 0.0f},     {1, false, 0.3625f, 0.425f}, {2, false, 0.3625f, 0.675f},
                           {3, false, 0.3625f, 1.0f}, {3, true, 0.875f, 1.0f},     {5, true, 0.875f, 1.0f}};
     for (const Case& c : cases) {
-        game.rainVolume = c.volume;
-        game.menu = c.menu;
+        game.SetRainVolume(c.volume);
+        game.SetMenu(c.menu);
         rain.Reset();
         const float oldRate = rain.Rate();
         Step(0.1f);
@@ -198,8 +197,8 @@ TEST_F(PlaneRainTest, AfterResetTheNextUpdateStartsAShowerCappedByTheLevelsRainV
         EXPECT_NEAR(rain._intensity, std::min(std::sin(3.14159f * 0.3f) * 2.5f, rain._maxIntensity), 1e-5f);
     }
     // A volume outside the table keeps the last maximum.
-    game.menu = false;
-    game.rainVolume = 9;
+    game.SetMenu(false);
+    game.SetRainVolume(9);
     const float kept = rain._maxIntensity;
     rain.Reset();
     Step(0.1f);
@@ -218,7 +217,7 @@ TEST_F(PlaneRainTest, WhilePausedTheIntensityStaysWhereThePhaseLeftIt) {
 }
 
 TEST_F(PlaneRainTest, AShowerOfNoVolumeDrawsNothingAndNeverFlashes) {
-    game.rainVolume = 0;
+    game.SetRainVolume(0);
     rain.Reset();
     rain._nextLightning = 0.0f;
     device->ClearRecord();
@@ -301,15 +300,15 @@ TEST_F(PlaneRainTest, LightRainNeverFlashes) {
 }
 
 TEST_F(PlaneRainTest, TheSixthStageFlashesWithoutThunderAndTheMenuStormFlashesOftenInSilence) {
-    game.stage = 6;
+    game.SetStage(6);
     Storm();
     rain._nextLightning = 0.0f;
     for (int i = 0; i < 120; ++i) Step(1.0f / 60);
     EXPECT_TRUE(rain.ThunderPending()) << "it stays pending for good";
     EXPECT_TRUE(thunder.empty());
 
-    game.stage = 3;
-    game.menu = true;
+    game.SetStage(3);
+    game.SetMenu(true);
     PlaneRain menu;
     menu.SetThunderPlayer([this](const std::string& id, float f) { thunder.push_back({id, f, clock}); });
     menu.Init();
@@ -337,7 +336,7 @@ TEST_F(PlaneRainTest, TheSixthStageFlashesWithoutThunderAndTheMenuStormFlashesOf
 }
 
 TEST_F(PlaneRainTest, SplashesComeEveryHundredthOfThreeSecondsWhileTheRainIsDrawn) {
-    game.stage = 1;
+    game.SetStage(1);
     Storm();
     Step(0.0f);
     rain.Update(0.1f);
@@ -359,7 +358,7 @@ TEST_F(PlaneRainTest, SplashesComeEveryHundredthOfThreeSecondsWhileTheRainIsDraw
         EXPECT_FLOAT_EQ(e->_emitters[0]._alphaFactor, scale);
     }
     // A stage without points has no splashes.
-    game.stage = 2;
+    game.SetStage(2);
     const size_t before = rain.Splashes().Count();
     rain.Draw();
     rain.Update(0.5f);
@@ -440,7 +439,7 @@ TEST_F(PlaneRainTest, TheRainIsHeardWhileItIsDrawnAndFallsSilentWithinASecond) {
 
 TEST_F(PlaneRainTest, TheScreensaverShowsTheRainOnlyWhenForced) {
     Storm();
-    game.screensaver = true;
+    game.SetScreensaver(true);
     const float phase = rain.ScrollPhase(0);
     Step(0.1f);
     EXPECT_EQ(rain.ScrollPhase(0), phase);

@@ -27,7 +27,7 @@ std::string RisingFile(float seconds) {
 }
 
 struct SoundOutput : ::testing::Test {
-    ReportLog log;
+    testing_support::ReportLog log;
     DiskAudio audio;
     Sound::SoundSystemImpl& sound = audio.sound;
 

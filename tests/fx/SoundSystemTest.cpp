@@ -28,7 +28,7 @@ int CountOf(const std::string& text, const std::string& piece) {
 }
 
 struct SoundRules : ::testing::Test {
-    ReportLog log;
+    testing_support::ReportLog log;
     SoundSystemImpl sound;
     RecordingOutput* out = nullptr;
 
@@ -500,7 +500,7 @@ TEST(SoundDevice, ANamedFailureIsReportedOnceAndTheGameGoesOnSilent) {
                           {OpenError::Format, "BASS_ERROR_FORMAT"},  {OpenError::Device, "BASS_ERROR_DEVICE"},
                           {OpenError::Unknown, "BASS_ERROR_UNKNOWN"}, {static_cast<OpenError>(42), "BASS_ERROR_42"}};
     for (const Case& c : cases) {
-        ReportLog log;
+        testing_support::ReportLog log;
         SoundSystemImpl sound;
         RecordingOutput* out = nullptr;
         RecordingOutput::Setup setup;
@@ -517,7 +517,7 @@ TEST(SoundDevice, ANamedFailureIsReportedOnceAndTheGameGoesOnSilent) {
 }
 
 TEST(SoundDevice, AFadeBeforeTheDeviceWasEverOpenedIsReported) {
-    ReportLog log;
+    testing_support::ReportLog log;
     SoundSystemImpl sound;
     sound.AddTrack("Early", "Common", "early.ogg", false, true, 1.0f);
     sound.FadeInTrack("Early", 1.0f, true);
@@ -542,7 +542,7 @@ TEST(SoundDevice, AReloadKeepsTheOpenDeviceAndReadsTheFourLists) {
 
     // The resource reader registers with the game's one sound system, once the sound floor has installed it.
     Fx::RegisterTypes();
-    ReportLog log;
+    testing_support::ReportLog log;
     SoundSystemImpl& sound = Sound::soundSystem;
     RecordingOutput* out = nullptr;
     sound.SetOutputFactory(RecordingOutput::Factory(&out));

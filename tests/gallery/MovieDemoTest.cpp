@@ -40,7 +40,7 @@ TEST_F(GalleryMovie, TheDevelopersWidgetPlaysTheTestMovieAndLetsThePressGoOn) {
 TEST_F(GalleryMovie, TheDemoScreenPlaysItsMovieAndSaysWhenItHasRunOut) {
     Write("video/demo.xml", StillMovie(0.1f));
     XmlText xml("<MovieDemo name=\"Show\" movie=\"video\\demo.xml\" video=\"none\"/>");
-    MovieDemo demo("Show", xml.Root());
+    Gallery::MovieDemo demo("Show", xml.Root());
     Core::messageManager.Clear();
     demo.AcceptMessage(Message("Play"));
     EXPECT_TRUE(demo.Player()._loaded);

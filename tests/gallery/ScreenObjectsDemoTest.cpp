@@ -14,7 +14,7 @@
 #include "ui/Scroll.h"
 #include "ui/ToolTip.h"
 #include "ui/TutorialWindow.h"
-#include "hidden_object/HiddenObjectModule.h"
+#include "state/ISpyConstants.h"
 #include "app/Registration.h"
 
 namespace {
@@ -28,12 +28,12 @@ struct ScreenObjectsDemoTest : window_test::WindowFixture {
         WindowFixture::SetUp();
         if (!Core::widgetFactory.IsRegistered("ScreenObjectsDemo")) RegisterFactoryTypes();
         WriteConstants("<TooltipShowDelayDefault value=\"0.25\"/><TutorialNotKillTime value=\"0.5\"/>");
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
     }
     void TearDown() override {
         while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
         Core::guiManager.Release();
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
         WindowFixture::TearDown();
     }
 
@@ -57,15 +57,15 @@ struct ScreenObjectsDemoTest : window_test::WindowFixture {
         texts["DemoTrainText"] = window_test::SizedText(200, 60, "Train");
     }
 
-    std::unique_ptr<ScreenObjectsDemo> Make(const std::string& inner = "") {
+    std::unique_ptr<Gallery::ScreenObjectsDemo> Make(const std::string& inner = "") {
         Xml::TiXmlDocument doc;
         doc.Parse(("<ScreenObjectsDemo name=\"Demo\">" + inner + "</ScreenObjectsDemo>").c_str());
         ScopedWorkingDir cwd(folder.Path());
-        return std::unique_ptr<ScreenObjectsDemo>(new ScreenObjectsDemo("Demo", doc.RootElement()));
+        return std::unique_ptr<Gallery::ScreenObjectsDemo>(new Gallery::ScreenObjectsDemo("Demo", doc.RootElement()));
     }
 
     // The demo's layer on the screen and, as the game folder has it, the training layer loaded.
-    ScreenObjectsDemo* OpenDemoLayer(bool withTrainingLayer = true) {
+    Gallery::ScreenObjectsDemo* OpenDemoLayer(bool withTrainingLayer = true) {
         const std::string training =
             "<Layer name=\"DemoTrainLayer\"><Controls><ISpyTrainWindow name=\"TrainWindow\" textId=\"\" "
             "continue=\"1\"><pos x=\"400\" y=\"300\"/></ISpyTrainWindow></Controls></Layer>";
@@ -79,10 +79,10 @@ struct ScreenObjectsDemoTest : window_test::WindowFixture {
         Layer* layer = Core::guiManager.getLayer("DemoLayer");
         if (!layer) return nullptr;
         Core::mainScreen.pushLayer(layer);
-        return dynamic_cast<ScreenObjectsDemo*>(layer->getWidget("Demo"));
+        return dynamic_cast<Gallery::ScreenObjectsDemo*>(layer->getWidget("Demo"));
     }
 
-    static void Run(ScreenObjectsDemo& demo, int steps) {
+    static void Run(Gallery::ScreenObjectsDemo& demo, int steps) {
         for (int i = 0; i < steps; ++i) demo.Update(kStep);
     }
 
@@ -148,7 +148,7 @@ TEST_F(ScreenObjectsDemoTest, AClickOnTheHandOrShowTrainingOpensTheTrainingLayer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScreenObjectsDemo* demo = OpenDemoLayer();
+        Gallery::ScreenObjectsDemo* demo = OpenDemoLayer();
         ASSERT_NE(demo, nullptr);
         demo->Draw();
         if (c.byMessage) {
@@ -273,7 +273,7 @@ TEST_F(ScreenObjectsDemoTest, MissingTextsPicturesOrTrainingLayerAreReportedAndT
             strings.clear();
             texts.clear();
         }
-        ScreenObjectsDemo* demo = OpenDemoLayer(false);
+        Gallery::ScreenObjectsDemo* demo = OpenDemoLayer(false);
         ASSERT_NE(demo, nullptr);
         EXPECT_TRUE(Reported("Text #DemoScrollFirst# not found."));
         EXPECT_TRUE(Reported("String #DemoHandText# not found."));

@@ -21,7 +21,7 @@ protected:
             AddPicture(id, 96, 96);
         Sound::soundSystem.AddSample("Chime", "chime.wav", 2, 1.0f, -1.0f, 0.0f, -101);
         lives = gameInfo.getLives();
-        Parse(R"(<ToolkitDemo>
+        Parse(R"(<Gallery::ToolkitDemo>
             <Constants>
                 <ScoreCounterPos x="95" y="500"/><MenuButtonPos x="95" y="38"/>
                 <HintButtonPos x="95" y="150"/><HintFillTime value="5"/>
@@ -29,7 +29,7 @@ protected:
                 <Background8Shift x="0" y="0"/><PanelBackground value="#LeftPanel"/>
             </Constants>
             <Scene><sound sampleId="Chime"/></Scene>
-        </ToolkitDemo>)");
+        </Gallery::ToolkitDemo>)");
     }
     void TearDown() override {
         gameInfo.setLives(lives);
@@ -40,7 +40,7 @@ protected:
         Core::controllerManager.Update(0.0f);
         LevelFixture::TearDown();
     }
-    static void Run(ToolkitDemo& demo, float seconds) {
+    static void Run(Gallery::ToolkitDemo& demo, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) demo.Update(kStep);
     }
 
@@ -48,11 +48,11 @@ protected:
 };
 
 TEST_F(ToolkitDemoTest, MadeWithItsLayerItStaysSilentUntilItIsShown) {
-    ToolkitDemo demo("Level", doc.RootElement());
+    Gallery::ToolkitDemo demo("Level", doc.RootElement());
     EXPECT_EQ(Played("Chime"), 0) << "the layers are made at start-up";
     demo.AcceptMessage(Message("Init"));
     EXPECT_EQ(Played("Chime"), 1);
-    Run(demo, ToolkitDemo::kLoopTime + kStep);
+    Run(demo, Gallery::ToolkitDemo::kLoopTime + kStep);
     EXPECT_EQ(Played("Chime"), 2) << "each run starts the scene again";
 }
 
@@ -65,7 +65,7 @@ TEST_F(ToolkitDemoTest, TheShownExtraLifeIsTakenBackWhateverEndsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.end);
         {
-            ToolkitDemo demo("Level", doc.RootElement());
+            Gallery::ToolkitDemo demo("Level", doc.RootElement());
             demo.AcceptMessage(Message("Init"));
             Run(demo, 2.0f);
             EXPECT_EQ(gameInfo.getLives(), lives + 1) << "the run shows an extra life";
@@ -82,7 +82,7 @@ TEST_F(ToolkitDemoTest, TheShownExtraLifeIsTakenBackWhateverEndsTheRun) {
 }
 
 TEST_F(ToolkitDemoTest, TheHintIsUsedOnlyWhenItIsReady) {
-    ToolkitDemo demo("Level", doc.RootElement());
+    Gallery::ToolkitDemo demo("Level", doc.RootElement());
     demo.AcceptMessage(Message("Init"));
     EXPECT_FALSE(demo.Hint().IsReady()) << "each run starts with the hint just used";
     demo.AcceptMessage(Message("ShowHint"));
@@ -93,7 +93,7 @@ TEST_F(ToolkitDemoTest, TheHintIsUsedOnlyWhenItIsReady) {
 }
 
 TEST_F(ToolkitDemoTest, AClickInTheSceneScoresAndOneOnThePanelDoesNot) {
-    ToolkitDemo demo("Level", doc.RootElement());
+    Gallery::ToolkitDemo demo("Level", doc.RootElement());
     demo.AcceptMessage(Message("Init"));
     Run(demo, 2.5f);
     EXPECT_EQ(demo.Score()._value, 250) << "the run's own points";

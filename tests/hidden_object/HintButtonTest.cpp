@@ -34,6 +34,14 @@ protected:
     }
 };
 
+// This program installs none of the game's start-up hooks: a tip reads the shared delay from the game
+// folder's constants file itself (0.5 s there, 0.15 s when the file says nothing).
+TEST_F(HintButtonTest, ATipWaitsTheSharedDelayOfTheGameFolder) {
+    ToolTip tip("Tip", "#HintWindow", Point(100, 100), Point(20, 10), Point(-20, 30), 200, false);
+    EXPECT_FLOAT_EQ(tip._showDelay, 0.5f);
+    EXPECT_EQ(reports->Total(), 0);
+}
+
 TEST_F(HintButtonTest, AfterAUseThePictureFadesTwoSecondsThenRefillsUntilTheFillTimeAndTheButtonIsReady) {
     std::unique_ptr<ISpyHintButton> hint = Make(10.0f);
     EXPECT_TRUE(hint->IsReady()) << "ready from the start";

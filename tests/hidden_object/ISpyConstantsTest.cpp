@@ -30,7 +30,7 @@ const char* kGameplayConst = R"(<?xml version="1.0"?>
 
 struct ISpyConstantsTest : ::testing::Test {
     testing_support::TempDir dir;
-    ReportLog log;
+    testing_support::ReportLog log;
 
     std::string Write(const std::string& text) {
         std::string path = dir / "GameplayConst.xml";
@@ -97,7 +97,7 @@ TEST_F(ISpyConstantsTest, BrokenFilesLeaveAnEmptyTableAndAreReported) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportLog caseLog;
+        testing_support::ReportLog caseLog;
         std::string path = dir / "absent.xml";
         if (c.text) path = Write(c.text);
         ISpyConstants constants(path, "Common");
@@ -166,7 +166,7 @@ struct LevelConstantsTest : ::testing::Test {
 };
 
 TEST_F(LevelConstantsTest, TheLayersOwnValueOverridesTheSectionsAndTheDuplicateIsReported) {
-    ReportLog log;
+    testing_support::ReportLog log;
     ISpyConstants constants(Constants(), file, "HiddenObject");
     EXPECT_FLOAT_EQ(constants.GetFloat("HintFillTime"), 12.0f);
     EXPECT_EQ(constants.GetInt("FindElementPointsBase"), 100) << "what the layer lacks comes from the section";
@@ -200,7 +200,7 @@ TEST_F(LevelConstantsTest, EachGetterConvertsItsAttributes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportLog log;
+        testing_support::ReportLog log;
         EXPECT_TRUE(c.check());
         if (c.report) {
             EXPECT_GE(log.Count(c.report), 1) << log.Text();
@@ -211,7 +211,7 @@ TEST_F(LevelConstantsTest, EachGetterConvertsItsAttributes) {
 }
 
 TEST_F(LevelConstantsTest, AFloatBeyondTheRangeOrNoNumberReadsZero) {
-    ReportLog log;
+    testing_support::ReportLog log;
     ISpyConstants constants(nullptr, file, "HiddenObject");
     EXPECT_EQ(constants.GetFloat("Huge"), 0.0f);
     EXPECT_EQ(constants.GetFloat("NotANumber"), 0.0f);
@@ -235,7 +235,7 @@ TEST_F(LevelConstantsTest, TextThatIsNoConstantsDocumentAddsNothing) {
     const char* texts[] = {"", "<", "<G/>", "<G><Other/></G>", "\xEF\xBB\xBF<G><Common", "<G><Common><a value="};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        ReportLog log;
+        testing_support::ReportLog log;
         ISpyConstants constants;
         EXPECT_FALSE(constants.LoadText(text, "Common"));
         EXPECT_EQ(constants.Size(), 0u);

@@ -70,7 +70,7 @@ TEST_F(ISpyLayersTest, InsertionNextToANamedObjectTakesTheFirstOfThatName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReportLog log;
+        testing_support::ReportLog log;
         layers = ISpyLayers();
         for (const char* name : {"a", "b", "a", "c"}) layers.Append(Make(name));
         Square* added = Make("new");
@@ -104,7 +104,7 @@ TEST_F(ISpyLayersTest, APressGoesToTheTopmostObjectUnderItAndMovesReachEveryObje
 }
 
 TEST_F(ISpyLayersTest, ANullObjectIsNeverListed) {
-    ReportLog log;
+    testing_support::ReportLog log;
     layers.Append(Make("a"));
     layers.Append(nullptr);
     layers.InsertBefore(nullptr, "a");
@@ -128,7 +128,7 @@ TEST(ISpyObjectTest, TheLockIsTakenOnceAndGivenBackOnce) {
     EXPECT_FALSE(object.IsLocked());
     for (const Step& step : steps) {
         SCOPED_TRACE(step.call);
-        ReportLog log;
+        testing_support::ReportLog log;
         const std::string call = step.call;
         if (call == "lock") object.Lock(true);
         if (call == "unlock") object.Unlock(true);

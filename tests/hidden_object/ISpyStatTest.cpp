@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "core/SafeFileName.h"
 #include "core/Xml.h"
-#include "hidden_object/HiddenObjectModule.h"
+#include "state/ISpyConstants.h"
 #include "state/ISpyConstants.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
@@ -47,10 +47,10 @@ struct ISpyStatTest : ::testing::Test {
     testing_support::TempDir game;
     testing_support::TempDir user;
     std::unique_ptr<test_fonts::ScopedWorkingDir> cwd;
-    std::unique_ptr<ReportLog> log;
+    std::unique_ptr<testing_support::ReportLog> log;
 
     void SetUp() override {
-        log.reset(new ReportLog());
+        log.reset(new testing_support::ReportLog());
         gameInfo.SetFolders(game.Path(), user.Path());
         std::filesystem::create_directories(user / "Log");
         Core::guiManager.AddProperty("ActivePlayer");
@@ -61,10 +61,10 @@ struct ISpyStatTest : ::testing::Test {
             <AccuracyOutstandingMinPercent value="90"/><AccuracyOutstandingBonus value="500"/>
             </Common></GameplayConst>)");
         cwd.reset(new test_fonts::ScopedWorkingDir(game.Path()));
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
     }
     void TearDown() override {
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
         cwd.reset();
         gameInfo.setSaveStat(false);
         gameInfo.SetFolders("", "");
@@ -247,7 +247,7 @@ TEST_F(ISpyStatTest, ABrokenSavedElementIsReportedAndReadsZeroWhereItIsBroken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
-        ReportLog caseLog;
+        testing_support::ReportLog caseLog;
         Xml::TiXmlDocument doc;
         doc.Parse((std::string("<Player>") + c.element + "</Player>").c_str());
         ISpyStat stat;
@@ -299,7 +299,7 @@ TEST_F(ISpyStatTest, ReadingTheFindsLogStopsAtAnEmptyLineAndKeepsWhatItHasAlread
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReportLog caseLog;
+        testing_support::ReportLog caseLog;
         ISpyStat stat;
         stat.LoadClicksFromText(c.text);
         std::vector<std::string> keys;

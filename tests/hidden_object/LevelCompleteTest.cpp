@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         LevelFixture::SetUp();
         ::mkdir((game / "font").c_str(), 0700);
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         // Letters ten units wide, "W" twenty.
         test_fonts::WriteBlockFont(game / "font", "LevelComplete", 20, 0,
                                    {{'A', 0, 10, 0}, {'B', 0, 10, 0}, {'C', 0, 10, 0}, {'D', 0, 10, 0},
@@ -26,7 +26,7 @@ protected:
         layers.AddLayer("LevelComplete");
     }
     void TearDown() override {
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         font.reset();
         LevelFixture::TearDown();
     }

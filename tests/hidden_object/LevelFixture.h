@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PictureFiles.h"
+#include "QueuedAndPlayed.h"
 #include "RecordingRender.h"
 #include "TestFonts.h"
 #include "core/MessageManager.h"
@@ -23,6 +24,7 @@
 #include "render/TexturedVertex.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
+#include "PictureLookup.h"
 
 // A game folder of the test's own, the working folder while the test runs.
 class LevelFolder : public RecordingRender {
@@ -30,10 +32,14 @@ protected:
     void SetUp() override {
         RecordingRender::SetUp();
         ::mkdir((game / "ISpy").c_str(), 0700);
+        // The shared constants are read from this test's folder.
+        testing_support::CopyFixture("GameplayConst.xml", game.Path());
+        ISpyConstants::ReleaseCommon();
         cwd.reset(new test_fonts::ScopedWorkingDir(game.Path()));
     }
     void TearDown() override {
         cwd.reset();
+        ISpyConstants::ReleaseCommon();
         SetTextResourceTables(nullptr, nullptr);
         RecordingRender::TearDown();
     }
@@ -73,10 +79,7 @@ class LevelFixture : public LevelFolder {
 protected:
     void SetUp() override {
         LevelFolder::SetUp();
-        saved = SetTextureLookup([this](const std::string& id) -> RectangleTexture* {
-            auto it = pictures.find(id);
-            return it == pictures.end() ? nullptr : it->second.get();
-        });
+        saved = SetTextureLookup(testing_support::LookupIn(pictures));
         strings["Round"] = "Round";
         SetTextResourceTables(&strings, &texts);
         Core::messageManager.Clear();
@@ -113,19 +116,8 @@ protected:
         return quads;
     }
 
-    static std::vector<std::string> Queued() {
-        std::vector<std::string> out;
-        while (!Core::messageManager.IsEmpty()) {
-            Message m = Core::messageManager.PopMessage();
-            out.push_back(m.getData().empty() ? m.getPublisher() : m.getPublisher() + ":" + m.getData());
-        }
-        return out;
-    }
-    static int Played(const std::string& sample) {
-        int n = 0;
-        for (const std::string& id : Sound::soundSystem.PlayedSamples()) n += id == sample;
-        return n;
-    }
+    static std::vector<std::string> Queued() { return testing_support::TakeQueuedMessages(); }
+    static int Played(const std::string& sample) { return testing_support::TimesPlayed(sample); }
 
     std::map<std::string, std::unique_ptr<RectangleTexture>> pictures;
     std::map<std::string, std::string> strings;

@@ -71,7 +71,7 @@ TEST(ProcessLayersTest, AProcessLeavesInTheUpdateItFinishesAndTheNextIsStillUpda
 }
 
 TEST(ProcessLayersTest, LayersStayWhenClearedAndARepeatedOrMissingNameIsReported) {
-    ReportLog log;
+    testing_support::ReportLog log;
     std::vector<std::string> trace;
     ISpyProcessesLayers layers;
     layers.AddLayer("AddLife");
@@ -129,7 +129,7 @@ TEST(ScoreIncreaserTest, PointsAreCountedOnePerStepTheFirstAtOnce) {
 
 TEST(ScoreIncreaserTest, NoPointsAreReportedAndFinishAtTheFirstUpdate) {
     for (int points : {0, -7}) {
-        ReportLog log;
+        testing_support::ReportLog log;
         ISpyScoreCounter counter(PanelConstants(), 50);
         ISpyScoreIncreaser increaser(&counter, points);
         EXPECT_EQ(log.Count("_dScore > 0"), 1);
@@ -163,7 +163,7 @@ TEST(ScoreLevitationTest, ThePointsRiseFromFortyToSixtyUnitsAboveTheClickOverOne
 }
 
 TEST(AddLifeProcessTest, TheLifeIsGrantedAtOnceAndShownForThreeSeconds) {
-    ReportLog log;
+    testing_support::ReportLog log;
     const std::string name = gameInfo.getName();
     const int lives = gameInfo.GetPlayer(name).lives;
     Sound::soundSystem.ClearPlayedSamples();
@@ -211,7 +211,7 @@ TEST(SmoothAlphaChangerTest, TheTickHoldsThenFadesThenHolds) {
         EXPECT_EQ(tick->alphas, c.alphas);
         EXPECT_EQ(updates, c.updatesToFinish);
     }
-    ReportLog log;
+    testing_support::ReportLog log;
     ISpySmoothAlphaChanger negative(-1.0f, -1.0f, 0.0f, 1.0f, nullptr);
     negative.Update(0.25f);
     EXPECT_EQ(log.Count("_delay >= 0.f"), 1);
@@ -248,7 +248,7 @@ TEST(LetterTextProcessTest, EachModeHasItsCurves) {
     EXPECT_LE(std::fabs(letter.DriftX(1.0f)), 700.0f);
     EXPECT_LE(std::fabs(letter.DriftY(1.0f)), 500.0f);
     EXPECT_LE(std::fabs(letter.Rotation(1.0f)), 70.0f);
-    ReportLog log;
+    testing_support::ReportLog log;
     letter.SetMode(4);
     EXPECT_EQ(log.Count("false"), 1);
     EXPECT_FLOAT_EQ(letter.Alpha(0.5f), 0.0f) << "an unknown mode shows nothing";

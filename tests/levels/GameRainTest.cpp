@@ -18,7 +18,7 @@ using testing_support::WriteFile;
 struct GameRainTest : ::testing::Test {
     TempDir game;
     TempDir user;
-    ReportLog log;
+    testing_support::ReportLog log;
     GameInfo info;
 
     void SetUp() override {
@@ -42,7 +42,7 @@ struct GameRainTest : ::testing::Test {
     // Shows the first background of the selection, however the draws fall.
     Message FirstBackground() {
         Message shown;
-        for (int i = 0; i < 50 && shown.publisher.empty(); ++i) shown = GameRain::RunFirstScreensaverBG(info);
+        for (int i = 0; i < 50 && shown.publisher.empty(); ++i) shown = Levels::GameRain::RunFirstScreensaverBG(info);
         return shown;
     }
 };
@@ -50,7 +50,7 @@ struct GameRainTest : ::testing::Test {
 TEST_F(GameRainTest, ALevelsStartEndsTheShower) {
     ThePlaneRain()._raining = true;
     ThePlaneRain()._intensity = 0.7f;
-    GameRain::ResetRain();
+    Levels::GameRain::ResetRain();
     EXPECT_FALSE(ThePlaneRain()._raining);
     EXPECT_EQ(ThePlaneRain()._intensity, 0.0f);
     EXPECT_GT(ThePlaneRain().Rate(), 0.0f) << "the dry spell has a length";
@@ -64,13 +64,13 @@ TEST_F(GameRainTest, TheDryCountryTurnsTheRainOffAndTheOthersOn) {
 
     info.SSOptions().backgrounds = {false, true, false, false, false, false, false};
     Message next;
-    for (int i = 0; i < 50 && next.publisher.empty(); ++i) next = GameRain::RunNextScreensaverBG(info);
+    for (int i = 0; i < 50 && next.publisher.empty(); ++i) next = Levels::GameRain::RunNextScreensaverBG(info);
     ASSERT_EQ(next.data, "StageLayer_2");
     EXPECT_TRUE(ThePlaneRain()._enabled);
 
     // Nothing new to show changes nothing.
     ThePlaneRain()._enabled = false;
-    EXPECT_EQ(GameRain::RunNextScreensaverBG(info).publisher, "");
+    EXPECT_EQ(Levels::GameRain::RunNextScreensaverBG(info).publisher, "");
     EXPECT_FALSE(ThePlaneRain()._enabled);
 }
 
@@ -81,14 +81,14 @@ TEST_F(GameRainTest, OnlySometimesLetsThePreviewsRainComeAndGo) {
     };
     WriteFile(game / "Options.xml", "<Layers><Layer name=\"SSOptions\"/></Layers>");
     info.SSOptions().rainMode = ScreensaverOptions::Sometimes;
-    GameRain::SetSSOptionsToLayer(info);
+    Levels::GameRain::SetSSOptionsToLayer(info);
     EXPECT_FALSE(ThePlaneRain()._forced) << "without the options page nothing is shown or changed";
 
     Core::guiManager.LoadLayers(game / "Options.xml");
     for (const Case& c : {Case{ScreensaverOptions::Sometimes, true}, Case{ScreensaverOptions::Always, false},
                           Case{ScreensaverOptions::Never, false}, Case{ScreensaverOptions::Sometimes, true}}) {
         info.SSOptions().rainMode = c.mode;
-        GameRain::SetSSOptionsToLayer(info);
+        Levels::GameRain::SetSSOptionsToLayer(info);
         EXPECT_EQ(ThePlaneRain()._forced, c.forced) << c.mode;
     }
 }

@@ -59,7 +59,7 @@ TEST_F(GameScreensTest, TheOptionsPageShowsAndReadsTheOptions) {
     ss.backgrounds = {true, false, true, false, false, false, true};
     ss.musicVolume = 12;
     ss.rainMode = ScreensaverOptions::Always;
-    EXPECT_TRUE(GameScreens::SetSSOptionsToLayer(info));
+    EXPECT_TRUE(Levels::GameScreens::SetSSOptionsToLayer(info));
     EXPECT_EQ(widgets["EnableScreensaver"]->received.at(0).publisher, "SetState");
     EXPECT_EQ(widgets["EnableScreensaver"]->received.at(0).data, "1");
     ASSERT_EQ(widgets["ZCountries"]->received.size(), 7u);
@@ -78,7 +78,7 @@ TEST_F(GameScreensTest, TheOptionsPageShowsAndReadsTheOptions) {
     widgets["Music"]->answers["GetPos#0"] = "70";
     widgets["Environment"]->answers["GetPos#0"] = "not a number";
     info.CopySSOptionsToBuff();
-    GameScreens::ReadSSOptionsFromLayer(info);
+    Levels::GameScreens::ReadSSOptionsFromLayer(info);
     EXPECT_FALSE(ss.ssEnable);
     EXPECT_EQ(ss.backgrounds, (std::array<bool, 7>{false, false, false, false, true, false, false}));
     EXPECT_EQ(ss.timeMode, ScreensaverOptions::FastTime);
@@ -89,18 +89,18 @@ TEST_F(GameScreensTest, TheOptionsPageShowsAndReadsTheOptions) {
     info.CopySSOptionsFromBuff();
     EXPECT_EQ(ss.musicVolume, 12);
     widgets["EnableRain"]->answers["GetState#0"] = "1";
-    GameScreens::ReadSSOptionsFromLayer(info);
+    Levels::GameScreens::ReadSSOptionsFromLayer(info);
     EXPECT_EQ(ss.rainMode, ScreensaverOptions::Sometimes);
 }
 
 TEST_F(GameScreensTest, AMissingPageOrControlIsSkipped) {
-    EXPECT_FALSE(GameScreens::SetSSOptionsToLayer(info)) << "no options page";
-    GameScreens::ReadSSOptionsFromLayer(info);
+    EXPECT_FALSE(Levels::GameScreens::SetSSOptionsToLayer(info)) << "no options page";
+    Levels::GameScreens::ReadSSOptionsFromLayer(info);
     OptionsPage(false);
     info.SSOptions().musicVolume = 33;
-    GameScreens::SetSSOptionsToLayer(info);
-    GameScreens::ReadSSOptionsFromLayer(info);
-    GameScreens::ReadSSOptionsFromLayer(info);
+    Levels::GameScreens::SetSSOptionsToLayer(info);
+    Levels::GameScreens::ReadSSOptionsFromLayer(info);
+    Levels::GameScreens::ReadSSOptionsFromLayer(info);
     EXPECT_EQ(info.SSOptions().musicVolume, 0) << "a missing control reads as 0";
     EXPECT_EQ(widgets["Environment"]->received.size(), 1u);
     const std::string text = log.Text();
@@ -124,7 +124,7 @@ TEST_F(GameScreensTest, UploadingSwitchesTheBackgroundsSounds) {
     Message shown;
     for (int i = 0; i < 20 && shown.publisher.empty(); ++i) shown = info.RunFirstScreensaverBG();
     ASSERT_FALSE(shown.publisher.empty());
-    GameScreens::UploadScreensaverBG(info);
+    Levels::GameScreens::UploadScreensaverBG(info);
     ProbeWidget* now = shown.data == "StageLayer_1" ? first : second;
     ProbeWidget* other = now == first ? second : first;
     ASSERT_EQ(now->received.size(), 1u) << "nothing to release the first time";
@@ -133,11 +133,11 @@ TEST_F(GameScreensTest, UploadingSwitchesTheBackgroundsSounds) {
     Message switched;
     for (int i = 0; i < 50 && switched.publisher.empty(); ++i) switched = info.RunNextScreensaverBG();
     ASSERT_FALSE(switched.publisher.empty());
-    GameScreens::UploadScreensaverBG(info);
+    Levels::GameScreens::UploadScreensaverBG(info);
     EXPECT_EQ(now->received.back().publisher, "SoundOff");
     EXPECT_EQ(now->received.back().data, shown.data.substr(11));
     EXPECT_EQ(other->received.back().publisher, "SoundOn");
-    GameScreens::ReleaseLastSS(info);
+    Levels::GameScreens::ReleaseLastSS(info);
 }
 
 TEST_F(GameScreensTest, TheGameTrackFadesIn) {
@@ -147,20 +147,20 @@ TEST_F(GameScreensTest, TheGameTrackFadesIn) {
     }
     Place("Abe", 1, 1, 1);
     info.SetCurrentGameType("Match3");
-    GameScreens::FadeInGameTrack(info);
+    Levels::GameScreens::FadeInGameTrack(info);
     EXPECT_TRUE(Sound::soundSystem.IsTrackLooping("Match3_1"));
     Sound::soundSystem.ReleaseAndInit();
 }
 
 TEST_F(GameScreensTest, TheTextsNameTheActivePlayer) {
     Core::guiManager.AddProperty("ActivePlayer");
-    ASSERT_TRUE(GameScreens::AddNewPlayer(info, "Ann"));
+    ASSERT_TRUE(Levels::GameScreens::AddNewPlayer(info, "Ann"));
     EXPECT_EQ(Core::guiManager.Properties().at("ActivePlayer"), "Ann");
-    ASSERT_TRUE(GameScreens::AddNewPlayer(info, "Bob"));
-    GameScreens::SetActivePlayer(info, "Ann");
+    ASSERT_TRUE(Levels::GameScreens::AddNewPlayer(info, "Bob"));
+    Levels::GameScreens::SetActivePlayer(info, "Ann");
     EXPECT_EQ(Core::guiManager.Properties().at("ActivePlayer"), "Ann");
     EXPECT_EQ(info.getName(), "Ann");
-    EXPECT_FALSE(GameScreens::AddNewPlayer(info, "Bob")) << "a name taken";
+    EXPECT_FALSE(Levels::GameScreens::AddNewPlayer(info, "Bob")) << "a name taken";
     EXPECT_EQ(Core::guiManager.Properties().at("ActivePlayer"), "Ann") << "nothing changed";
 }
 

@@ -23,7 +23,7 @@ TEST(GameSoundLists, HoldWhatTheGameAsksForAndTheFilesTheyName) {
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(::chdir(ORVANDEL_GAME_DIR), 0);
     Fx::RegisterTypes();
-    ReportLog log;
+    testing_support::ReportLog log;
     SoundSystemImpl& sound = Sound::soundSystem;
     RecordingOutput* out = nullptr;
     sound.SetOutputFactory(RecordingOutput::Factory(&out));

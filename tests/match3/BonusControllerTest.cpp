@@ -7,7 +7,7 @@
 namespace {
 
 struct BonusControllerTest : ::testing::Test {
-    BonusController bonuses;
+    Match3Parts::BonusController bonuses;
     void SetUp() override {
         for (int kind = 0; kind < kBonusSlotCount; ++kind) bonuses.Slot(kind).count = 1;
     }

@@ -16,7 +16,7 @@ void DrawWithRefill(Match3& field, const std::vector<std::string>& rows) {
     field.Grid().Context().chipTypes = {4};
 }
 
-void AdvanceChips(FieldGrid& grid, float seconds) {
+void AdvanceChips(Match3Parts::FieldGrid& grid, float seconds) {
     for (float t = 0.0f; t < seconds; t += FieldFixture::kStep) {
         for (int i = 0; i < Field::WIDTH; ++i) {
             for (int j = 0; j < Field::HEIGHT; ++j) {
@@ -56,7 +56,7 @@ TEST_P(BonusEffect, HitsItsCellsAndTheFieldCollapses) {
         EXPECT_EQ(field->Grid().At(i, j).chip->GetLock(), lock) << c.name << " at " << i << "," << j;
     }
     EXPECT_FALSE(field->IsBusy()) << c.name;
-    const LevelExp& exp = usersGameExp.Get("Bot", "Plain");
+    const State::LevelExp& exp = usersGameExp.Get("Bot", "Plain");
     EXPECT_EQ(exp.FlashBonus + exp.BombBonus, c.applied ? 1 : 0) << c.name;
 }
 

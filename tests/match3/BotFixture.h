@@ -31,7 +31,7 @@ struct BotFixture : FieldFixture {
             PressSlot(TIME_BONUS_KIND);
             return true;
         }
-        const FieldGrid& grid = field->Grid();
+        const Match3Parts::FieldGrid& grid = field->Grid();
         Point piece(-1, Field::HEIGHT);
         for (int i = 0; i < grid.Columns(); ++i) {
             for (int j = 0; j < grid.Rows(); ++j) {
@@ -65,7 +65,7 @@ struct BotFixture : FieldFixture {
     // The chips of type `type` in a line through (i, j) if a chip of that type stood there, (si, sj)
     // counting as empty; (i, j) itself included when there is a line.
     std::vector<Point> LineCells(int type, int i, int j, int si, int sj) const {
-        const FieldGrid& grid = field->Grid();
+        const Match3Parts::FieldGrid& grid = field->Grid();
         auto same = [&](int a, int b) {
             if (!Field::ValidCell(a, b) || (a == si && b == sj)) return false;
             const Square& sq = grid.At(a, b);
@@ -85,7 +85,7 @@ struct BotFixture : FieldFixture {
     // How many lines of three could take the chip under a piece come down the column of the cell to its
     // bottom; -1 when a block below stops the piece for good.
     int WaysOut(const Point& cell) const {
-        const FieldGrid& grid = field->Grid();
+        const Match3Parts::FieldGrid& grid = field->Grid();
         int bottom = -1;
         for (int y = cell.y - 1; y >= 0; --y) {
             const int bg = grid.At(cell.x, y).bg;
@@ -104,7 +104,7 @@ struct BotFixture : FieldFixture {
     // at once, and a piece is kept in columns where lines along the bottom can take the chip under it
     // (out of the side columns, off blocks). Other chips count a little, the lower the better, for what falls after them.
     bool ChooseSwap(Point& a, Point& b) const {
-        const FieldGrid& grid = field->Grid();
+        const Match3Parts::FieldGrid& grid = field->Grid();
         int best = 0;
         bool found = false;
         for (int i = 0; i < grid.Columns(); ++i) {

@@ -124,7 +124,7 @@ TEST_F(BotPlay, SwapsByTheHintScoreTheirMatchesASavedLevelComesBackAndTheClockLo
     ASSERT_TRUE(field->IsLevelEnded());
     EXPECT_LE(field->RemainingTime(), 0.0f);
     EXPECT_TRUE(Played("LevelLost"));
-    const LevelExp& exp = usersGameExp.Get("Bot", "Plain");
+    const State::LevelExp& exp = usersGameExp.Get("Bot", "Plain");
     EXPECT_EQ(exp.Failed, 1);
     EXPECT_FLOAT_EQ(exp.TotalTime, 24.0f);
     EXPECT_TRUE(testing_support::FileExists(user / "GameInfo.xml"));

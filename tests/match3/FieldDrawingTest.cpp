@@ -26,37 +26,37 @@ FPoint DrawnCentre(const RecordedDraw& draw) {
 }
 
 TEST(FieldDrawing, SquaresShowThePictureAroundItsMiddle) {
-    FieldDrawing drawing;
+    Match3Parts::FieldDrawing drawing;
     struct Case {
         int columns, rows;
         float u1, v1;  // of square (0, 0)
     } cases[] = {{8, 8, 40.0f / 512, 40.0f / 512}, {11, 7, 0.0f, 80.0f / 512}, {1, 1, 200.0f / 512, 200.0f / 512}};
     for (const Case& c : cases) {
         drawing.BuildCellTextureTable(c.columns, c.rows);
-        const FieldDrawing::CellUV& first = drawing.CellTexture(0, 0);
+        const Match3Parts::FieldDrawing::CellUV& first = drawing.CellTexture(0, 0);
         EXPECT_FLOAT_EQ(first.u1, c.u1) << c.columns << " x " << c.rows;
         EXPECT_FLOAT_EQ(first.v1, c.v1) << c.columns << " x " << c.rows;
         EXPECT_FLOAT_EQ(first.u2 - first.u1, 40.0f / 512);
-        const FieldDrawing::CellUV& next = drawing.CellTexture(3, 2);
+        const Match3Parts::FieldDrawing::CellUV& next = drawing.CellTexture(3, 2);
         EXPECT_FLOAT_EQ(next.u1, c.u1 + 3 * 40.0f / 512);
         EXPECT_FLOAT_EQ(next.v1, c.v1 + 2 * 40.0f / 512);
     }
 }
 
-std::multiset<int> Codes(const FieldDrawing& drawing) {
+std::multiset<int> Codes(const Match3Parts::FieldDrawing& drawing) {
     std::multiset<int> codes;
-    for (const FieldDrawing::FramePiece& piece : drawing.FramePieces()) codes.insert(piece.code);
+    for (const Match3Parts::FieldDrawing::FramePiece& piece : drawing.FramePieces()) codes.insert(piece.code);
     return codes;
 }
 
 TEST(FieldDrawing, TheFrameFollowsTheOutlineOfTheSquares) {
-    FieldGrid grid;
-    FieldDrawing drawing;
+    Match3Parts::FieldGrid grid;
+    Match3Parts::FieldDrawing drawing;
     DrawGrid(grid, {"_"});
     drawing.BuildFrame(grid);
     // One square: a corner piece at each of its four corners.
     EXPECT_EQ(Codes(drawing), (std::multiset<int>{11, 14, 44, 47}));
-    for (const FieldDrawing::FramePiece& piece : drawing.FramePieces()) {
+    for (const Match3Parts::FieldDrawing::FramePiece& piece : drawing.FramePieces()) {
         EXPECT_EQ(piece.alpha, 255);
         EXPECT_EQ(piece.width, 80);
         EXPECT_EQ(piece.height, 80);
@@ -81,10 +81,10 @@ TEST(FieldDrawing, TheFrameFollowsTheOutlineOfTheSquares) {
 TEST(FieldDrawing, TheBackgroundDrawsTheFrameAndEverySquareThatExists) {
     testing_support::RecordingRenderDevice device;
     ASSERT_TRUE(device.Ready());
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"#_."});
     grid.SetOrigin(Point(100, 200));
-    FieldDrawing drawing;
+    Match3Parts::FieldDrawing drawing;
     drawing.BuildFrame(grid);
     drawing.BuildCellTextureTable(3, 1);
     RectangleTexture frame, background;
@@ -111,7 +111,7 @@ TEST(FieldDrawing, TheBackgroundDrawsTheFrameAndEverySquareThatExists) {
 TEST(FieldDrawing, AFullBatchIsDrawnAndStartedAgain) {
     testing_support::RecordingRenderDevice device;
     ASSERT_TRUE(device.Ready());
-    FieldDrawing drawing;
+    Match3Parts::FieldDrawing drawing;
     drawing.BeginBatches(nullptr, 1.0f);
     for (int k = 0; k < 128; ++k) drawing.AddSpecialQuad(20.0f, 20.0f, 40.0f, 40.0f, 0.0f, 255, 17);
     EXPECT_EQ(drawing.SpecialCount(), 128);

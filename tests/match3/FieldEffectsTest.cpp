@@ -151,13 +151,13 @@ TEST_F(FieldEffectsTest, SimpleFrameEndsByItselfOrWhenClosed) {
 
 TEST_F(FieldEffectsTest, KillerSunWithNoTargetEndsAtOnceAndDarkensTheSun) {
     field->SetBusy(true);
-    for (SunSymbol& s : field->Panels().symbols) s.alpha = 255;
+    for (Match3Parts::SunSymbol& s : field->Panels().symbols) s.alpha = 255;
     KillerSunNew sun({}, *field);
     EXPECT_TRUE(field->SunBurning());
     EXPECT_TRUE(sun.IsFinished());
     EXPECT_FALSE(field->SunBurning());
     EXPECT_FALSE(field->IsBusy());
-    for (const SunSymbol& s : field->Panels().symbols) EXPECT_EQ(s.alpha, 0);
+    for (const Match3Parts::SunSymbol& s : field->Panels().symbols) EXPECT_EQ(s.alpha, 0);
 }
 
 TEST_F(FieldEffectsTest, KillerSunSectorSharesFollowTheTargetCount) {
@@ -389,7 +389,7 @@ TEST(FieldPanels, SymbolAlphasFollowTheMeter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
         int alphas[7];
-        FieldPanels::SymbolAlphas(c.v, alphas);
+        Match3Parts::FieldPanels::SymbolAlphas(c.v, alphas);
         for (int i = 0; i < 7; ++i) EXPECT_EQ(alphas[i], c.alphas[i]) << i;
     }
 }
@@ -406,7 +406,7 @@ TEST(FieldPanels, HintBoxStaysInsideTheWindow) {
         {Point(100, 10), false, Point(115, 50)},    // bottom: at least the height
     };
     for (const Case& c : cases) {
-        const Point corner = FieldPanels::HintBoxCorner(c.mouse, c.custom, 100, 50);
+        const Point corner = Match3Parts::FieldPanels::HintBoxCorner(c.mouse, c.custom, 100, 50);
         EXPECT_EQ(corner.x, c.corner.x);
         EXPECT_EQ(corner.y, c.corner.y);
         EXPECT_LE(corner.x + 100, 795);
@@ -441,7 +441,7 @@ struct PanelDrawing : ::testing::Test {
     }
     int DrawsOf(const BonusSlot (&slots)[kBonusSlotCount]) {
         device.Device().ClearRecord();
-        FieldPanels panels;
+        Match3Parts::FieldPanels panels;
         panels.DrawBonusSlots(slots, &squares);
         return static_cast<int>(device.Device().Draws().size());
     }

@@ -22,7 +22,7 @@
 struct FieldFixture : ::testing::Test {
     testing_support::TempDir game;
     testing_support::TempDir user;
-    ReportLog log;
+    testing_support::ReportLog log;
     std::unique_ptr<Match3> field;
 
     static constexpr float kStep = 1.0f / 60.0f;
@@ -118,7 +118,7 @@ struct FieldFixture : ::testing::Test {
         for (float t = 0.0f; t < limit; t += kStep) {
             Frame();
             if (!field->IsBusy() && !field->IsRefillPending() && field->Grid().Removed().empty() &&
-                !field->IsCollapsePending() && field->Grid().CheckMoves() != FieldGrid::Moves::UNSETTLED &&
+                !field->IsCollapsePending() && field->Grid().CheckMoves() != Match3Parts::FieldGrid::Moves::UNSETTLED &&
                 AllAtRest()) {
                 return true;
             }

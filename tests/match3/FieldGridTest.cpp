@@ -19,7 +19,7 @@ class RunBreaking : public ::testing::TestWithParam<RunCase> {};
 // that the retyped chips must skip those and take type 3.
 TEST_P(RunBreaking, EverySecondChipOfAColumnRunIsRetypedAvoidingItsNeighbours) {
     const RunCase c = GetParam();
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     std::vector<std::string> rows;
     for (int j = 10; j >= 0; --j) {
         std::string row;
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RunBreaking,
                          ::testing::Values(RunCase{3, 1}, RunCase{4, 2}, RunCase{5, 2}, RunCase{6, 3}, RunCase{11, 5}));
 
 TEST(RunBreakingEdges, RunsEndingAtTheTopRowAndTheLastColumnAreClosedToo) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     std::vector<std::string> rows(11, std::string(11, '.'));
     // Column 0, rows 8..10 (the top); row 0, columns 8..10 (the right edge).
     rows[0][0] = rows[1][0] = rows[2][0] = 'a';
@@ -62,7 +62,7 @@ TEST(RunBreakingEdges, RunsEndingAtTheTopRowAndTheLastColumnAreClosedToo) {
 }
 
 TEST(RunBreakingEdges, TheLastChipOfAnEvenRunDoesNotJoinTheChipsBeyondIt) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     // Column 1: four "a" with two "c" above; its left and right neighbours are "d" and "e".
     DrawGrid(grid, {"dce", "dce", "dae", "eab", "dae", "eab"});
     grid.BreakInitialRuns();
@@ -72,7 +72,7 @@ TEST(RunBreakingEdges, TheLastChipOfAnEvenRunDoesNotJoinTheChipsBeyondIt) {
 }
 
 TEST(RunBreakingEdges, TwoTypesStillBreakTheRunAndTheWalkEnds) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"aaaa", "bbbb"}, {0, 1});
     grid.BreakInitialRuns();
     for (int j = 0; j < 2; ++j) {
@@ -85,7 +85,7 @@ TEST(RunBreakingEdges, TwoTypesStillBreakTheRunAndTheWalkEnds) {
 }
 
 TEST(RunBreakingEdges, SpecialChipsAreNeverRetyped) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"MMMLLL"});
     grid.BreakInitialRuns();
     EXPECT_EQ(GridText(grid, 6, 1)[0], "MMMLLL");
@@ -93,7 +93,7 @@ TEST(RunBreakingEdges, SpecialChipsAreNeverRetyped) {
 
 TEST(ChipMaking, AOneTypeListAlwaysGivesThatType) {
     RandomSeed(7);
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"______", "______"}, {4});
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j < 2; ++j) {
@@ -105,7 +105,7 @@ TEST(ChipMaking, AOneTypeListAlwaysGivesThatType) {
 
 TEST(ChipMaking, DebrisComesNeverInTheBottomRowNorBeyondTheLimit) {
     RandomSeed(3);
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     grid.Context().chipTypes = {0, 1, 2};
     grid.Context().debrisLimit = 3;
     int debrisInBottomRow = 0;
@@ -138,7 +138,7 @@ TEST(ChipMaking, ADebrisChipMadeAndDestroyedLeavesTheCountAsItWas) {
 }
 
 TEST(ChipMaking, TwoRefillChipsOfOneColumnStartFortyPixelsApart) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"_", "_"});
     grid.Context().dropHeight[0] = 200.0f;
     Chip* lower = grid.CreateRandomChip(0, 0, 0);
@@ -149,19 +149,19 @@ TEST(ChipMaking, TwoRefillChipsOfOneColumnStartFortyPixelsApart) {
 }
 
 TEST(ChipMaking, ChipsOfANewLevelWaitByTheirColumnInEachAppearanceMode) {
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(3, 2, 0, true), 0.0f);
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(3, 2, 1, true), 0.3f * 3 + 0.1f);
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(3, 2, 2, true), 0.3f * 8 + 0.1f);
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(3, 2, 3, true), 0.3f * 7 + 0.1f);
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(6, 2, 3, true), 0.3f * 7 + 0.1f);
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(6, 2, 3, false), 0.3f * 6 + 0.1f);
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(3, 2, 4, true), 0.3f * 4 + 0.1f);
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(3, 2, 4, false), 0.3f * 3 + 0.1f);
-    EXPECT_FLOAT_EQ(FieldGrid::AppearanceDelay(7, 2, 4, true), 0.3f * 3 + 0.1f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(3, 2, 0, true), 0.0f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(3, 2, 1, true), 0.3f * 3 + 0.1f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(3, 2, 2, true), 0.3f * 8 + 0.1f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(3, 2, 3, true), 0.3f * 7 + 0.1f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(6, 2, 3, true), 0.3f * 7 + 0.1f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(6, 2, 3, false), 0.3f * 6 + 0.1f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(3, 2, 4, true), 0.3f * 4 + 0.1f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(3, 2, 4, false), 0.3f * 3 + 0.1f);
+    EXPECT_FLOAT_EQ(Match3Parts::FieldGrid::AppearanceDelay(7, 2, 4, true), 0.3f * 3 + 0.1f);
 }
 
 TEST(Geometry, AOneSquareLevelIsCentredAndPointsLeftOrBelowItAreOutside) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     grid.SetSize(1, 1);
     EXPECT_EQ(grid.Origin(), Point(494, 292));
     EXPECT_EQ(grid.ColumnAt(494), 0);
@@ -175,7 +175,7 @@ TEST(Geometry, AOneSquareLevelIsCentredAndPointsLeftOrBelowItAreOutside) {
 }
 
 TEST(Geometry, ASquareOutsideTheGridIsReportedAndNotGiven) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     EXPECT_EQ(grid.GetSquare(11, 0), nullptr);
     EXPECT_EQ(grid.GetSquare(0, -1), nullptr);
     EXPECT_NE(grid.GetSquare(10, 10), nullptr);
@@ -183,7 +183,7 @@ TEST(Geometry, ASquareOutsideTheGridIsReportedAndNotGiven) {
 
 TEST(Collapse, NoChipEntersBelowABlockFromAbove) {
     RandomSeed(11);
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"a", "#", "_", "b", "_"});
     EXPECT_TRUE(grid.Collapse());
     SettleChips(grid);
@@ -193,13 +193,13 @@ TEST(Collapse, NoChipEntersBelowABlockFromAbove) {
 
 TEST(Collapse, AnIcedChipNeverFallsAndHoldsWhatIsAbove) {
     for (int lock : {Chip::ICE, Chip::DOUBLE_ICE}) {
-        FieldGrid grid;
+        Match3Parts::FieldGrid grid;
         DrawGrid(grid, {"a", "c", "_"});
         grid.At(0, 1).chip->SetLock(lock);
         grid.Collapse();
         EXPECT_EQ(GridText(grid, 1, 3), (std::vector<std::string>{"a", "c", "_"})) << "lock " << lock;
     }
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"a", "c", "_"});
     grid.At(0, 1).chip->SetLock(Chip::LOCK);
     grid.Collapse();
@@ -209,7 +209,7 @@ TEST(Collapse, AnIcedChipNeverFallsAndHoldsWhatIsAbove) {
 
 TEST(Collapse, MovedChipsStartOneAfterAnotherAndNewOnesTakeTheDelayReached) {
     RandomSeed(5);
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"_", "c", "_", "b", "_", "a", "_"});
     Chip* a = grid.At(0, 1).chip.get();
     Chip* b = grid.At(0, 3).chip.get();
@@ -233,7 +233,7 @@ TEST(Collapse, MovedChipsStartOneAfterAnotherAndNewOnesTakeTheDelayReached) {
 }
 
 TEST(Collapse, AChipFallsWithOneBounceAndKnocksOnlyWhenItLandsAgain) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"a", "_"});
     Chip* chip = grid.At(0, 1).chip.get();
     chip->landingMarker = true;
@@ -264,7 +264,7 @@ class SwapRule : public ::testing::TestWithParam<SwapCase> {};
 
 TEST_P(SwapRule, OneOfTheTwoChipsCompletesALineOnTheOthersCell) {
     const SwapCase& c = GetParam();
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, c.rows);
     if (c.lockAt >= 0) grid.At(c.lockAt, 0).chip->SetLock(Chip::LOCK);
     EXPECT_EQ(grid.WouldMatch(c.x1, c.y1, c.x2, c.y2), c.valid) << c.name;
@@ -285,46 +285,46 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"an empty cell breaks the line", {"ab_aa"}, 0, 0, 1, 0, false}));
 
 TEST(Moves, AFieldWithoutMovesIsSeenAsSuch) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"abab", "cdcd", "abab"});
-    EXPECT_EQ(grid.CheckMoves(), FieldGrid::Moves::NO_MOVE);
+    EXPECT_EQ(grid.CheckMoves(), Match3Parts::FieldGrid::Moves::NO_MOVE);
     Point a, b;
     EXPECT_FALSE(grid.FindHintPair(a, b));
 }
 
 TEST(Moves, AFallingChipMakesTheFieldUnsettled) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"abab", "cdcd", "abab"});
     Chip* chip = grid.At(1, 1).chip.get();
     chip->offsetY = 30.0f;
     chip->StartFalling(0.0f, 0.0f);
-    EXPECT_EQ(grid.CheckMoves(), FieldGrid::Moves::UNSETTLED);
+    EXPECT_EQ(grid.CheckMoves(), Match3Parts::FieldGrid::Moves::UNSETTLED);
 }
 
 TEST(Moves, TheHintTakesRowsFirstAndNamesBothCells) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"cad", "dac", "abd"});
     Point a, b;
     ASSERT_TRUE(grid.FindHintPair(a, b));
     EXPECT_EQ(a, Point(0, 0));
     EXPECT_EQ(b, Point(1, 0));
-    EXPECT_EQ(grid.CheckMoves(), FieldGrid::Moves::HAS_MOVE);
+    EXPECT_EQ(grid.CheckMoves(), Match3Parts::FieldGrid::Moves::HAS_MOVE);
 }
 
 // The walks take row 10 and column 10 only as the second cell of a pair: a move there alone is not seen.
 TEST(Moves, AMoveOnlyInTheTopRowIsNotSeen) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     std::vector<std::string> rows{"abaacdcdcdc"};
     for (int k = 1; k < 11; ++k) rows.push_back(k % 2 ? "efefefefefe" : "cdcdcdcdcdc");
     DrawGrid(grid, rows, {0, 1, 2, 3, 4, 5});
     ASSERT_TRUE(grid.WouldMatch(0, 10, 1, 10));
-    EXPECT_EQ(grid.CheckMoves(), FieldGrid::Moves::NO_MOVE);
+    EXPECT_EQ(grid.CheckMoves(), Match3Parts::FieldGrid::Moves::NO_MOVE);
 }
 
 TEST(Matching, ACornerOfFiveCountsEachChipOnce) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"abc", "abd", "aaa"});
-    MatchSearch found = grid.SearchMatches();
+    Match3Parts::MatchSearch found = grid.SearchMatches();
     EXPECT_EQ(found.matched.size(), 5u);
     EXPECT_EQ(found.count[0], 5);
     EXPECT_EQ(found.sumX[0], 0 + 0 + 0 + 1 + 2);
@@ -333,19 +333,19 @@ TEST(Matching, ACornerOfFiveCountsEachChipOnce) {
 }
 
 TEST(Matching, AColumnWaitsForItsFallingChipsARowDoesNot) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"acd", "abb", "abb", "aaa"});
     // The top "a" of column 0 is still falling from above.
     Chip* falling = grid.At(0, 3).chip.get();
     falling->offsetY = 60.0f;
     falling->StartFalling(0.0f, 0.0f);
-    MatchSearch found = grid.SearchMatches();
+    Match3Parts::MatchSearch found = grid.SearchMatches();
     EXPECT_EQ(found.count[0], 3) << "only the row of three; the column waits";
     for (Chip* chip : found.matched) EXPECT_EQ(chip->y, 0);
 }
 
 TEST(Matching, SpecialChipsInALineNeverMatch) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     DrawGrid(grid, {"MMM", "LLL", "***"});
     EXPECT_TRUE(grid.SearchMatches().matched.empty());
 }

@@ -193,7 +193,7 @@ TEST_F(FieldHand, ADropReachingTheSurfaceOfTheTimeSplashes) {
     LoadLevel();
     field->TimeDisplay().SetNow(0.5f * field->LevelTime());  // the fill's surface at 73 + 230
     TimeBar& bar = field->Panels().timeBar;
-    for (TimeDrop& drop : bar.drops) {
+    for (Match3Parts::TimeDrop& drop : bar.drops) {
         drop.y = 80.0f;
         drop.speed = 0.0f;
         drop.life = 100.0f;

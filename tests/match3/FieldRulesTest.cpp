@@ -151,7 +151,7 @@ TEST_F(FieldFixture, AReshuffleKeepsSpecialChipsAndGivesTheNewChipsTheOldLocks) 
     ASSERT_TRUE(field->MouseDown(CellPoint(2, 0)));
     ASSERT_EQ(field->Grid().Selected(), selected);
 
-    ASSERT_EQ(field->Grid().CheckMoves(), FieldGrid::Moves::NO_MOVE);
+    ASSERT_EQ(field->Grid().CheckMoves(), Match3Parts::FieldGrid::Moves::NO_MOVE);
     field->CheckNoMoves();
     EXPECT_EQ(field->Grid().Selected(), nullptr) << "a reshuffle deselects first";
     EXPECT_TRUE(field->IsBusy());
@@ -316,7 +316,7 @@ TEST_F(FieldFixture, EveryKindOfSquareOfALevelIsBuilt) {
     field->AcceptMessage(Message("LoadLevel"));
     ASSERT_TRUE(field->HasLevel());
     EXPECT_EQ(field->LevelName(), "Shapes");
-    const FieldGrid& grid = field->Grid();
+    const Match3Parts::FieldGrid& grid = field->Grid();
     EXPECT_EQ(grid.Columns(), 7);
     EXPECT_EQ(grid.Rows(), 5);
     EXPECT_EQ(grid.At(0, 4).bg, Square::NONE);

@@ -12,7 +12,7 @@ namespace {
 std::string Text(const std::string& id) { return "<" + id + ">"; }
 
 TEST(FieldSun, IncrementsComeFromTheLevelAboveThreeChipsAndCapAtFifteen) {
-    FieldSun sun;
+    Match3Parts::FieldSun sun;
     sun.SetIncrements(0.2f, 0.3f, 0.4f);
     struct Case {
         int chips;
@@ -24,14 +24,14 @@ TEST(FieldSun, IncrementsComeFromTheLevelAboveThreeChipsAndCapAtFifteen) {
 }
 
 TEST(FieldSun, QueuedMatchesFeedTheMeterOldestFirstUntilItIsReady) {
-    FieldSun sun;
+    Match3Parts::FieldSun sun;
     sun.SetIncrements(0.2f, 0.3f, 2.0f);
     EXPECT_EQ(sun.PopQueued(), -1) << "nothing waits";
     sun.QueueChips(4);
     sun.QueueChips(6);
     const int first = sun.PopQueued();
     EXPECT_EQ(first, 4);
-    FieldSun::Gain gain = sun.Feed(first);
+    Match3Parts::FieldSun::Gain gain = sun.Feed(first);
     EXPECT_TRUE(gain.taken);
     EXPECT_FLOAT_EQ(gain.increment, 0.15f);
     EXPECT_FALSE(gain.becameReady);
@@ -60,7 +60,7 @@ TEST(FieldSun, QueuedMatchesFeedTheMeterOldestFirstUntilItIsReady) {
 }
 
 TEST(FieldSun, ToolTipSaysNotReadyThePercentOrReady) {
-    FieldSun sun;
+    Match3Parts::FieldSun sun;
     EXPECT_EQ(sun.ToolTipText(Text), "<NotReady>");
     sun.Restore(0.457f);
     EXPECT_EQ(sun.ToolTipText(Text), "<SunNotExist> 45<Procent>");
@@ -71,11 +71,11 @@ TEST(FieldSun, ToolTipSaysNotReadyThePercentOrReady) {
 }
 
 TEST(FieldSun, FilledSectorsAreGreetedOnceAndAgainAfterEmptying) {
-    FieldSun sun;
-    SunSymbol sectors[FieldSun::kSectors];
+    Match3Parts::FieldSun sun;
+    Match3Parts::SunSymbol sectors[Match3Parts::FieldSun::kSectors];
     sectors[0].alpha = 255;
     sectors[1].alpha = 254;
-    FieldSun::SectorNews news = sun.UpdateSectors(sectors);
+    Match3Parts::FieldSun::SectorNews news = sun.UpdateSectors(sectors);
     ASSERT_EQ(news.filled.size(), 1u);
     EXPECT_EQ(news.filled[0], 0);
     EXPECT_FALSE(news.completed);
@@ -92,15 +92,15 @@ TEST(FieldSun, FilledSectorsAreGreetedOnceAndAgainAfterEmptying) {
 }
 
 TEST(FieldSun, AFullMeterCompletesTheSunOnceUntilTheBurnerEnds) {
-    FieldSun sun;
-    SunSymbol sectors[FieldSun::kSectors];
+    Match3Parts::FieldSun sun;
+    Match3Parts::SunSymbol sectors[Match3Parts::FieldSun::kSectors];
     sun.Meter().SetNow(0.99f);
     EXPECT_FALSE(sun.UpdateSectors(sectors).completed);
     sun.Meter().SetNow(1.0f);
-    FieldSun::SectorNews news = sun.UpdateSectors(sectors);
+    Match3Parts::FieldSun::SectorNews news = sun.UpdateSectors(sectors);
     EXPECT_TRUE(news.completed);
     EXPECT_TRUE(news.filled.empty()) << "the six sectors are taken as greeted";
-    for (int k = 0; k < FieldSun::kSectors - 1; ++k) EXPECT_TRUE(sectors[k].announced) << k;
+    for (int k = 0; k < Match3Parts::FieldSun::kSectors - 1; ++k) EXPECT_TRUE(sectors[k].announced) << k;
     EXPECT_FALSE(sun.UpdateSectors(sectors).completed);
     sun.BurnStarted();
     sun.BurnEnded();
@@ -108,7 +108,7 @@ TEST(FieldSun, AFullMeterCompletesTheSunOnceUntilTheBurnerEnds) {
 }
 
 TEST(FieldSun, ANewLevelForgetsTheLastOnesSunButNotItsMeter) {
-    FieldSun sun;
+    Match3Parts::FieldSun sun;
     sun.Restore(1.0f);
     sun.SetPressed(true);
     sun.QueueChips(4);
@@ -121,12 +121,12 @@ TEST(FieldSun, ANewLevelForgetsTheLastOnesSunButNotItsMeter) {
 }
 
 TEST(FieldSun, IsPressedInsideItsDiscOnly) {
-    const Point centre(FieldPanels::kSunCentreX, FieldPanels::kSunCentreY);
-    const int r = FieldPanels::kSunRadius;
-    EXPECT_TRUE(FieldSun::IsOnSun(centre));
-    EXPECT_TRUE(FieldSun::IsOnSun(Point(centre.x + r - 1, centre.y)));
-    EXPECT_FALSE(FieldSun::IsOnSun(Point(centre.x + r, centre.y)));
-    EXPECT_FALSE(FieldSun::IsOnSun(Point(centre.x, centre.y - r)));
+    const Point centre(Match3Parts::FieldPanels::kSunCentreX, Match3Parts::FieldPanels::kSunCentreY);
+    const int r = Match3Parts::FieldPanels::kSunRadius;
+    EXPECT_TRUE(Match3Parts::FieldSun::IsOnSun(centre));
+    EXPECT_TRUE(Match3Parts::FieldSun::IsOnSun(Point(centre.x + r - 1, centre.y)));
+    EXPECT_FALSE(Match3Parts::FieldSun::IsOnSun(Point(centre.x + r, centre.y)));
+    EXPECT_FALSE(Match3Parts::FieldSun::IsOnSun(Point(centre.x, centre.y - r)));
 }
 
 }  // namespace

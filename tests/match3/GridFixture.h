@@ -11,7 +11,7 @@
 // A grid drawn as text, the top row first: "a".."p" a colour chip of type 0..15 at rest, "_" an empty
 // cell, "#" a block, "." no square, "M" debris, "L" a light, "B" a bomb, "R" a swap, "T" a time bonus,
 // "*" piece 0 of the artefact and "0".."9" its pieces by number.
-inline void DrawGrid(FieldGrid& grid, const std::vector<std::string>& rows, const std::vector<int>& types = {0, 1, 2, 3, 4}) {
+inline void DrawGrid(Match3Parts::FieldGrid& grid, const std::vector<std::string>& rows, const std::vector<int>& types = {0, 1, 2, 3, 4}) {
     grid.Clear();
     grid.Context().chipTypes = types;
     const int height = static_cast<int>(rows.size());
@@ -39,7 +39,7 @@ inline void DrawGrid(FieldGrid& grid, const std::vector<std::string>& rows, cons
 }
 
 // The grid as text in the same letters (locks not shown); a falling chip shows in capitals for colours.
-inline std::vector<std::string> GridText(const FieldGrid& grid, int width, int height) {
+inline std::vector<std::string> GridText(const Match3Parts::FieldGrid& grid, int width, int height) {
     std::vector<std::string> rows;
     for (int j = height - 1; j >= 0; --j) {
         std::string row;
@@ -59,7 +59,7 @@ inline std::vector<std::string> GridText(const FieldGrid& grid, int width, int h
 }
 
 // Every chip of the grid advanced until none moves (at most the given seconds).
-inline void SettleChips(FieldGrid& grid, float seconds = 10.0f) {
+inline void SettleChips(Match3Parts::FieldGrid& grid, float seconds = 10.0f) {
     for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
         bool moving = false;
         for (int i = 0; i < Field::WIDTH; ++i) {

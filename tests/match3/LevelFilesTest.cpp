@@ -83,7 +83,7 @@ TEST_F(LevelFiles, AFieldThatCanNeverOfferAMoveIsRefusedAndToldOnce) {
     for (const Case& c : {Case{"levelnew-one-kind.xml", "fewer than two kinds of chips"},
                           Case{"levelnew-no-room-for-a-line.xml", "no place where a swap could ever make a line"}}) {
         SCOPED_TRACE(c.fixture);
-        ReportLog own;
+        testing_support::ReportLog own;
         UseFixture(c.fixture);
         field->AcceptMessage(Message("LoadLevel"));
         EXPECT_FALSE(field->HasLevel());
@@ -108,7 +108,7 @@ TEST_F(LevelFiles, AFieldOfOnlyDebrisDrainsIntoOneThatOffersMoves) {
     field->AcceptMessage(Message("LoadLevel"));
     ASSERT_TRUE(field->HasLevel());
     ASSERT_TRUE(RunUntilSettled(30.0f));
-    EXPECT_EQ(field->Grid().CheckMoves(), FieldGrid::Moves::HAS_MOVE);
+    EXPECT_EQ(field->Grid().CheckMoves(), Match3Parts::FieldGrid::Moves::HAS_MOVE);
     EXPECT_FALSE(field->IsLevelEnded());
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j < 6; ++j) {
@@ -126,9 +126,9 @@ TEST_F(LevelFiles, TheGameFolderLevelsAllOfferMoves) {
     ASSERT_NE(doc.RootElement(), nullptr);
     int levels = 0;
     for (const Xml::TiXmlElement* e = doc.RootElement()->FirstChildElement("Level"); e; e = e->NextSiblingElement("Level")) {
-        Match3LevelData level;
-        ASSERT_TRUE(LoadLevelFromText(text, e->Attribute("name"), Field::MAX_ARTEFACT_NUM, level));
-        EXPECT_TRUE(CanEverOfferAMove(level)) << level.name;
+        Match3Parts::Match3LevelData level;
+        ASSERT_TRUE(Match3Parts::LoadLevelFromText(text, e->Attribute("name"), Field::MAX_ARTEFACT_NUM, level));
+        EXPECT_TRUE(Match3Parts::CanEverOfferAMove(level)) << level.name;
         ++levels;
     }
     EXPECT_EQ(levels, 44);

@@ -10,7 +10,7 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 TEST(LevelFlow, TheIntroBumpsThenSlidesThenFadesTheShade) {
-    LevelFlow flow;
+    Match3Parts::LevelFlow flow;
     flow.StartIntro();
     EXPECT_FLOAT_EQ(flow.VerticalOffset(), 100.0f);
     EXPECT_FLOAT_EQ(flow.AppearOffset(), 300.0f);
@@ -35,7 +35,7 @@ TEST(LevelFlow, TheIntroBumpsThenSlidesThenFadesTheShade) {
 }
 
 TEST(LevelFlow, ARestoredLevelSkipsTheIntro) {
-    LevelFlow flow;
+    Match3Parts::LevelFlow flow;
     flow.StartIntro();
     flow.SkipIntro();
     EXPECT_FALSE(flow.IsBumping());
@@ -47,7 +47,7 @@ TEST(LevelFlow, ARestoredLevelSkipsTheIntro) {
 }
 
 TEST(LevelFlow, ChipsWaitOneAndAHalfSecondsThenFadeInAndFadeOutAtTheEnd) {
-    LevelFlow flow;
+    Match3Parts::LevelFlow flow;
     flow.StartIntro();
     EXPECT_FALSE(flow.UpdateChipStart(0.5f, false));
     EXPECT_FLOAT_EQ(flow.GlobalAlpha(), 0.0f) << "still waiting at -1.3";
@@ -65,7 +65,7 @@ TEST(LevelFlow, ChipsWaitOneAndAHalfSecondsThenFadeInAndFadeOutAtTheEnd) {
 }
 
 TEST(LevelFlow, TheClockStopsAtZeroAndWarnsBelowFifteenPercent) {
-    LevelFlow flow;
+    Match3Parts::LevelFlow flow;
     EXPECT_FALSE(flow.IsHurryUpTime()) << "no level time, no warning";
     flow.SetLevelTime(100.0f);
     flow.Time().SetNow(100.0f);
@@ -83,7 +83,7 @@ TEST(LevelFlow, TheClockStopsAtZeroAndWarnsBelowFifteenPercent) {
 }
 
 TEST(LevelFlow, TheRelaxedLabelFadesInAndOutInHalfASecond) {
-    LevelFlow flow;
+    Match3Parts::LevelFlow flow;
     flow.UpdateRelaxedLabel(0.25f, true);
     EXPECT_FLOAT_EQ(flow.RelaxedLabelAlpha(), 0.5f);
     flow.UpdateRelaxedLabel(1.0f, true);

@@ -35,7 +35,7 @@ TEST_F(LevelLoadFailure, TheFieldSaysWhyItHasNoLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReportLog caseLog;
+        testing_support::ReportLog caseLog;
         std::filesystem::remove(game / "levelnew.xml");
         if (c.levels) testing_support::WriteFile(game / "levelnew.xml", c.levels);
         ASSERT_TRUE(gameInfo.LoadLevelsListFromText(c.stages ? c.stages : kLevelsList));
@@ -58,7 +58,7 @@ TEST_F(LevelLoadFailure, TheFieldSaysWhyItHasNoLevel) {
 // Every stage's field reads "GameConstants.xml": an empty one is told once by its name, and the constants the
 // fields then miss are named, not left for the player to guess.
 TEST_F(LevelLoadFailure, AnEmptyConstantsFileIsToldOnceAndEachMissedConstantNamed) {
-    ReportLog caseLog;
+    testing_support::ReportLog caseLog;
     testing_support::WriteFile(game / "GameConstants.xml",
                                testing_support::ReadFile(testing_support::FixturePath("hostile/GameConstants-empty.xml")));
     for (int stage = 0; stage < 7; ++stage) field = std::make_unique<Match3>("GameField", nullptr);

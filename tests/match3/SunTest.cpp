@@ -79,7 +79,7 @@ TEST_F(FieldFixture, AFullSunIsReadyAndGainsNoMoreUntilUsed) {
 
 TEST_F(FieldFixture, APressOnTheReadySunAndAReleaseBurnChipsAndEmptyTheMeter) {
     LoadLevel();
-    const Point sun(FieldPanels::kSunCentreX, FieldPanels::kSunCentreY);
+    const Point sun(Match3Parts::FieldPanels::kSunCentreX, Match3Parts::FieldPanels::kSunCentreY);
     // Not ready: the press is not taken.
     EXPECT_FALSE(field->MouseDown(sun));
     EXPECT_FALSE(field->IsSunPressed());
@@ -164,32 +164,32 @@ TEST_F(FieldFixture, TheReadySunsSwellStartsOneRingOnceThePanelsAreIn) {
 }
 
 TEST(SunTargets, TheChipUnderABonusOrAPieceIsAlwaysStruck) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     for (unsigned seed : {1u, 2u, 3u, 99u}) {
         RandomSeed(seed);
         DrawGrid(grid, {"L..*", "a.Bb", "c.dc"});
-        EXPECT_EQ(ChooseSunTargets(grid, 0), (std::vector<Point>{{0, 1}, {2, 0}, {3, 1}})) << seed;
+        EXPECT_EQ(Match3Parts::ChooseSunTargets(grid, 0), (std::vector<Point>{{0, 1}, {2, 0}, {3, 1}})) << seed;
     }
     // A bomb on the bottom row has no colour chip under it; the one above it is no target of its own.
     DrawGrid(grid, {"a", "B"});
-    EXPECT_TRUE(ChooseSunTargets(grid, 0).empty());
+    EXPECT_TRUE(Match3Parts::ChooseSunTargets(grid, 0).empty());
 }
 
 TEST(SunTargets, OneDebrisChipAndAtMostTheAskedNumberOfOthers) {
-    FieldGrid grid;
+    Match3Parts::FieldGrid grid;
     RandomSeed(7);
     DrawGrid(grid, {"MabM", "cdMa"});
-    const std::vector<Point> onlyDebris = ChooseSunTargets(grid, 0);
+    const std::vector<Point> onlyDebris = Match3Parts::ChooseSunTargets(grid, 0);
     ASSERT_EQ(onlyDebris.size(), 1u);
     EXPECT_EQ(grid.At(onlyDebris[0].x, onlyDebris[0].y).chip->getType(), Chip::DEBRIS);
 
     // Fewer colour chips than asked: every one is struck, and the choice ends.
-    const std::vector<Point> thin = ChooseSunTargets(grid, 14);
+    const std::vector<Point> thin = Match3Parts::ChooseSunTargets(grid, 14);
     EXPECT_EQ(thin.size(), 1u + 5u);
 
     // A full field: 14 different squares in column-then-row order.
     DrawGrid(grid, {"abcdabcd", "bcdabcda", "cdabcdab", "dabcdabc", "abcdabcd", "bcdabcda", "cdabcdab", "dabcdabc"});
-    const std::vector<Point> full = ChooseSunTargets(grid, 14);
+    const std::vector<Point> full = Match3Parts::ChooseSunTargets(grid, 14);
     EXPECT_EQ(full.size(), 14u);
     EXPECT_TRUE(std::is_sorted(full.begin(), full.end(), [](const Point& a, const Point& b) {
         return a.x < b.x || (a.x == b.x && a.y < b.y);
@@ -201,7 +201,7 @@ TEST(SunTargets, OneDebrisChipAndAtMostTheAskedNumberOfOthers) {
     // A square still waiting out its removal is no target.
     DrawGrid(grid, {"ab"});
     grid.At(0, 0).removalWait = 0.1f;
-    EXPECT_EQ(ChooseSunTargets(grid, 14), (std::vector<Point>{{1, 0}}));
+    EXPECT_EQ(Match3Parts::ChooseSunTargets(grid, 14), (std::vector<Point>{{1, 0}}));
 }
 
 TEST_F(FieldFixture, TheBurnerLowersALockAndTakesAFreeChip) {

@@ -30,12 +30,12 @@ protected:
         RecordingRender::SetUp();
         ::mkdir((game / "font").c_str(), 0700);
         cwd.reset(new test_fonts::ScopedWorkingDir(game.Path()));
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         TagState::Shared() = TagState();
     }
 
     void TearDown() override {
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         files.clear();
         cwd.reset();
         RecordingRender::TearDown();
@@ -120,7 +120,7 @@ TEST_F(FontDrawing, AScaledFontShrinksItsCells) {
     test_fonts::WriteBlockFont(game / "font", "Half", 16, 1, {{'A', 1, 8, 1}, {'C', 0, 30, 0}, {'D', 0, 20, 0}});
     Declare("Half", 0.5f);
     // "D" stands at x = 10 + 32 = 42 in the page: halved to 21.
-    EXPECT_FLOAT_EQ(FontSet::Instance().Find("Half")->uLeft['D'], 21.0f / 64);
+    EXPECT_FLOAT_EQ(Render::FontSet::Instance().Find("Half")->uLeft['D'], 21.0f / 64);
     EXPECT_EQ(render->GetFontHeight("Half"), 8);
 }
 
@@ -191,7 +191,7 @@ TEST_F(FontDrawing, AStringIsATriangleListOfItsGlyphsInTheCurrentColour) {
     EXPECT_EQ(d.stride, 24);
     EXPECT_EQ(d.state.vertexFormat, 0x142u);
     ASSERT_EQ(d.VertexCount(), 12);
-    const Font& font = *FontSet::Instance().Find("Blocks");
+    const Font& font = *Render::FontSet::Instance().Find("Blocks");
     // "A": pen 0 - 1 + 1; its cell 10 wide and 16 high.
     const TexturedVertex bl = d.At<TexturedVertex>(0), br = d.At<TexturedVertex>(1), tl = d.At<TexturedVertex>(2),
                          tr = d.At<TexturedVertex>(5);

@@ -81,7 +81,7 @@ TEST(FontMetrics, ScaleTruncatesCellsAndLeavesAbcWidths) {
 }
 
 TEST(FontMetrics, GlyphsOutsideTheByteRangeAreLeftOutAndLogged) {
-    ReportLog log;
+    testing_support::ReportLog log;
     std::string text = std::string(kHeader) +
                        "numChars = 3\n"
                        "char = 1040; A = 1; B = 10; C = 2; x = 0; y = 0;\n"

@@ -19,8 +19,8 @@ Font MeasureFont() {
 }
 
 struct FontSetFixture : ::testing::Test {
-    ReportLog log;
-    FontSet fonts;
+    testing_support::ReportLog log;
+    Render::FontSet fonts;
     std::map<std::string, std::string> properties;
 
     void SetUp() override {
@@ -173,7 +173,7 @@ class WrapString : public ::testing::TestWithParam<WrapCase> {};
 
 // Every letter 20 wide, a space 10: a two-letter word measures 40.
 TEST_P(WrapString, Lines) {
-    FontSet fonts;
+    Render::FontSet fonts;
     fonts.Add("W", Make(20, 0, 0.0f, 10, {{'a', 0, 20, 0}, {'b', 0, 20, 0}, {0xE6 /* zhe */, 0, 20, 0}}));
     std::vector<std::string> out{"kept"};
     fonts.WrapString("W", GetParam().width, GetParam().text, out);
@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.what); });
 
 TEST(WrapStringFont, AnUndeclaredFontIsDeclaredSilently) {
-    ReportLog log;
-    FontSet fonts;
+    testing_support::ReportLog log;
+    Render::FontSet fonts;
     std::vector<std::string> out;
     fonts.WrapString("Missing", 10, "a b", out);
     EXPECT_NE(fonts.Find("Missing"), nullptr);

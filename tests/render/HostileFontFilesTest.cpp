@@ -24,10 +24,10 @@ protected:
         RecordingRender::SetUp();
         std::filesystem::create_directories(game / "font");
         cwd.reset(new testing_support::ScopedWorkingDir(game.Path()));
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
     }
     void TearDown() override {
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         files.clear();
         cwd.reset();
         RecordingRender::TearDown();
@@ -73,7 +73,7 @@ TEST_F(HostileFontFiles, MetricsBeyondAnyPageMakeTheFileMalformed) {
         EXPECT_EQ(render->GetStringWidth(text, "Hostile"), 0) << "an undeclared font has no width";
         render->BindFont("Hostile");
         render->DrawString(0, 0, text, 1.0f, false, 2);
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(HostileFontFiles, ALargeScaleKeepsTheCellsOnThePage) {
     // The fixture's scale 64 with an offset the page can hold: the scaled offset stays at its bound.
     Write("Scaled", std::string(kMetricsHeader) + "xOffset = -16384\nyOffset = 0\nnumChars = 1\n" + Glyph(0, 5, 0));
     ASSERT_TRUE(Declare("Scaled", 64.0f));
-    const Font* font = FontSet::Instance().Find("Scaled");
+    const Font* font = Render::FontSet::Instance().Find("Scaled");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->xOffset, -FontMetrics::kLimit);
     EXPECT_EQ(font->height, 12 * 64);

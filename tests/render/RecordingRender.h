@@ -41,10 +41,10 @@ protected:
     }
     void ClearLog() {
         reports.reset();
-        reports.reset(new ReportLog());
+        reports.reset(new testing_support::ReportLog());
     }
 
-    std::unique_ptr<ReportLog> reports;
+    std::unique_ptr<testing_support::ReportLog> reports;
     platform::gpu::RecordingBackend* backend = nullptr;
     platform::gpu::RecordingDevice* device = nullptr;
     RenderDevice* render = nullptr;

@@ -515,7 +515,7 @@ TEST_F(ResourceFontsTest, FontsReachTheDeviceWithTheirSettings) {
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(plain->track, 3.5f);
     EXPECT_EQ(plain->spaceSize, 7);
-    EXPECT_NE(FontSet::Instance().Find("plain"), nullptr);
+    EXPECT_NE(Render::FontSet::Instance().Find("plain"), nullptr);
     EXPECT_EQ(manager.FontFiles().size(), 1u);
 }
 
@@ -533,14 +533,14 @@ TEST_F(ResourceFontsTest, AFontScaleThatIsNoNumberReadsZero) {
     const FontFile* plain = Declared("plain");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->height, 0);
-    EXPECT_EQ(FontSet::Instance().GetFontHeight("plain"), 0);
+    EXPECT_EQ(Render::FontSet::Instance().GetFontHeight("plain"), 0);
     EXPECT_FALSE(Reported("taken as 1"));
 }
 
 TEST_F(ResourceFontsTest, AFontWithoutMetricsIsNotUsed) {
     Load("<Fonts><font name=\"missing\"/></Fonts>");
     EXPECT_EQ(Declared("missing"), nullptr);
-    EXPECT_EQ(FontSet::Instance().Find("missing"), nullptr);
+    EXPECT_EQ(Render::FontSet::Instance().Find("missing"), nullptr);
     EXPECT_TRUE(Reported("missing.txt"));
 }
 
@@ -548,7 +548,7 @@ TEST_F(ResourceFontsTest, ReleaseForgetsTheFonts) {
     Load("<Fonts><font name=\"plain\"/></Fonts>");
     manager.Release();
     EXPECT_TRUE(manager.FontFiles().empty());
-    EXPECT_EQ(FontSet::Instance().Find("plain"), nullptr);
+    EXPECT_EQ(Render::FontSet::Instance().Find("plain"), nullptr);
     EXPECT_EQ(device->LiveTextures(), 0);
 }
 

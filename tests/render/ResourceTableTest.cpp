@@ -18,7 +18,7 @@ struct FakePicture {
 
 struct ResourceTableTest : ::testing::Test {
     std::vector<std::string> journal;
-    ResourceTable<FakePicture> table{
+    Render::ResourceTable<FakePicture> table{
         [this](FakePicture& p, const std::string& path) {
             EXPECT_FALSE(p.onDevice) << p.name << " uploaded twice";
             p.onDevice = true;

@@ -22,7 +22,7 @@ std::vector<RectangleTexture*> Queued(const SmoothTextureChanger& c) {
 }
 
 TEST(SmoothTextureChanger, StartsIdleOnItsFirstPicture) {
-    ReportLog log;
+    testing_support::ReportLog log;
     SmoothTextureChanger c(Tex(0));
     EXPECT_EQ(c.Current().texture, Tex(0));
     EXPECT_FALSE(c.Current().hasCaption);
@@ -42,7 +42,7 @@ TEST(SmoothTextureChanger, StartsIdleOnItsFirstPicture) {
 }
 
 TEST(SmoothTextureChanger, NullPicturesAreReportedAndNeverQueued) {
-    ReportLog log;
+    testing_support::ReportLog log;
     SmoothTextureChanger c(nullptr);
     EXPECT_EQ(log.Count("startTexture != NULL"), 1);
     c.ChangeTexture(nullptr);
@@ -75,7 +75,7 @@ TEST(SmoothTextureChanger, RequestsQueueAndARepeatedTextureMovesToTheEnd) {
 }
 
 TEST(SmoothTextureChanger, EachQueuedChangeTakesItsOwnFade) {
-    ReportLog log;
+    testing_support::ReportLog log;
     SmoothTextureChanger c(Tex(0));
     c.ChangeTexture(Tex(1));
     c.ChangeTo(Tex(2), "Go", "ButtonPress", 0.97f, 0xFFFFFFFF, 3, 4);
@@ -99,7 +99,7 @@ TEST(SmoothTextureChanger, EachQueuedChangeTakesItsOwnFade) {
 }
 
 TEST(SmoothTextureChanger, NonPositiveStepWhileChangingIsReported) {
-    ReportLog log;
+    testing_support::ReportLog log;
     SmoothTextureChanger c(Tex(0));
     c.ChangeTexture(Tex(1));
     c.Update(0.0f);

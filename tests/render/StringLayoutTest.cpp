@@ -12,10 +12,10 @@ Font LayoutFont() { return test_fonts::Make(20, 3, 2.0f, 5, {{'A', 1, 10, 1}, {0
 
 TEST(StringLayout, AnUndefinedCharacterTakesNoRoomAndMakesNoGlyph) {
     Font font = LayoutFont();
-    StringLayout layout;
+    Render::StringLayout layout;
     layout.Fill(font, "aA", 0xFF102030);
     ASSERT_EQ(layout.GlyphCount(), 1);
-    const GlyphQuad& q = layout.Glyph(0);
+    const Render::GlyphQuad& q = layout.Glyph(0);
     EXPECT_FLOAT_EQ(q.left, -2.0f) << "pen 0 + A 1 - xOffset 3";
     EXPECT_FLOAT_EQ(q.right, 14.0f) << "the cell, padding included";
     EXPECT_FLOAT_EQ(q.bottom, 0.0f);
@@ -30,7 +30,7 @@ TEST(StringLayout, AnUndefinedCharacterTakesNoRoomAndMakesNoGlyph) {
 
 TEST(StringLayout, SpacesAdvanceWithoutGlyphs) {
     Font font = LayoutFont();
-    StringLayout layout;
+    Render::StringLayout layout;
     layout.Fill(font,
                 "A \xC2\xA0"
                 "A",
@@ -42,7 +42,7 @@ TEST(StringLayout, SpacesAdvanceWithoutGlyphs) {
 
 TEST(StringLayout, CyrillicLetterIsOneGlyph) {
     Font font = LayoutFont();
-    StringLayout layout;
+    Render::StringLayout layout;
     layout.Fill(font, "\xD0\x96\xD0\x96", 0xFFFFFFFF);
     ASSERT_EQ(layout.GlyphCount(), 2);
     EXPECT_FLOAT_EQ(layout.Glyph(1).left, 13.0f - 1);
@@ -50,7 +50,7 @@ TEST(StringLayout, CyrillicLetterIsOneGlyph) {
 
 TEST(StringLayout, AnEmptyStringKeepsTheLastWidth) {
     Font font = LayoutFont();
-    StringLayout layout;
+    Render::StringLayout layout;
     layout.Fill(font, "AA", 0xFFFFFFFF);
     layout.Fill(font, "", 0xFFFFFFFF);
     EXPECT_EQ(layout.GlyphCount(), 0);
@@ -58,12 +58,12 @@ TEST(StringLayout, AnEmptyStringKeepsTheLastWidth) {
 }
 
 TEST(StringLayout, ALongStringFillsTheBufferAndIsLaidOutInPieces) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Font font = LayoutFont();
-    StringLayout layout;
+    Render::StringLayout layout;
     std::string text(250, 'A');
     layout.Fill(font, text, 0xFFFFFFFF);
-    EXPECT_EQ(layout.GlyphCount(), StringLayout::kCapacity);
+    EXPECT_EQ(layout.GlyphCount(), Render::StringLayout::kCapacity);
     EXPECT_EQ(layout.TotalGlyphs(), 250);
     EXPECT_EQ(layout.StringWidth(), 250 * 11) << "the width covers the whole string";
     EXPECT_EQ(Mentions(log, "Ошибка FillStringBuffer:Недопустимое количество символов!"), 1);
@@ -76,9 +76,9 @@ TEST(StringLayout, ALongStringFillsTheBufferAndIsLaidOutInPieces) {
 }
 
 TEST(StringLayout, NinetyNineCharactersAreNotReported) {
-    ReportLog log;
+    testing_support::ReportLog log;
     Font font = LayoutFont();
-    StringLayout layout;
+    Render::StringLayout layout;
     // 99 letters of two bytes each: the count is of characters, not bytes.
     std::string text;
     for (int i = 0; i < 99; ++i) text += "\xD0\x96";

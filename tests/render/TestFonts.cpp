@@ -61,7 +61,7 @@ std::string GameFontDir() {
 #endif
 }
 
-int Mentions(const ReportLog& log, const std::string& text) {
+int Mentions(const testing_support::ReportLog& log, const std::string& text) {
     const std::string all = log.Text(), needle = Log::EscapeHtml(text);
     int n = 0;
     for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + needle.size())) ++n;

@@ -28,6 +28,6 @@ std::string GameFontDir();
 using testing_support::ScopedWorkingDir;
 
 // How often a text (as the log writes it) appears in the log.
-int Mentions(const ReportLog& log, const std::string& text);
+int Mentions(const testing_support::ReportLog& log, const std::string& text);
 
 }  // namespace test_fonts

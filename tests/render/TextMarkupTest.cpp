@@ -36,7 +36,7 @@ struct MarkupCase {
 class Markup : public ::testing::TestWithParam<MarkupCase> {};
 
 TEST_P(Markup, Words) {
-    ReportLog log;
+    testing_support::ReportLog log;
     TagState tags;
     EXPECT_EQ(Describe(ParseMarkup(GetParam().text, tags)), GetParam().words);
     if (GetParam().report.empty())

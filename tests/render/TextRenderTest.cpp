@@ -32,7 +32,7 @@ protected:
             testing_support::WriteFile(game / (std::string("font/Title") + ext),
                                        testing_support::ReadFile(test_fonts::GameFontDir() + "Title" + ext));
         cwd.reset(new test_fonts::ScopedWorkingDir(game.Path()));
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         TagState::Shared() = TagState();
 
         ASSERT_TRUE(window.Create("Orvandel Quest", 800, 600, false, false));
@@ -47,7 +47,7 @@ protected:
     }
 
     void TearDown() override {
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
         files.clear();
         SetTheRenderDevice(nullptr);
         render.reset();

@@ -21,13 +21,13 @@ Font EvenFont(int height, int glyphWidth, int spaceSize) {
 }
 
 struct TextFixture : ::testing::Test {
-    ReportLog log;
+    testing_support::ReportLog log;
     std::map<std::string, std::string> properties;
 
     void SetUp() override {
-        FontSet::Instance().Clear();
-        FontSet::Instance().Add("F", EvenFont(20, 10, 10));
-        FontSet::Instance().Add("G", EvenFont(30, 20, 5));
+        Render::FontSet::Instance().Clear();
+        Render::FontSet::Instance().Add("F", EvenFont(20, 10, 10));
+        Render::FontSet::Instance().Add("G", EvenFont(30, 20, 5));
         TagState::Shared() = TagState();
         TextProperties::SetLookup([this](const std::string& name, std::string& value) {
             auto found = properties.find(name);
@@ -38,7 +38,7 @@ struct TextFixture : ::testing::Test {
     }
     void TearDown() override {
         TextProperties::SetLookup(nullptr);
-        FontSet::Instance().Clear();
+        Render::FontSet::Instance().Clear();
     }
 
     // A text loaded from the root element of xml.
@@ -117,8 +117,8 @@ TEST_F(TextFixture, PropertyValueBecomesWordsAndFollowsItsChanges) {
 TEST_F(TextFixture, FormatWithoutForceLeavesTextsWithoutProperties) {
     Text plain("aaa", "F", 1000, 1.0f);
     EXPECT_EQ(plain.width, 30);
-    FontSet::Instance().Clear();
-    FontSet::Instance().Add("F", EvenFont(20, 5, 10));
+    Render::FontSet::Instance().Clear();
+    Render::FontSet::Instance().Add("F", EvenFont(20, 5, 10));
     plain.Format(false);
     EXPECT_EQ(plain.width, 30);
     plain.Format(true);

@@ -58,7 +58,7 @@ TEST_F(DifficultyTest, TheDifficultyStaysWithinSeven) {
 TEST_F(DifficultyTest, TheExperienceLogKeepsWholeSecondsAndNamedRecords) {
     UsersGameExp store;
     store.SetFolder(user.Path());
-    LevelExp& record = store.Get("Abe", "Level_1_1");
+    State::LevelExp& record = store.Get("Abe", "Level_1_1");
     record.Name = "Level_1_1";
     record.Failed = 2;
     record.Win = 1;
@@ -89,7 +89,7 @@ TEST_F(DifficultyTest, TheExperienceLogKeepsWholeSecondsAndNamedRecords) {
     UsersGameExp again;
     again.SetFolder(user.Path());
     again.Load();
-    const LevelExp& read = again.Get("Abe", "Level_1_1");
+    const State::LevelExp& read = again.Get("Abe", "Level_1_1");
     EXPECT_EQ(read.WinTime, 61.0f);
     EXPECT_EQ(read.Failed, 2);
     EXPECT_EQ(read.AutoTime, -20.0f);

@@ -14,7 +14,7 @@
 struct StateFixture : ::testing::Test {
     testing_support::TempDir game;
     testing_support::TempDir user;
-    ReportLog log;
+    testing_support::ReportLog log;
     GameInfo info;
 
     // Stage 1 is the worked example: a match-3 slot of three levels, a hidden-object slot and a match-3

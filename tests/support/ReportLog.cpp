@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 
+namespace testing_support {
+
 ReportLog::ReportLog() : _path(_dir / "log.htm") { Log::Init(_path, true); }
 
 ReportLog::~ReportLog() { Log::Init(""); }
@@ -22,3 +24,5 @@ int ReportLog::Total() const {
     for (const auto& entry : Entries()) count += entry.IsAssertion();
     return count;
 }
+
+}  // namespace testing_support

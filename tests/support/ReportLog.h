@@ -6,6 +6,8 @@
 #include "LogEntries.h"
 #include "TestSupport.h"
 
+namespace testing_support {
+
 // Sends the log to a fresh file for one test, so that the assertions a piece of
 // code reports can be counted by their expression text.
 class ReportLog {
@@ -26,3 +28,5 @@ private:
     testing_support::TempDir _dir;
     std::string _path;
 };
+
+}  // namespace testing_support

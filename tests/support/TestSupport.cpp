@@ -73,6 +73,11 @@ std::string OutputDir() {
 
 std::string FixturePath(const std::string& relative) { return std::string(ORVANDEL_SOURCE_DIR) + "/tests/fixtures/" + relative; }
 
+void CopyFixture(const std::string& relative, const std::string& folder) {
+    const std::string from = FixturePath(relative);
+    WriteFile(folder + "/" + std::filesystem::path(from).filename().string(), ReadFile(from));
+}
+
 std::string TextCutBeforeHiddenTail(const std::string& head, const std::string& tail) {
     std::string text = head + '\xde' + 'X' + tail;
     // Shrinking writes the terminator over the "X" and leaves the tail where it was.

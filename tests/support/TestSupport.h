@@ -53,6 +53,8 @@ std::string OutputDir();
 
 // A file of tests/fixtures in the source tree.
 std::string FixturePath(const std::string& relative);
+// Copies that file into the folder under its own name.
+void CopyFixture(const std::string& relative, const std::string& folder);
 
 // A text whose last byte begins a two-byte UTF-8 character, with the bytes of tail lying just past its
 // terminating zero in its own buffer. TinyXML steps over the cut character when handed that buffer and

@@ -44,7 +44,7 @@ TEST_F(CheckButtonTest, APressTogglesAndQueuesOneChange) {
     EXPECT_TRUE(box->MouseDown(Point(120, 415)));
     EXPECT_TRUE(box->IsChecked());
     EXPECT_EQ(Queued(), Strings({"music/Change/0"}));
-    EXPECT_EQ(cursors.Current(), CursorSet::Press);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Press);
     box->MouseUp(Point(120, 415));
     EXPECT_TRUE(box->IsChecked());
     EXPECT_TRUE(Queued().empty());
@@ -165,7 +165,7 @@ TEST_F(SliderControlTest, AClickOnTheTrackJumpsButDoesNotDrag) {
     EXPECT_TRUE(slider->MouseDown(Point(260, 320)));
     EXPECT_EQ(slider->Pos(), 150);
     EXPECT_EQ(Queued(), Strings({"volume//75"}));
-    EXPECT_EQ(cursors.Current(), CursorSet::Press);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Press);
     slider->MouseMove(Point(200, 320));
     EXPECT_EQ(slider->Pos(), 150);
     EXPECT_TRUE(Queued().empty());
@@ -236,12 +236,12 @@ TEST_F(SliderControlTest, WithoutItsTrackPictureItTakesNoPressAndAnswersZero) {
 
 TEST_F(SliderControlTest, HoverOverTheTrackShowsTheActiveCursor) {
     slider->MouseMove(Point(120, 310));
-    EXPECT_EQ(cursors.Current(), CursorSet::Active);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Active);
     cursors.Reset();
     slider->MouseMove(Point(110, 310));
-    EXPECT_EQ(cursors.Current(), CursorSet::Normal) << "the hover band starts 7 units in";
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Normal) << "the hover band starts 7 units in";
     slider->MouseMove(Point(117 + 214, 310));
-    EXPECT_EQ(cursors.Current(), CursorSet::Active);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Active);
 }
 
 TEST_F(SliderControlTest, AnUnknownQueryGetsAnEmptyAnswer) {

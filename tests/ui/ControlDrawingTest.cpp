@@ -23,6 +23,7 @@
 #include "ui/TextureLookup.h"
 #include "ui/ToolTip.h"
 #include "ui/WidgetObserver.h"
+#include "PictureLookup.h"
 
 using platform::gpu::RecordedDraw;
 using platform::gpu::TransformState;
@@ -35,10 +36,7 @@ struct ControlDrawingTest : RecordingRender {
 
     void SetUp() override {
         RecordingRender::SetUp();
-        saved = SetTextureLookup([this](const std::string& id) -> RectangleTexture* {
-            auto it = textures.find(id);
-            return it == textures.end() ? nullptr : it->second.get();
-        });
+        saved = SetTextureLookup(testing_support::LookupIn(textures));
     }
     void TearDown() override {
         // A list's shared controller must not outlive the pictures it was made with.

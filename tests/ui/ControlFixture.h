@@ -18,6 +18,7 @@
 #include "ui/TextList.h"
 #include "ui/TextureLookup.h"
 #include "app/Registration.h"
+#include "PictureLookup.h"
 
 namespace ui_test {
 
@@ -33,20 +34,17 @@ inline void RegisterGameTypesOnce() {
 // never reach a device, a cursor set of their own and the message queue
 // read back after each action.
 struct ControlFixture : UiFixture {
-    CursorSet cursors;
-    CursorSet* savedCursors = nullptr;
+    Core::CursorSet cursors;
+    Core::CursorSet* savedCursors = nullptr;
     std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
     TextureLookupFunc savedLookup;
     std::vector<std::unique_ptr<TiXmlDocument>> documents;
 
     void SetUp() override {
         UiFixture::SetUp();
-        savedCursors = cursorSet;
-        cursorSet = &cursors;
-        savedLookup = SetTextureLookup([this](const std::string& id) -> RectangleTexture* {
-            auto it = textures.find(id);
-            return it == textures.end() ? nullptr : it->second.get();
-        });
+        savedCursors = Core::cursorSet;
+        Core::cursorSet = &cursors;
+        savedLookup = SetTextureLookup(testing_support::LookupIn(textures));
     }
     void TearDown() override {
         // A list made by the test leaves its shared controller with the game's manager.
@@ -54,7 +52,7 @@ struct ControlFixture : UiFixture {
         Core::controllerManager.FlushPending();
         Core::controllerManager.Update(0.0f);
         SetTextureLookup(savedLookup);
-        cursorSet = savedCursors;
+        Core::cursorSet = savedCursors;
         UiFixture::TearDown();
     }
 

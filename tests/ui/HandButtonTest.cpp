@@ -28,21 +28,21 @@ std::unique_ptr<RectangleTexture> Picture(int width, int height) {
 }
 
 struct HandButtonTest : ::testing::Test {
-    ReportLog log;
-    CursorSet cursors;
-    CursorSet* savedCursors = nullptr;
+    testing_support::ReportLog log;
+    Core::CursorSet cursors;
+    Core::CursorSet* savedCursors = nullptr;
     std::unique_ptr<RectangleTexture> normal = Picture(100, 40), active = Picture(100, 40),
                                       pressed = Picture(100, 40), inactive = Picture(100, 40);
 
     void SetUp() override {
-        savedCursors = cursorSet;
-        cursorSet = &cursors;
+        savedCursors = Core::cursorSet;
+        Core::cursorSet = &cursors;
         Core::messageManager.Clear();
         Sound::soundSystem.ClearPlayedSamples();
         window_test::KnowControlSamples();
     }
     void TearDown() override {
-        cursorSet = savedCursors;
+        Core::cursorSet = savedCursors;
         Core::messageManager.Clear();
     }
 
@@ -123,18 +123,18 @@ TEST_F(HandButtonTest, ClickQueuesDownThenPressAndUpWithTheirSoundsAndCursors) {
     button->Draw(Point(0, 0), 1.0f);
     button->MouseMove(kInside);
     EXPECT_EQ(Sounds(), Strings({"MouseOverButton"}));
-    EXPECT_EQ(cursors.Current(), CursorSet::Active);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Active);
     EXPECT_EQ(Waiting(*button), active.get());
     // The press is taken on the hover alone, wherever the point is.
     EXPECT_TRUE(button->MouseDown(Point(-500, -500)));
     EXPECT_EQ(Queued(), Strings({"B:down"}));
     EXPECT_EQ(Sounds(), Strings({"MouseOverButton", "ButtonClick"}));
-    EXPECT_EQ(cursors.Current(), CursorSet::Press);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Press);
     EXPECT_TRUE(cursors.Pressed());
     EXPECT_EQ(Waiting(*button), pressed.get());
     button->MouseUp(kInside);
     EXPECT_EQ(Queued(), Strings({"B:press", "B:up"}));
-    EXPECT_EQ(cursors.Current(), CursorSet::Active);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Active);
     EXPECT_FALSE(cursors.Pressed());
     EXPECT_EQ(Waiting(*button), active.get());
     EXPECT_FALSE(button->IsPressed());
@@ -283,7 +283,7 @@ TEST_F(HandButtonTest, InactiveButtonShowsItsImageAtOnceAndFreezesUntilReset) {
     button->SetInactive(true);
     EXPECT_EQ(button->Changer().Current().texture, inactive.get());
     EXPECT_TRUE(button->Changer().Queue().empty());
-    EXPECT_EQ(cursors.Current(), CursorSet::Normal);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Normal);
     EXPECT_FALSE(cursors.OverActive());
     EXPECT_FALSE(button->MouseDown(kInside));
     button->MouseMove(kOutside);

@@ -10,7 +10,7 @@ namespace {
 const float kOffKey = 1e9f;
 
 struct PathPoint {
-    SlideMotion motion;
+    Ui::SlideMotion motion;
     int type;
     float t;
     float x, y, angle;
@@ -19,33 +19,33 @@ struct PathPoint {
 
 // Values at the keys, where the curves pass exactly.
 const PathPoint kPoints[] = {
-    {SlideMotion::FadePushIn, 0, 0.0f, 0, 600, 90, "drops from 600 above, turned 90 degrees"},
-    {SlideMotion::FadePushIn, 0, 1.0f / 3, 0, 600, 90, "still above at a third"},
-    {SlideMotion::FadePushIn, 0, 1.0f, 0, 0, 0, "ends in place"},
-    {SlideMotion::FadePushIn, 1, 0.0f, -800, 0, 0, "starts left of the screen"},
-    {SlideMotion::FadePushIn, 1, 0.5f, 0, 0, kOffKey, "reaches x 0 halfway"},
-    {SlideMotion::FadePushIn, 1, 1.0f, 0, 0, 0, "ends in place"},
-    {SlideMotion::FadePushIn, 2, 0.0f, 0, -600, 0, "starts below"},
-    {SlideMotion::FadePushIn, 2, 0.5f, 0, 0, 0, "up halfway"},
-    {SlideMotion::FadePopOut, 0, 0.0f, 0, 0, 0, "starts in place"},
-    {SlideMotion::FadePopOut, 0, 1.0f, 0, 600, 90, "leaves at the top, turned"},
-    {SlideMotion::FadePopOut, 1, 0.5f, 0, 0, kOffKey, "x 0 halfway"},
-    {SlideMotion::FadePopOut, 1, 1.0f, -800, 0, 0, "ends left of the screen"},
-    {SlideMotion::FadePopOut, 2, 1.0f, 0, -600, 0, "ends below"},
-    {SlideMotion::CrossOutgoing, 1, 0.0f, 0, 0, 0, "outgoing starts in place"},
-    {SlideMotion::CrossOutgoing, 1, 1.0f, 0, -600, 0, "outgoing leaves downwards"},
-    {SlideMotion::CrossIncoming, 1, 0.0f, 0, 600, 0, "incoming starts above"},
-    {SlideMotion::CrossIncoming, 1, 1.0f, 0, 0, 0, "incoming ends in place"},
-    {SlideMotion::CrossOutgoing, 2, 1.0f, 0, 600, 0, "type 2 outgoing leaves upwards"},
-    {SlideMotion::CrossIncoming, 2, 0.0f, 0, -600, 0, "type 2 incoming starts below"},
+    {Ui::SlideMotion::FadePushIn, 0, 0.0f, 0, 600, 90, "drops from 600 above, turned 90 degrees"},
+    {Ui::SlideMotion::FadePushIn, 0, 1.0f / 3, 0, 600, 90, "still above at a third"},
+    {Ui::SlideMotion::FadePushIn, 0, 1.0f, 0, 0, 0, "ends in place"},
+    {Ui::SlideMotion::FadePushIn, 1, 0.0f, -800, 0, 0, "starts left of the screen"},
+    {Ui::SlideMotion::FadePushIn, 1, 0.5f, 0, 0, kOffKey, "reaches x 0 halfway"},
+    {Ui::SlideMotion::FadePushIn, 1, 1.0f, 0, 0, 0, "ends in place"},
+    {Ui::SlideMotion::FadePushIn, 2, 0.0f, 0, -600, 0, "starts below"},
+    {Ui::SlideMotion::FadePushIn, 2, 0.5f, 0, 0, 0, "up halfway"},
+    {Ui::SlideMotion::FadePopOut, 0, 0.0f, 0, 0, 0, "starts in place"},
+    {Ui::SlideMotion::FadePopOut, 0, 1.0f, 0, 600, 90, "leaves at the top, turned"},
+    {Ui::SlideMotion::FadePopOut, 1, 0.5f, 0, 0, kOffKey, "x 0 halfway"},
+    {Ui::SlideMotion::FadePopOut, 1, 1.0f, -800, 0, 0, "ends left of the screen"},
+    {Ui::SlideMotion::FadePopOut, 2, 1.0f, 0, -600, 0, "ends below"},
+    {Ui::SlideMotion::CrossOutgoing, 1, 0.0f, 0, 0, 0, "outgoing starts in place"},
+    {Ui::SlideMotion::CrossOutgoing, 1, 1.0f, 0, -600, 0, "outgoing leaves downwards"},
+    {Ui::SlideMotion::CrossIncoming, 1, 0.0f, 0, 600, 0, "incoming starts above"},
+    {Ui::SlideMotion::CrossIncoming, 1, 1.0f, 0, 0, 0, "incoming ends in place"},
+    {Ui::SlideMotion::CrossOutgoing, 2, 1.0f, 0, 600, 0, "type 2 outgoing leaves upwards"},
+    {Ui::SlideMotion::CrossIncoming, 2, 0.0f, 0, -600, 0, "type 2 incoming starts below"},
 };
 
 }  // namespace
 
 TEST(SliderPathsTest, CurvesPassTheirKeys) {
     for (const PathPoint& p : kPoints) {
-        LayerPath path;
-        BuildLayerPath(p.motion, p.type, path);
+        Ui::LayerPath path;
+        Ui::BuildLayerPath(p.motion, p.type, path);
         EXPECT_NEAR(path.x.getGlobalFrame(p.t), p.x, 1e-3) << p.what;
         EXPECT_NEAR(path.y.getGlobalFrame(p.t), p.y, 1e-3) << p.what;
         if (p.angle != kOffKey) {
@@ -55,14 +55,14 @@ TEST(SliderPathsTest, CurvesPassTheirKeys) {
 }
 
 TEST(SliderPathsTest, SideSlidesSwingByThreeDegrees) {
-    LayerPath in, out;
-    BuildLayerPath(SlideMotion::FadePushIn, 1, in);
-    BuildLayerPath(SlideMotion::FadePopOut, 1, out);
+    Ui::LayerPath in, out;
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePushIn, 1, in);
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePopOut, 1, out);
     EXPECT_NEAR(in.angle.getGlobalFrame(1.0f / 3), -3.0f, 1e-3);
     EXPECT_NEAR(out.angle.getGlobalFrame(2.0f / 3), 3.0f, 1e-3);
     // Between the keys the drop from above moves steadily down.
-    LayerPath drop;
-    BuildLayerPath(SlideMotion::FadePushIn, 0, drop);
+    Ui::LayerPath drop;
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePushIn, 0, drop);
     float mid = drop.y.getGlobalFrame(0.5f);
     EXPECT_GT(mid, 0.0f);
     EXPECT_LT(mid, 600.0f);
@@ -70,19 +70,19 @@ TEST(SliderPathsTest, SideSlidesSwingByThreeDegrees) {
 
 TEST(SliderPathsTest, UnknownTypesTakeTheDefaultCurves) {
     struct Case {
-        SlideMotion motion;
+        Ui::SlideMotion motion;
         int unknown;
         int expectedDefault;
     } cases[] = {
-        {SlideMotion::FadePushIn, 3, 0},  {SlideMotion::FadePushIn, -1, 0}, {SlideMotion::FadePopOut, 99, 0},
-        {SlideMotion::CrossOutgoing, 0, 1}, {SlideMotion::CrossIncoming, 3, 1},
+        {Ui::SlideMotion::FadePushIn, 3, 0},  {Ui::SlideMotion::FadePushIn, -1, 0}, {Ui::SlideMotion::FadePopOut, 99, 0},
+        {Ui::SlideMotion::CrossOutgoing, 0, 1}, {Ui::SlideMotion::CrossIncoming, 3, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(IsKnownSlideType(c.motion, c.unknown)) << c.unknown;
-        EXPECT_EQ(DefaultSlideType(c.motion), c.expectedDefault);
-        LayerPath unknown, fallback;
-        BuildLayerPath(c.motion, c.unknown, unknown);
-        BuildLayerPath(c.motion, c.expectedDefault, fallback);
+        EXPECT_FALSE(Ui::IsKnownSlideType(c.motion, c.unknown)) << c.unknown;
+        EXPECT_EQ(Ui::DefaultSlideType(c.motion), c.expectedDefault);
+        Ui::LayerPath unknown, fallback;
+        Ui::BuildLayerPath(c.motion, c.unknown, unknown);
+        Ui::BuildLayerPath(c.motion, c.expectedDefault, fallback);
         for (float t : {0.0f, 0.2f, 0.5f, 0.8f, 1.0f}) {
             EXPECT_FLOAT_EQ(unknown.x.getGlobalFrame(t), fallback.x.getGlobalFrame(t));
             EXPECT_FLOAT_EQ(unknown.y.getGlobalFrame(t), fallback.y.getGlobalFrame(t));
@@ -92,18 +92,18 @@ TEST(SliderPathsTest, UnknownTypesTakeTheDefaultCurves) {
 }
 
 TEST(SliderPathsTest, RebuildingReplacesTheKeys) {
-    LayerPath path;
-    BuildLayerPath(SlideMotion::FadePushIn, 1, path);
-    BuildLayerPath(SlideMotion::FadePushIn, 2, path);
+    Ui::LayerPath path;
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePushIn, 1, path);
+    Ui::BuildLayerPath(Ui::SlideMotion::FadePushIn, 2, path);
     EXPECT_EQ(path.x.getSectors(), 1);
     EXPECT_EQ(path.y.getSectors(), 2);
     EXPECT_NEAR(path.y.getGlobalFrame(0.0f), -600.0f, 1e-3);
 }
 
 TEST(SliderPathsTest, MenuStepsRunBetweenTheScreenEdgeAndZero) {
-    MenuStepPath in, out;
-    BuildMenuStepPath(true, in);
-    BuildMenuStepPath(false, out);
+    Ui::MenuStepPath in, out;
+    Ui::BuildMenuStepPath(true, in);
+    Ui::BuildMenuStepPath(false, out);
     EXPECT_NEAR(in.stepX.getGlobalFrame(0.0f), 400.0f, 1e-3);
     EXPECT_NEAR(in.stepY.getGlobalFrame(0.0f), 500.0f, 1e-3);
     EXPECT_NEAR(in.stepX.getGlobalFrame(1.0f / 3), 120.0f, 1e-3);

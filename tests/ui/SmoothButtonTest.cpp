@@ -22,7 +22,7 @@ namespace {
 struct ButtonFixture : UiFixture {
     std::map<std::string, RectangleTexture> pictures;
     TextureLookupFunc oldLookup;
-    CursorSet cursor;
+    Core::CursorSet cursor;
 
     void SetUp() override {
         UiFixture::SetUp();
@@ -37,10 +37,10 @@ struct ButtonFixture : UiFixture {
             auto it = pictures.find(id);
             return it == pictures.end() ? nullptr : &it->second;
         });
-        cursorSet = &cursor;
+        Core::cursorSet = &cursor;
     }
     void TearDown() override {
-        cursorSet = nullptr;
+        Core::cursorSet = nullptr;
         SetTextureLookup(oldLookup);
         UiFixture::TearDown();
     }
@@ -120,7 +120,7 @@ TEST_F(ButtonFixture, APressAndAReleaseOnTheButtonQueueDownThenPress) {
     Point inside(250, 120);
     b->MouseMove(inside);
     EXPECT_TRUE(b->MouseDown(inside));
-    EXPECT_EQ(cursor.Current(), CursorSet::Press);
+    EXPECT_EQ(cursor.Current(), Core::CursorSet::Press);
     b->MouseUp(inside);
     EXPECT_EQ(Queued(), (std::vector<std::string>{"Play:down", "Play:press"}));
     // Released over it, the button shows the picture under the mouse.
@@ -153,7 +153,7 @@ TEST_F(ButtonFixture, MousePicturesFollowTheMouse) {
     auto b = Standard();
     b->MouseMove(Point(250, 120));
     EXPECT_EQ(Settled(*b), Tex("#Active"));
-    EXPECT_EQ(cursor.Current(), CursorSet::Active);
+    EXPECT_EQ(cursor.Current(), Core::CursorSet::Active);
     b->MouseDown(Point(250, 120));
     EXPECT_EQ(Settled(*b), Tex("#Press"));
     b->MouseMove(Point(260, 125));
@@ -178,11 +178,11 @@ TEST_F(ButtonFixture, AnInactiveButtonIgnoresPressesAndShowsItsInactivePictureAt
     EXPECT_FALSE(b->_isActive);
     EXPECT_EQ(b->_changer->Current().texture, Tex("#Normal"));
     b->MouseMove(Point(250, 120));
-    EXPECT_EQ(cursor.Current(), CursorSet::Normal);
+    EXPECT_EQ(cursor.Current(), Core::CursorSet::Normal);
     EXPECT_EQ(Settled(*b), Tex("#Off"));
     b->MouseDown(Point(250, 120));
     EXPECT_TRUE(Queued().empty());
-    EXPECT_EQ(cursor.Current(), CursorSet::Normal);
+    EXPECT_EQ(cursor.Current(), Core::CursorSet::Normal);
     EXPECT_FALSE(cursor.Pressed());
     b->MouseUp(Point(250, 120));
     EXPECT_TRUE(Queued().empty()) << "the release of an ignored press is no press either";

@@ -93,21 +93,25 @@ TEST_F(StaticTextFixture, NeverTakesAPress) {
 }
 
 #ifdef ORVANDEL_GAME_DIR
-TEST_F(StaticTextFixture, DrawsItsStringInItsFontAlignedOnItsPlace) {
-    RecordingRender render;
-    ASSERT_TRUE(render.Ready());
+// Loads the game folder's font into the render, which keeps using the font object, and binds it; false
+// when the font cannot be read.
+bool BindGameFont(RecordingRender& render, FontFile& font, const std::string& name) {
     char old[4096];
-    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(::chdir(ORVANDEL_GAME_DIR), 0);
-    FontFile font;
-    bool loaded = font.Load("Title", false, 1.0f);
+    if (!::getcwd(old, sizeof old) || ::chdir(ORVANDEL_GAME_DIR) != 0) return false;
+    const bool loaded = font.Load(name, false, 1.0f);
     if (loaded) {
         render.Render().AddFont(font);
         // The page is read when the font first draws: here, while the game folder is the working folder.
-        render.Render().BindFont("Title");
+        render.Render().BindFont(name);
     }
-    ASSERT_EQ(::chdir(old), 0);
-    ASSERT_TRUE(loaded);
+    return ::chdir(old) == 0 && loaded;
+}
+
+TEST_F(StaticTextFixture, DrawsItsStringInItsFontAlignedOnItsPlace) {
+    RecordingRender render;
+    ASSERT_TRUE(render.Ready());
+    FontFile font;
+    ASSERT_TRUE(BindGameFont(render, font, "Title"));
     const int width = render.Render().GetStringWidth("Hello", "Title");
     ASSERT_GT(width, 0);
 
@@ -129,19 +133,9 @@ TEST_F(StaticTextFixture, DrawsItsStringInItsFontAlignedOnItsPlace) {
 TEST_F(StaticTextFixture, EveryRunOfATextResourceTakesTheWidgetsColour) {
     RecordingRender render;
     ASSERT_TRUE(render.Ready());
-    char old[4096];
-    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(::chdir(ORVANDEL_GAME_DIR), 0);
-    FontFile font;
     // A font no other test of this program binds: the fonts stay known to the device between tests.
-    bool loaded = font.Load("LevelComplete", false, 1.0f);
-    if (loaded) {
-        render.Render().AddFont(font);
-        // The page is read when the font first draws: here, while the game folder is the working folder.
-        render.Render().BindFont("LevelComplete");
-    }
-    ASSERT_EQ(::chdir(old), 0);
-    ASSERT_TRUE(loaded);
+    FontFile font;
+    ASSERT_TRUE(BindGameFont(render, font, "LevelComplete"));
     // A run in a colour of its own, then a plain one.
     Texts()["Coloured"] = Text("{A color='255,0,0,255'}Red{/A} plain", "LevelComplete", 600, 1.0f);
 

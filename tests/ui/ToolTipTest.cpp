@@ -7,7 +7,7 @@
 #include "core/Xml.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
-#include "hidden_object/HiddenObjectModule.h"
+#include "state/ISpyConstants.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ struct ToolTipTest : window_test::WindowFixture {
         AddPicture("#HintWindowShade", 64, 64);
         AddPicture("#ArtefactTooltip", 100, 80, 128, 128);
         WriteConstants("<TooltipShowDelayDefault value=\"0.25\"/>");
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
     }
     void TearDown() override {
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
         WindowFixture::TearDown();
     }
 
@@ -173,7 +173,7 @@ TEST_F(ToolTipTest, NoToolTipComesUpWhileTheTopLayerHoldsATrainingWindow) {
 }
 
 TEST_F(ToolTipTest, WithoutTheConstantsFileTheDefaultDelayIsUsedAndTheFileIsReported) {
-    ReportLog reports;
+    testing_support::ReportLog reports;
     std::remove((folder / "GameplayConst.xml").c_str());
     auto tip = Make();
     EXPECT_FLOAT_EQ(tip->_showDelay, 0.15f);
@@ -183,7 +183,7 @@ TEST_F(ToolTipTest, WithoutTheConstantsFileTheDefaultDelayIsUsedAndTheFileIsRepo
 }
 
 TEST_F(ToolTipTest, WindowPicturesGiveTheirBordersAndAnUnknownOneIsReported) {
-    ReportLog reports;
+    testing_support::ReportLog reports;
     ScopedWorkingDir cwd(folder.Path());
     ToolTip artefact("x", "#ArtefactTooltip", Point(0, 0), Point(0, 0), Point(0, 0), 200, false);
     EXPECT_EQ(artefact.Fixed().left, 50);

@@ -11,7 +11,7 @@
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 #include "ui/ToolTip.h"
-#include "hidden_object/HiddenObjectModule.h"
+#include "state/ISpyConstants.h"
 #include "app/Registration.h"
 
 namespace {
@@ -34,12 +34,12 @@ struct TrainWindowTest : window_test::WindowFixture {
         for (const char* id : {"#OkNormal", "#OkActive", "#OkPressed"}) AddPicture(id, 80, 30, 128, 32);
         texts["Tip"] = window_test::SizedText(200, 60);
         WriteConstants("<TutorialNotKillTime value=\"0.5\"/>");
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
     }
     void TearDown() override {
         while (!Core::mainScreen.Layers().empty()) Core::mainScreen.popLayer();
         layers.clear();
-        HiddenObject::ReleaseCommonConstants();
+        ISpyConstants::ReleaseCommon();
         WindowFixture::TearDown();
     }
 
@@ -95,7 +95,7 @@ TEST_F(TrainWindowTest, PlacedNextToItsArrowOnTheNamedSide) {
         {"right-top", Rect(90, 105, 260, 150)},
     };
     for (const Case& c : cases) {
-        ReportLog reports;
+        testing_support::ReportLog reports;
         auto window = Window("continue=\"true\" textId=\"Tip\"",
                              "<arrow x=\"10\" y=\"10\"/><arrow x=\"400\" y=\"200\"/>"
                              "<pos rel=\"" + std::string(c.rel) + "\" arrow=\"1\"/>");
@@ -132,7 +132,7 @@ TEST_F(TrainWindowTest, FaultyPlacementsAreReportedAndLeaveTheWindowUsable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportLog reports;
+        testing_support::ReportLog reports;
         auto window = Window("textId=\"Tip\"", c.children);
         EXPECT_EQ(reports.Count(c.report), 1);
         EXPECT_EQ(window->Centre(), c.centre);
@@ -210,7 +210,7 @@ TEST_F(TrainWindowTest, ArrowsShowAfterTheirDelayAndADownArrowFallsInFromTheTop)
 }
 
 TEST_F(TrainWindowTest, WindowWithoutATextDrawsOnlyItsArrows) {
-    ReportLog reports;
+    testing_support::ReportLog reports;
     auto window = Window("textId=\"\"", "<pos x=\"400\" y=\"300\"/>");
     window->AcceptMessage(Message("Init"));
     Run(*window, 8);
@@ -224,7 +224,7 @@ TEST_F(TrainWindowTest, WindowWithoutATextDrawsOnlyItsArrows) {
 }
 
 TEST_F(TrainWindowTest, MissingTextIdAndSkipAndUnknownMessagesAreReported) {
-    ReportLog reports;
+    testing_support::ReportLog reports;
     auto window = Window("skip=\"true\"", "<pos x=\"400\" y=\"300\"/>");
     EXPECT_EQ(reports.Count("textId != NULL"), 1);
     EXPECT_EQ(reports.Count("!_canSkip"), 1);
@@ -314,7 +314,7 @@ TEST_F(TrainWindowTest, PointerOverTheWindowTakesTheHoverFromTheGame) {
 }
 
 TEST_F(TrainWindowTest, AloneOnTheScreenTheWindowPassesNothingOn) {
-    ReportLog reports;
+    testing_support::ReportLog reports;
     Layer* training = MakeLayer(
         "<Layer name=\"Train\"><Controls><ISpyTrainWindow name=\"TrainWindow\" textId=\"Tip\" continue=\"1\">"
         "<pos x=\"400\" y=\"300\"/></ISpyTrainWindow></Controls></Layer>");

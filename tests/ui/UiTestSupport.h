@@ -130,7 +130,7 @@ inline void StartUiTest() {
     RegisterTestWidgets();
     // The font set is the program's: a font an earlier test named without declaring it stays declared
     // empty and would keep a later test's font of that name out.
-    FontSet::Instance().Clear();
+    Render::FontSet::Instance().Clear();
     Journal().clear();
     testing_support::ResetGlobalManagers();
 }

@@ -37,15 +37,15 @@ private:
 };
 
 struct WidgetFixture : ui_test::UiFixture {
-    CursorSet cursors;
-    CursorSet* saved = nullptr;
+    Core::CursorSet cursors;
+    Core::CursorSet* saved = nullptr;
     void SetUp() override {
         UiFixture::SetUp();
-        saved = cursorSet;
-        cursorSet = &cursors;
+        saved = Core::cursorSet;
+        Core::cursorSet = &cursors;
     }
     void TearDown() override {
-        cursorSet = saved;
+        Core::cursorSet = saved;
         UiFixture::TearDown();
     }
 };
@@ -116,7 +116,7 @@ TEST_F(WidgetFixture, PressStartsDragAndShowsPressCursor) {
     Box w("w", 100, 100, 100, 50);
     EXPECT_TRUE(w.MouseDown({120, 120}));
     EXPECT_TRUE(w._dragging);
-    EXPECT_EQ(cursors.Current(), CursorSet::Press);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Press);
     EXPECT_TRUE(cursors.Pressed());
     EXPECT_FALSE(w.MouseDown({10, 10})) << "a miss";
 }
@@ -139,25 +139,25 @@ TEST_F(WidgetFixture, StaticWidgetRefusesPressAndHoverCursor) {
     EXPECT_FALSE(w._dragging);
     w.MouseMove({50, 50});
     EXPECT_TRUE(w._mouseOver);
-    EXPECT_EQ(cursors.Current(), CursorSet::Normal);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Normal);
     // Without the hover cursor, a static widget shows the active cursor only while dragged.
     w._hoverCursor = false;
     w.MouseMove({50, 50});
-    EXPECT_EQ(cursors.Current(), CursorSet::Normal);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Normal);
     w._dragging = true;
     w.MouseMove({50, 50});
-    EXPECT_EQ(cursors.Current(), CursorSet::Active);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Active);
 }
 
 TEST_F(WidgetFixture, HoverShowsActiveCursorAndMissLeavesIt) {
     Box w("w", 0, 0, 100, 100);
     w.MouseMove({50, 50});
     EXPECT_TRUE(w._mouseOver);
-    EXPECT_EQ(cursors.Current(), CursorSet::Active);
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Active);
     EXPECT_TRUE(cursors.OverActive());
     w.MouseMove({500, 500});
     EXPECT_FALSE(w._mouseOver);
-    EXPECT_EQ(cursors.Current(), CursorSet::Active) << "a miss leaves the cursor to others";
+    EXPECT_EQ(cursors.Current(), Core::CursorSet::Active) << "a miss leaves the cursor to others";
 }
 
 TEST_F(WidgetFixture, DragIsClampedToTheScreenAndRestartsAtTheClamp) {

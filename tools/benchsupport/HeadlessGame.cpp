@@ -28,11 +28,11 @@ bool RunGameInOwnHome(const std::string& gameFolder, FrameHook& hook) {
         ::setenv(folder.first, dir.c_str(), 1);
     }
     Application::SetFrameHook(&hook);
-    ProgramOptions options;
+    App::ProgramOptions options;
     options.args = {gameFolder + "/orvandel"};
     options.programFolder = gameFolder;
     options.installCrashHandler = false;
-    RunProgram(options);
+    App::RunProgram(options);
     Application::SetFrameHook(nullptr);
     std::filesystem::remove_all(home);
     return true;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "render/RectangleTexture.h"
+#include "ui/TextureLookup.h"
+
+namespace testing_support {
+
+// A texture lookup that finds the test's own pictures by id and nothing else; the map must outlive it.
+inline TextureLookupFunc LookupIn(std::map<std::string, std::unique_ptr<RectangleTexture>>& pictures) {
+    return [&pictures](const std::string& id) -> RectangleTexture* {
+        auto it = pictures.find(id);
+        return it == pictures.end() ? nullptr : it->second.get();
+    };
+}
+
+}  // namespace testing_support
