@@ -96,7 +96,7 @@ void ISpyBonusField::Update(float dt) {
             } else if (_trainState == TRAIN_NO_MESSAGES_SHOWN) {
                 StartPlay();
             } else if (_trainState == TRAIN_ALL_MESSAGES_SHOWN) {
-                GameScreens::FadeInGameTrack(gameInfo);
+                Levels::GameScreens::FadeInGameTrack(gameInfo);
                 _gameState = STATE_WELCOME;
                 ShowTrainWindow("Welcome-Bonus", "DescriptionBonus" + ToString(gameInfo.getStage()));
             } else {
@@ -136,7 +136,7 @@ void ISpyBonusField::Update(float dt) {
     // A window or a message may have released the level meanwhile.
     if (!IsLoaded()) return;
     if (_trainState == TRAIN_NO_MESSAGES_SHOWN && _gameState == STATE_PLAY) {
-        GameScreens::FadeInGameTrack(gameInfo);
+        Levels::GameScreens::FadeInGameTrack(gameInfo);
         _trainState = TRAIN_HELLO;
         ShowTrainWindow("Train-Bonus-Hello", "");
     }

@@ -96,7 +96,7 @@ void ISpyFieldControl::Update(float dt) {
             std::shared_ptr<ISpyProcessesLayer> layer = ProcessLayer("StartLevel");
             if (layer && layer->HasProcesses()) break;
             if (gameInfo.HasFoundElements()) {
-                GameScreens::FadeInGameTrack(gameInfo);
+                Levels::GameScreens::FadeInGameTrack(gameInfo);
                 _gameState = STATE_PLAY;
                 items.EnableAll();
             } else if (_trainState.state == TrainState::TRAIN_NO_MESSAGES_SHOWN) {
@@ -105,7 +105,7 @@ void ISpyFieldControl::Update(float dt) {
                 if (gameInfo.IsFirstStageFirstCycle()) Assert(!gameInfo.IsFirstStageFirstCycle());
                 Assert(_trainState.state == TrainState::TRAIN_ALL_MESSAGES_SHOWN);
                 _gameState = STATE_WELCOME;
-                GameScreens::FadeInGameTrack(gameInfo);
+                Levels::GameScreens::FadeInGameTrack(gameInfo);
                 ShowTrainWindow("Welcome-ISpy", "DescriptionISpy" + ToString(gameInfo.getStage()));
             }
             break;
@@ -128,7 +128,7 @@ void ISpyFieldControl::Update(float dt) {
     if (_trainState.state == TrainState::TRAIN_NO_MESSAGES_SHOWN && _gameState == STATE_PLAY) {
         _trainState.state = TrainState::TRAIN_HELLO;
         ShowTrainWindow("Train-ISpy-Hello", "");
-        GameScreens::FadeInGameTrack(gameInfo);
+        Levels::GameScreens::FadeInGameTrack(gameInfo);
         _level.items->DisableAll();
     }
     if (!_level.IsLoaded()) return;

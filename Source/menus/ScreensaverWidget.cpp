@@ -52,7 +52,7 @@ void Screensaver::Update(float dt) {
     g_countdown -= dt;
     if (g_countdown >= 0.0f) return;
     g_countdown = 10.0f + static_cast<float>(RandomUnit() * 9.999);
-    GameRain::RunNextScreensaverBG(gameInfo);
+    Levels::GameRain::RunNextScreensaverBG(gameInfo);
 }
 
 void Screensaver::AcceptMessage(const Message& message) {
