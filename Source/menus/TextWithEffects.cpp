@@ -100,7 +100,7 @@ using namespace Menus;
 
 void TextWithEffectsItem::SetText(const std::string& value) {
     text = value;
-    FontSet& fonts = FontSet::Instance();
+    Render::FontSet& fonts = Render::FontSet::Instance();
     width = float(fonts.GetStringWidth(text, font));
     height = float(fonts.GetFontHeight(font));
 }
@@ -178,10 +178,10 @@ void TextWithEffectsItem::Update(float dt) {
 }
 
 void TextWithEffectsItem::MoveFlame(ParticleEffect* flame, int glyph, float fraction, bool fromRight) {
-    const StringLayout& layout = FontSet::Instance().Layout();
+    const Render::StringLayout& layout = Render::FontSet::Instance().Layout();
     flame = Running(container, flame);
     if (!flame || glyph < 0 || glyph >= layout.GlyphCount()) return;
-    const GlyphQuad& q = layout.Glyph(glyph);
+    const Render::GlyphQuad& q = layout.Glyph(glyph);
     const float from = fromRight ? q.right : q.left;
     const float to = fromRight ? q.left : q.right;
     const float f = std::clamp(fraction, 0.0f, 1.0f);
@@ -201,7 +201,7 @@ void TextWithEffectsItem::Draw() {
     }
     device.BindFont(font);
     device.FillStringBuffer(text);
-    StringLayout& layout = FontSet::Instance().Layout();
+    Render::StringLayout& layout = Render::FontSet::Instance().Layout();
     if (state == APPEARING) {
         const int n = layout.GlyphCount();
         const BurnFrame frame = startMode == CENTER_BURN ? CenterBurnFrame(n, Progress()) : RightBurnFrame(n, Progress());

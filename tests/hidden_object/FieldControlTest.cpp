@@ -342,7 +342,7 @@ TEST_F(FieldControlTest, ALevelFileWithoutItsPartsIsReportedAndNotPlayed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A log of its own for each case: a broken file is told once a log.
-        ReportLog caseLog;
+        testing_support::ReportLog caseLog;
         field->AcceptMessage(Message("ReleaseResources"));
         std::remove((dir / "ISpy/Level_1.xml").c_str());
         if (c.text) testing_support::WriteFile(dir / "ISpy/Level_1.xml", c.text);
