@@ -133,6 +133,8 @@ void Babylon::LoadBackgrounds() {
 }
 
 void Babylon::Update(float dt) {
+    // A screen put away (the gallery shows one country at a time) stands still.
+    if (!_visible) return;
     _cloudScroll += dt * 0.008f;
     UpdateDayTime(dt);
     const float h = Hour();
@@ -146,6 +148,7 @@ void Babylon::Update(float dt) {
 }
 
 void Babylon::Draw() {
+    if (!_visible) return;
     const Color c = _dayColor;
     RenderDevice& device = TheRenderDevice();
     device.ResetColor();

@@ -156,6 +156,8 @@ void Troy::LoadWorms(const Xml::TiXmlElement* group) {
 bool Troy::NightFireBurns(float h) { return h > 19.0f || h < 5.0f; }
 
 void Troy::Update(float dt) {
+    // A screen put away (the gallery shows one country at a time) stands still.
+    if (!_visible) return;
     UpdateDayTime(dt);
     const float h = Hour();
     _owl.Update(dt);
@@ -175,6 +177,7 @@ void Troy::Update(float dt) {
 }
 
 void Troy::Draw() {
+    if (!_visible) return;
     const Color c = _dayColor;
     RenderDevice& device = TheRenderDevice();
     device.ResetColor();
