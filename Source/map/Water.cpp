@@ -47,6 +47,7 @@ Water::~Water() {
 }
 
 void Water::Draw() {
+    if (!_visible) return;
     RenderDevice& device = TheRenderDevice();
     const float p = _mover->_phase;
     const float shifts[3][2] = {{p, p}, {p + 0.3f, -p}, {-p, p - 0.4f}};
