@@ -9,6 +9,7 @@
 #include "ArtefactPictures.h"
 #include "ControlPictures.h"
 #include "CountryPictures.h"
+#include "CountryScenes.h"
 #include "EffectPictures.h"
 #include "FieldPictures.h"
 #include "IconPicture.h"
@@ -203,7 +204,7 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
 std::vector<std::string> GamePictureNames() {
     std::vector<std::string> names = NamesOf(Painters());
     for (const std::vector<std::string>& more :
-         {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames()})
+         {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames(), CountrySceneNames()})
         names.insert(names.end(), more.begin(), more.end());
     std::sort(names.begin(), names.end());
     return names;
@@ -215,5 +216,6 @@ std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (it != Painters().end()) return it->second();
     if (Picture match3 = PaintMatch3Picture(name)) return match3;
     if (Picture field = PaintFieldPicture(name)) return field;
+    if (Picture scene = PaintCountryScene(name)) return scene;
     return PaintEffectPicture(name);
 }
