@@ -815,44 +815,48 @@ namespace {
 
 using Painter = std::function<Picture()>;
 
-void Pair(std::map<std::string, Painter>& table, const std::string& dayName, const std::string& nightName,
+// "<country>day_<name>" and "<country>night_<name>", painted by one drawing.
+void Pair(std::map<std::string, Painter>& table, const std::string& country, const std::string& name,
           std::function<Picture(bool)> paint) {
-    table[dayName] = [paint] { return paint(false); };
-    table[nightName] = [paint] { return paint(true); };
+    table[country + "day_" + name] = [paint] { return paint(false); };
+    table[country + "night_" + name] = [paint] { return paint(true); };
 }
 
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = [] {
+        struct Scene {
+            const char* country;
+            const char* name;
+            std::function<Picture(bool)> paint;
+        };
+        const Scene pairs[] = {
+            {"countries/troy_", "back.jpg", TroyBack},
+            {"countries/troy_", "city.png", TroyCity},
+            {"countries/troy_", "grove.png", TroyGrove},
+            {"countries/troy_", "oak.png", TroyOak},
+            {"countries/troy_", "vines.png", TroyVines},
+            {"countries/troy_", "grass.png", TroyGrass},
+            {"countries/troy_", "cypress.png", TroyCypress},
+            {"countries/troy_", "pine.png", TroyPine},
+            {"countries/troy_", "owl_lids.png", TroyOwlLids},
+            {"countries/troy_", "clouds.png", [](bool night) { return CloudBand(1024, 160, night, 197, 0.42f, 0.18f); }},
+            {"countries/troy_", "wisps.png", [](bool night) { return CloudBand(1024, 64, night, 199, 0.55f, 0.25f); }},
+            {"countries/babylon_", "sky.jpg", BabylonSky},
+            {"countries/babylon_", "far.png", BabylonFar},
+            {"countries/babylon_", "river.png", BabylonRiver},
+            {"countries/babylon_", "gardens.png", BabylonGardens},
+            {"countries/babylon_", "reeds.png", BabylonReeds},
+            {"countries/babylon_", "boat.png", BabylonBoat},
+            {"countries/babylon_", "boat_mirror.png", BabylonBoatMirror},
+            {"countries/babylon_", "wisps.png", [](bool night) { return CloudBand(1024, 64, night, 361, 0.5f, 0.25f); }},
+        };
         std::map<std::string, Painter> t;
-        const std::string troy = "countries/troy_";
-        Pair(t, troy + "day_back.jpg", troy + "night_back.jpg", TroyBack);
-        Pair(t, troy + "day_city.png", troy + "night_city.png", TroyCity);
-        Pair(t, troy + "day_grove.png", troy + "night_grove.png", TroyGrove);
-        Pair(t, troy + "day_oak.png", troy + "night_oak.png", TroyOak);
-        Pair(t, troy + "day_vines.png", troy + "night_vines.png", TroyVines);
-        Pair(t, troy + "day_grass.png", troy + "night_grass.png", TroyGrass);
-        Pair(t, troy + "day_cypress.png", troy + "night_cypress.png", TroyCypress);
-        Pair(t, troy + "day_pine.png", troy + "night_pine.png", TroyPine);
-        Pair(t, troy + "day_owl_lids.png", troy + "night_owl_lids.png", TroyOwlLids);
-        Pair(t, troy + "day_clouds.png", troy + "night_clouds.png",
-             [](bool night) { return CloudBand(1024, 160, night, 197, 0.42f, 0.18f); });
-        Pair(t, troy + "day_wisps.png", troy + "night_wisps.png",
-             [](bool night) { return CloudBand(1024, 64, night, 199, 0.55f, 0.25f); });
+        for (const Scene& scene : pairs) Pair(t, scene.country, scene.name, scene.paint);
         t["countries/window_glow.png"] = [] { return Glow(48, 0xFFB450, 0.3f); };
         t["countries/torch_glow.png"] = [] { return Glow(64, 0xFF9A3A, 0.4f); };
         t["countries/fire_glow.png"] = [] { return Glow(256, 0xFF8A30, 0.25f); };
         t["countries/red_glow.png"] = [] { return Glow(192, 0xFF4A24, 0.3f); };
         t["countries/firefly.png"] = Firefly;
-        const std::string babylon = "countries/babylon_";
-        Pair(t, babylon + "day_sky.jpg", babylon + "night_sky.jpg", BabylonSky);
-        Pair(t, babylon + "day_far.png", babylon + "night_far.png", BabylonFar);
-        Pair(t, babylon + "day_river.png", babylon + "night_river.png", BabylonRiver);
-        Pair(t, babylon + "day_gardens.png", babylon + "night_gardens.png", BabylonGardens);
-        Pair(t, babylon + "day_reeds.png", babylon + "night_reeds.png", BabylonReeds);
-        Pair(t, babylon + "day_boat.png", babylon + "night_boat.png", BabylonBoat);
-        Pair(t, babylon + "day_boat_mirror.png", babylon + "night_boat_mirror.png", BabylonBoatMirror);
-        Pair(t, babylon + "day_wisps.png", babylon + "night_wisps.png",
-             [](bool night) { return CloudBand(1024, 64, night, 361, 0.5f, 0.25f); });
         t["countries/ripples.png"] = RippleLight;
         t["Map/water.jpg"] = MapWater;
         return t;
