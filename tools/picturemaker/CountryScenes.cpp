@@ -337,6 +337,25 @@ Picture TroyGrove(bool night) {
                 const float v = Fractal(x / 26, y / 9, 101, 4);
                 return Mix(Mix(L(0x7E8F44), L(0x4F6A2C), v), L(0x3A4E22), Clamp01((y - 460) / 160));
             });
+    // The road from the gate winding down through the meadow.
+    c->Fill(Stroke({317, 466, 330, 500, 300, 540, 250, 575, 236, 610}, 22, 40), L.Mottled(0xC8B488, 0x9C8A62, 9, 211));
+    c->Fill(Stroke({317, 466, 330, 500, 300, 540, 250, 575, 236, 610}, 16, 30), L.Mottled(0xD6C498, 0xB09E74, 7, 213));
+    // Shrubs and a flock grazing.
+    Dice dice(215);
+    for (int i = 0; i < 7; ++i) {
+        const float x = i < 3 ? dice.In(60, 220) : dice.In(370, 490), y = dice.In(496, 552), size = dice.In(10, 18);
+        c->Fill(Ellipse(x + 3, y + size * 0.5f, size * 1.2f, size * 0.3f), L(0x000000, 0.2f), 3.0f);
+        Foliage(*c, L, x, y, size * 1.3f, size * 0.8f, 0x3A5424, 0x7E9448, 217 + i, 6);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const float x = i < 4 ? dice.In(370, 470) : dice.In(90, 210), y = dice.In(492, 536);
+        const float facing = dice.Next() < 0.5f ? -1.0f : 1.0f;
+        c->Fill(Ellipse(x, y + 6, 9, 2), L(0x000000, 0.18f), 2.0f);
+        c->Fill(Rectangle(x - 5, y + 1, 1.6f, 5), L(0x3A3028));
+        c->Fill(Rectangle(x + 4, y + 1, 1.6f, 5), L(0x3A3028));
+        c->Fill(Blob(x, y - 2, 8, 5, 0.2f, 219 + i), L.Shaded(y - 7, y + 3, 0xF4F0E4, 0xC8C0AC, 221));
+        c->Fill(Ellipse(x + facing * 8, y - 1 + (i % 2) * 2, 3, 2.3f), L(0x3A3028));
+    }
     Olive(*c, L, 420, 474, 70, 103);
     Olive(*c, L, 492, 478, 56, 107);
     Olive(*c, L, 372, 470, 46, 109);
