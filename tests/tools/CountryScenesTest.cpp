@@ -18,6 +18,7 @@
 #include "core/XmlDocument.h"
 #include "render/ImageInfo.h"
 #include "render/ImageLoader.h"
+#include "render/PixelBuffers.h"
 
 namespace {
 
@@ -89,22 +90,40 @@ const TiXmlElement* Find(const TiXmlElement* from, const std::string& path) {
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
+struct FixedPair {
+    const char* day;
+    const char* night;
+    int width, height;  // what the screen draws them as; 0 where it takes the picture's own size
+};
+
 struct CountryCase {
     const char* name;
-    std::vector<const char*> groups;                                 // what its screen reads
-    std::vector<std::pair<const char*, const char*>> fixedPairs;     // its screen's own day and night pictures
+    std::vector<const char*> groups;  // what its screen reads
+    int maskGroupsAfterFirst;         // element siblings after "LightMasks" read as further light masks
+    std::vector<FixedPair> fixedPairs;  // its screen's own day and night pictures
 };
 
 const CountryCase kCountries[] = {
     {"Troy",
      {"Clouds/Clouds/Cloud", "LightMasks/LightMask", "LightBackMasks/LightMask", "Tree/Tree", "Flames/Flame",
       "Worms/Worm"},
-     {{"HydraDayBack", "HydraNightBack"},
-      {"HydraDayBack2", "HydraNightBack2"},
-      {"HydraDayBackTree", "HydraNightBackTree"},
-      {"HydraDayBackTree2", "HydraNightBackTree2"},
-      {"HydraDayLiana", "HydraNightLiana"},
-      {"HydraDayGrass", "HydraNightGrass"}}},
+     0,
+     {{"HydraDayBack", "HydraNightBack", 800, 600},
+      {"HydraDayBack2", "HydraNightBack2", 800, 600},
+      {"HydraDayBackTree", "HydraNightBackTree", 800, 600},
+      {"HydraDayBackTree2", "HydraNightBackTree2", 800, 600},
+      {"HydraDayLiana", "HydraNightLiana", 800, 600},
+      {"HydraDayGrass", "HydraNightGrass", 800, 600},
+      {"HydraDayOwlEyes", "HydraNightOwlEyes", 0, 0}}},
+    // The sky is drawn 1024 wide and 600 high, v to 600 / 1024 of its padded height, and repeats as it drifts.
+    {"Babylon",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMask", "Boats/Boats/Boat", "Flames/Flame", "Water/Water"},
+     2,
+     {{"AidBack1Day", "AidBack1Night", 800, 600},
+      {"AidBack2Day", "AidBack2Night", 800, 600},
+      {"AidBack3Day", "AidBack3Night", 800, 600},
+      {"AidBack4Day", "AidBack4Night", 800, 600},
+      {"AidCloud2Day", "AidCloud2Night", 1024, 600}}},
 };
 
 TEST_F(CountryFiles, EachSectionHoldsTheGroupsItsScreenReads) {
@@ -115,20 +134,29 @@ TEST_F(CountryFiles, EachSectionHoldsTheGroupsItsScreenReads) {
         const TiXmlElement* section = Section(doc, country.name);
         ASSERT_NE(section, nullptr);
         for (const char* group : country.groups) EXPECT_NE(Find(section, group), nullptr) << group;
+        const TiXmlElement* masks = section->FirstChildElement("LightMasks");
+        for (int i = 0; masks && i < country.maskGroupsAfterFirst; ++i) {
+            masks = masks->NextSiblingElement();
+            ASSERT_NE(masks, nullptr) << "light-mask group " << i + 2;
+            EXPECT_NE(masks->FirstChildElement("LightMask"), nullptr) << masks->Value();
+        }
     }
 }
 
 // The screens draw their planes at their texture size from the corner: they must fill the screen.
-TEST_F(CountryFiles, TheScreensOwnPicturesComeInDayAndNightPairsThatFillTheScreen) {
+TEST_F(CountryFiles, TheScreensOwnPicturesComeInDayAndNightPairsOfTheSizesTheyAreDrawnIn) {
     for (const CountryCase& country : kCountries) {
         SCOPED_TRACE(country.name);
-        for (const auto& [day, night] : country.fixedPairs) {
-            SCOPED_TRACE(day);
-            const Size daySize = PictureSize(day), nightSize = PictureSize(night);
+        for (const FixedPair& pair : country.fixedPairs) {
+            SCOPED_TRACE(pair.day);
+            const Size daySize = PictureSize(pair.day), nightSize = PictureSize(pair.night);
             EXPECT_TRUE(daySize == nightSize) << daySize.width << "x" << daySize.height << " against "
                                               << nightSize.width << "x" << nightSize.height;
-            EXPECT_EQ(daySize.width, 800);
-            EXPECT_EQ(daySize.height, 600);
+            EXPECT_GT(daySize.width, 0);
+            if (pair.width > 0) {
+                EXPECT_EQ(daySize.width, pair.width);
+                EXPECT_EQ(daySize.height, pair.height);
+            }
         }
     }
 }
@@ -214,6 +242,28 @@ TEST_F(CountryFiles, SectionsNameOnlyPaintedPicturesAndKnownEffects) {
         CheckElement(section, effects, pictures);
         EXPECT_GT(pictures, 4) << "every group's elements name pictures";
     }
+}
+
+// The map's water is laid over itself, its texture repeating: a power of two each way, and no seam where a copy
+// meets the next (the step across the edge is no bigger than the steps inside the picture).
+TEST(MapWater, RepeatsWithoutASeam) {
+    ImageInfo info;
+    ASSERT_TRUE(LoadImageFile(kGame + "textures/Map/water.jpg", info));
+    EXPECT_TRUE(IsPowerOfTwo(info.width) && IsPowerOfTwo(info.height));
+    const std::uint8_t* pixels = PixelBuffers::Pixels();  // rows of 4 bytes a pixel
+    auto at = [&](int x, int y, int c) { return int(pixels[(size_t(y) * info.width + x) * 4 + c]); };
+    auto step = [&](bool across, int i, int j) {  // mean step between columns (rows) i and j
+        double sum = 0;
+        const int n = across ? info.height : info.width;
+        for (int k = 0; k < n; ++k)
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(across ? at(i, k, c) - at(j, k, c) : at(k, i, c) - at(k, j, c));
+        return sum / n;
+    };
+    double inside = 0;
+    for (int i = 1; i < 8; ++i) inside = std::max({inside, step(true, i, i + 1), step(false, i, i + 1)});
+    EXPECT_LE(step(true, info.width - 1, 0), 2.0 * inside + 3.0);
+    EXPECT_LE(step(false, info.height - 1, 0), 2.0 * inside + 3.0);
 }
 
 // ---- The ambient files, read as the screens read them ----

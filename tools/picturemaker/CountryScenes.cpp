@@ -337,6 +337,25 @@ Picture TroyGrove(bool night) {
                 const float v = Fractal(x / 26, y / 9, 101, 4);
                 return Mix(Mix(L(0x7E8F44), L(0x4F6A2C), v), L(0x3A4E22), Clamp01((y - 460) / 160));
             });
+    // The road from the gate winding down through the meadow.
+    c->Fill(Stroke({317, 466, 330, 500, 300, 540, 250, 575, 236, 610}, 22, 40), L.Mottled(0xC8B488, 0x9C8A62, 9, 211));
+    c->Fill(Stroke({317, 466, 330, 500, 300, 540, 250, 575, 236, 610}, 16, 30), L.Mottled(0xD6C498, 0xB09E74, 7, 213));
+    // Shrubs and a flock grazing.
+    Dice dice(215);
+    for (int i = 0; i < 7; ++i) {
+        const float x = i < 3 ? dice.In(60, 220) : dice.In(370, 490), y = dice.In(496, 552), size = dice.In(10, 18);
+        c->Fill(Ellipse(x + 3, y + size * 0.5f, size * 1.2f, size * 0.3f), L(0x000000, 0.2f), 3.0f);
+        Foliage(*c, L, x, y, size * 1.3f, size * 0.8f, 0x3A5424, 0x7E9448, 217 + i, 6);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const float x = i < 4 ? dice.In(370, 470) : dice.In(90, 210), y = dice.In(492, 536);
+        const float facing = dice.Next() < 0.5f ? -1.0f : 1.0f;
+        c->Fill(Ellipse(x, y + 6, 9, 2), L(0x000000, 0.18f), 2.0f);
+        c->Fill(Rectangle(x - 5, y + 1, 1.6f, 5), L(0x3A3028));
+        c->Fill(Rectangle(x + 4, y + 1, 1.6f, 5), L(0x3A3028));
+        c->Fill(Blob(x, y - 2, 8, 5, 0.2f, 219 + i), L.Shaded(y - 7, y + 3, 0xF4F0E4, 0xC8C0AC, 221));
+        c->Fill(Ellipse(x + facing * 8, y - 1 + (i % 2) * 2, 3, 2.3f), L(0x3A3028));
+    }
     Olive(*c, L, 420, 474, 70, 103);
     Olive(*c, L, 492, 478, 56, 107);
     Olive(*c, L, 372, 470, 46, 109);
@@ -517,39 +536,348 @@ Picture CloudBand(int width, int height, bool night, int seed, float cover, floa
     return c;
 }
 
+// --- Babylon: the stepped tower beyond the river, the terraced gardens, palms, reeds and boats ---
+
+const float kBabylonHorizon = 356;
+
+// The sky that drifts behind everything: it repeats across its 1024 units.
+Picture BabylonSky(bool night) {
+    auto c = std::make_unique<Canvas>(1024, 600);
+    c->Fill(Everywhere(), [=](float x, float y) {
+        const float t = Clamp01(y / kBabylonHorizon);
+        Rgba sky = night ? Mix(Hex(0x050A1C), Hex(0x22304E), std::pow(t, 1.5f))
+                         : Mix(Mix(Hex(0x3A74BE), Hex(0x9CC0DC), std::pow(t, 0.9f)), Hex(0xF0E2C4), std::pow(t, 4.0f));
+        if (night && y < kBabylonHorizon * 0.85f) {
+            const float star = LatticeHash(int(x) % 1024, int(y), 211);
+            if (star > 0.9975f) sky = Mix(sky, Hex(0xFFF6E0), 0.4f + 150.0f * (star - 0.9975f) * 1.6f);
+        }
+        // Soft heaped clouds high up, thinning towards the horizon.
+        const float n = TileFractal(x, y * 2.0f, 1024.0f, 5, 223, 5);
+        const float band = std::sin(kPi * Clamp01((y - 20) / 240.0f));
+        const float density = SmoothStep(0.5f, 0.68f, n * (0.7f + 0.3f * band)) * band;
+        const float lit = Clamp01(1.2f - (y - 20) / 240.0f + (n - 0.5f) * 1.5f);
+        const Rgba cloud = night ? Mix(Hex(0x242E48), Hex(0x55627E), lit) : Mix(Hex(0xC8C8D2), Hex(0xFFFCF4), lit);
+        return Mix(sky, cloud, density * (night ? 0.8f : 0.95f));
+    });
+    return c;
+}
+
+// Sun-dried brick: courses of blocks, mottled.
+Canvas::Paint Brick(const Light& L, std::uint32_t colour, float course, int seed) {
+    return [=](float x, float y) {
+        const float row = std::floor(y / course);
+        const bool joint = std::fmod(y, course) < 0.8f || std::fmod(x + row * course, course * 2.2f) < 0.7f;
+        const float v = Fractal(x / 5, y / 5, seed, 3);
+        return L(Scaled(Hex(colour), (joint ? 0.82f : 1.0f) * (0.9f + 0.2f * v)));
+    };
+}
+
+// The distant city: its walls and towers along the plain and the stepped tower whose top holds the fire.
+Picture BabylonFar(bool night) {
+    const Light L{night};
+    auto c = Blank();
+    c->Fill(Polygon({0, kBabylonHorizon, 800, kBabylonHorizon, 800, 600, 0, 600}),
+            [=](float x, float y) { return Mix(L(0xD8BC86), L(0xB89A64), Fractal(x / 60, y / 12, 227, 3)); });
+    // The far city wall with its square towers, and roofs of the town behind it.
+    Dice dice(229);
+    for (float x = 0; x < 800; x += dice.In(14, 26)) {
+        const float h = dice.In(8, 22);
+        c->Fill(Rectangle(x, kBabylonHorizon - 12 - h, dice.In(10, 22), h + 2), L(dice.Next() < 0.5f ? 0xC9A878 : 0xB8946A));
+    }
+    c->Fill(Rectangle(0, kBabylonHorizon - 14, 800, 16), Brick(L, 0xC4A274, 4, 231));
+    for (float x = 10; x < 800; x += 64) {
+        c->Fill(Rectangle(x, kBabylonHorizon - 26, 14, 28), Brick(L, 0xBC9A6C, 4, 233));
+        for (int k = 0; k < 3; ++k) c->Fill(Rectangle(x + k * 5.0f, kBabylonHorizon - 30, 3, 4), L(0xBC9A6C));
+    }
+    for (int i = 0; i < 28; ++i) {
+        const float x = dice.In(0, 800), y = kBabylonHorizon - dice.In(16, 30);
+        c->Fill(Rectangle(x, y, 2, 3), night && dice.Next() < 0.5f ? Hex(kLamp) : L(0x5A4028));
+    }
+    // The stepped tower: seven receding stages, a stair up the front, the blue-glazed shrine on top.
+    const float cx = 284, base = kBabylonHorizon + 4;
+    const float widths[] = {300, 252, 206, 164, 126, 92, 62};
+    float y = base;
+    for (int stage = 0; stage < 7; ++stage) {
+        const float w = widths[stage], h = stage == 0 ? 40 : 30;
+        const float left = cx - w / 2;
+        c->Fill(Polygon({left, y, left + 4, y - h, left + w - 4, y - h, left + w, y}), [=](float px, float py) {
+            const Rgba lit = Brick(L, 0xD2A670, 5, 241 + stage)(px, py);
+            const float shade = Clamp01((px - cx) / (w / 2) * 1.2f - 0.1f);  // the sun from the left
+            return Mix(lit, Scaled(lit, 0.7f), shade);
+        });
+        c->Fill(Rectangle(left + 4, y - h, w - 8, 2.5f), L(0xE6C48C));
+        // Buttresses standing out from each stage.
+        for (int k = 1; k < 6; ++k)
+            c->Fill(Rectangle(left + w * k / 6.0f - 1.5f, y - h + 3, 3, h - 3), L(0x000000, 0.12f));
+        y -= h;
+    }
+    c->Fill(Polygon({cx - 11, base, cx - 6, base - 100, cx + 6, base - 100, cx + 11, base}), L.Mottled(0xE8CC98, 0xC8A878, 4, 251));
+    for (float step = base; step > base - 100; step -= 4) c->Fill(Rectangle(cx - 10, step - 1, 20, 0.8f), L(0x8A6A44, 0.6f));
+    // The shrine: blue glaze with a gold band, its door, and the fire bowl on its roof (at y 136).
+    c->Fill(Rectangle(cx - 24, y - 22, 48, 22), [=](float px, float py) {
+        return Mix(L(0x2A5CB0), L(0x1A3A78), Clamp01((px - cx + 24) / 48 + 0.3f * (Fractal(px / 3, py / 3, 253, 2) - 0.5f)));
+    });
+    c->Fill(Rectangle(cx - 24, y - 22, 48, 3), L(0xE8B84A));
+    c->Fill(Rectangle(cx - 24, y - 5, 48, 2), L(0xE8B84A));
+    c->Fill(Union(Rectangle(cx - 5, y - 14, 10, 14), Circle(cx, y - 14, 5)), night ? Hex(0xE86A30) : L(0x20140C));
+    c->Fill(Polygon({cx - 12, y - 22, cx + 12, y - 22, cx + 7, y - 28, cx - 7, y - 28}), L(0x6A4A2A));
+    return c;
+}
+
+// The river across the plain: the far bank's scrub, the water and the near bank.
+const float kRiverTop = 405, kRiverBottom = 470;
+
+Picture BabylonRiver(bool night) {
+    const Light L{night};
+    auto c = Blank();
+    // The far bank: a strip of sand under low green scrub.
+    c->Fill(Rectangle(0, 384, 800, kRiverTop - 384 + 2), L.Mottled(0xD2B27A, 0xB0925E, 10, 257));
+    Dice dice(263);
+    for (int i = 0; i < 60; ++i) {
+        const float x = dice.In(-10, 810), w = dice.In(10, 26);
+        c->Fill(Blob(x, 384 + dice.In(-2, 4), w, w * 0.45f, 0.3f, 263 + i), L(dice.Next() < 0.5f ? 0x5E7A3A : 0x4A6430));
+    }
+    // The water: the sky's light on it, brighter streaks towards the far bank.
+    c->Fill(Rectangle(0, kRiverTop, 800, kRiverBottom - kRiverTop), [=](float x, float y) {
+        const float t = (y - kRiverTop) / (kRiverBottom - kRiverTop);
+        const float streak = Fractal(x / 70.0f, y / 2.0f, 269, 3);
+        Rgba water = night ? Mix(Hex(0x1C2A48), Hex(0x0E1628), t) : Mix(Hex(0x8AB0C8), Hex(0x4A7890), t);
+        water = Mix(water, night ? Hex(0x3A4A6A) : Hex(0xE0ECF0), 0.45f * SmoothStep(0.55f, 0.8f, streak) * (1 - t));
+        return water;
+    });
+    c->Fill(Rectangle(0, kRiverTop, 800, 3), L(0x000000, 0.18f), 2.0f);  // the far bank's shadow on the water
+    // The near bank.
+    c->Fill(Polygon({0, 600, 0, kRiverBottom, 200, kRiverBottom + 4, 420, kRiverBottom - 2, 620, kRiverBottom + 5, 800,
+                     kRiverBottom, 800, 600}),
+            [=](float x, float y) {
+                const float t = Clamp01((y - kRiverBottom) / 130);
+                return Mix(Mix(L(0xC8AA74), L(0x8A9A52), Fractal(x / 30, y / 10, 271, 4)), L(0x5A6A34), t);
+            });
+    c->Fill(Stroke({0, kRiverBottom + 1, 200, kRiverBottom + 5, 420, kRiverBottom - 1, 620, kRiverBottom + 6, 800,
+                    kRiverBottom + 1}, 1.5f, 1.5f),
+            L(0xE8D4A4));
+    return c;
+}
+
+// A date palm: a slender ringed trunk leaning as given, its crown of arching fronds and hanging dates.
+void Palm(Canvas& c, const Light& L, float x, float foot, float height, float lean, int seed) {
+    const float topX = x + lean, topY = foot - height;
+    const std::vector<float> trunk = {x, foot, x + lean * 0.3f, foot - height * 0.4f, x + lean * 0.7f, foot - height * 0.75f, topX, topY};
+    c.Fill(Stroke(trunk, 6, 3.5f), [=](float px, float py) {
+        const float ring = 0.5f + 0.5f * std::sin(py * 1.3f);
+        return Mix(L(0x8A6A44), L(0x5A4028), Clamp01(0.3f + 0.5f * ring + (px - x - lean * (foot - py) / height) * 0.08f));
+    });
+    Dice dice(seed);
+    for (int k = 0; k < 5; ++k) c.Fill(Circle(topX + dice.In(-6, 6), topY + 8 + dice.In(0, 6), 3), L(0xC8781E));
+    const int fronds = 11;
+    for (int f = 0; f < fronds; ++f) {
+        const float a = kPi * (-0.05f + 1.1f * f / (fronds - 1)) + dice.In(-0.1f, 0.1f);  // 0 right .. pi left
+        const float length = dice.In(0.28f, 0.4f) * height;
+        const float droop = dice.In(0.5f, 0.9f);
+        std::vector<float> spine;
+        for (int k = 0; k <= 8; ++k) {
+            const float t = k / 8.0f;
+            spine.push_back(topX + std::cos(a) * length * t);
+            spine.push_back(topY - std::sin(a) * length * t * (1 - t * droop) + length * t * t * droop * 0.6f);
+        }
+        const std::uint32_t leaf = dice.Next() < 0.5f ? 0x4E7A30 : 0x3A5E26;
+        for (int k = 1; k < 8; ++k) {
+            const float sx = spine[2 * k], sy = spine[2 * k + 1];
+            const float dx = spine[2 * k + 2] - spine[2 * k - 2], dy = spine[2 * k + 3] - spine[2 * k - 1];
+            const float len = std::hypot(dx, dy) + 1e-3f;
+            const float nx = -dy / len, ny = dx / len;
+            const float w = length * 0.16f * std::sin(kPi * (k / 8.0f));
+            for (float side : {-1.0f, 1.0f})
+                c.Fill(Stroke({sx, sy, sx + (nx * side + dx / len * 0.6f) * w, sy + (ny * side + dy / len * 0.6f) * w + w * 0.5f},
+                              1.4f, 0.4f),
+                       L(leaf));
+        }
+        c.Fill(Stroke(spine, 1.6f, 0.6f), L(0x5A7A34));
+    }
+}
+
+// The terraced gardens rising on the right, and palms standing on the near bank at the left.
+Picture BabylonGardens(bool night) {
+    const Light L{night};
+    auto c = Blank();
+    const float terraces[][3] = {{560, 480, 240}, {590, 420, 210}, {625, 360, 175}, {665, 300, 135}};  // left, base, width
+    for (int i = 0; i < 4; ++i) {
+        const float left = terraces[i][0], bottom = terraces[i][1], w = 800 - left + 20;
+        const float top = bottom - 60;
+        c->Fill(Rectangle(left, top, w, 60), Brick(L, 0xCCA272, 5, 281 + i));
+        c->Fill(Rectangle(left, top, w, 4), L(0xE2C08C));
+        Dice lamps(277 + i);
+        for (float ax = left + 12; ax + 18 < left + w; ax += 30) {
+            const bool lit = lamps.Next() < 0.3f && night;
+            c->Fill(Union(Rectangle(ax, top + 24, 18, 36), Circle(ax + 9, top + 24, 9)), lit ? Hex(kLamp, 0.85f) : L(0x3A2818));
+            c->Fill(Rectangle(ax - 3, top + 14, 3, 46), L(0xE8CC9C));
+        }
+        // Greenery spilling over each terrace's edge, vines hanging down its face.
+        Dice dice(289 + i);
+        for (float gx = left - 6; gx < 810; gx += dice.In(16, 28)) {
+            const float size = dice.In(10, 20);
+            c->Fill(Blob(gx, top - size * 0.3f, size, size * 0.7f, 0.35f, 293 + int(gx)), L(dice.Next() < 0.5f ? 0x4A7A2E : 0x2E5A22));
+            if (dice.Next() < 0.4f) {
+                const float len = dice.In(12, 34);
+                c->Fill(Stroke({gx, top, gx + dice.In(-3, 3), top + len}, 2.5f, 1.0f), L(0x3A6A26));
+            }
+            if (dice.Next() < 0.2f) c->Fill(Circle(gx + dice.In(-6, 6), top - size * 0.5f, 2.5f), L(0xE0506A));
+        }
+    }
+    Cypress(*c, L, 730, 242, 90, 20, 307);
+    Cypress(*c, L, 775, 244, 110, 22, 311);
+    Palm(*c, L, 690, 242, 110, -10, 313);
+    // Palms on the near bank.
+    Palm(*c, L, 70, 500, 300, 30, 317);
+    Palm(*c, L, 140, 492, 250, -24, 319);
+    Palm(*c, L, 200, 488, 190, 12, 323);
+    return c;
+}
+
+// The near bank before us: reeds at the water's edge, grass and a palm frond reaching in from the corner.
+Picture BabylonReeds(bool night) {
+    const Light L{night};
+    auto c = Blank();
+    c->Fill(Polygon({0, 600, 0, 548, 160, 540, 340, 552, 520, 546, 800, 556, 800, 600}), [=](float x, float y) {
+        return Mix(L(0x7A8A42), L(0x4A5A2A), Clamp01((y - 540) / 60 + 0.3f * (Fractal(x / 10, y / 6, 331, 3) - 0.5f)));
+    });
+    Dice dice(337);
+    auto reed = [&](float x, float foot, float h, bool head) {
+        const float lean = dice.In(-10, 10);
+        const Rgba stem = Mix(L(0x4A6A2A), L(0x9AA85A), dice.Next());
+        c->Fill(Stroke({x, foot, x + lean * 0.5f, foot - h * 0.6f, x + lean, foot - h}, 1.6f, 0.5f), stem);
+        if (head) c->Fill(Stroke({x + lean, foot - h + 3, x + lean * 1.05f, foot - h + 16}, 2.6f, 2.2f), L(0x6A4424));
+    };
+    for (int i = 0; i < 330; ++i) {
+        const float x = i < 260 ? dice.In(0, 460) : dice.In(460, 800);
+        reed(x, 560 + dice.In(0, 40), dice.In(40, 110), dice.Next() < 0.12f);
+    }
+    for (int i = 0; i < 300; ++i) reed(dice.In(-10, 810), 600 + dice.In(0, 4), dice.In(14, 36), false);
+    return c;
+}
+
+// A reed boat with raised ends, an awning amidships and the boatman with his pole; bottom middle at
+// (75, 70) of the picture.
+void BoatShape(Canvas& c, const Light& L, bool mirror) {
+    auto Y = [&](float y) { return mirror ? (70 - y) * 0.34f : y; };  // the reflection: upside down, squashed
+    auto P = [&](std::vector<float> xy) {
+        for (size_t i = 1; i < xy.size(); i += 2) xy[i] = Y(xy[i]);
+        return xy;
+    };
+    c.Fill(Polygon(P({6, 40, 16, 58, 40, 68, 110, 68, 134, 58, 146, 36, 140, 40, 126, 52, 24, 52, 12, 44})),
+           L.Mottled(0x8A6A3A, 0x5A4226, 3, 341));
+    for (float x = 20; x < 132; x += 7) c.Fill(Stroke(P({x, 54, x + 2, 66}), 0.6f, 0.6f), L(0x3A2816, 0.6f));
+    c.Fill(Stroke(P({14, 50, 40, 60, 110, 60, 136, 50}), 0.8f, 0.8f), L(0xC8A060));
+    // The awning on its poles.
+    c.Fill(Stroke(P({58, 52, 58, 30}), 1, 1), L(0x4A3420));
+    c.Fill(Stroke(P({92, 52, 92, 30}), 1, 1), L(0x4A3420));
+    c.Fill(Polygon(P({52, 30, 98, 30, 94, 24, 56, 24})), L(0xE8DCC0));
+    c.Fill(Polygon(P({52, 30, 98, 30, 98, 31.5f, 52, 31.5f})), L(0xB04A2A));
+    // The boatman: robe, head and the long pole into the water.
+    c.Fill(Stroke(P({118, 4, 128, 70}), 1, 1), L(0x5A4028));
+    c.Fill(Polygon(P({112, 52, 116, 30, 124, 30, 126, 52})), L(0xF0E8D8));
+    c.Fill(Circle(120, Y(25), 4.5f), L(0x8A5A3A));
+    c.Fill(Stroke(P({117, 34, 122, 22}), 1.5f, 1.2f), L(0x8A5A3A));
+}
+
+Picture BabylonBoat(bool night) {
+    const Light L{night};
+    auto c = std::make_unique<Canvas>(150, 70);
+    BoatShape(*c, L, false);
+    return c;
+}
+
+// The boat's reflection: the boat upside down and squashed, dimmed by the water and fading with depth.
+Picture BabylonBoatMirror(bool night) {
+    const Light L{night};
+    Canvas boat(150, 24);
+    BoatShape(boat, L, true);
+    auto c = std::make_unique<Canvas>(150, 24);
+    const Rgba water = night ? Hex(0x101828) : Hex(0x4A7890);
+    c->Fill(Everywhere(), [&](float x, float y) {
+        Rgba p = boat.At(int(x), int(y));
+        Rgba out = Mix(p, water, 0.45f);
+        out.a = p.a * 0.55f * (1 - y / 24.0f);
+        return out;
+    });
+    return c;
+}
+
+// Light dancing on water, repeating in both directions: bright wavy threads on nothing.
+Picture RippleLight() {
+    auto c = std::make_unique<Canvas>(128, 128);
+    c->Fill(Everywhere(), [](float x, float y) {
+        const float warp = TileFractal(x, y, 128, 4, 347, 3) * 6.0f;
+        const float wave = std::sin(2 * kPi * (y * 6.0f / 128 + std::sin(2 * kPi * x * 2.0f / 128) * 0.15f) + warp);
+        const float broken = SmoothStep(0.4f, 0.65f, TileFractal(x, y, 128, 8, 349, 2));
+        const float glint = SmoothStep(0.75f, 0.98f, wave) * broken;
+        return Hex(0xFFFFFF, Clamp01(glint));
+    });
+    return c;
+}
+
+// The map's water: deep blue-green with a net of brighter ripples; laid three times over itself, added.
+Picture MapWater() {
+    auto c = std::make_unique<Canvas>(256, 256);
+    c->Fill(Everywhere(), [](float x, float y) {
+        const float a = TileFractal(x, y, 256, 6, 353, 4), b = TileFractal(x + 97, y + 41, 256, 8, 359, 3);
+        const float cells = 1.0f - std::fabs(a - b) * 9.0f;  // threads where two fields meet
+        const float caustic = SmoothStep(0.55f, 0.95f, cells);
+        return Mix(Mix(Hex(0x0A2234), Hex(0x103A4E), a), Hex(0x4A8AA8), 0.7f * caustic);
+    });
+    return c;
+}
+
 }  // namespace
 
 namespace {
 
 using Painter = std::function<Picture()>;
 
-void Pair(std::map<std::string, Painter>& table, const std::string& dayName, const std::string& nightName,
+// "<country>day_<name>" and "<country>night_<name>", painted by one drawing.
+void Pair(std::map<std::string, Painter>& table, const std::string& country, const std::string& name,
           std::function<Picture(bool)> paint) {
-    table[dayName] = [paint] { return paint(false); };
-    table[nightName] = [paint] { return paint(true); };
+    table[country + "day_" + name] = [paint] { return paint(false); };
+    table[country + "night_" + name] = [paint] { return paint(true); };
 }
 
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = [] {
+        struct Scene {
+            const char* country;
+            const char* name;
+            std::function<Picture(bool)> paint;
+        };
+        const Scene pairs[] = {
+            {"countries/troy_", "back.jpg", TroyBack},
+            {"countries/troy_", "city.png", TroyCity},
+            {"countries/troy_", "grove.png", TroyGrove},
+            {"countries/troy_", "oak.png", TroyOak},
+            {"countries/troy_", "vines.png", TroyVines},
+            {"countries/troy_", "grass.png", TroyGrass},
+            {"countries/troy_", "cypress.png", TroyCypress},
+            {"countries/troy_", "pine.png", TroyPine},
+            {"countries/troy_", "owl_lids.png", TroyOwlLids},
+            {"countries/troy_", "clouds.png", [](bool night) { return CloudBand(1024, 160, night, 197, 0.42f, 0.18f); }},
+            {"countries/troy_", "wisps.png", [](bool night) { return CloudBand(1024, 64, night, 199, 0.55f, 0.25f); }},
+            {"countries/babylon_", "sky.jpg", BabylonSky},
+            {"countries/babylon_", "far.png", BabylonFar},
+            {"countries/babylon_", "river.png", BabylonRiver},
+            {"countries/babylon_", "gardens.png", BabylonGardens},
+            {"countries/babylon_", "reeds.png", BabylonReeds},
+            {"countries/babylon_", "boat.png", BabylonBoat},
+            {"countries/babylon_", "boat_mirror.png", BabylonBoatMirror},
+            {"countries/babylon_", "wisps.png", [](bool night) { return CloudBand(1024, 64, night, 361, 0.5f, 0.25f); }},
+        };
         std::map<std::string, Painter> t;
-        const std::string troy = "countries/troy_";
-        Pair(t, troy + "day_back.jpg", troy + "night_back.jpg", TroyBack);
-        Pair(t, troy + "day_city.png", troy + "night_city.png", TroyCity);
-        Pair(t, troy + "day_grove.png", troy + "night_grove.png", TroyGrove);
-        Pair(t, troy + "day_oak.png", troy + "night_oak.png", TroyOak);
-        Pair(t, troy + "day_vines.png", troy + "night_vines.png", TroyVines);
-        Pair(t, troy + "day_grass.png", troy + "night_grass.png", TroyGrass);
-        Pair(t, troy + "day_cypress.png", troy + "night_cypress.png", TroyCypress);
-        Pair(t, troy + "day_pine.png", troy + "night_pine.png", TroyPine);
-        Pair(t, troy + "day_owl_lids.png", troy + "night_owl_lids.png", TroyOwlLids);
-        Pair(t, troy + "day_clouds.png", troy + "night_clouds.png",
-             [](bool night) { return CloudBand(1024, 160, night, 197, 0.42f, 0.18f); });
-        Pair(t, troy + "day_wisps.png", troy + "night_wisps.png",
-             [](bool night) { return CloudBand(1024, 64, night, 199, 0.55f, 0.25f); });
+        for (const Scene& scene : pairs) Pair(t, scene.country, scene.name, scene.paint);
         t["countries/window_glow.png"] = [] { return Glow(48, 0xFFB450, 0.3f); };
         t["countries/torch_glow.png"] = [] { return Glow(64, 0xFF9A3A, 0.4f); };
         t["countries/fire_glow.png"] = [] { return Glow(256, 0xFF8A30, 0.25f); };
+        t["countries/red_glow.png"] = [] { return Glow(192, 0xFF4A24, 0.3f); };
         t["countries/firefly.png"] = Firefly;
+        t["countries/ripples.png"] = RippleLight;
+        t["Map/water.jpg"] = MapWater;
         return t;
     }();
     return painters;

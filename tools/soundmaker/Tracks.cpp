@@ -251,39 +251,6 @@ StereoWave Sea() {
     return loop.Finish(-6.0f);
 }
 
-StereoWave Birds() {
-    Loop loop(6.0f);
-    loop.AddNoiseBed(0xB1D50001u, 0.0f, 0.7f, [](float) { return 1200.0f; }, [](float) { return 0.05f; });
-    Noise random(0xB1D50002u);
-    for (int phrase = 0; phrase < 6; ++phrase) {
-        float at = phrase * 1.0f + 0.6f * Chance(random);
-        const float pan = 0.8f * random.Next();
-        const float base = 2600.0f + 1400.0f * Chance(random);
-        const int notes = 2 + int(Chance(random) * 3.99f);
-        for (int n = 0; n < notes; ++n) {
-            const float length = 0.05f + 0.06f * Chance(random);
-            loop.Add(at, length, pan, Chirp(base, base * (1.2f + 0.4f * random.Next()), length, 0.6f));
-            at += length + 0.03f;
-        }
-    }
-    return loop.Finish(-9.0f);
-}
-
-// Two crickets, one on each side, chirping in threes at their own pace.
-StereoWave Crickets() {
-    Loop loop(4.0f);
-    loop.AddNoiseBed(0xC41C0001u, 0.0f, 0.7f, [](float) { return 800.0f; }, [](float) { return 0.03f; });
-    const float periods[] = {0.5f, 0.8f};
-    const float pitches[] = {4600.0f, 4100.0f};
-    for (int cricket = 0; cricket < 2; ++cricket) {
-        const float pan = cricket == 0 ? -0.6f : 0.6f;
-        for (float at = 0.1f * cricket; at < loop.Seconds() - 0.01f; at += periods[cricket])
-            for (int pulse = 0; pulse < 3; ++pulse)
-                loop.Add(at + 0.035f * pulse, 0.025f, pan, Chirp(pitches[cricket], pitches[cricket], 0.025f, 0.5f));
-    }
-    return loop.Finish(-10.0f);
-}
-
 // One syllable of a bird's song: a whistle gliding from `from` to `to` Hz with a quick warble, swelling
 // in and out over its length, with a trace of its octave.
 std::function<float(float)> Syllable(float from, float to, float length, float warbleHz, float warbleDepth,
@@ -302,6 +269,56 @@ std::function<float(float)> Syllable(float from, float to, float length, float w
 void Sing(Loop& loop, float at, float pan, const std::function<float(float)>& syllable, float length) {
     loop.Add(at, length, pan, syllable);
     loop.Add(at + 0.07f, length, -0.6f * pan, [syllable](float t) { return 0.22f * syllable(t); });
+}
+
+// Birds in the trees round about: a few kinds singing in turn, near and far, over the hush of leaves.
+StereoWave Birds() {
+    Loop loop(6.0f);
+    loop.AddNoiseBed(0xB1D50001u, 0.0f, 1.5f, [](float) { return 900.0f; }, [](float p) { return 0.012f + 0.006f * Wave01(p, 3); });
+    Noise random(0xB1D50002u);
+    for (int phrase = 0; phrase < 7; ++phrase) {
+        float at = phrase * 0.85f + 0.3f * Chance(random);
+        const float pan = 0.85f * random.Next();
+        const float near = 0.5f + 0.5f * Chance(random);
+        switch (phrase % 3) {
+        case 0:  // a run of quick falling notes
+            for (int n = 0; n < 6; ++n) {
+                const float top = 4800.0f + 300.0f * random.Next();
+                Sing(loop, at, pan, Syllable(top, top * 0.75f, 0.045f, 0, 0, near), 0.045f);
+                at += 0.07f;
+            }
+            break;
+        case 1: {  // two clear whistled notes, the second lower
+            const float hz = 2600.0f + 500.0f * Chance(random);
+            Sing(loop, at, pan, Syllable(hz, hz * 1.08f, 0.16f, 14.0f, 25.0f, near), 0.16f);
+            Sing(loop, at + 0.22f, pan, Syllable(hz * 0.84f, hz * 0.8f, 0.2f, 14.0f, 25.0f, near), 0.2f);
+            break;
+        }
+        default:  // sharp chips
+            for (int n = 0; n < 3; ++n) {
+                const float hz = 3800.0f + 600.0f * Chance(random);
+                Sing(loop, at, pan, Syllable(hz * 1.2f, hz, 0.03f, 0, 0, 0.8f * near), 0.03f);
+                at += 0.11f + 0.05f * Chance(random);
+            }
+            break;
+        }
+    }
+    return loop.Finish(-9.0f);
+}
+
+// Two crickets, one on each side, chirping in threes at their own pace.
+StereoWave Crickets() {
+    Loop loop(4.0f);
+    loop.AddNoiseBed(0xC41C0001u, 0.0f, 0.7f, [](float) { return 800.0f; }, [](float) { return 0.03f; });
+    const float periods[] = {0.5f, 0.8f};
+    const float pitches[] = {4600.0f, 4100.0f};
+    for (int cricket = 0; cricket < 2; ++cricket) {
+        const float pan = cricket == 0 ? -0.6f : 0.6f;
+        for (float at = 0.1f * cricket; at < loop.Seconds() - 0.01f; at += periods[cricket])
+            for (int pulse = 0; pulse < 3; ++pulse)
+                loop.Add(at + 0.035f * pulse, 0.025f, pan, Chirp(pitches[cricket], pitches[cricket], 0.025f, 0.5f));
+    }
+    return loop.Finish(-10.0f);
 }
 
 // A small bird's trill: a run of quick falling notes, faster towards the end, and a closing flourish.
@@ -332,7 +349,7 @@ StereoWave BirdWhistle() {
                               {1.1f, 3400.0f, 3900.0f, 0.06f},
                               {1.19f, 3900.0f, 3300.0f, 0.07f}};
     for (const auto& note : notes)
-        Sing(loop, note[0], -0.15f, Syllable(note[1], note[2], note[3], 22.0f, 90.0f, 0.8f), note[3]);
+        Sing(loop, note[0], -0.15f, Syllable(note[1], note[2], note[3], 17.0f, 30.0f, 0.8f), note[3]);
     return loop.Finish(-9.0f);
 }
 
@@ -384,9 +401,9 @@ StereoWave Frogs() {
 // A river running past: a low rush of water and many small bubbling notes that rise as they burst.
 StereoWave River() {
     Loop loop(8.0f);
-    loop.AddNoiseBed(0x21BE0001u, -0.4f, 0.6f, [](float) { return 320.0f; },
+    loop.AddNoiseBed(0x21BE0001u, -0.4f, 1.4f, [](float) { return 320.0f; },
                      [](float p) { return 0.5f + 0.15f * Wave01(p, 3); });
-    loop.AddNoiseBed(0x21BE0002u, 0.4f, 0.8f, [](float p) { return 900.0f + 200.0f * Wave01(p, 2); },
+    loop.AddNoiseBed(0x21BE0002u, 0.4f, 1.6f, [](float p) { return 800.0f + 200.0f * Wave01(p, 2); },
                      [](float p) { return 0.22f + 0.08f * Wave01(p + 0.3f, 5); });
     Noise random(0x21BE0003u);
     for (int i = 0; i < 420; ++i) {
