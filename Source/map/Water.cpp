@@ -41,8 +41,11 @@ Water::Water(const std::string& name, const Xml::TiXmlElement* elem) : Widget(na
 }
 
 Water::~Water() {
-    // The manager deletes the mover at its next update; until then nothing reads it.
+    // The mover is done with its widget. The manager deletes it now rather than at its next update: at
+    // shut-down no update follows, and it would be left behind.
     _mover->_finish = true;
+    Core::controllerManager.Delete(_mover);
+    _mover = nullptr;
     _texture.Release();
 }
 

@@ -6,7 +6,7 @@
 #include "ui/Widget.h"
 
 // The phase of a water widget, run by the controller manager: one cycle every 50 seconds. It runs until its
-// widget tells it to finish.
+// widget goes, which has the manager delete it.
 class WaterMover : public IController {
 public:
     WaterMover() = default;
@@ -27,7 +27,7 @@ public:
     void Update(float dt) override {}
     void AcceptMessage(const Message& message) override {}
 
-    // The mover's phase; the controller manager owns the mover, which lives at least as long as the widget.
+    // The mover's phase; the controller manager owns the mover, which lives as long as the widget.
     float Phase() const { return _mover->_phase; }
     const WaterMover* Mover() const { return _mover; }
     const Texture& Picture() const { return _texture; }

@@ -238,9 +238,10 @@ TEST(WaterWidget, DestroyedWhileItsMoverRuns) {
     Core::controllerManager.Update(0.5f);
     EXPECT_NEAR(water->Phase(), 0.01f, 1e-4f);
     delete water;
-    // The manager's next update finds the mover finished and deletes it; nothing reads the widget.
-    Core::controllerManager.Update(0.5f);
+    // The mover left the manager with its widget (at shut-down no update follows that could delete it), and
+    // the manager's next update reads neither.
     for (IController* c : Core::controllerManager.Controllers()) EXPECT_NE(c, mover);
+    Core::controllerManager.Update(0.5f);
 }
 
 }  // namespace
