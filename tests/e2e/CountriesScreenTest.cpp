@@ -1,0 +1,137 @@
+// The country screens in the running game: the gallery's "Countries" screen shows Troy at noon (its slider at
+// the middle) and at midnight, and in the rain, and then the map's water; the stages' screens have their
+// country behind the field.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "GameDriver.h"
+#include "GamePictures.h"
+#include "core/Message.h"
+#include "fx/PlaneRain.h"
+#include "map/Troy.h"
+#include "ui/GUIManager.h"
+#include "ui/Layer.h"
+#include "ui/Widget.h"
+
+using namespace testing_support;
+
+namespace {
+
+// The gallery's button on the first screen, the gallery's "Countries" button and the middle of the hour
+// slider's track, window pixels from the top-left.
+const int kGalleryButtonX = 400, kGalleryButtonY = 452;
+const int kCountriesButtonX = 116, kCountriesButtonY = 48;
+const int kNoonX = 406, kNoonY = 28;
+const int kNextX = 688, kNextY = 564;
+
+// The mean of red, green and blue over a grid of the picture below the slider.
+double Brightness(const platform::gpu::FrameImage& frame) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 80; y < 520; y += 8)
+        for (int x = 0; x < 800; x += 8) {
+            const std::uint32_t p = frame.PixelRgba(x, y);
+            sum += ((p >> 24) & 255) + ((p >> 16) & 255) + ((p >> 8) & 255);
+            n += 3;
+        }
+    return sum / n;
+}
+
+int Differing(const platform::gpu::FrameImage& a, const platform::gpu::FrameImage& b) {
+    int different = 0;
+    for (int y = 80; y < 520; y += 8)
+        for (int x = 0; x < 800; x += 8) different += !SameColour(a.PixelRgba(x, y), b.PixelRgba(x, y), 24);
+    return different;
+}
+
+struct Sky {
+    int red = 0, green = 0, blue = 0;
+};
+
+Sky SkyOf(const platform::gpu::FrameImage& frame) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = 100; y < 150; y += 4)
+        for (int x = 300; x < 420; x += 4) {
+            const std::uint32_t p = frame.PixelRgba(x, y);
+            r += (p >> 24) & 255;
+            g += (p >> 16) & 255;
+            b += (p >> 8) & 255;
+            ++n;
+        }
+    return Sky{int(r / n), int(g / n), int(b / n)};
+}
+
+Troy* GalleryTroy() { return dynamic_cast<Troy*>(Core::guiManager.getLayer("Countries")->getWidget("Troy")); }
+
+TEST(CountryScreens, NoonMidnightAndRain) {
+    GameDriver game(BuiltGameFolder());
+    game.SetDevOption();
+    float noonTime = -1.0f;
+    std::string hourShown;
+    std::string stageBackgrounds;
+    game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
+    game.ClickAt(100, kCountriesButtonX, kCountriesButtonY);
+    game.ClickAt(170, kNoonX, kNoonY);
+    game.At(176, [&] {
+        noonTime = GalleryTroy()->DayTime();
+        hourShown = Core::guiManager.getLayer("Countries")->getWidget("CountryHour")->_text;
+        for (int stage = 1; stage <= 7; ++stage) {
+            Layer* layer = Core::guiManager.getLayer("StageLayer_" + std::to_string(stage));
+            stageBackgrounds += dynamic_cast<Country::SuperCountry*>(layer->getWidget("Background")) ? "C" : "-";
+        }
+    });
+    game.CaptureAt(178);
+    game.At(179, [] { GalleryTroy()->AcceptMessage(Message("SetTime", "0.0")); });
+    game.CaptureAt(184);
+    game.At(185, [] {
+        // A shower held at its height.
+        PlaneRain& rain = ThePlaneRain();
+        rain._raining = true;
+        rain._paused = true;
+        rain._phase = 0.5f;
+        rain._maxIntensity = 2.5f;
+    });
+    game.CaptureAt(200);
+    game.At(201, [&] { ThePlaneRain()._raining = false; });
+    // "Countries" shows the next: the map's water.
+    game.ClickAt(202, kNextX, kNextY);
+    game.CaptureAt(215);
+    game.CaptureAt(275);  // a second later
+    game.At(276, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(400), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
+    EXPECT_NEAR(noonTime, 0.5f, 0.02f) << "the slider's middle is noon";
+    EXPECT_EQ(hourShown, "12:00");
+    EXPECT_EQ(stageBackgrounds, "-CCCCCC") << "the stages' country screens behind their fields";
+
+    const char* names[] = {"troy-noon", "troy-midnight", "troy-rain", "water", "water-later"};
+    const int frames[] = {178, 184, 200, 215, 275};
+    const platform::gpu::FrameImage* shots[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        shots[i] = game.Captured(frames[i]);
+        ASSERT_NE(shots[i], nullptr) << names[i];
+        platform::gpu::WritePng(*shots[i], OutputDir() + "/country-" + names[i] + ".png");
+    }
+    const int cells = 100 * 55;
+    // Noon is brighter than midnight and most of the picture changes between them.
+    EXPECT_GT(Brightness(*shots[0]), Brightness(*shots[1]) + 30);
+    EXPECT_GT(Differing(*shots[0], *shots[1]), cells / 2);
+    // The sky above the temple, left of the moon: blue at noon, dark at midnight.
+    const Sky noonSky = SkyOf(*shots[0]), nightSky = SkyOf(*shots[1]);
+    EXPECT_GT(noonSky.blue, noonSky.red + 20);
+    EXPECT_GT(noonSky.blue, 150);
+    EXPECT_LT(nightSky.red + nightSky.green + nightSky.blue, 200);
+    // The rain's streaks over the night scene.
+    EXPECT_GT(Differing(*shots[2], *shots[1]), cells / 50);
+    // The map's water in Troy's place: blue light laid over itself, drifting.
+    EXPECT_GT(Differing(*shots[3], *shots[1]), cells / 2);
+    const Sky water = SkyOf(*shots[3]);
+    EXPECT_GT(water.blue, water.red + 40);
+    EXPECT_GT(Differing(*shots[3], *shots[4]), cells / 10);
+}
+
+}  // namespace
