@@ -109,7 +109,7 @@ end
 
 -- The country screens of the gallery and the map's water: one shows at a time; the slider sets the hour of
 -- the day.
-local galleryCountries = { "Troy", "Water" }
+local galleryCountries = { "Troy", "Babylon", "Water" }
 local shownCountry = 1
 local countryHour = 0
 

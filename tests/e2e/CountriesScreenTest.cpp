@@ -1,5 +1,5 @@
 // The country screens in the running game: the gallery's "Countries" screen shows Troy at noon (its slider at
-// the middle) and at midnight, and in the rain, and then the map's water; the stages' screens have their
+// the middle) and at midnight, and in the rain, Babylon at midnight and noon, and then the map's water; the stages' screens have their
 // country behind the field.
 #include <gtest/gtest.h>
 
@@ -63,7 +63,8 @@ Sky SkyOf(const platform::gpu::FrameImage& frame) {
     return Sky{int(r / n), int(g / n), int(b / n)};
 }
 
-Troy* GalleryTroy() { return dynamic_cast<Troy*>(Core::guiManager.getLayer("Countries")->getWidget("Troy")); }
+Widget* Gallery(const char* name) { return Core::guiManager.getLayer("Countries")->getWidget(name); }
+Troy* GalleryTroy() { return dynamic_cast<Troy*>(Gallery("Troy")); }
 
 TEST(CountryScreens, NoonMidnightAndRain) {
     GameDriver game(BuiltGameFolder());
@@ -95,11 +96,17 @@ TEST(CountryScreens, NoonMidnightAndRain) {
     });
     game.CaptureAt(200);
     game.At(201, [&] { ThePlaneRain()._raining = false; });
-    // "Countries" shows the next: the map's water.
+    // "Countries" shows the next: Babylon, at midnight (the slider's hour is kept) and at noon.
     game.ClickAt(202, kNextX, kNextY);
+    game.At(210, [] { Gallery("Babylon")->AcceptMessage(Message("SetTime", "0.0")); });
     game.CaptureAt(215);
-    game.CaptureAt(275);  // a second later
-    game.At(276, [&] { game.CloseWindow(); });
+    game.At(216, [] { Gallery("Babylon")->AcceptMessage(Message("SetTime", "0.5")); });
+    game.CaptureAt(221);
+    // And then the map's water.
+    game.ClickAt(222, kNextX, kNextY);
+    game.CaptureAt(235);
+    game.CaptureAt(295);  // a second later
+    game.At(296, [&] { game.CloseWindow(); });
     EXPECT_EQ(game.Run(400), 0);
     const std::string log = game.LogText();
     EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
@@ -108,10 +115,11 @@ TEST(CountryScreens, NoonMidnightAndRain) {
     EXPECT_EQ(hourShown, "12:00");
     EXPECT_EQ(stageBackgrounds, "-CCCCCC") << "the stages' country screens behind their fields";
 
-    const char* names[] = {"troy-noon", "troy-midnight", "troy-rain", "water", "water-later"};
-    const int frames[] = {178, 184, 200, 215, 275};
-    const platform::gpu::FrameImage* shots[5] = {};
-    for (int i = 0; i < 5; ++i) {
+    const char* names[] = {"troy-noon", "troy-midnight", "troy-rain", "babylon-midnight", "babylon-noon",
+                           "water", "water-later"};
+    const int frames[] = {178, 184, 200, 215, 221, 235, 295};
+    const platform::gpu::FrameImage* shots[7] = {};
+    for (int i = 0; i < 7; ++i) {
         shots[i] = game.Captured(frames[i]);
         ASSERT_NE(shots[i], nullptr) << names[i];
         platform::gpu::WritePng(*shots[i], OutputDir() + "/country-" + names[i] + ".png");
@@ -127,11 +135,15 @@ TEST(CountryScreens, NoonMidnightAndRain) {
     EXPECT_LT(nightSky.red + nightSky.green + nightSky.blue, 200);
     // The rain's streaks over the night scene.
     EXPECT_GT(Differing(*shots[2], *shots[1]), cells / 50);
-    // The map's water in Troy's place: blue light laid over itself, drifting.
-    EXPECT_GT(Differing(*shots[3], *shots[1]), cells / 2);
-    const Sky water = SkyOf(*shots[3]);
+    // Babylon: another place, and its noon brighter than its midnight.
+    EXPECT_GT(Differing(*shots[4], *shots[0]), cells / 2);
+    EXPECT_GT(Brightness(*shots[4]), Brightness(*shots[3]) + 30);
+    EXPECT_GT(Differing(*shots[4], *shots[3]), cells / 2);
+    // The map's water: blue light laid over itself, drifting.
+    EXPECT_GT(Differing(*shots[5], *shots[1]), cells / 2);
+    const Sky water = SkyOf(*shots[5]);
     EXPECT_GT(water.blue, water.red + 40);
-    EXPECT_GT(Differing(*shots[3], *shots[4]), cells / 10);
+    EXPECT_GT(Differing(*shots[5], *shots[6]), cells / 10);
 }
 
 }  // namespace
