@@ -152,13 +152,13 @@ void Babylon::Draw() {
     const Color c = _dayColor;
     RenderDevice& device = TheRenderDevice();
     device.ResetColor();
-    if (_cloudNight) {
+    if (_cloudNight && c.alpha != 255) {
         device.PushAlpha(static_cast<float>(255 - c.alpha) / 255.0f);
         Texture::Bind(_cloudNight);
         device.DrawTexturedQuadUVF(0.0f, 0.0f, 1024.0f, 600.0f, _cloudScroll, _cloudScroll + 1.0f, 0.0f, 0.5859375f);
         device.PopAlpha();
     }
-    if (_cloudDay) {
+    if (_cloudDay && c.alpha != 0) {
         device.SetColor(c);
         Texture::Bind(_cloudDay);
         device.DrawTexturedQuadUVF(0.0f, 0.0f, 1024.0f, 600.0f, _cloudScroll, _cloudScroll + 1.0f, 0.0f, 0.5859375f);

@@ -88,12 +88,14 @@ void CountryCloud::DrawBand(const RectangleTexture* texture) const {
 void CountryCloud::Draw(const Color& dayColor) const {
     RenderDevice& device = TheRenderDevice();
     device.ResetColor();
-    if (nightTexture) {
+    // A band the hour shows at no strength is not drawn at all: the scene moves every frame, and each band
+    // costs a pass over its whole width.
+    if (nightTexture && dayColor.alpha != 255) {
         device.PushAlpha(static_cast<float>(255 - dayColor.alpha) / 255.0f);
         DrawBand(nightTexture);
         device.PopAlpha();
     }
-    if (dayTexture) {
+    if (dayTexture && dayColor.alpha != 0) {
         device.SetColor(dayColor);
         DrawBand(dayTexture);
     }

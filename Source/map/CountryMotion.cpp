@@ -90,9 +90,11 @@ void CountryTree::Draw(const Color& dayColor, float rain) const {
             Texture::Bind(dayTexture);
             device.DrawTexturedQuadUVF(left, bottom, w, h, 0.0f, u, 0.0f, v);
         }
-        device.SetColor(Color(255, 255, 255, static_cast<unsigned char>(255 - dayColor.alpha)));
-        Texture::Bind(nightTexture);
-        device.DrawTexturedQuadUVF(left, bottom, w, h, 0.0f, u, 0.0f, v);
+        if (dayColor.alpha != 255) {
+            device.SetColor(Color(255, 255, 255, static_cast<unsigned char>(255 - dayColor.alpha)));
+            Texture::Bind(nightTexture);
+            device.DrawTexturedQuadUVF(left, bottom, w, h, 0.0f, u, 0.0f, v);
+        }
     }
     device.PopMatrix();
     if (hasShadow && shadowTexture && shadowTexture->_textureWidth > 0 && shadowTexture->_textureHeight > 0) {
