@@ -3,14 +3,19 @@
 // country behind the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "core/Message.h"
 #include "fx/PlaneRain.h"
+#include "map/Babylon.h"
 #include "map/Troy.h"
+#include "StageField.h"
+#include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 #include "ui/Widget.h"
@@ -144,6 +149,57 @@ TEST(CountryScreens, NoonMidnightAndRain) {
     const Sky water = SkyOf(*shots[5]);
     EXPECT_GT(water.blue, water.red + 40);
     EXPECT_GT(Differing(*shots[5], *shots[6]), cells / 10);
+}
+
+// A player in the second stage plays its first level: Babylon's scene stands behind the field where the
+// stage's picture stood.
+TEST(CountryScreens, TheSecondStagesLevelShowsBabylonBehindTheField) {
+    GameDriver game(BuiltGameFolder());
+    bool babylon = false;
+    std::vector<std::string> inLevel;
+    game.At(1, [] {
+        gameInfo.AddNewPlayer("Tester");
+        gameInfo.setHintsEnabled(false);
+        PlayerInfo& player = gameInfo.ActivePlayer();
+        player.stage = 2;
+        player.level = 1;
+        player.number = 1;
+    });
+    game.ClickAt(5, 400, 372);  // "Play"
+    game.CaptureAt(520);        // the titles are gone and the stones rest
+    game.At(520, [&] {
+        inLevel = ScreenLayerNames();
+        Layer* layer = Core::guiManager.getLayer("StageLayer_2");
+        babylon = layer && dynamic_cast<Babylon*>(layer->getWidget("Background"));
+    });
+    game.At(522, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(720), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    EXPECT_EQ(inLevel, (std::vector<std::string>{"StageLayer_2"}));
+    EXPECT_TRUE(babylon);
+    const platform::gpu::FrameImage* frame = game.Captured(520);
+    ASSERT_NE(frame, nullptr);
+    platform::gpu::WritePng(*frame, OutputDir() + "/country-babylon-stage-2.png");
+    GamePicture old;
+    ASSERT_TRUE(old.Load(BuiltGameFolder() + "/textures/stage_2.jpg"));
+    // Between the panels and the field, and right of the field: the scene, not the stage's old picture, and
+    // a scene with things in it rather than a flat fill.
+    int differing = 0, cells = 0, darkest = 255 * 3, brightest = 0;
+    for (const int left : {280, 672}) {
+        for (int y = 60; y < 560; y += 6) {
+            for (int x = left; x < left + 56; x += 6) {
+                const std::uint32_t p = frame->PixelRgba(x, y);
+                differing += !SameColour(p, old.At(x, y), 24);
+                const int sum = int((p >> 24) & 255) + int((p >> 16) & 255) + int((p >> 8) & 255);
+                darkest = std::min(darkest, sum);
+                brightest = std::max(brightest, sum);
+                ++cells;
+            }
+        }
+    }
+    EXPECT_GT(differing, cells / 2);
+    EXPECT_GT(brightest - darkest, 120);
 }
 
 }  // namespace
