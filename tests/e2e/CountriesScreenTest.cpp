@@ -157,14 +157,7 @@ TEST(CountryScreens, TheSecondStagesLevelShowsBabylonBehindTheField) {
     GameDriver game(BuiltGameFolder());
     bool babylon = false;
     std::vector<std::string> inLevel;
-    game.At(1, [] {
-        gameInfo.AddNewPlayer("Tester");
-        gameInfo.setHintsEnabled(false);
-        PlayerInfo& player = gameInfo.ActivePlayer();
-        player.stage = 2;
-        player.level = 1;
-        player.number = 1;
-    });
+    game.At(1, [] { MakeTesterAtStage(2); });
     game.ClickAt(5, 400, 372);  // "Play"
     game.CaptureAt(520);        // the titles are gone and the stones rest
     game.At(520, [&] {
