@@ -47,6 +47,7 @@ LoadResource("Resources.xml")
 LoadResource("LevelResources.xml")
 LoadResource("ArtefactResources.xml")
 LoadResource("Match3Resources.xml")
+LoadResource("CountryResources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())

@@ -19,6 +19,7 @@
 #include "fx/FxModule.h"
 #include "gallery/GalleryModule.h"
 #include "hidden_object/HiddenObjectModule.h"
+#include "map/MapModule.h"
 #include "match3/Match3Module.h"
 #include "menus/MenusModule.h"
 #include "render/RenderModule.h"
@@ -34,6 +35,7 @@ void RegisterFactoryTypes() {
     Fx::RegisterTypes();
     HiddenObject::RegisterTypes();
     Match3::RegisterTypes();
+    Map::RegisterTypes();
     Menus::RegisterTypes();
     Gallery::RegisterTypes();
 }

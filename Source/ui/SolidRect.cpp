@@ -23,6 +23,7 @@ SolidRect::SolidRect(const std::string& name, const TiXmlElement* elem) : Widget
 }
 
 void SolidRect::Draw() {
+    if (!_visible) return;
     RenderDevice& device = TheRenderDevice();
     device.PushColor(_color);
     platform::gpu::Texture* current = device.GetCurrentTexture();

@@ -117,6 +117,9 @@ function GalleryHandler(message)
         StartGalleryBonus(false)
     elseif message:is("TrainedBonusButton", "press") then
         StartGalleryBonus(true)
+    elseif message:is("CountriesButton", "press") then
+        ShowCountry(1)
+        Transition("FadePushSlider", { Layer = "Countries" })
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -144,6 +147,44 @@ function ToolkitHandler(message)
         level:AcceptMessage(Message("ShowHint"))
     elseif message:is("MenuButton", "press") then
         level:AcceptMessage(Message("Leave"))
+        Transition("FadePopSlider", {})
+    end
+end
+
+-- The country screens of the gallery and the map's water: one shows at a time; the slider sets the hour of
+-- the day.
+local galleryCountries = { "Troy", "Babylon", "Water" }
+local shownCountry = 1
+local countryHour = 0
+
+local function CountryWidget(name)
+    return GUI:getLayer("Countries"):getWidget(name)
+end
+
+local function SetCountryHour(hour)
+    countryHour = hour
+    local minutes = math.floor(hour * 60 + 0.5)
+    CountryWidget(galleryCountries[shownCountry]):AcceptMessage(Message("SetTime", tostring(minutes / 1440)))
+    CountryWidget("CountryHour"):AcceptMessage(Message("SetString",
+        string.format("%02d:%02d", math.floor(minutes / 60) % 24, minutes % 60)))
+end
+
+function ShowCountry(index)
+    shownCountry = index
+    for i, name in ipairs(galleryCountries) do
+        CountryWidget(name):setVisible(i == index)
+    end
+    -- The water shows over the deep; the countries cover the screen themselves.
+    CountryWidget("Deep"):setVisible(galleryCountries[index] == "Water")
+    SetCountryHour(countryHour)
+end
+
+function CountriesHandler(message)
+    if message:is("CountryTime") then
+        SetCountryHour(message:getIntegerParam() * 24 / 100)
+    elseif message:is("CountryNext", "press") then
+        ShowCountry(shownCountry % #galleryCountries + 1)
+    elseif message:is("CountriesBack", "press") then
         Transition("FadePopSlider", {})
     end
 end

@@ -270,14 +270,7 @@ TEST(Match3Level, APlayerInTheThirdStagePlaysTroysFirstLevel) {
     int columns = 0, rows = 0, pieces = 0;
     Point chipPixel, blockPixel, piecePixel;
     std::vector<std::string> inLevel;
-    game.At(1, [] {
-        gameInfo.AddNewPlayer("Tester");
-        gameInfo.setHintsEnabled(false);
-        PlayerInfo& player = gameInfo.ActivePlayer();
-        player.stage = 3;
-        player.level = 1;
-        player.number = 1;
-    });
+    game.At(1, [] { MakeTesterAtStage(3); });
     game.ClickAt(5, kPlayX, kPlayY);
     game.CaptureAt(kSwapFrame);
     game.At(kSwapFrame, [&] {

@@ -4,6 +4,7 @@
 
 #include "core/Geometry.h"
 #include "match3/Match3.h"
+#include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 
@@ -17,4 +18,14 @@ inline Match3* StageField(int stage = 1) {
 inline Point CellPixel(const Match3& field, const Point& cell) {
     const Point& origin = field.Grid().Origin();
     return Point(origin.x + 40 * cell.x + 20, 600 - (origin.y + 40 * cell.y + 20));
+}
+
+// A new player "Tester" at the first level of the stage, without hints: "Play" opens that level.
+inline void MakeTesterAtStage(int stage) {
+    gameInfo.AddNewPlayer("Tester");
+    gameInfo.setHintsEnabled(false);
+    PlayerInfo& player = gameInfo.ActivePlayer();
+    player.stage = stage;
+    player.level = 1;
+    player.number = 1;
 }

@@ -23,7 +23,12 @@ const TrackCase kTracks[] = {
     {"menu.ogg", -3.0f},   {"stage1.ogg", -3.0f}, {"stage2.ogg", -3.0f},     {"stage3.ogg", -3.0f},
     {"stage4.ogg", -3.0f}, {"stage5.ogg", -3.0f}, {"stage6.ogg", -3.0f},     {"stage7.ogg", -3.0f},
     {"stage_start.ogg", -3.0f}, {"rain.ogg", -8.0f}, {"wind.ogg", -6.0f},    {"sea.ogg", -6.0f},
-    {"birds.ogg", -9.0f},  {"crickets.ogg", -10.0f},
+    {"birds.ogg", -9.0f},  {"crickets.ogg", -10.0f}, {"river.ogg", -8.0f},
+};
+
+// The single calls the country screens fire now and then: played once, not round.
+const TrackCase kCalls[] = {
+    {"bird_trill.ogg", -8.0f}, {"bird_whistle.ogg", -9.0f}, {"owl.ogg", -12.0f}, {"frogs.ogg", -10.0f},
 };
 
 float Peak(const StereoWave& wave) {
@@ -67,14 +72,16 @@ TEST_P(GameTrack, LoopsWithoutASeamAndIsHeardAllRound) {
     }
 }
 
-TEST_P(GameTrack, IsInTheGameFolderAndDecodesBackToWhatTheToolMade) {
+// quietBelow: the loudness (mean square) under which a moment of what the tool made is left out; a call's
+// silence comes back as the coder's faint noise, decibels apart from nothing.
+void ExpectDecodesBackToWhatTheToolMade(const std::string& name, double quietBelow = 0.0) {
 #ifdef ORVANDEL_GAME_DIR
-    const std::string path = std::string(ORVANDEL_GAME_DIR) + "/sound/" + GetParam().name;
+    const std::string path = std::string(ORVANDEL_GAME_DIR) + "/sound/" + name;
     ASSERT_TRUE(testing_support::FileExists(path)) << path << ": build the target game_sounds";
     platform::audio::Pcm pcm;
     std::string why;
     ASSERT_TRUE(platform::audio::DecodeSound(testing_support::ReadFile(path), pcm, &why)) << why;
-    const StereoWave made = MakeTrack(GetParam().name);
+    const StereoWave made = MakeTrack(name);
     EXPECT_EQ(pcm.rate, kSampleRate);
     ASSERT_EQ(pcm.channels, 2);
     ASSERT_EQ(pcm.Frames(), made.Frames());
@@ -89,21 +96,52 @@ TEST_P(GameTrack, IsInTheGameFolderAndDecodesBackToWhatTheToolMade) {
             made2 += double(made.left[i]) * made.left[i] + double(made.right[i]) * made.right[i];
             read2 += double(pcm.samples[2 * i]) * pcm.samples[2 * i] + double(pcm.samples[2 * i + 1]) * pcm.samples[2 * i + 1];
         }
+        if (made2 / (2.0 * window) < quietBelow) {
+            --windows;
+            continue;
+        }
         differences += std::fabs(10.0 * std::log10((read2 + 1e-9) / (made2 + 1e-9)));
     }
+    ASSERT_GT(windows, 0);
     EXPECT_LT(differences / windows, 1.0) << "decibels apart, on the average 50 ms";
 #else
     GTEST_SKIP() << "no game folder in this build";
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(All, GameTrack, ::testing::ValuesIn(kTracks),
-                         [](const ::testing::TestParamInfo<TrackCase>& info) {
-                             std::string name = info.param.name;
-                             name = name.substr(0, name.find('.'));
-                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-                             return name;
-                         });
+TEST_P(GameTrack, IsInTheGameFolderAndDecodesBackToWhatTheToolMade) {
+    ExpectDecodesBackToWhatTheToolMade(GetParam().name);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TrackCase>& info) {
+    std::string name = info.param.name;
+    name = name.substr(0, name.find('.'));
+    name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GameTrack, ::testing::ValuesIn(kTracks), CaseName);
+
+class GameCall : public ::testing::TestWithParam<TrackCase> {};
+
+// A call fired at random must not click in or out: it starts and ends in silence.
+TEST_P(GameCall, PeaksAtItsLevelAndStartsAndEndsInSilence) {
+    const StereoWave wave = MakeTrack(GetParam().name);
+    ASSERT_GT(wave.Frames(), std::size_t(kSampleRate));
+    EXPECT_NEAR(20.0f * std::log10(Peak(wave)), GetParam().peakDb, 0.05f);
+    const std::size_t edge = kSampleRate / 100;
+    for (const Wave* side : {&wave.left, &wave.right}) {
+        EXPECT_LT(20.0f * std::log10(Rms(*side, 0, edge) + 1e-9f), -50.0f) << "its first 10 ms";
+        EXPECT_LT(20.0f * std::log10(Rms(*side, side->size() - edge, side->size()) + 1e-9f), -50.0f) << "its last 10 ms";
+    }
+    EXPECT_GT(20.0f * std::log10(Rms(wave.left, 0, wave.Frames())), GetParam().peakDb - 30.0f) << "heard at all";
+}
+
+TEST_P(GameCall, IsInTheGameFolderAndDecodesBackToWhatTheToolMade) {
+    ExpectDecodesBackToWhatTheToolMade(GetParam().name, 1e-6);  // below -60 dB
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GameCall, ::testing::ValuesIn(kCalls), CaseName);
 
 TEST(GameTracks, ComeOutTheSameEveryTime) {
     const StereoWave first = MakeTrack("stage2.ogg");

@@ -7,6 +7,8 @@
 //   particlebench screen <game folder> [frames]  the whole game showing the gallery's effects screen
 //   particlebench field <game folder> [frames]   the whole game showing the gallery's match-3 field with
 //                                                every game effect and panel of the field in turn
+//   particlebench country <game folder> [frames] the whole game showing the gallery's Troy at night in a
+//                                                shower held at its height
 //
 // All print the median and the mean frame time: the time from the start of one frame to the start of the
 // next in a steady loop, so that a frame the software rasterizer is still drawing after the present holds
@@ -31,6 +33,7 @@
 #include "fx/FxModule.h"
 #include "fx/ParticleEffect.h"
 #include "fx/ParticleSystem.h"
+#include "fx/PlaneRain.h"
 #include "platform/gpu/Device.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
@@ -130,7 +133,8 @@ int Systems(int frames) {
 // follow.
 class ScreenHook : public FrameHook {
 public:
-    ScreenHook(int frames, std::string open) : _frames(frames), _open(std::move(open)) {}
+    ScreenHook(int frames, std::string open, bool rain)
+        : _frames(frames), _open(std::move(open)), _rain(rain) {}
 
     void BeforeFrame(bool splash) override {
         if (splash) return;
@@ -142,6 +146,13 @@ public:
         }
         _last = now;
         if (_frame == kOpenAt) DoString(_open);
+        if (_frame == kOpenAt && _rain) {
+            PlaneRain& rain = ThePlaneRain();
+            rain._raining = true;
+            rain._paused = true;
+            rain._phase = 0.5f;
+            rain._maxIntensity = 2.5f;
+        }
         if (_frame == kOpenAt + kWarmUp + _frames + 1 && application && application->GetMainWindow())
             application->GetMainWindow()->Window().InjectEvent(
                 platform::WindowEvent::Make(platform::WindowEvent::Close));
@@ -165,6 +176,7 @@ private:
     static constexpr int kWarmUp = 120;
     int _frames;
     std::string _open;
+    bool _rain;
     int _frame = 0;
     Clock::time_point _last = Clock::now();
     Clock::time_point _frameStart = Clock::now();
@@ -175,6 +187,7 @@ struct BenchScreen {
     const char* mode;
     const char* open;
     const char* what;
+    bool rain = false;
 };
 const BenchScreen kScreens[] = {
     {"screen",
@@ -186,10 +199,15 @@ const BenchScreen kScreens[] = {
      "GUI:getLayer('FieldShow'):getWidget('Field'):AcceptMessage(Message('Init')) "
      "Screen:pushLayer(GUI:getLayer('FieldShow'))",
      "the field screen, whole frames"},
+    // The busiest country screen: Troy by night (its fires, lights and worms) under the heaviest rain.
+    {"country",
+     "GUI:getLayer('Countries'):getWidget('Troy'):AcceptMessage(Message('SetTime', '0.0')) "
+     "Screen:pushLayer(GUI:getLayer('Countries')) ShowCountry(1)",
+     "Troy by night in the rain, whole frames", true},
 };
 
 int Screen(const BenchScreen& screen, const std::string& gameFolder, int frames) {
-    ScreenHook hook(frames, screen.open);
+    ScreenHook hook(frames, screen.open, screen.rain);
     if (!RunGameInOwnHome(gameFolder, hook)) return 1;
     hook.times.Print(screen.what);
     return hook.times.handOver.empty() ? 1 : 0;
@@ -206,6 +224,6 @@ int main(int argc, char** argv) {
             return Screen(screen, folder, argc > 3 ? std::max(1, std::atoi(argv[3])) : 600);
         }
     }
-    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen|field <game folder> [frames]\n");
+    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen|field|country <game folder> [frames]\n");
     return 2;
 }

@@ -9,6 +9,7 @@
 #include "ArtefactPictures.h"
 #include "ControlPictures.h"
 #include "CountryPictures.h"
+#include "CountryScenes.h"
 #include "EffectPictures.h"
 #include "FieldPictures.h"
 #include "FrontEndPictures.h"
@@ -206,7 +207,7 @@ std::vector<std::string> GamePictureNames() {
     std::vector<std::string> names = NamesOf(Painters());
     for (const std::vector<std::string>& more :
          {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames(), GodPictureNames(),
-          FrontEndPictureNames()})
+          FrontEndPictureNames(), CountrySceneNames()})
         names.insert(names.end(), more.begin(), more.end());
     std::sort(names.begin(), names.end());
     return names;
@@ -220,5 +221,6 @@ std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (Picture field = PaintFieldPicture(name)) return field;
     if (Picture god = PaintGodPicture(name)) return god;
     if (Picture front = PaintFrontEndPicture(name)) return front;
+    if (Picture scene = PaintCountryScene(name)) return scene;
     return PaintEffectPicture(name);
 }

@@ -270,19 +270,56 @@ StereoWave CrystalAppearing() {
     return loop.Finish(-9.0f);
 }
 
+// One syllable of a bird's song: a whistle gliding from `from` to `to` Hz with a quick warble, swelling
+// in and out over its length, with a trace of its octave.
+std::function<float(float)> Syllable(float from, float to, float length, float warbleHz, float warbleDepth,
+                                     float amplitude) {
+    return [=](float t) {
+        if (t >= length) return 0.0f;
+        const float x = t / length;
+        const float envelope = std::pow(std::sin(kPi * x), 1.5f);
+        const float phase = 2.0f * kPi * (from * t + (to - from) * t * t / (2.0f * length)) +
+                            (warbleHz > 0 ? warbleDepth / warbleHz * (1.0f - std::cos(2.0f * kPi * warbleHz * t)) : 0.0f);
+        return amplitude * envelope * (std::sin(phase) + 0.12f * std::sin(2.0f * phase));
+    };
+}
+
+// A song heard in the open: every syllable also comes back a little later and softer from the other side.
+void Sing(Loop& loop, float at, float pan, const std::function<float(float)>& syllable, float length) {
+    loop.Add(at, length, pan, syllable);
+    loop.Add(at + 0.07f, length, -0.6f * pan, [syllable](float t) { return 0.22f * syllable(t); });
+}
+
+// Birds in the trees round about: a few kinds singing in turn, near and far, over the hush of leaves.
 StereoWave Birds() {
     Loop loop(6.0f);
-    loop.AddNoiseBed(0xB1D50001u, 0.0f, 0.7f, [](float) { return 1200.0f; }, [](float) { return 0.05f; });
+    loop.AddNoiseBed(0xB1D50001u, 0.0f, 1.5f, [](float) { return 900.0f; }, [](float p) { return 0.012f + 0.006f * Wave01(p, 3); });
     Noise random(0xB1D50002u);
-    for (int phrase = 0; phrase < 6; ++phrase) {
-        float at = phrase * 1.0f + 0.6f * Chance(random);
-        const float pan = 0.8f * random.Next();
-        const float base = 2600.0f + 1400.0f * Chance(random);
-        const int notes = 2 + int(Chance(random) * 3.99f);
-        for (int n = 0; n < notes; ++n) {
-            const float length = 0.05f + 0.06f * Chance(random);
-            loop.Add(at, length, pan, Chirp(base, base * (1.2f + 0.4f * random.Next()), length, 0.6f));
-            at += length + 0.03f;
+    for (int phrase = 0; phrase < 7; ++phrase) {
+        float at = phrase * 0.85f + 0.3f * Chance(random);
+        const float pan = 0.85f * random.Next();
+        const float near = 0.5f + 0.5f * Chance(random);
+        switch (phrase % 3) {
+        case 0:  // a run of quick falling notes
+            for (int n = 0; n < 6; ++n) {
+                const float top = 4800.0f + 300.0f * random.Next();
+                Sing(loop, at, pan, Syllable(top, top * 0.75f, 0.045f, 0, 0, near), 0.045f);
+                at += 0.07f;
+            }
+            break;
+        case 1: {  // two clear whistled notes, the second lower
+            const float hz = 2600.0f + 500.0f * Chance(random);
+            Sing(loop, at, pan, Syllable(hz, hz * 1.08f, 0.16f, 14.0f, 25.0f, near), 0.16f);
+            Sing(loop, at + 0.22f, pan, Syllable(hz * 0.84f, hz * 0.8f, 0.2f, 14.0f, 25.0f, near), 0.2f);
+            break;
+        }
+        default:  // sharp chips
+            for (int n = 0; n < 3; ++n) {
+                const float hz = 3800.0f + 600.0f * Chance(random);
+                Sing(loop, at, pan, Syllable(hz * 1.2f, hz, 0.03f, 0, 0, 0.8f * near), 0.03f);
+                at += 0.11f + 0.05f * Chance(random);
+            }
+            break;
         }
     }
     return loop.Finish(-9.0f);
@@ -301,6 +338,105 @@ StereoWave Crickets() {
                 loop.Add(at + 0.035f * pulse, 0.025f, pan, Chirp(pitches[cricket], pitches[cricket], 0.025f, 0.5f));
     }
     return loop.Finish(-10.0f);
+}
+
+// A small bird's trill: a run of quick falling notes, faster towards the end, and a closing flourish.
+StereoWave BirdTrill() {
+    Loop loop(2.4f);
+    Noise random(0xB12D0001u);
+    float at = 0.05f;
+    const int notes = 11;
+    for (int n = 0; n < notes; ++n) {
+        const float length = 0.055f - 0.002f * n;
+        const float top = 5200.0f - 60.0f * n + 150.0f * random.Next();
+        Sing(loop, at, 0.1f, Syllable(top, top * 0.72f, length, 0, 0, 0.5f + 0.03f * n), length);
+        at += length + 0.028f - 0.001f * n;
+    }
+    Sing(loop, at + 0.04f, 0.1f, Syllable(3300.0f, 4600.0f, 0.12f, 38.0f, 260.0f, 0.8f), 0.12f);
+    Sing(loop, at + 0.2f, 0.1f, Syllable(4400.0f, 3000.0f, 0.18f, 0, 0, 0.7f), 0.18f);
+    return loop.Finish(-8.0f);
+}
+
+// A blackbird's fluted phrase: a few low, mellow notes that glide and warble.
+StereoWave BirdWhistle() {
+    Loop loop(2.2f);
+    const float notes[][4] = {// start, from Hz, to Hz, length
+                              {0.05f, 1900.0f, 2350.0f, 0.22f},
+                              {0.32f, 2450.0f, 2200.0f, 0.16f},
+                              {0.52f, 2100.0f, 2800.0f, 0.12f},
+                              {0.68f, 2900.0f, 1800.0f, 0.34f},
+                              {1.1f, 3400.0f, 3900.0f, 0.06f},
+                              {1.19f, 3900.0f, 3300.0f, 0.07f}};
+    for (const auto& note : notes)
+        Sing(loop, note[0], -0.15f, Syllable(note[1], note[2], note[3], 17.0f, 30.0f, 0.8f), note[3]);
+    return loop.Finish(-9.0f);
+}
+
+// A tawny owl far off: a long hoot, a pause, a short one and a long quavering one.
+StereoWave OwlHoot() {
+    Loop loop(3.6f);
+    auto hoot = [](float hz, float length, float quaver) {
+        return [=](float t) {
+            if (t >= length) return 0.0f;
+            const float x = t / length;
+            const float envelope = std::min(1.0f, x / 0.2f) * std::pow(1.0f - x, 0.6f);
+            const float tremble = 1.0f - quaver * (0.5f + 0.5f * std::sin(2.0f * kPi * 9.0f * t));
+            const float phase = 2.0f * kPi * (hz * t - 0.06f * hz * t * t / (2.0f * length));
+            return envelope * tremble * (std::sin(phase) + 0.18f * std::sin(2.0f * phase) + 0.05f * std::sin(3.0f * phase));
+        };
+    };
+    loop.Add(0.05f, 0.75f, 0.0f, hoot(420.0f, 0.75f, 0.0f));
+    loop.Add(1.5f, 0.22f, 0.0f, hoot(400.0f, 0.22f, 0.0f));
+    loop.Add(1.85f, 1.5f, 0.0f, hoot(410.0f, 1.5f, 0.45f));
+    loop.AddNoiseBed(0x0A1E0001u, 0.0f, 1.2f, [](float) { return 420.0f; }, [](float p) {
+        return 0.04f * (p < 0.25f ? std::sin(kPi * p / 0.25f) : p > 0.5f && p < 0.92f ? std::sin(kPi * (p - 0.5f) / 0.42f) : 0.0f);
+    });
+    return loop.Finish(-12.0f);
+}
+
+// Frogs by the river: each croak a buzz of quick throaty pulses, two frogs answering each other.
+StereoWave Frogs() {
+    Loop loop(5.0f);
+    auto croak = [](float pulseHz, float length, float formant) {
+        return [=](float t) {
+            if (t >= length) return 0.0f;
+            const float within = std::fmod(t * pulseHz, 1.0f) / pulseHz;  // seconds since the last pulse
+            const float pulse = std::exp(-within / 0.006f);
+            const float envelope = std::sin(kPi * t / length);
+            return envelope * pulse *
+                   (std::sin(2.0f * kPi * formant * within) + 0.6f * std::sin(2.0f * kPi * 2.3f * formant * within));
+        };
+    };
+    Noise random(0xF2060001u);
+    const float frogs[][4] = {// pan, pulses a second, formant Hz, first croak
+                              {-0.5f, 38.0f, 520.0f, 0.1f},
+                              {0.55f, 46.0f, 700.0f, 0.7f}};
+    for (const auto& frog : frogs)
+        for (float at = frog[3]; at < 4.4f; at += 1.1f + 0.5f * Chance(random))
+            loop.Add(at, 0.34f, frog[0], croak(frog[1], 0.3f + 0.06f * random.Next(), frog[2]));
+    return loop.Finish(-10.0f);
+}
+
+// A river running past: a low rush of water and many small bubbling notes that rise as they burst.
+StereoWave River() {
+    Loop loop(8.0f);
+    loop.AddNoiseBed(0x21BE0001u, -0.4f, 1.4f, [](float) { return 320.0f; },
+                     [](float p) { return 0.5f + 0.15f * Wave01(p, 3); });
+    loop.AddNoiseBed(0x21BE0002u, 0.4f, 1.6f, [](float p) { return 800.0f + 200.0f * Wave01(p, 2); },
+                     [](float p) { return 0.22f + 0.08f * Wave01(p + 0.3f, 5); });
+    Noise random(0x21BE0003u);
+    for (int i = 0; i < 420; ++i) {
+        const float at = Chance(random) * loop.Seconds();
+        const float hz = 500.0f + 900.0f * Chance(random) * Chance(random);
+        const float length = 0.015f + 0.03f * Chance(random);
+        const float loud = 0.08f + 0.12f * Chance(random);
+        loop.Add(at, length, 0.8f * random.Next(), [=](float t) {
+            const float x = t / length;
+            const float phase = 2.0f * kPi * hz * (t + 0.9f * t * t / length);  // rising as the bubble bursts
+            return loud * std::sin(kPi * x) * std::exp(-2.0f * x) * std::sin(phase);
+        });
+    }
+    return loop.Finish(-8.0f);
 }
 
 }  // namespace
@@ -331,6 +467,11 @@ static const std::map<std::string, std::function<StereoWave()>>& TrackMakers() {
         {"birds.ogg", Birds},
         {"crickets.ogg", Crickets},
         {"crystal_appearing.ogg", CrystalAppearing},
+        {"bird_trill.ogg", BirdTrill},
+        {"bird_whistle.ogg", BirdWhistle},
+        {"owl.ogg", OwlHoot},
+        {"frogs.ogg", Frogs},
+        {"river.ogg", River},
     };
     return makers;
 }

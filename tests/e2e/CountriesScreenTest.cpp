@@ -1,0 +1,198 @@
+// The country screens in the running game: the gallery's "Countries" screen shows Troy at noon (its slider at
+// the middle) and at midnight, and in the rain, Babylon at midnight and noon, and then the map's water; the stages' screens have their
+// country behind the field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GameDriver.h"
+#include "GamePictures.h"
+#include "core/Message.h"
+#include "fx/PlaneRain.h"
+#include "map/Babylon.h"
+#include "map/Troy.h"
+#include "StageField.h"
+#include "state/GameInfo.h"
+#include "ui/GUIManager.h"
+#include "ui/Layer.h"
+#include "ui/Widget.h"
+
+using namespace testing_support;
+
+namespace {
+
+// The gallery's button on the first screen, the gallery's "Countries" button and the middle of the hour
+// slider's track, window pixels from the top-left.
+const int kGalleryButtonX = 400, kGalleryButtonY = 452;
+const int kCountriesButtonX = 164, kCountriesButtonY = 470;
+const int kNoonX = 406, kNoonY = 28;
+const int kNextX = 688, kNextY = 564;
+
+// The mean of red, green and blue over a grid of the picture below the slider.
+double Brightness(const platform::gpu::FrameImage& frame) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 80; y < 520; y += 8)
+        for (int x = 0; x < 800; x += 8) {
+            const std::uint32_t p = frame.PixelRgba(x, y);
+            sum += ((p >> 24) & 255) + ((p >> 16) & 255) + ((p >> 8) & 255);
+            n += 3;
+        }
+    return sum / n;
+}
+
+int Differing(const platform::gpu::FrameImage& a, const platform::gpu::FrameImage& b) {
+    int different = 0;
+    for (int y = 80; y < 520; y += 8)
+        for (int x = 0; x < 800; x += 8) different += !SameColour(a.PixelRgba(x, y), b.PixelRgba(x, y), 24);
+    return different;
+}
+
+struct Sky {
+    int red = 0, green = 0, blue = 0;
+};
+
+Sky SkyOf(const platform::gpu::FrameImage& frame) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = 100; y < 150; y += 4)
+        for (int x = 300; x < 420; x += 4) {
+            const std::uint32_t p = frame.PixelRgba(x, y);
+            r += (p >> 24) & 255;
+            g += (p >> 16) & 255;
+            b += (p >> 8) & 255;
+            ++n;
+        }
+    return Sky{int(r / n), int(g / n), int(b / n)};
+}
+
+Widget* Gallery(const char* name) { return Core::guiManager.getLayer("Countries")->getWidget(name); }
+Troy* GalleryTroy() { return dynamic_cast<Troy*>(Gallery("Troy")); }
+
+TEST(CountryScreens, NoonMidnightAndRain) {
+    GameDriver game(BuiltGameFolder());
+    game.SetDevOption();
+    float noonTime = -1.0f;
+    std::string hourShown;
+    std::string stageBackgrounds;
+    game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
+    game.ClickAt(100, kCountriesButtonX, kCountriesButtonY);
+    game.ClickAt(170, kNoonX, kNoonY);
+    game.At(176, [&] {
+        noonTime = GalleryTroy()->DayTime();
+        hourShown = Core::guiManager.getLayer("Countries")->getWidget("CountryHour")->_text;
+        for (int stage = 1; stage <= 7; ++stage) {
+            Layer* layer = Core::guiManager.getLayer("StageLayer_" + std::to_string(stage));
+            stageBackgrounds += dynamic_cast<Country::SuperCountry*>(layer->getWidget("Background")) ? "C" : "-";
+        }
+    });
+    game.CaptureAt(178);
+    game.At(179, [] { GalleryTroy()->AcceptMessage(Message("SetTime", "0.0")); });
+    game.CaptureAt(184);
+    game.At(185, [] {
+        // A shower held at its height.
+        PlaneRain& rain = ThePlaneRain();
+        rain._raining = true;
+        rain._paused = true;
+        rain._phase = 0.5f;
+        rain._maxIntensity = 2.5f;
+    });
+    game.CaptureAt(200);
+    game.At(201, [&] { ThePlaneRain()._raining = false; });
+    // "Countries" shows the next: Babylon, at midnight (the slider's hour is kept) and at noon.
+    game.ClickAt(202, kNextX, kNextY);
+    game.At(210, [] { Gallery("Babylon")->AcceptMessage(Message("SetTime", "0.0")); });
+    game.CaptureAt(215);
+    game.At(216, [] { Gallery("Babylon")->AcceptMessage(Message("SetTime", "0.5")); });
+    game.CaptureAt(221);
+    // And then the map's water.
+    game.ClickAt(222, kNextX, kNextY);
+    game.CaptureAt(235);
+    game.CaptureAt(295);  // a second later
+    game.At(296, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(400), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
+    EXPECT_NEAR(noonTime, 0.5f, 0.02f) << "the slider's middle is noon";
+    EXPECT_EQ(hourShown, "12:00");
+    EXPECT_EQ(stageBackgrounds, "-CCCCCC") << "the stages' country screens behind their fields";
+
+    const char* names[] = {"troy-noon", "troy-midnight", "troy-rain", "babylon-midnight", "babylon-noon",
+                           "water", "water-later"};
+    const int frames[] = {178, 184, 200, 215, 221, 235, 295};
+    const platform::gpu::FrameImage* shots[7] = {};
+    for (int i = 0; i < 7; ++i) {
+        shots[i] = game.Captured(frames[i]);
+        ASSERT_NE(shots[i], nullptr) << names[i];
+        platform::gpu::WritePng(*shots[i], OutputDir() + "/country-" + names[i] + ".png");
+    }
+    const int cells = 100 * 55;
+    // Noon is brighter than midnight and most of the picture changes between them.
+    EXPECT_GT(Brightness(*shots[0]), Brightness(*shots[1]) + 30);
+    EXPECT_GT(Differing(*shots[0], *shots[1]), cells / 2);
+    // The sky above the temple, left of the moon: blue at noon, dark at midnight.
+    const Sky noonSky = SkyOf(*shots[0]), nightSky = SkyOf(*shots[1]);
+    EXPECT_GT(noonSky.blue, noonSky.red + 20);
+    EXPECT_GT(noonSky.blue, 150);
+    EXPECT_LT(nightSky.red + nightSky.green + nightSky.blue, 200);
+    // The rain's streaks over the night scene.
+    EXPECT_GT(Differing(*shots[2], *shots[1]), cells / 50);
+    // Babylon: another place, and its noon brighter than its midnight.
+    EXPECT_GT(Differing(*shots[4], *shots[0]), cells / 2);
+    EXPECT_GT(Brightness(*shots[4]), Brightness(*shots[3]) + 30);
+    EXPECT_GT(Differing(*shots[4], *shots[3]), cells / 2);
+    // The map's water: blue light laid over itself, drifting.
+    EXPECT_GT(Differing(*shots[5], *shots[1]), cells / 2);
+    const Sky water = SkyOf(*shots[5]);
+    EXPECT_GT(water.blue, water.red + 40);
+    EXPECT_GT(Differing(*shots[5], *shots[6]), cells / 10);
+}
+
+// A player in the second stage plays its first level: Babylon's scene stands behind the field where the
+// stage's picture stood.
+TEST(CountryScreens, TheSecondStagesLevelShowsBabylonBehindTheField) {
+    GameDriver game(BuiltGameFolder());
+    bool babylon = false;
+    std::vector<std::string> inLevel;
+    game.At(1, [] { MakeTesterAtStage(2); });
+    game.ClickAt(5, 400, 372);  // "Play"
+    game.CaptureAt(520);        // the titles are gone and the stones rest
+    game.At(520, [&] {
+        inLevel = ScreenLayerNames();
+        Layer* layer = Core::guiManager.getLayer("StageLayer_2");
+        babylon = layer && dynamic_cast<Babylon*>(layer->getWidget("Background"));
+    });
+    game.At(522, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(720), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    EXPECT_EQ(inLevel, (std::vector<std::string>{"StageLayer_2"}));
+    EXPECT_TRUE(babylon);
+    const platform::gpu::FrameImage* frame = game.Captured(520);
+    ASSERT_NE(frame, nullptr);
+    platform::gpu::WritePng(*frame, OutputDir() + "/country-babylon-stage-2.png");
+    GamePicture old;
+    ASSERT_TRUE(old.Load(BuiltGameFolder() + "/textures/stage_2.jpg"));
+    // Between the panels and the field, and right of the field: the scene, not the stage's old picture, and
+    // a scene with things in it rather than a flat fill.
+    int differing = 0, cells = 0, darkest = 255 * 3, brightest = 0;
+    for (const int left : {280, 672}) {
+        for (int y = 60; y < 560; y += 6) {
+            for (int x = left; x < left + 56; x += 6) {
+                const std::uint32_t p = frame->PixelRgba(x, y);
+                differing += !SameColour(p, old.At(x, y), 24);
+                const int sum = int((p >> 24) & 255) + int((p >> 16) & 255) + int((p >> 8) & 255);
+                darkest = std::min(darkest, sum);
+                brightest = std::max(brightest, sum);
+                ++cells;
+            }
+        }
+    }
+    EXPECT_GT(differing, cells / 2);
+    EXPECT_GT(brightest - darkest, 120);
+}
+
+}  // namespace
