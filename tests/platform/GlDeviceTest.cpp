@@ -213,6 +213,63 @@ TEST_F(GlDeviceTest, TextureAlphaModulatedByVertexAlphaWithAlphaTestAndBlending)
     t->Release();
 }
 
+TEST_F(GlDeviceTest, CullModesDropTheFacesTurnedAsNamedOnScreen) {
+    // With y up, (0,0) (10,0) (0,10) runs counter-clockwise as the player sees it.
+    struct Case {
+        std::uint32_t cull;
+        bool counterClockwiseShown;
+        bool clockwiseShown;
+    };
+    const Case cases[] = {{CullNone, true, true}, {CullCCW, false, true}, {CullCW, true, false}};
+    device->SetTexture(0, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cull);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        device->SetRenderState(RenderState::CullMode, c.cull);
+        Vertex counter[3] = {{0, 0, 0, 0xFFFF0000, 0, 0}, {10, 0, 0, 0xFFFF0000, 0, 0}, {0, 10, 0, 0xFFFF0000, 0, 0}};
+        Vertex clockwise[3] = {{20, 0, 0, 0xFF00FF00, 0, 0}, {20, 10, 0, 0xFF00FF00, 0, 0}, {30, 0, 0, 0xFF00FF00, 0, 0}};
+        device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, counter, sizeof(Vertex));
+        device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, clockwise, sizeof(Vertex));
+        const FrameImage image = Read();
+        EXPECT_EQ(At(image, 2, 2), c.counterClockwiseShown ? 0xFF0000FFu : 0x000000FFu);
+        EXPECT_EQ(At(image, 22, 2), c.clockwiseShown ? 0x00FF00FFu : 0x000000FFu);
+        device->Present();
+    }
+    device->SetRenderState(RenderState::CullMode, CullNone);
+}
+
+TEST_F(GlDeviceTest, AWindowWithoutAlphaGivesEveryDrawAnOpaqueDestination) {
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    // Half-transparent white, blended as usual: it would leave alpha below one where alpha is kept.
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    Quad(0, 0, 40, 10, 0x80FFFFFF);
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 5, 5) & 0xFF, 0xFFu) << "read as the window shows it";
+    struct Case {
+        const char* name;
+        std::uint32_t src, dest;
+        float x;
+        std::uint32_t expected;
+    };
+    // Over the grey: red scaled by the destination's alpha, or the grey kept by its inverse.
+    const Case cases[] = {{"destination alpha", BlendDestAlpha, BlendZero, 0, 0xFF0000FFu},
+                          {"inverse destination alpha", BlendOne, BlendInvDestAlpha, 20, 0xFF0000FFu}};
+    for (const Case& c : cases) {
+        device->SetRenderState(RenderState::SrcBlend, c.src);
+        device->SetRenderState(RenderState::DestBlend, c.dest);
+        Quad(c.x, 0, 10, 10, 0xFFFF0000);
+    }
+    image = Read();
+    for (const Case& c : cases) EXPECT_EQ(At(image, static_cast<int>(c.x) + 5, 5), c.expected) << c.name;
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
 TEST_F(GlDeviceTest, DepthIsTestedButNotWrittenWhenWritesAreOff) {
     device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
     device->SetTexture(0, nullptr);
@@ -501,11 +558,11 @@ TEST_F(GlDeviceTest, TheLastFrameIsPutBackAndOnlyWhatChangedIsDrawnAgain) {
     }
     EXPECT_EQ(stats[0].redrawnPercent, 100) << "nothing to compare the first frame with";
     EXPECT_EQ(stats[1].redrawnPercent, 0);
-    EXPECT_EQ(stats[1].drawCalls, 1) << "a frame that repeats is one copy";
+    EXPECT_EQ(stats[1].drawCalls, 0) << "a frame that repeats draws nothing: the kept picture is shown";
     EXPECT_GT(stats[2].redrawnPercent, 0) << "where the quad was and is";
     EXPECT_LT(stats[2].redrawnPercent, 10);
     EXPECT_EQ(stats[3].redrawnPercent, 0);
-    EXPECT_EQ(stats[4].drawCalls, 1);
+    EXPECT_EQ(stats[4].drawCalls, 0);
     t->Release();
 }
 
