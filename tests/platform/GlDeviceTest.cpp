@@ -712,6 +712,27 @@ TEST_F(GlDeviceTest, AQuadThatCannotChangeThePictureIsNotDrawn) {
     }
 }
 
+TEST_F(GlDeviceTest, ASmallOpaquePictureAmongBlendedOnesGoesInTheirDraw) {
+    // Leaving blending off for a few pixels would cost a change of state on each side of them.
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+    Quad(0, 0, 10, 10, 0x80FF0000);
+    Quad(20, 0, 10, 10, 0xFFFF0000);
+    Quad(40, 0, 10, 10, 0x80FF0000);
+    const FrameImage image = Read();
+    device->Present();
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(At(image, 25, 5), 0xFF0000FFu);
+    const std::uint32_t half = At(image, 45, 5);
+    EXPECT_NEAR(static_cast<int>(half >> 24), 128, 2);
+    EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 127, 2);
+}
+
 TEST_F(GlDeviceTest, PicturesWithAnyTransparencyWhereTheyAreDrawnStayBlended) {
     // Left texel opaque red, right one transparent red: an opaque part is not an opaque picture.
     Texture* t = MakeTexture(2, 1, {0xFFFF0000, 0x00FF0000});
@@ -759,6 +780,7 @@ struct ChangeCase {
     // Quads of the frame before and of this one: x, width (y 10, height 10), texture content.
     std::vector<std::array<int, 3>> before, now;
     std::vector<PixelRect> expected;  // in pixels of a 64 x 48 back buffer, y from the bottom
+    long long joinBelow = 0;
 };
 
 DrawList QuadList(const std::vector<std::array<int, 3>>& quads, Texture* texture) {
@@ -795,13 +817,19 @@ TEST(ChangedAreas, CoverWhatEitherFrameDrawsDifferentlyAndNothingElse) {
         {"a longer frame", {{0, 4, 1}}, {{0, 4, 1}, {50, 4, 1}}, {{49, 9, 56, 22}}},
         {"two changes far apart", {{0, 4, 1}, {20, 4, 1}, {50, 4, 1}}, {{0, 4, 2}, {20, 4, 1}, {50, 4, 2}},
          {{0, 9, 6, 22}, {49, 9, 56, 22}}},
+        // Joined, the two take 728 pixels instead of 169.
+        {"two changes far apart, joined where another area costs more than 559 pixels",
+         {{0, 4, 1}, {20, 4, 1}, {50, 4, 1}}, {{0, 4, 2}, {20, 4, 1}, {50, 4, 2}}, {{0, 9, 56, 22}}, 560},
+        {"two changes far apart, kept apart where another area costs less",
+         {{0, 4, 1}, {20, 4, 1}, {50, 4, 1}}, {{0, 4, 2}, {20, 4, 1}, {50, 4, 2}}, {{0, 9, 6, 22}, {49, 9, 56, 22}},
+         559},
     };
     Texture* texture = reinterpret_cast<Texture*>(0x1000);  // only compared, never used
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const DrawList before = QuadList(c.before, texture);
         const DrawList now = QuadList(c.now, texture);
-        std::vector<PixelRect> areas = ChangedAreas(now, now.Size(), before, 48, 4);
+        std::vector<PixelRect> areas = ChangedAreas(now, now.Size(), before, 48, 4, c.joinBelow);
         std::sort(areas.begin(), areas.end(), [](const PixelRect& a, const PixelRect& b) { return a.x0 < b.x0; });
         ASSERT_EQ(areas.size(), c.expected.size());
         for (size_t i = 0; i < areas.size(); ++i) {

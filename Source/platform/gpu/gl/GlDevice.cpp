@@ -207,6 +207,10 @@ void AppendTriangles(std::vector<std::uint8_t>& out, PrimitiveType type, const s
 constexpr std::size_t kMostCommandsKept = 20000;
 // Each changed area is drawn on its own; a few of them keep apart changes far from each other.
 constexpr std::size_t kMostAreas = 4;
+// In a software driver every change of state between two draws costs about what blending this many more
+// pixels does: an area is drawn again apart only when joining it to another would add more, and an opaque
+// picture leaves the blended draws around it only when it is at least this large.
+constexpr long long kStateChangePixels = 16384;
 
 }  // namespace
 
@@ -438,7 +442,9 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
     DrawState state(_state, texture ? texture->ContentId() : 0);
     state.stride = stride;
     if (DrawsNothing(state, _scratch.data(), count)) return;
-    if (DrawsOpaque(state, _scratch.data(), count)) state.Set(RenderState::AlphaBlendEnable, 0);
+    if (DrawsOpaque(state, _scratch.data(), count) &&
+        DrawBounds(state, _scratch.data(), count, DrawableHeight()).Area() >= kStateChangePixels)
+        state.Set(RenderState::AlphaBlendEnable, 0);
     _frame.AddDraw(state, type, count, _scratch.data());
 }
 
@@ -484,7 +490,7 @@ bool GlDevice::RedrawChangedAreas(int w, int h) {
     whole.y1 = h;
     // A picture of the colour alone cannot stand for depth a draw wrote.
     if (_frame.WritesDepth(_frame.Size()) || _previous.WritesDepth(_previous.Size())) return false;
-    std::vector<PixelRect> changed = ChangedAreas(_frame, _frame.Size(), _previous, h, kMostAreas);
+    std::vector<PixelRect> changed = ChangedAreas(_frame, _frame.Size(), _previous, h, kMostAreas, 2 * kStateChangePixels);
     long long changedPixels = 0;
     for (PixelRect& r : changed) {
         r = r.Intersect(whole);
