@@ -712,6 +712,87 @@ TEST_F(GlDeviceTest, AQuadThatCannotChangeThePictureIsNotDrawn) {
     }
 }
 
+TEST_F(GlDeviceTest, DrawsOfOneStateGoTogetherPastDrawsThatDoNotTouchTheirPixels) {
+    struct Placed {
+        float x;
+        bool tested;  // another state: the alpha test on, which every opaque pixel passes
+        std::uint32_t color;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> quads;  // 10 x 10 each, in the order drawn
+        int drawCalls;
+        std::vector<std::pair<int, std::uint32_t>> shown;  // x at y 5, R G B A
+    };
+    const Case cases[] = {
+        {"apart", {{0, false, 0xFFFF0000}, {20, true, 0xFF00FF00}, {40, false, 0xFF0000FF}}, 2,
+         {{5, 0xFF0000FFu}, {25, 0x00FF00FFu}, {45, 0x0000FFFFu}}},
+        {"over each other",
+         {{0, false, 0xFFFF0000}, {5, true, 0xFF00FF00}, {8, false, 0xFF0000FF}}, 3,
+         {{2, 0xFF0000FFu}, {6, 0x00FF00FFu}, {9, 0x0000FFFFu}, {16, 0x0000FFFFu}}},
+        {"one between touching, one beyond", {{0, false, 0xFFFF0000}, {5, true, 0xFF00FF00},
+                                              {40, true, 0xFFFFFFFF}, {8, false, 0xFF0000FF}}, 3,
+         {{2, 0xFF0000FFu}, {6, 0x00FF00FFu}, {9, 0x0000FFFFu}, {45, 0xFFFFFFFFu}}},
+    };
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->SetRenderState(RenderState::AlphaRef, 1);
+    device->SetRenderState(RenderState::AlphaFunc, CmpGreaterEqual);
+    std::uint32_t background = 0xFF000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another background each time: the whole frame is drawn, none of it kept.
+        device->Clear(ClearTarget | ClearZBuffer, ++background, 1.0f, 0);
+        for (const Placed& q : c.quads) {
+            device->SetRenderState(RenderState::AlphaTestEnable, q.tested ? 1 : 0);
+            Quad(q.x, 0, 10, 10, q.color);
+        }
+        device->SetRenderState(RenderState::AlphaTestEnable, 0);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().drawCalls, c.drawCalls);
+        for (const auto& [x, rgba] : c.shown) EXPECT_EQ(At(image, x, 5), rgba) << x;
+    }
+}
+
+TEST_F(GlDeviceTest, DrawsPlacedApartByTheirTransformsGoAsOneWhereTheyStand) {
+    struct Case {
+        const char* name;
+        Matrix second;  // the world transform of the second quad; the first is at the origin
+        int drawCalls;
+        int x;  // where the second quad's middle is shown, at y 5
+    };
+    Matrix perspective = Matrix::Translation(20, 0, 0);
+    perspective.m[2][3] = 0.001f;  // leaves w alone at z 0, but is not a plain placement
+    const Case cases[] = {
+        {"moved", Matrix::Translation(20, 0, 0), 1, 25},
+        {"moved and turned half around", Matrix::RotationAxis(0, 0, 1, 3.14159265f) * Matrix::Translation(50, 10, 0),
+         1, 45},
+        {"with perspective", perspective, 2, 25},
+    };
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    std::uint32_t background = 0xFF000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->Clear(ClearTarget | ClearZBuffer, ++background, 1.0f, 0);
+        device->SetTransform(TransformState::World, Matrix::Identity());
+        Quad(0, 0, 10, 10, 0xFFFF0000);
+        device->SetTransform(TransformState::World, c.second);
+        Quad(0, 0, 10, 10, 0xFF00FF00);
+        device->SetTransform(TransformState::World, Matrix::Identity());
+        Quad(0, 20, 10, 10, 0xFF0000FF);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().drawCalls, c.drawCalls);
+        EXPECT_EQ(At(image, 5, 5), 0xFF0000FFu);
+        EXPECT_EQ(At(image, c.x, 5), 0x00FF00FFu);
+        EXPECT_EQ(At(image, 5, 25), 0x0000FFFFu) << "the draw after keeps its own place";
+    }
+}
+
 TEST_F(GlDeviceTest, ASmallOpaquePictureAmongBlendedOnesGoesInTheirDraw) {
     // Leaving blending off for a few pixels would cost a change of state on each side of them.
     device->SetFramePacing(false);

@@ -204,6 +204,20 @@ void AppendTriangles(std::vector<std::uint8_t>& out, PrimitiveType type, const s
     }
 }
 
+// Two draws that can go as one: of one state, or placed apart by their transforms alone.
+bool Joinable(const DrawState& a, const DrawState& b) { return a == b || a.SameButPlacement(b); }
+
+// Each vertex's position (the first three floats) carried through the placement.
+void PlaceVertices(std::uint8_t* vertices, std::size_t bytes, int stride, const Matrix& placement) {
+    for (std::size_t at = 0; at + stride <= bytes; at += stride) {
+        float p[3];
+        std::memcpy(p, vertices + at, sizeof p);
+        float out[4];
+        placement.Transform(p[0], p[1], p[2], out);
+        std::memcpy(vertices + at, out, sizeof p);
+    }
+}
+
 constexpr std::size_t kMostCommandsKept = 20000;
 // Each changed area is drawn on its own; a few of them keep apart changes far from each other.
 constexpr std::size_t kMostAreas = 4;
@@ -269,6 +283,7 @@ void GlDevice::ForgetApplied() {
 
 void GlDevice::ForgetFrames() {
     _frame.Clear();
+    _bounds.clear();
     _previous.Clear();
     _sent = 0;
     _decided = false;
@@ -410,6 +425,7 @@ void GlDevice::Present() {
     // The frame just shown is what the next one is compared with.
     _previous.Swap(_frame);
     _frame.Clear();
+    _bounds.clear();
     if (_frameCut) _previous.Clear();
     _frameCut = false;
     _sent = 0;
@@ -461,6 +477,7 @@ void GlDevice::Flush() {
     // A frame never shown (a test drawing and reading) is not kept without end.
     if (_frame.Size() > kMostCommandsKept) {
         _frame.Clear();
+        _bounds.clear();
         _sent = 0;
         _frameCut = true;
     }
@@ -499,8 +516,6 @@ bool GlDevice::RedrawChangedAreas(int w, int h) {
     // Most of the picture drawn again costs about what all of it does.
     if (changedPixels * 10 >= whole.Area() * 9) return false;
     _stats.redrawnPercent = static_cast<int>(changedPixels * 100 / whole.Area());
-    _bounds.resize(_frame.Size());
-    for (std::size_t i = 0; i < _frame.Size(); ++i) _bounds[i] = CommandBounds(_frame, i, h);
     for (const PixelRect& area : changed) {
         if (area.Empty()) continue;
         // Each changed area starts from what a new frame starts from and gets every command that reaches
@@ -510,7 +525,7 @@ bool GlDevice::RedrawChangedAreas(int w, int h) {
         glClear(GL_COLOR_BUFFER_BIT);
         _order.clear();
         for (std::size_t i = 0; i < _frame.Size(); ++i)
-            if (!_bounds[i].Intersect(area).Empty()) _order.push_back(i);
+            if (!Bounds(i).Intersect(area).Empty()) _order.push_back(i);
         ExecuteList(_order);
     }
     LimitDrawing(nullptr);
@@ -547,35 +562,93 @@ void GlDevice::Execute(std::size_t from, std::size_t to) {
     ExecuteList(_order);
 }
 
+const PixelRect& GlDevice::Bounds(std::size_t i) {
+    if (_bounds.size() <= i) {
+        const int h = DrawableHeight();
+        for (std::size_t k = _bounds.size(); k <= i; ++k) _bounds.push_back(CommandBounds(_frame, k, h));
+    }
+    return _bounds[i];
+}
+
 void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
-    const std::size_t to = commands.size();
-    for (std::size_t i = 0; i < to;) {
-        const DrawList::Command& c = _frame[commands[i]];
-        if (c.kind == DrawList::Kind::Clear) {
-            ExecuteClear(c);
-            ++i;
+    // How far back a draw looks for a draw of its state it can join.
+    constexpr std::size_t kLookBack = 16;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Where depth is written the order of draws decides what is hidden, wherever they lie.
+    const bool mayMove = !_frame.WritesDepth(_frame.Size());
+    _runs.clear();
+    _nextInRun.assign(commands.size(), kNone);
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        const std::size_t index = commands[k];
+        const DrawList::Command& c = _frame[index];
+        std::size_t joined = kNone;
+        if (c.kind == DrawList::Kind::Draw && !_runs.empty()) {
+            const Run& last = _runs.back();
+            const DrawList::Command& lastCommand = _frame[commands[last.first]];
+            if (lastCommand.kind == DrawList::Kind::Draw && Joinable(lastCommand.state, c.state)) {
+                joined = _runs.size() - 1;
+            } else if (mayMove) {
+                // It may go before draws whose pixels it does not touch; a clear stays where it is.
+                const PixelRect& mine = Bounds(index);
+                for (std::size_t r = _runs.size(), looked = 0; r-- > 0 && looked < kLookBack; ++looked) {
+                    const DrawList::Command& head = _frame[commands[_runs[r].first]];
+                    if (head.kind == DrawList::Kind::Clear) break;
+                    if (Joinable(head.state, c.state)) {
+                        joined = r;
+                        break;
+                    }
+                    if (!_runs[r].bounds.Intersect(mine).Empty()) break;
+                }
+            }
+        }
+        if (joined == kNone) {
+            Run run;
+            run.first = run.last = k;
+            if (c.kind == DrawList::Kind::Draw && mayMove) run.bounds = Bounds(index);
+            _runs.push_back(run);
             continue;
         }
-        std::size_t end = i + 1;
-        while (end < to && _frame[commands[end]].kind == DrawList::Kind::Draw &&
-               _frame[commands[end]].state == c.state)
-            ++end;
-        Apply(c.state);
-        if (end == i + 1) {
+        Run& run = _runs[joined];
+        _nextInRun[run.last] = k;
+        run.last = k;
+        if (mayMove) run.bounds.Add(Bounds(index));
+    }
+    for (const Run& run : _runs) {
+        const DrawList::Command& c = _frame[commands[run.first]];
+        if (c.kind == DrawList::Kind::Clear) {
+            ExecuteClear(c);
+            continue;
+        }
+        if (run.first == run.last) {
+            Apply(c.state);
             BindArrays(_frame.Vertices(c), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GlPrimitive(c.type), 0, c.vertexCount);
         } else {
-            // Draws of one state go as one list of triangles, in the order they were made.
+            // Draws of one state go as one list of triangles, in the order they were made; where they were
+            // placed apart, their vertices are placed here and drawn where they stand.
+            bool placedApart = false;
+            for (std::size_t k = run.first; k != kNone && !placedApart; k = _nextInRun[k])
+                placedApart = !(_frame[commands[k]].state == c.state);
             _merged.clear();
-            for (std::size_t k = i; k < end; ++k) {
+            for (std::size_t k = run.first; k != kNone; k = _nextInRun[k]) {
                 const DrawList::Command& d = _frame[commands[k]];
+                const std::size_t from = _merged.size();
                 AppendTriangles(_merged, d.type, _frame.Vertices(d), d.vertexCount, c.state.stride);
+                if (placedApart) PlaceVertices(_merged.data() + from, _merged.size() - from, c.state.stride,
+                                               d.state.Placement());
+            }
+            if (placedApart) {
+                DrawState placed = c.state;
+                placed.world = Matrix::Identity();
+                placed.view = Matrix::Identity();
+                Apply(placed);
+            } else {
+                Apply(c.state);
             }
             BindArrays(_merged.data(), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_merged.size() / c.state.stride));
         }
         ++_stats.drawCalls;
-        i = end;
     }
 }
 

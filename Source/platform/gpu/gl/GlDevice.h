@@ -21,10 +21,13 @@ namespace gpu {
 // frame draws what the last one drew, the picture still holds it, and only the
 // area that changed is drawn again. The picture keeps its top row first, as
 // the window's buffer does in a software driver, so that showing it is a plain
-// copy of memory rather than a drawn quad. Consecutive draws of one state go as one,
-// and OpenGL hears only the states that changed. No GPU here: every pixel is
-// filled by the CPU, so a frame costs what it draws. A driver without
-// framebuffer objects gets each frame drawn whole on the window.
+// copy of memory rather than a drawn quad. Draws of one state (or placed apart
+// by their transforms alone) go as one wherever no draw between them touches
+// their pixels, and OpenGL hears only the states that changed: in a software
+// driver each change of state costs about what blending thousands of pixels
+// does. No GPU here: every pixel is filled by the CPU, so a frame costs what
+// it draws. A driver without framebuffer objects gets each frame drawn whole
+// on the window.
 class GlDevice : public Device, private TextureWatcher {
 public:
     // Null (logged) when no context can be made on the window.
@@ -70,8 +73,11 @@ private:
     // would cost about what drawing it whole does.
     bool RedrawChangedAreas(int width, int height);
     void Execute(std::size_t from, std::size_t to);
-    // The commands by index, in order; consecutive ones of one state go as one draw.
+    // The commands by index, in order; draws of one state go as one where no draw of another state between
+    // them touches their pixels.
     void ExecuteList(const std::vector<std::size_t>& commands);
+    // The pixels command i of this frame can touch.
+    const PixelRect& Bounds(std::size_t i);
     void ExecuteClear(const DrawList::Command& clear);
     // Draws from now on stay inside the rectangle; null lets them go anywhere again.
     void LimitDrawing(const PixelRect* area);
@@ -95,7 +101,13 @@ private:
     std::vector<std::uint8_t> _scratch;
     std::vector<std::uint8_t> _merged;
     std::vector<std::size_t> _order;
-    std::vector<PixelRect> _bounds;
+    std::vector<PixelRect> _bounds;  // of the frame's commands, as far as asked
+    struct Run {
+        std::size_t first, last;  // positions in the list executed
+        PixelRect bounds;
+    };
+    std::vector<Run> _runs;
+    std::vector<std::size_t> _nextInRun;
     FramePacer _pacer;
     bool _verticalSync = false;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace platform {
@@ -56,6 +57,19 @@ DrawState::DrawState(const DeviceState& device, std::uint64_t content) : DrawSta
 }
 
 bool DrawState::operator==(const DrawState& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+
+bool DrawState::SameButPlacement(const DrawState& other) const {
+    static_assert(offsetof(DrawState, view) == offsetof(DrawState, world) + sizeof(Matrix), "world, then view");
+    constexpr std::size_t before = offsetof(DrawState, world);
+    constexpr std::size_t after = offsetof(DrawState, projection);
+    if (std::memcmp(this, &other, before) != 0) return false;
+    if (std::memcmp(&projection, &other.projection, sizeof *this - after) != 0) return false;
+    return Affine(Placement()) && Affine(other.Placement());
+}
+
+bool DrawState::Affine(const Matrix& m) {
+    return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
+}
 
 std::uint32_t DrawState::Get(RenderState s) const {
     const int slot = SlotOf(kRenderStates, s);
@@ -117,12 +131,15 @@ bool DrawList::Uses(const Texture* texture, std::size_t from) const {
 bool DrawList::Same(std::size_t i, const DrawList& other, std::size_t j) const {
     const Command& a = _commands[i];
     const Command& b = other._commands[j];
-    if (a.kind != b.kind || a.state != b.state) return false;
+    if (a.kind != b.kind) return false;
     if (a.kind == Kind::Clear)
         return a.clearFlags == b.clearFlags && a.clearColor == b.clearColor &&
-               std::memcmp(&a.clearZ, &b.clearZ, sizeof a.clearZ) == 0 && a.clearStencil == b.clearStencil;
-    if (a.type != b.type || a.vertexCount != b.vertexCount) return false;
-    return std::memcmp(Vertices(a), other.Vertices(b), static_cast<std::size_t>(a.vertexCount) * a.state.stride) == 0;
+               std::memcmp(&a.clearZ, &b.clearZ, sizeof a.clearZ) == 0 && a.clearStencil == b.clearStencil &&
+               a.state == b.state;
+    if (a.type != b.type || a.vertexCount != b.vertexCount || a.state.stride != b.state.stride) return false;
+    // The vertices first: far fewer bytes than the state, and where a frame moves, what differs.
+    return std::memcmp(Vertices(a), other.Vertices(b), static_cast<std::size_t>(a.vertexCount) * a.state.stride) == 0 &&
+           a.state == b.state;
 }
 
 std::size_t DrawList::CommonPrefix(const DrawList& other, std::size_t limit) const {

@@ -20,6 +20,13 @@ struct DrawState {
     bool operator==(const DrawState& other) const;
     bool operator!=(const DrawState& other) const { return !(*this == other); }
 
+    // Equal but for where the world and view transforms place the vertices, and those place them without
+    // perspective: the draws can go as one with their vertices placed beforehand.
+    bool SameButPlacement(const DrawState& other) const;
+    // World times view, and whether it keeps w (no perspective).
+    Matrix Placement() const { return world * view; }
+    static bool Affine(const Matrix& m);
+
     std::uint32_t Get(RenderState s) const;
     std::uint32_t Get(TextureStageState s) const;
     void Set(RenderState s, std::uint32_t value);
