@@ -475,6 +475,20 @@ TEST_F(GlDeviceTest, APresentedFrameLeavesABlackBackBuffer) {
     EXPECT_EQ(Read().PixelRgba(3, 3), 0x000000FFu);
 }
 
+TEST_F(GlDeviceTest, AFrameThatClearsPartOfThePictureFindsBlackAroundIt) {
+    device->SetFramePacing(false);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFFFFFFFF, 1.0f, 0);
+    device->Present();
+    Viewport top;
+    top.width = W;
+    top.height = H / 2;
+    device->SetViewport(top);
+    device->Clear(ClearTarget, 0xFF00FF00, 1.0f, 0);
+    const FrameImage image = Read();
+    EXPECT_EQ(image.PixelRgba(5, 2), 0x00FF00FFu);
+    EXPECT_EQ(image.PixelRgba(5, H - 2), 0x000000FFu) << "not the white of the frame before";
+}
+
 TEST_F(GlDeviceTest, WrittenPicturesAreDrawnAndLockedAsWritten) {
     struct Case {
         const char* name;

@@ -495,8 +495,12 @@ void GlDevice::StartFrame() {
     }
     if (_drawingToTarget && _keptValid && RedrawChangedAreas(w, h)) return;
     // OpenGL leaves the window's new back buffer undefined, where the game's device model keeps it; black is
-    // what a frame that clears only the logical screen must find in its bars.
+    // what a frame that clears only the logical screen must find in its bars. A frame that starts by clearing
+    // all of it needs no black first.
     LimitDrawing(nullptr);
+    if (_frame.Size() > 0 && _frame[0].kind == DrawList::Kind::Clear && (_frame[0].clearFlags & ClearTarget) &&
+        CommandBounds(_frame, 0, h).Area() == static_cast<long long>(w) * h)
+        return;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
