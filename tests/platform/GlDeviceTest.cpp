@@ -213,6 +213,63 @@ TEST_F(GlDeviceTest, TextureAlphaModulatedByVertexAlphaWithAlphaTestAndBlending)
     t->Release();
 }
 
+TEST_F(GlDeviceTest, CullModesDropTheFacesTurnedAsNamedOnScreen) {
+    // With y up, (0,0) (10,0) (0,10) runs counter-clockwise as the player sees it.
+    struct Case {
+        std::uint32_t cull;
+        bool counterClockwiseShown;
+        bool clockwiseShown;
+    };
+    const Case cases[] = {{CullNone, true, true}, {CullCCW, false, true}, {CullCW, true, false}};
+    device->SetTexture(0, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cull);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        device->SetRenderState(RenderState::CullMode, c.cull);
+        Vertex counter[3] = {{0, 0, 0, 0xFFFF0000, 0, 0}, {10, 0, 0, 0xFFFF0000, 0, 0}, {0, 10, 0, 0xFFFF0000, 0, 0}};
+        Vertex clockwise[3] = {{20, 0, 0, 0xFF00FF00, 0, 0}, {20, 10, 0, 0xFF00FF00, 0, 0}, {30, 0, 0, 0xFF00FF00, 0, 0}};
+        device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, counter, sizeof(Vertex));
+        device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, clockwise, sizeof(Vertex));
+        const FrameImage image = Read();
+        EXPECT_EQ(At(image, 2, 2), c.counterClockwiseShown ? 0xFF0000FFu : 0x000000FFu);
+        EXPECT_EQ(At(image, 22, 2), c.clockwiseShown ? 0x00FF00FFu : 0x000000FFu);
+        device->Present();
+    }
+    device->SetRenderState(RenderState::CullMode, CullNone);
+}
+
+TEST_F(GlDeviceTest, AWindowWithoutAlphaGivesEveryDrawAnOpaqueDestination) {
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    // Half-transparent white, blended as usual: it would leave alpha below one where alpha is kept.
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    Quad(0, 0, 40, 10, 0x80FFFFFF);
+    FrameImage image = Read();
+    EXPECT_EQ(At(image, 5, 5) & 0xFF, 0xFFu) << "read as the window shows it";
+    struct Case {
+        const char* name;
+        std::uint32_t src, dest;
+        float x;
+        std::uint32_t expected;
+    };
+    // Over the grey: red scaled by the destination's alpha, or the grey kept by its inverse.
+    const Case cases[] = {{"destination alpha", BlendDestAlpha, BlendZero, 0, 0xFF0000FFu},
+                          {"inverse destination alpha", BlendOne, BlendInvDestAlpha, 20, 0xFF0000FFu}};
+    for (const Case& c : cases) {
+        device->SetRenderState(RenderState::SrcBlend, c.src);
+        device->SetRenderState(RenderState::DestBlend, c.dest);
+        Quad(c.x, 0, 10, 10, 0xFFFF0000);
+    }
+    image = Read();
+    for (const Case& c : cases) EXPECT_EQ(At(image, static_cast<int>(c.x) + 5, 5), c.expected) << c.name;
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
 TEST_F(GlDeviceTest, DepthIsTestedButNotWrittenWhenWritesAreOff) {
     device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
     device->SetTexture(0, nullptr);
@@ -418,6 +475,20 @@ TEST_F(GlDeviceTest, APresentedFrameLeavesABlackBackBuffer) {
     EXPECT_EQ(Read().PixelRgba(3, 3), 0x000000FFu);
 }
 
+TEST_F(GlDeviceTest, AFrameThatClearsPartOfThePictureFindsBlackAroundIt) {
+    device->SetFramePacing(false);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFFFFFFFF, 1.0f, 0);
+    device->Present();
+    Viewport top;
+    top.width = W;
+    top.height = H / 2;
+    device->SetViewport(top);
+    device->Clear(ClearTarget, 0xFF00FF00, 1.0f, 0);
+    const FrameImage image = Read();
+    EXPECT_EQ(image.PixelRgba(5, 2), 0x00FF00FFu);
+    EXPECT_EQ(image.PixelRgba(5, H - 2), 0x000000FFu) << "not the white of the frame before";
+}
+
 TEST_F(GlDeviceTest, WrittenPicturesAreDrawnAndLockedAsWritten) {
     struct Case {
         const char* name;
@@ -501,11 +572,11 @@ TEST_F(GlDeviceTest, TheLastFrameIsPutBackAndOnlyWhatChangedIsDrawnAgain) {
     }
     EXPECT_EQ(stats[0].redrawnPercent, 100) << "nothing to compare the first frame with";
     EXPECT_EQ(stats[1].redrawnPercent, 0);
-    EXPECT_EQ(stats[1].drawCalls, 1) << "a frame that repeats is one copy";
+    EXPECT_EQ(stats[1].drawCalls, 0) << "a frame that repeats draws nothing: the kept picture is shown";
     EXPECT_GT(stats[2].redrawnPercent, 0) << "where the quad was and is";
     EXPECT_LT(stats[2].redrawnPercent, 10);
     EXPECT_EQ(stats[3].redrawnPercent, 0);
-    EXPECT_EQ(stats[4].drawCalls, 1);
+    EXPECT_EQ(stats[4].drawCalls, 0);
     t->Release();
 }
 
@@ -655,6 +726,108 @@ TEST_F(GlDeviceTest, AQuadThatCannotChangeThePictureIsNotDrawn) {
     }
 }
 
+TEST_F(GlDeviceTest, DrawsOfOneStateGoTogetherPastDrawsThatDoNotTouchTheirPixels) {
+    struct Placed {
+        float x;
+        bool tested;  // another state: the alpha test on, which every opaque pixel passes
+        std::uint32_t color;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> quads;  // 10 x 10 each, in the order drawn
+        int drawCalls;
+        std::vector<std::pair<int, std::uint32_t>> shown;  // x at y 5, R G B A
+    };
+    const Case cases[] = {
+        {"apart", {{0, false, 0xFFFF0000}, {20, true, 0xFF00FF00}, {40, false, 0xFF0000FF}}, 2,
+         {{5, 0xFF0000FFu}, {25, 0x00FF00FFu}, {45, 0x0000FFFFu}}},
+        {"over each other",
+         {{0, false, 0xFFFF0000}, {5, true, 0xFF00FF00}, {8, false, 0xFF0000FF}}, 3,
+         {{2, 0xFF0000FFu}, {6, 0x00FF00FFu}, {9, 0x0000FFFFu}, {16, 0x0000FFFFu}}},
+        {"one between touching, one beyond", {{0, false, 0xFFFF0000}, {5, true, 0xFF00FF00},
+                                              {40, true, 0xFFFFFFFF}, {8, false, 0xFF0000FF}}, 3,
+         {{2, 0xFF0000FFu}, {6, 0x00FF00FFu}, {9, 0x0000FFFFu}, {45, 0xFFFFFFFFu}}},
+    };
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->SetRenderState(RenderState::AlphaRef, 1);
+    device->SetRenderState(RenderState::AlphaFunc, CmpGreaterEqual);
+    std::uint32_t background = 0xFF000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another background each time: the whole frame is drawn, none of it kept.
+        device->Clear(ClearTarget | ClearZBuffer, ++background, 1.0f, 0);
+        for (const Placed& q : c.quads) {
+            device->SetRenderState(RenderState::AlphaTestEnable, q.tested ? 1 : 0);
+            Quad(q.x, 0, 10, 10, q.color);
+        }
+        device->SetRenderState(RenderState::AlphaTestEnable, 0);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().drawCalls, c.drawCalls);
+        for (const auto& [x, rgba] : c.shown) EXPECT_EQ(At(image, x, 5), rgba) << x;
+    }
+}
+
+TEST_F(GlDeviceTest, DrawsPlacedApartByTheirTransformsGoAsOneWhereTheyStand) {
+    struct Case {
+        const char* name;
+        Matrix second;  // the world transform of the second quad; the first is at the origin
+        int drawCalls;
+        int x;  // where the second quad's middle is shown, at y 5
+    };
+    Matrix perspective = Matrix::Translation(20, 0, 0);
+    perspective.m[2][3] = 0.001f;  // leaves w alone at z 0, but is not a plain placement
+    const Case cases[] = {
+        {"moved", Matrix::Translation(20, 0, 0), 1, 25},
+        {"moved and turned half around", Matrix::RotationAxis(0, 0, 1, 3.14159265f) * Matrix::Translation(50, 10, 0),
+         1, 45},
+        {"with perspective", perspective, 2, 25},
+    };
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    std::uint32_t background = 0xFF000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->Clear(ClearTarget | ClearZBuffer, ++background, 1.0f, 0);
+        device->SetTransform(TransformState::World, Matrix::Identity());
+        Quad(0, 0, 10, 10, 0xFFFF0000);
+        device->SetTransform(TransformState::World, c.second);
+        Quad(0, 0, 10, 10, 0xFF00FF00);
+        device->SetTransform(TransformState::World, Matrix::Identity());
+        Quad(0, 20, 10, 10, 0xFF0000FF);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().drawCalls, c.drawCalls);
+        EXPECT_EQ(At(image, 5, 5), 0xFF0000FFu);
+        EXPECT_EQ(At(image, c.x, 5), 0x00FF00FFu);
+        EXPECT_EQ(At(image, 5, 25), 0x0000FFFFu) << "the draw after keeps its own place";
+    }
+}
+
+TEST_F(GlDeviceTest, ASmallOpaquePictureAmongBlendedOnesGoesInTheirDraw) {
+    // Leaving blending off for a few pixels would cost a change of state on each side of them.
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+    Quad(0, 0, 10, 10, 0x80FF0000);
+    Quad(20, 0, 10, 10, 0xFFFF0000);
+    Quad(40, 0, 10, 10, 0x80FF0000);
+    const FrameImage image = Read();
+    device->Present();
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(At(image, 25, 5), 0xFF0000FFu);
+    const std::uint32_t half = At(image, 45, 5);
+    EXPECT_NEAR(static_cast<int>(half >> 24), 128, 2);
+    EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 127, 2);
+}
+
 TEST_F(GlDeviceTest, PicturesWithAnyTransparencyWhereTheyAreDrawnStayBlended) {
     // Left texel opaque red, right one transparent red: an opaque part is not an opaque picture.
     Texture* t = MakeTexture(2, 1, {0xFFFF0000, 0x00FF0000});
@@ -702,6 +875,7 @@ struct ChangeCase {
     // Quads of the frame before and of this one: x, width (y 10, height 10), texture content.
     std::vector<std::array<int, 3>> before, now;
     std::vector<PixelRect> expected;  // in pixels of a 64 x 48 back buffer, y from the bottom
+    long long joinBelow = 0;
 };
 
 DrawList QuadList(const std::vector<std::array<int, 3>>& quads, Texture* texture) {
@@ -738,13 +912,19 @@ TEST(ChangedAreas, CoverWhatEitherFrameDrawsDifferentlyAndNothingElse) {
         {"a longer frame", {{0, 4, 1}}, {{0, 4, 1}, {50, 4, 1}}, {{49, 9, 56, 22}}},
         {"two changes far apart", {{0, 4, 1}, {20, 4, 1}, {50, 4, 1}}, {{0, 4, 2}, {20, 4, 1}, {50, 4, 2}},
          {{0, 9, 6, 22}, {49, 9, 56, 22}}},
+        // Joined, the two take 728 pixels instead of 169.
+        {"two changes far apart, joined where another area costs more than 559 pixels",
+         {{0, 4, 1}, {20, 4, 1}, {50, 4, 1}}, {{0, 4, 2}, {20, 4, 1}, {50, 4, 2}}, {{0, 9, 56, 22}}, 560},
+        {"two changes far apart, kept apart where another area costs less",
+         {{0, 4, 1}, {20, 4, 1}, {50, 4, 1}}, {{0, 4, 2}, {20, 4, 1}, {50, 4, 2}}, {{0, 9, 6, 22}, {49, 9, 56, 22}},
+         559},
     };
     Texture* texture = reinterpret_cast<Texture*>(0x1000);  // only compared, never used
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const DrawList before = QuadList(c.before, texture);
         const DrawList now = QuadList(c.now, texture);
-        std::vector<PixelRect> areas = ChangedAreas(now, now.Size(), before, 48, 4);
+        std::vector<PixelRect> areas = ChangedAreas(now, now.Size(), before, 48, 4, c.joinBelow);
         std::sort(areas.begin(), areas.end(), [](const PixelRect& a, const PixelRect& b) { return a.x0 < b.x0; });
         ASSERT_EQ(areas.size(), c.expected.size());
         for (size_t i = 0; i < areas.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -74,10 +75,34 @@ std::shared_ptr<GlContext> GlContext::Create(Window* window) {
         return nullptr;
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &ctx->_maxTextureSize);
+    ctx->LoadFramebufferFunctions(major);
 
     GlContext* raw = ctx.get();
     window->AddDestroyListener(raw, [raw] { raw->Abandon(); });
     return ctx;
+}
+
+void GlContext::LoadFramebufferFunctions(int major) {
+    // OpenGL 3.0 has them under their own names; a 2.1 driver may have them as extensions.
+    const bool core = major >= 3;
+    if (!core && !(SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object") &&
+                   SDL_GL_ExtensionSupported("GL_EXT_framebuffer_blit")))
+        return;
+    auto load = [core](const char* name, auto& function) {
+        using Function = std::remove_reference_t<decltype(function)>;
+        const std::string full = core ? std::string(name) : std::string(name) + "EXT";
+        function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(full.c_str()));
+        return function != nullptr;
+    };
+    const bool all = load("glGenFramebuffers", GenFramebuffers) & load("glDeleteFramebuffers", DeleteFramebuffers) &
+                     load("glBindFramebuffer", BindFramebuffer) &
+                     load("glFramebufferTexture2D", FramebufferTexture2D) &
+                     load("glFramebufferRenderbuffer", FramebufferRenderbuffer) &
+                     load("glCheckFramebufferStatus", CheckFramebufferStatus) &
+                     load("glGenRenderbuffers", GenRenderbuffers) & load("glDeleteRenderbuffers", DeleteRenderbuffers) &
+                     load("glBindRenderbuffer", BindRenderbuffer) &
+                     load("glRenderbufferStorage", RenderbufferStorage) & load("glBlitFramebuffer", BlitFramebuffer);
+    if (!all) BlitFramebuffer = nullptr;
 }
 
 GlContext::~GlContext() {

@@ -45,6 +45,21 @@ public:
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
 
+    // Framebuffer objects (OpenGL 3.0, or the two EXT extensions of 2.1), for drawing into a picture of our
+    // own that outlives the swap. All null when the driver has none.
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    bool HasFramebuffers() const { return BlitFramebuffer != nullptr; }
+
     // Counts texture binds made outside the device's draws (uploads, reads),
     // so that the device knows its stage binding must be sent again.
     unsigned textureBindsBehindDevice = 0;
@@ -56,6 +71,7 @@ public:
 private:
     GlContext() = default;
     void Abandon();
+    void LoadFramebufferFunctions(int major);
 
     Window* _window = nullptr;
     SDL_Window* _sdlWindow = nullptr;

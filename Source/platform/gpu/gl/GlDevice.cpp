@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "platform/report/Report.h"
@@ -14,7 +15,7 @@ namespace gpu {
 
 namespace {
 
-GLenum GlBlend(std::uint32_t blend) {
+GLenum GlBlendOf(std::uint32_t blend) {
     switch (blend) {
     case BlendZero: return GL_ZERO;
     case BlendOne: return GL_ONE;
@@ -203,9 +204,27 @@ void AppendTriangles(std::vector<std::uint8_t>& out, PrimitiveType type, const s
     }
 }
 
+// Two draws that can go as one: of one state, or placed apart by their transforms alone.
+bool Joinable(const DrawState& a, const DrawState& b) { return a == b || a.SameButPlacement(b); }
+
+// Each vertex's position (the first three floats) carried through the placement.
+void PlaceVertices(std::uint8_t* vertices, std::size_t bytes, int stride, const Matrix& placement) {
+    for (std::size_t at = 0; at + stride <= bytes; at += stride) {
+        float p[3];
+        std::memcpy(p, vertices + at, sizeof p);
+        float out[4];
+        placement.Transform(p[0], p[1], p[2], out);
+        std::memcpy(vertices + at, out, sizeof p);
+    }
+}
+
 constexpr std::size_t kMostCommandsKept = 20000;
 // Each changed area is drawn on its own; a few of them keep apart changes far from each other.
 constexpr std::size_t kMostAreas = 4;
+// In a software driver every change of state between two draws costs about what blending this many more
+// pixels does: an area is drawn again apart only when joining it to another would add more, and an opaque
+// picture leaves the blended draws around it only when it is at least this large.
+constexpr long long kStateChangePixels = 16384;
 
 }  // namespace
 
@@ -222,7 +241,7 @@ GlDevice* GlDevice::Create(Window* window, const PresentParameters& params) {
 
 GlDevice::~GlDevice() {
     if (_context->watcher == this) _context->watcher = nullptr;
-    if (_snapshot && _context->MakeCurrent()) glDeleteTextures(1, &_snapshot);
+    if (_context->MakeCurrent()) ReleaseTarget();
 }
 
 void GlDevice::ApplyPresentParameters(const PresentParameters& params) {
@@ -264,15 +283,83 @@ void GlDevice::ForgetApplied() {
 
 void GlDevice::ForgetFrames() {
     _frame.Clear();
+    _bounds.clear();
     _previous.Clear();
     _sent = 0;
     _decided = false;
     _frameCut = false;
-    _drewThisFrame = false;
-    _restoredThisFrame = false;
-    _drewBesideAreas = false;
-    _redrawnAreas.clear();
-    _snapshotValid = false;
+    _keptValid = false;
+}
+
+bool GlDevice::BindTarget(int width, int height) {
+    if (!_context->HasFramebuffers()) return false;
+    if (_targetFailed || width <= 0 || height <= 0) {
+        _context->BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    if (_target && width == _targetWidth && height == _targetHeight) {
+        _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
+        return true;
+    }
+    ReleaseTarget();
+    _keptValid = false;
+    // The same bits as the window's buffer, so that blending with its alpha and depth tests come out alike.
+    _context->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint alphaBits = 0, depthBits = 0, stencilBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    _windowAlpha = alphaBits > 0;
+    // Blue, green, red, alpha bytes: the layout of the window's own buffer in a software driver.
+    glGenTextures(1, &_targetColour);
+    ++_context->textureBindsBehindDevice;
+    glBindTexture(GL_TEXTURE_2D, _targetColour);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (depthBits > 0 || stencilBits > 0) {
+        _context->GenRenderbuffers(1, &_targetDepth);
+        _context->BindRenderbuffer(GL_RENDERBUFFER, _targetDepth);
+        const GLenum depthFormat = stencilBits > 0  ? GL_DEPTH24_STENCIL8
+                                   : depthBits > 16 ? GL_DEPTH_COMPONENT24
+                                                    : GL_DEPTH_COMPONENT16;
+        _context->RenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+    }
+    _context->BindRenderbuffer(GL_RENDERBUFFER, 0);
+    _context->GenFramebuffers(1, &_target);
+    _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
+    _context->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetColour, 0);
+    if (depthBits > 0)
+        _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
+    if (stencilBits > 0)
+        _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
+    const GLenum status = _context->CheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        platform::ReportError("OpenGL", "no picture to keep frames in (framebuffer status " + std::to_string(status) +
+                                            "): each frame is drawn whole");
+        ReleaseTarget();
+        _targetFailed = true;
+        _context->BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    _targetWidth = width;
+    _targetHeight = height;
+    return true;
+}
+
+void GlDevice::ReleaseTarget() {
+    if (!_context->HasFramebuffers()) return;
+    if (_target) {
+        _context->BindFramebuffer(GL_FRAMEBUFFER, 0);
+        _context->DeleteFramebuffers(1, &_target);
+    }
+    if (_targetColour) glDeleteTextures(1, &_targetColour);
+    if (_targetDepth) _context->DeleteRenderbuffers(1, &_targetDepth);
+    _target = _targetColour = _targetDepth = 0;
+    _targetWidth = _targetHeight = 0;
+    _keptValid = false;
 }
 
 Result GlDevice::TestCooperativeLevel() { return _simulatedLoss; }
@@ -319,26 +406,26 @@ void GlDevice::Present() {
         return;
     }
     Flush();
-    // The frame about to be shown is what the next one puts back where it draws the same.
-    if (_drewThisFrame && !_frameCut) {
-        int w = 0, h = 0;
-        DrawableSize(w, h);
-        _snapshotValid = w > 0 && h > 0;
-        if (_snapshotValid) TakeSnapshot(w, h);
-    } else if (!_restoredThisFrame || _frameCut) {
-        // Nothing drawn on a black start: the kept picture no longer shows it.
-        _snapshotValid = false;
+    // A frame that drew nothing shows black.
+    if (!_decided) StartFrame();
+    if (_drawingToTarget) {
+        // One copy to the window, pixel for pixel; the picture stays for the next frame to draw on.
+        glDisable(GL_SCISSOR_TEST);
+        _context->BindFramebuffer(GL_READ_FRAMEBUFFER, _target);
+        _context->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        _context->BlitFramebuffer(0, _targetHeight, _targetWidth, 0, 0, 0, _targetWidth, _targetHeight,
+                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
     }
-    _drewThisFrame = false;
-    _restoredThisFrame = false;
-    _drewBesideAreas = false;
-    _redrawnAreas.clear();
+    // What the next frame is compared with must be all the picture holds.
+    _keptValid = _drawingToTarget && !_frameCut;
     const auto swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(_context->SdlWindow());
     const auto swapEnd = std::chrono::steady_clock::now();
     // The frame just shown is what the next one is compared with.
     _previous.Swap(_frame);
     _frame.Clear();
+    _bounds.clear();
     if (_frameCut) _previous.Clear();
     _frameCut = false;
     _sent = 0;
@@ -349,12 +436,6 @@ void GlDevice::Present() {
         _pacer.AfterSwap(std::chrono::duration<double>(swapEnd.time_since_epoch()).count(),
                          std::chrono::duration<double>(swapEnd - swapStart).count(), _verticalSync);
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    // OpenGL leaves the new back buffer undefined, where the game's device
-    // model keeps it; black is what a frame that clears only the logical
-    // screen must find in its bars.
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlDevice::Finish() {
@@ -377,7 +458,9 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
     DrawState state(_state, texture ? texture->ContentId() : 0);
     state.stride = stride;
     if (DrawsNothing(state, _scratch.data(), count)) return;
-    if (DrawsOpaque(state, _scratch.data(), count)) state.Set(RenderState::AlphaBlendEnable, 0);
+    if (DrawsOpaque(state, _scratch.data(), count) &&
+        DrawBounds(state, _scratch.data(), count, DrawableHeight()).Area() >= kStateChangePixels)
+        state.Set(RenderState::AlphaBlendEnable, 0);
     _frame.AddDraw(state, type, count, _scratch.data());
 }
 
@@ -387,63 +470,83 @@ void GlDevice::Flush() {
         _sent = _frame.Size();
         return;
     }
-    if (!_decided) {
-        _decided = true;
-        _stats.redrawnPercent = 100;
-        int w = 0, h = 0;
-        DrawableSize(w, h);
-        PixelRect whole;
-        whole.x1 = w;
-        whole.y1 = h;
-        // A picture of the colour alone cannot stand for depth a draw wrote.
-        const bool comparable = _snapshotValid && w == _snapshotWidth && h == _snapshotHeight && !whole.Empty() &&
-                                !_frame.WritesDepth(_frame.Size()) && !_previous.WritesDepth(_previous.Size());
-        std::vector<PixelRect> changed;
-        long long changedPixels = whole.Area();
-        if (comparable) {
-            changed = ChangedAreas(_frame, _frame.Size(), _previous, h, kMostAreas);
-            changedPixels = 0;
-            for (PixelRect& r : changed) {
-                r = r.Intersect(whole);
-                changedPixels += r.Area();
-            }
-        }
-        // Most of the picture drawn again costs about what all of it does.
-        if (comparable && changedPixels * 10 < whole.Area() * 9) {
-            RestoreSnapshot();
-            _stats.redrawnPercent = static_cast<int>(changedPixels * 100 / whole.Area());
-            _bounds.resize(_frame.Size());
-            for (std::size_t i = 0; i < _frame.Size(); ++i) _bounds[i] = CommandBounds(_frame, i, h);
-            for (const PixelRect& area : changed) {
-                if (area.Empty()) continue;
-                // Each changed area starts from what a new frame starts from and gets every command that
-                // reaches into it; the others cannot change a pixel there.
-                LimitDrawing(&area);
-                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-                _order.clear();
-                for (std::size_t i = 0; i < _frame.Size(); ++i)
-                    if (!_bounds[i].Intersect(area).Empty()) _order.push_back(i);
-                ExecuteList(_order);
-                _drewThisFrame = true;
-                _redrawnAreas.push_back(area);
-            }
-            LimitDrawing(nullptr);
-            _sent = _frame.Size();
-            _restoredThisFrame = true;
-            _drewBesideAreas = false;
-        }
-    }
-    if (_sent < _frame.Size()) _drewBesideAreas = true;
+    if (!_decided) StartFrame();
     Execute(_sent, _frame.Size());
     _sent = _frame.Size();
     _stats.commands = static_cast<int>(_frame.Size());
     // A frame never shown (a test drawing and reading) is not kept without end.
     if (_frame.Size() > kMostCommandsKept) {
         _frame.Clear();
+        _bounds.clear();
         _sent = 0;
         _frameCut = true;
     }
+}
+
+void GlDevice::StartFrame() {
+    _decided = true;
+    _stats.redrawnPercent = 100;
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    _drawingToTarget = BindTarget(w, h);
+    if (_flipped != _drawingToTarget) {
+        _flipped = _drawingToTarget;
+        ForgetApplied();
+    }
+    if (_drawingToTarget && _keptValid && RedrawChangedAreas(w, h)) return;
+    // OpenGL leaves the window's new back buffer undefined, where the game's device model keeps it; black is
+    // what a frame that clears only the logical screen must find in its bars. A frame that starts by clearing
+    // all of it needs no black first.
+    LimitDrawing(nullptr);
+    if (_frame.Size() > 0 && _frame[0].kind == DrawList::Kind::Clear && (_frame[0].clearFlags & ClearTarget) &&
+        CommandBounds(_frame, 0, h).Area() == static_cast<long long>(w) * h)
+        return;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool GlDevice::RedrawChangedAreas(int w, int h) {
+    PixelRect whole;
+    whole.x1 = w;
+    whole.y1 = h;
+    // A picture of the colour alone cannot stand for depth a draw wrote.
+    if (_frame.WritesDepth(_frame.Size()) || _previous.WritesDepth(_previous.Size())) return false;
+    std::vector<PixelRect> changed = ChangedAreas(_frame, _frame.Size(), _previous, h, kMostAreas, 2 * kStateChangePixels);
+    long long changedPixels = 0;
+    for (PixelRect& r : changed) {
+        r = r.Intersect(whole);
+        changedPixels += r.Area();
+    }
+    // Most of the picture drawn again costs about what all of it does.
+    if (changedPixels * 10 >= whole.Area() * 9) return false;
+    _stats.redrawnPercent = static_cast<int>(changedPixels * 100 / whole.Area());
+    for (const PixelRect& area : changed) {
+        if (area.Empty()) continue;
+        // Each changed area starts from what a new frame starts from and gets every command that reaches
+        // into it; the others cannot change a pixel there.
+        LimitDrawing(&area);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _order.clear();
+        for (std::size_t i = 0; i < _frame.Size(); ++i)
+            if (!Bounds(i).Intersect(area).Empty()) _order.push_back(i);
+        ExecuteList(_order);
+    }
+    LimitDrawing(nullptr);
+    _sent = _frame.Size();
+    return true;
+}
+
+void GlDevice::Scissor(const PixelRect& r) {
+    const int y0 = _flipped ? _targetHeight - r.y1 : r.y0;
+    glScissor(r.x0, y0, r.x1 - r.x0, r.y1 - r.y0);
+}
+
+GLenum GlDevice::GlBlendFactor(std::uint32_t blend) const {
+    // A window without alpha gives every draw an opaque destination; the target keeps alpha all the same.
+    if (!_windowAlpha && _flipped && blend == BlendDestAlpha) return GL_ONE;
+    if (!_windowAlpha && _flipped && blend == BlendInvDestAlpha) return GL_ZERO;
+    return GlBlendOf(blend);
 }
 
 void GlDevice::LimitDrawing(const PixelRect* area) {
@@ -451,7 +554,7 @@ void GlDevice::LimitDrawing(const PixelRect* area) {
     if (area) {
         _limit = *area;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(_limit.x0, _limit.y0, _limit.x1 - _limit.x0, _limit.y1 - _limit.y0);
+        Scissor(_limit);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -463,36 +566,93 @@ void GlDevice::Execute(std::size_t from, std::size_t to) {
     ExecuteList(_order);
 }
 
+const PixelRect& GlDevice::Bounds(std::size_t i) {
+    if (_bounds.size() <= i) {
+        const int h = DrawableHeight();
+        for (std::size_t k = _bounds.size(); k <= i; ++k) _bounds.push_back(CommandBounds(_frame, k, h));
+    }
+    return _bounds[i];
+}
+
 void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
-    if (!commands.empty()) _drewThisFrame = true;
-    const std::size_t to = commands.size();
-    for (std::size_t i = 0; i < to;) {
-        const DrawList::Command& c = _frame[commands[i]];
-        if (c.kind == DrawList::Kind::Clear) {
-            ExecuteClear(c);
-            ++i;
+    // How far back a draw looks for a draw of its state it can join.
+    constexpr std::size_t kLookBack = 16;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Where depth is written the order of draws decides what is hidden, wherever they lie.
+    const bool mayMove = !_frame.WritesDepth(_frame.Size());
+    _runs.clear();
+    _nextInRun.assign(commands.size(), kNone);
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        const std::size_t index = commands[k];
+        const DrawList::Command& c = _frame[index];
+        std::size_t joined = kNone;
+        if (c.kind == DrawList::Kind::Draw && !_runs.empty()) {
+            const Run& last = _runs.back();
+            const DrawList::Command& lastCommand = _frame[commands[last.first]];
+            if (lastCommand.kind == DrawList::Kind::Draw && Joinable(lastCommand.state, c.state)) {
+                joined = _runs.size() - 1;
+            } else if (mayMove) {
+                // It may go before draws whose pixels it does not touch; a clear stays where it is.
+                const PixelRect& mine = Bounds(index);
+                for (std::size_t r = _runs.size(), looked = 0; r-- > 0 && looked < kLookBack; ++looked) {
+                    const DrawList::Command& head = _frame[commands[_runs[r].first]];
+                    if (head.kind == DrawList::Kind::Clear) break;
+                    if (Joinable(head.state, c.state)) {
+                        joined = r;
+                        break;
+                    }
+                    if (!_runs[r].bounds.Intersect(mine).Empty()) break;
+                }
+            }
+        }
+        if (joined == kNone) {
+            Run run;
+            run.first = run.last = k;
+            if (c.kind == DrawList::Kind::Draw && mayMove) run.bounds = Bounds(index);
+            _runs.push_back(run);
             continue;
         }
-        std::size_t end = i + 1;
-        while (end < to && _frame[commands[end]].kind == DrawList::Kind::Draw &&
-               _frame[commands[end]].state == c.state)
-            ++end;
-        Apply(c.state);
-        if (end == i + 1) {
+        Run& run = _runs[joined];
+        _nextInRun[run.last] = k;
+        run.last = k;
+        if (mayMove) run.bounds.Add(Bounds(index));
+    }
+    for (const Run& run : _runs) {
+        const DrawList::Command& c = _frame[commands[run.first]];
+        if (c.kind == DrawList::Kind::Clear) {
+            ExecuteClear(c);
+            continue;
+        }
+        if (run.first == run.last) {
+            Apply(c.state);
             BindArrays(_frame.Vertices(c), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GlPrimitive(c.type), 0, c.vertexCount);
         } else {
-            // Draws of one state go as one list of triangles, in the order they were made.
+            // Draws of one state go as one list of triangles, in the order they were made; where they were
+            // placed apart, their vertices are placed here and drawn where they stand.
+            bool placedApart = false;
+            for (std::size_t k = run.first; k != kNone && !placedApart; k = _nextInRun[k])
+                placedApart = !(_frame[commands[k]].state == c.state);
             _merged.clear();
-            for (std::size_t k = i; k < end; ++k) {
+            for (std::size_t k = run.first; k != kNone; k = _nextInRun[k]) {
                 const DrawList::Command& d = _frame[commands[k]];
+                const std::size_t from = _merged.size();
                 AppendTriangles(_merged, d.type, _frame.Vertices(d), d.vertexCount, c.state.stride);
+                if (placedApart) PlaceVertices(_merged.data() + from, _merged.size() - from, c.state.stride,
+                                               d.state.Placement());
+            }
+            if (placedApart) {
+                DrawState placed = c.state;
+                placed.world = Matrix::Identity();
+                placed.view = Matrix::Identity();
+                Apply(placed);
+            } else {
+                Apply(c.state);
             }
             BindArrays(_merged.data(), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_merged.size() / c.state.stride));
         }
         ++_stats.drawCalls;
-        i = end;
     }
 }
 
@@ -506,7 +666,7 @@ void GlDevice::ExecuteClear(const DrawList::Command& clear) {
     if (_limited) area = area.Intersect(_limit);
     if (area.Empty()) return;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    Scissor(area);
     GLbitfield mask = 0;
     const std::uint32_t color = clear.clearColor;
     if (clear.clearFlags & ClearTarget) {
@@ -530,56 +690,6 @@ void GlDevice::ExecuteClear(const DrawList::Command& clear) {
         glDepthMask(_applied.Get(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
 }
 
-void GlDevice::TakeSnapshot(int width, int height) {
-    if (!_snapshot) glGenTextures(1, &_snapshot);
-    ++_context->textureBindsBehindDevice;
-    glBindTexture(GL_TEXTURE_2D, _snapshot);
-    if (width != _snapshotWidth || height != _snapshotHeight) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        _snapshotWidth = width;
-        _snapshotHeight = height;
-    }
-    glReadBuffer(GL_BACK);
-    // Where the picture was put back it holds already what the back buffer shows.
-    if (!_restoredThisFrame || _drewBesideAreas) {
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-        return;
-    }
-    for (const PixelRect& r : _redrawnAreas)
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-}
-
-void GlDevice::RestoreSnapshot() {
-    // One opaque copy over the whole back buffer, pixel for pixel.
-    ++_context->textureBindsBehindDevice;
-    glBindTexture(GL_TEXTURE_2D, _snapshot);
-    glViewport(0, 0, _snapshotWidth, _snapshotHeight);
-    for (GLenum m : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
-        glMatrixMode(m);
-        glLoadIdentity();
-    }
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    static const float quad[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {-1, 1, 0, 1}, {1, 1, 1, 1}};
-    glDisableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof quad[0], &quad[0][0]);
-    glTexCoordPointer(2, GL_FLOAT, sizeof quad[0], &quad[0][2]);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++_stats.drawCalls;
-    ForgetApplied();
-    _texturing = true;
-}
-
 void GlDevice::Apply(const DrawState& s) {
     const bool all = !_appliedKnown;
     const DrawState& a = _applied;
@@ -589,7 +699,9 @@ void GlDevice::Apply(const DrawState& s) {
     const int drawableHeight = DrawableHeight();
     if (all || drawableHeight != _appliedDrawableHeight || std::memcmp(a.viewport, s.viewport, sizeof a.viewport) ||
         std::memcmp(a.depthRange, s.depthRange, sizeof a.depthRange)) {
-        glViewport(s.viewport[0], drawableHeight - s.viewport[1] - s.viewport[3], s.viewport[2], s.viewport[3]);
+        // The game counts viewports from the top, as the target's rows run; the window counts from the bottom.
+        glViewport(s.viewport[0], _flipped ? s.viewport[1] : drawableHeight - s.viewport[1] - s.viewport[3],
+                   s.viewport[2], s.viewport[3]);
         glDepthRange(s.depthRange[0], s.depthRange[1]);
         _appliedDrawableHeight = drawableHeight;
     }
@@ -612,6 +724,8 @@ void GlDevice::ApplyTransforms(const DrawState& s) {
     Matrix depth = Matrix::Identity();
     depth.m[2][2] = 2.0f;
     depth.m[3][2] = -1.0f;
+    // Upside down in the target: its first row is the picture's top.
+    if (_flipped) depth.m[1][1] = -1.0f;
     const Matrix projection = s.projection * depth;
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(&projection.m[0][0]);
@@ -656,14 +770,15 @@ void GlDevice::ApplyRenderState(const DrawState& s, RenderState state) {
         break;
     case RenderState::SrcBlend:
     case RenderState::DestBlend:
-        glBlendFunc(GlBlend(s.Get(RenderState::SrcBlend)), GlBlend(s.Get(RenderState::DestBlend)));
+        glBlendFunc(GlBlendFactor(s.Get(RenderState::SrcBlend)), GlBlendFactor(s.Get(RenderState::DestBlend)));
         break;
     case RenderState::CullMode:
-        // The game names the winding as seen on screen; OpenGL's window y runs the other way.
+        // The game names the winding as seen on screen; OpenGL's window y runs the other way, the target's
+        // upside-down rows the same way again.
         if (v == CullCW || v == CullCCW) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
-            glFrontFace(v == CullCCW ? GL_CW : GL_CCW);
+            glFrontFace((v == CullCCW) != _flipped ? GL_CW : GL_CCW);
         } else {
             glDisable(GL_CULL_FACE);
         }
@@ -763,21 +878,31 @@ bool GlDevice::ReadBackBuffer(FrameImage& image) {
     image = FrameImage();
     if (!_context->MakeCurrent()) return false;
     Flush();
+    if (!_decided) StartFrame();
     int w = 0, h = 0;
     DrawableSize(w, h);
+    if (_drawingToTarget) {
+        w = _targetWidth;
+        h = _targetHeight;
+    }
     if (w <= 0 || h <= 0) return false;
     std::vector<std::uint8_t> rows(static_cast<size_t>(w) * h * 4);
     glFinish();
-    glReadBuffer(GL_BACK);
+    glReadBuffer(_drawingToTarget ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     image.width = w;
     image.height = h;
     image.rgba.resize(rows.size());
     const size_t rowBytes = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * rowBytes], &rows[static_cast<size_t>(h - 1 - y) * rowBytes],
+    for (int y = 0; y < h; ++y) {
+        const int from = _flipped ? y : h - 1 - y;
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * rowBytes], &rows[static_cast<size_t>(from) * rowBytes],
                     rowBytes);
+    }
+    // What the window would show: a window without alpha reads opaque.
+    if (_flipped && !_windowAlpha)
+        for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0xFF;
     return true;
 }
 

@@ -16,11 +16,18 @@ namespace gpu {
 // viewports from top-down to bottom-up rows.
 //
 // Draws and clears are collected and sent when the frame is shown or read
-// (or a texture they use changes). The last frame shown is kept as a
-// picture: where the new frame draws what the last one drew, the picture is
-// put back and only the area that changed is drawn again. Consecutive draws
-// of one state go as one, and OpenGL hears only the states that changed. No
-// GPU here: every pixel is filled by the CPU, so a frame costs what it draws.
+// (or a texture they use changes). Frames are drawn into a picture of our own
+// that outlives the swap and is copied to the window when shown: where the new
+// frame draws what the last one drew, the picture still holds it, and only the
+// area that changed is drawn again. The picture keeps its top row first, as
+// the window's buffer does in a software driver, so that showing it is a plain
+// copy of memory rather than a drawn quad. Draws of one state (or placed apart
+// by their transforms alone) go as one wherever no draw between them touches
+// their pixels, and OpenGL hears only the states that changed: in a software
+// driver each change of state costs about what blending thousands of pixels
+// does. No GPU here: every pixel is filled by the CPU, so a frame costs what
+// it draws. A driver without framebuffer objects gets each frame drawn whole
+// on the window.
 class GlDevice : public Device, private TextureWatcher {
 public:
     // Null (logged) when no context can be made on the window.
@@ -60,15 +67,26 @@ private:
     void Record(PrimitiveType type, int count, const void* vertices, int stride);
     // Sends every collected command not yet sent.
     void Flush();
+    // The frame's first drawing: where it goes, and what of the last frame stays.
+    void StartFrame();
+    // Draws the frame again only inside the areas where it differs from the last one; false when that
+    // would cost about what drawing it whole does.
+    bool RedrawChangedAreas(int width, int height);
     void Execute(std::size_t from, std::size_t to);
-    // The commands by index, in order; consecutive ones of one state go as one draw.
+    // The commands by index, in order; draws of one state go as one where no draw of another state between
+    // them touches their pixels.
     void ExecuteList(const std::vector<std::size_t>& commands);
+    // The pixels command i of this frame can touch.
+    const PixelRect& Bounds(std::size_t i);
     void ExecuteClear(const DrawList::Command& clear);
     // Draws from now on stay inside the rectangle; null lets them go anywhere again.
     void LimitDrawing(const PixelRect* area);
-    void TakeSnapshot(int width, int height);
-    // The kept picture back on the whole back buffer.
-    void RestoreSnapshot();
+    // The scissor on a rectangle counted from the bottom of the picture, as the window counts.
+    void Scissor(const PixelRect& area);
+    GLenum GlBlendFactor(std::uint32_t blend) const;
+    // Draws go to the kept picture of that size (made or remade as needed); false when they go to the window.
+    bool BindTarget(int width, int height);
+    void ReleaseTarget();
     void ForgetFrames();
 
     // OpenGL is told only what differs from what it was told last.
@@ -83,7 +101,13 @@ private:
     std::vector<std::uint8_t> _scratch;
     std::vector<std::uint8_t> _merged;
     std::vector<std::size_t> _order;
-    std::vector<PixelRect> _bounds;
+    std::vector<PixelRect> _bounds;  // of the frame's commands, as far as asked
+    struct Run {
+        std::size_t first, last;  // positions in the list executed
+        PixelRect bounds;
+    };
+    std::vector<Run> _runs;
+    std::vector<std::size_t> _nextInRun;
     FramePacer _pacer;
     bool _verticalSync = false;
 
@@ -92,16 +116,19 @@ private:
     std::size_t _sent = 0;
     bool _decided = false;
     bool _frameCut = false;
-    bool _drewThisFrame = false;
-    bool _restoredThisFrame = false;
-    bool _drewBesideAreas = false;       // drawn after the changed areas, anywhere
-    std::vector<PixelRect> _redrawnAreas;
-    bool _snapshotValid = false;  // holds the whole of the frame shown last
     PixelRect _limit;
     bool _limited = false;
-    GLuint _snapshot = 0;
-    int _snapshotWidth = 0;
-    int _snapshotHeight = 0;
+
+    GLuint _target = 0;
+    GLuint _targetColour = 0;  // a texture
+    GLuint _targetDepth = 0;
+    int _targetWidth = 0;
+    int _targetHeight = 0;
+    bool _targetFailed = false;
+    bool _drawingToTarget = false;  // this frame
+    bool _flipped = false;          // the states OpenGL holds are those for the target's upside-down rows
+    bool _windowAlpha = true;       // the window's buffer keeps alpha; without, what a draw finds there is opaque
+    bool _keptValid = false;        // the target holds what _previous draws on black
 
     DrawState _applied;
     bool _appliedKnown = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace platform {
@@ -56,6 +57,19 @@ DrawState::DrawState(const DeviceState& device, std::uint64_t content) : DrawSta
 }
 
 bool DrawState::operator==(const DrawState& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+
+bool DrawState::SameButPlacement(const DrawState& other) const {
+    static_assert(offsetof(DrawState, view) == offsetof(DrawState, world) + sizeof(Matrix), "world, then view");
+    constexpr std::size_t before = offsetof(DrawState, world);
+    constexpr std::size_t after = offsetof(DrawState, projection);
+    if (std::memcmp(this, &other, before) != 0) return false;
+    if (std::memcmp(&projection, &other.projection, sizeof *this - after) != 0) return false;
+    return Affine(Placement()) && Affine(other.Placement());
+}
+
+bool DrawState::Affine(const Matrix& m) {
+    return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
+}
 
 std::uint32_t DrawState::Get(RenderState s) const {
     const int slot = SlotOf(kRenderStates, s);
@@ -117,12 +131,15 @@ bool DrawList::Uses(const Texture* texture, std::size_t from) const {
 bool DrawList::Same(std::size_t i, const DrawList& other, std::size_t j) const {
     const Command& a = _commands[i];
     const Command& b = other._commands[j];
-    if (a.kind != b.kind || a.state != b.state) return false;
+    if (a.kind != b.kind) return false;
     if (a.kind == Kind::Clear)
         return a.clearFlags == b.clearFlags && a.clearColor == b.clearColor &&
-               std::memcmp(&a.clearZ, &b.clearZ, sizeof a.clearZ) == 0 && a.clearStencil == b.clearStencil;
-    if (a.type != b.type || a.vertexCount != b.vertexCount) return false;
-    return std::memcmp(Vertices(a), other.Vertices(b), static_cast<std::size_t>(a.vertexCount) * a.state.stride) == 0;
+               std::memcmp(&a.clearZ, &b.clearZ, sizeof a.clearZ) == 0 && a.clearStencil == b.clearStencil &&
+               a.state == b.state;
+    if (a.type != b.type || a.vertexCount != b.vertexCount || a.state.stride != b.state.stride) return false;
+    // The vertices first: far fewer bytes than the state, and where a frame moves, what differs.
+    return std::memcmp(Vertices(a), other.Vertices(b), static_cast<std::size_t>(a.vertexCount) * a.state.stride) == 0 &&
+           a.state == b.state;
 }
 
 std::size_t DrawList::CommonPrefix(const DrawList& other, std::size_t limit) const {
@@ -158,21 +175,35 @@ PixelRect PixelRect::Intersect(const PixelRect& other) const {
     return r.Empty() ? PixelRect() : r;
 }
 
-PixelRect CommandBounds(const DrawList& list, std::size_t i, int drawableHeight) {
-    const DrawList::Command& c = list[i];
-    const std::int32_t* v = c.state.viewport;
+namespace {
+
+PixelRect ViewportBounds(const DrawState& state, int drawableHeight) {
+    const std::int32_t* v = state.viewport;
     PixelRect view;
     view.x0 = v[0];
     view.y0 = drawableHeight - v[1] - v[3];
     view.x1 = view.x0 + v[2];
     view.y1 = view.y0 + v[3];
-    if (c.kind == DrawList::Kind::Clear || c.vertexCount == 0) return c.kind == DrawList::Kind::Clear ? view : PixelRect();
-    const Matrix m = c.state.world * c.state.view * c.state.projection;
-    const std::uint8_t* vertices = list.Vertices(c);
+    return view;
+}
+
+}  // namespace
+
+PixelRect CommandBounds(const DrawList& list, std::size_t i, int drawableHeight) {
+    const DrawList::Command& c = list[i];
+    if (c.kind == DrawList::Kind::Clear) return ViewportBounds(c.state, drawableHeight);
+    return DrawBounds(c.state, list.Vertices(c), c.vertexCount, drawableHeight);
+}
+
+PixelRect DrawBounds(const DrawState& state, const std::uint8_t* vertices, int vertexCount, int drawableHeight) {
+    const PixelRect view = ViewportBounds(state, drawableHeight);
+    const std::int32_t* v = state.viewport;
+    if (vertexCount == 0) return PixelRect();
+    const Matrix m = state.world * state.view * state.projection;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int k = 0; k < c.vertexCount; ++k) {
+    for (int k = 0; k < vertexCount; ++k) {
         float p[3];
-        std::memcpy(p, vertices + static_cast<std::size_t>(k) * c.state.stride, sizeof p);
+        std::memcpy(p, vertices + static_cast<std::size_t>(k) * state.stride, sizeof p);
         float out[4];
         m.Transform(p[0], p[1], p[2], out);
         if (!(out[3] > 1e-6f)) return view;
@@ -196,8 +227,9 @@ PixelRect CommandBounds(const DrawList& list, std::size_t i, int drawableHeight)
 
 namespace {
 
-// Joins areas that overlap, then the two whose joining adds the fewest pixels, until at most `most` are left.
-void JoinAreas(std::vector<PixelRect>& areas, std::size_t most) {
+// Joins areas that overlap, then the two whose joining adds the fewest pixels, until at most `most` are left
+// and no joining adds fewer than `joinBelow` pixels.
+void JoinAreas(std::vector<PixelRect>& areas, std::size_t most, long long joinBelow) {
     constexpr std::size_t kManyAreas = 64;
     constexpr int kNear = 16;
     if (areas.size() > kManyAreas) {
@@ -240,7 +272,7 @@ void JoinAreas(std::vector<PixelRect>& areas, std::size_t most) {
             }
         if (!found) return;
         const bool overlap = !areas[bestA].Intersect(areas[bestB]).Empty();
-        if (areas.size() <= most && !overlap && bestGrowth > 0) return;
+        if (areas.size() <= most && !overlap && bestGrowth > 0 && bestGrowth >= joinBelow) return;
         areas[bestA].Add(areas[bestB]);
         areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestB));
     }
@@ -249,7 +281,7 @@ void JoinAreas(std::vector<PixelRect>& areas, std::size_t most) {
 }  // namespace
 
 std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
-                                    int drawableHeight, std::size_t most) {
+                                    int drawableHeight, std::size_t most, long long joinBelow) {
     constexpr std::size_t kLookAhead = 8;
     if (count > frame.Size()) count = frame.Size();
     std::vector<PixelRect> changed;
@@ -281,7 +313,7 @@ std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, co
     }
     for (; i < count; ++i) add(CommandBounds(frame, i, drawableHeight));
     for (; j < m; ++j) add(CommandBounds(previous, j, drawableHeight));
-    JoinAreas(changed, most < 1 ? 1 : most);
+    JoinAreas(changed, most < 1 ? 1 : most, joinBelow);
     return changed;
 }
 

@@ -20,6 +20,13 @@ struct DrawState {
     bool operator==(const DrawState& other) const;
     bool operator!=(const DrawState& other) const { return !(*this == other); }
 
+    // Equal but for where the world and view transforms place the vertices, and those place them without
+    // perspective: the draws can go as one with their vertices placed beforehand.
+    bool SameButPlacement(const DrawState& other) const;
+    // World times view, and whether it keeps w (no perspective).
+    Matrix Placement() const { return world * view; }
+    static bool Affine(const Matrix& m);
+
     std::uint32_t Get(RenderState s) const;
     std::uint32_t Get(TextureStageState s) const;
     void Set(RenderState s, std::uint32_t value);
@@ -98,14 +105,17 @@ struct PixelRect {
 // The pixels a command can touch on a back buffer of that height: its viewport for a clear, a little more
 // than its vertices' bounds for a draw (the whole viewport when a vertex lies behind the eye).
 PixelRect CommandBounds(const DrawList& list, std::size_t i, int drawableHeight);
+// The same for a draw of that state and those vertices.
+PixelRect DrawBounds(const DrawState& state, const std::uint8_t* vertices, int vertexCount, int drawableHeight);
 
 // Where the first `count` commands of a frame can show anything else than the whole previous frame showed:
 // the two lists are matched command by command in order (a few commands added or left out are passed over),
 // and every command without its equal on the other side adds the pixels it touches. Outside those areas
 // each pixel met the same commands in the same order in both frames, so it holds the same colour. Areas
-// near each other are joined, to at most `most` of them.
+// near each other are joined, to at most `most` of them, and any two whose joining adds fewer than
+// `joinBelow` pixels (drawing an area again has a cost of its own, whatever its size).
 std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
-                                    int drawableHeight, std::size_t most);
+                                    int drawableHeight, std::size_t most, long long joinBelow = 0);
 
 }  // namespace gpu
 }  // namespace platform
