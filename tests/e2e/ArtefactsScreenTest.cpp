@@ -188,15 +188,15 @@ TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPick
     platform::gpu::WritePng(*flightFrame, OutputDir() + "/artefacts-in-flight.png");
     platform::gpu::WritePng(*pickedFrame, OutputDir() + "/artefacts-slot-dragged.png");
     platform::gpu::WritePng(*wholeFrame, OutputDir() + "/artefacts-full-panel.png");
-    // Dragged: the artefact (an orange mask) hangs under the mouse, its slot in the panel stands empty; the
+    // Dragged: the artefact (a crimson amulet) hangs under the mouse, its slot in the panel stands empty; the
     // whole stage puts it back in its slot.
-    auto orange = [](int r, int g, int b) { return r > 170 && g > 60 && g < 150 && b < 90 && r - g > 50; };
+    auto crimson = [](int r, int g, int b) { return r > 100 && g < 60 && b < 80 && r - g > 70; };
     const int mouseX = slotX - 312, mouseY = slotY + 104;
-    EXPECT_GT(CountPixels(*pickedFrame, mouseX - 25, mouseY - 25, mouseX + 25, mouseY + 25, orange), 200)
+    EXPECT_GT(CountPixels(*pickedFrame, mouseX - 25, mouseY - 25, mouseX + 25, mouseY + 25, crimson), 200)
         << "the artefact under the mouse";
-    EXPECT_LT(CountPixels(*pickedFrame, slotX - 15, slotY - 15, slotX + 15, slotY + 15, orange), 20)
+    EXPECT_LT(CountPixels(*pickedFrame, slotX - 15, slotY - 15, slotX + 15, slotY + 15, crimson), 20)
         << "its slot is empty while it is dragged";
-    EXPECT_GT(CountPixels(*wholeFrame, slotX - 15, slotY - 15, slotX + 15, slotY + 15, orange), 200)
+    EXPECT_GT(CountPixels(*wholeFrame, slotX - 15, slotY - 15, slotX + 15, slotY + 15, crimson), 200)
         << "and holds it again";
     // The panel (right of x = 590) changes once the stage is whole: the empty cells fill.
     EXPECT_GT(Changed(*midFrame, *wholeFrame, 600, 80, 800, 540), 5000);

@@ -316,17 +316,25 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     EXPECT_GT(CountPixels(burning, 360, 440, 680, 600, bright), 10000) << "the rays";
     EXPECT_LT(CountPixels(inHand, 360, 440, 680, 600, bright), 500) << "no rays before";
 
-    // The won level: the whole amphora in orange over its grey outline with its name under it; then it flies
-    // down to the stage's panel.
-    auto terracotta = [](int r, int g, int b) { return r > 170 && g > 60 && g < 150 && b < 90 && r - g > 50; };
+    // The won level: the whole silver coin over its dark outline with its name under it; then it flies down to
+    // the stage's panel. The coin reaches down into the name's first line: the name is looked for either side of
+    // the coin and in its second line, below the coin.
+    auto silver = [](int r, int g, int b) {
+        return r > 185 && g > 185 && b > 185 && std::max({r, g, b}) - std::min({r, g, b}) < 30;
+    };
     auto caption = [](int r, int g, int b) { return r > 200 && g > 190 && b > 150; };
-    EXPECT_GT(CountPixels(won, 85, 130, 175, 250, terracotta), 2000) << "the whole amphora";
-    EXPECT_EQ(CountPixels(inHand, 85, 130, 175, 250, terracotta), 0) << "only its outline in play";
-    EXPECT_GT(CountPixels(won, 25, 215, 225, 265, caption), 400) << "its name";
+    auto name = [&](const platform::gpu::FrameImage& frame) {
+        return CountPixels(frame, 25, 215, 80, 240, caption) + CountPixels(frame, 180, 215, 225, 240, caption) +
+               CountPixels(frame, 85, 246, 175, 268, caption);
+    };
+    EXPECT_GT(CountPixels(won, 85, 130, 175, 210, silver), 2000) << "the whole coin";
+    EXPECT_EQ(CountPixels(inHand, 85, 130, 175, 210, silver), 0) << "only its outline in play";
+    EXPECT_GT(name(won), 250) << "its name";
+    EXPECT_EQ(name(inHand), 0) << "no name in play";
     // Where it is on its way depends on the frame the end was seen in: anywhere left of the field below its place.
-    EXPECT_GT(CountPixels(toPanel, 0, 240, 360, 540, terracotta), 1500) << "the amphora on its way down";
-    EXPECT_EQ(CountPixels(inHand, 0, 240, 360, 540, terracotta), 0) << "nothing orange there in play";
-    EXPECT_LT(CountPixels(toPanel, 85, 130, 175, 250, terracotta), 100) << "it has left its place";
+    EXPECT_GT(CountPixels(toPanel, 0, 240, 360, 540, silver), 1500) << "the coin on its way down";
+    EXPECT_EQ(CountPixels(inHand, 0, 240, 360, 540, silver), 0) << "nothing silver there in play";
+    EXPECT_LT(CountPixels(toPanel, 85, 130, 175, 210, silver), 100) << "it has left its place";
 
     // The flying piece is drawn where its path is (game space, y up, to window pixels).
     const int px = static_cast<int>(flyingAt._x), py = 600 - static_cast<int>(flyingAt._y);
@@ -334,8 +342,9 @@ TEST(Match3Bonuses, ABombTheSunAndThePiecesWinTheFirstLevel) {
     // The picture is taken a frame after the position was read: the piece has moved on by up to a few dozen pixels.
     const int left = std::max(0, px - 40), right = std::min(800, px + 110);
     const int top = std::max(0, py - 110), bottom = std::min(600, py + 40);
-    // Its path may take it past the right edge, where only a strip of it shows.
-    EXPECT_GT(CountPixels(flying, left, top, right, bottom, terracotta), 25) << "the piece in flight";
+    // Its path may take it past the right edge, where only a strip of it shows; the pale sky there stays below the
+    // silver's brightness.
+    EXPECT_GT(CountPixels(flying, left, top, right, bottom, silver), 100) << "the piece in flight";
 }
 
 // With the developer's settings the field's editor shows its palette of brushes where the stage's panel

@@ -2,9 +2,12 @@
 // its window, the rollers' wobble and the countries.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "LevelFixture.h"
+#include "TestSupport.h"
+#include "core/Xml.h"
 #include "hidden_object/BonusScript.h"
 
 namespace {
@@ -160,6 +163,60 @@ TEST_F(BonusScriptTest, EachStageHasItsCountryAndAnUnknownStageIsReportedAndShow
     scroll.SetCountry(1);
     EXPECT_EQ(scroll.GetGodPicture(), pictures["#god-mars"].get());
     EXPECT_EQ(scroll.GetCrystalPicture(), pictures["#god-mars-crystal"].get());
+}
+
+// The texts of a data file by id: a <string>'s own text, a <text>'s formatted text.
+std::map<std::string, std::string> DataTexts(const std::string& file) {
+    std::map<std::string, std::string> texts;
+    Xml::TiXmlDocument doc;
+    doc.Parse(testing_support::ReadFile(std::string(ORVANDEL_SOURCE_DIR) + "/data/" + file).c_str());
+    if (!doc.RootElement()) return texts;
+    for (const Xml::TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (!e->Attribute("id")) continue;
+        const Xml::TiXmlElement* formatted = e->FirstChildElement("formatedText");
+        const char* text = formatted ? formatted->Attribute("text") : e->GetText();
+        texts[e->Attribute("id")] = text ? text : "";
+    }
+    return texts;
+}
+
+// Every stage's own data names the country the scroll shows on that stage: its name, the map's tool-tips, the
+// levels list's country screen, its crystal's description, whose gem is the scroll's crystal's.
+TEST_F(BonusScriptTest, EveryStagesDataNamesTheCountryOfItsScroll) {
+    const std::map<std::string, std::string> texts = DataTexts("Texts.xml");
+    const std::map<std::string, std::string> artefacts = DataTexts("ArtefactTexts.xml");
+    const std::map<std::string, std::string> bonus = DataTexts("BonusTexts.xml");
+    ASSERT_FALSE(texts.empty() || artefacts.empty() || bonus.empty());
+    std::vector<std::string> screens;
+    Xml::TiXmlDocument levels;
+    levels.Parse(testing_support::ReadFile(std::string(ORVANDEL_SOURCE_DIR) + "/data/LevelsList.xml").c_str());
+    ASSERT_NE(levels.RootElement(), nullptr);
+    for (const Xml::TiXmlElement* s = levels.RootElement()->FirstChildElement("Stage"); s; s = s->NextSiblingElement("Stage"))
+        screens.push_back(s->Attribute("country") ? s->Attribute("country") : "");
+    ASSERT_EQ(screens.size(), 7u);
+    // The country screens' names where they are not the country's.
+    const std::map<std::string, std::string> screenOf = {{"Egypt", "EgyptNew"}, {"Carthage", "Karfagen"}};
+    auto at = [](const std::map<std::string, std::string>& m, const std::string& id) {
+        auto it = m.find(id);
+        return it == m.end() ? std::string("(no " + id + ")") : it->second;
+    };
+    auto gem = [](const std::string& text) { return text.substr(0, text.find_first_of(" -")); };
+    for (int stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        const std::string n = std::to_string(stage);
+        BonusScript scroll;
+        scroll.SetCountry(stage);
+        const std::string prefix = "BonusCrystal";
+        ASSERT_EQ(scroll.GetCrystalTextId().rfind(prefix, 0), 0u);
+        const std::string country = scroll.GetCrystalTextId().substr(prefix.size());
+        EXPECT_EQ(at(texts, "Country" + n), country);
+        for (const char* tip : {"CountryOn", "CountryOff", "CountryLocked"})
+            EXPECT_EQ(at(texts, tip + n).rfind(country + ":", 0), 0u) << at(texts, tip + n);
+        EXPECT_EQ(screens[size_t(stage - 1)], screenOf.count(country) ? screenOf.at(country) : country);
+        const std::string crystal = at(artefacts, "Crystal_" + n + "-Desc");
+        EXPECT_EQ(crystal.substr(crystal.size() - std::min(crystal.size(), country.size() + 4)), " of " + country);
+        EXPECT_EQ(gem(crystal), gem(at(bonus, scroll.GetCrystalTextId()))) << crystal;
+    }
 }
 
 }  // namespace

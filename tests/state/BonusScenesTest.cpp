@@ -106,6 +106,7 @@ BonusLevel ReadLevel(const LevelsSlot& slot) {
         EXPECT_EQ(e->QueryFloatAttribute("y", &p.y), TIXML_SUCCESS) << p.objectId;
         EXPECT_EQ(e->QueryFloatAttribute("xZoom", &p.zoom), TIXML_SUCCESS) << p.objectId;
         EXPECT_NE(e->Attribute("color"), nullptr) << p.objectId;
+        ExpectAngleInOneTurn(e, p.objectId);
         p.enabled = e->Attribute("enabled") && std::string(e->Attribute("enabled")) == "true";
         p.visible = e->Attribute("visible") && std::string(e->Attribute("visible")) == "true";
         if (const Xml::TiXmlElement* a = e->FirstChildElement("attributes")) {

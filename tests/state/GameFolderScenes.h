@@ -113,6 +113,13 @@ inline std::vector<Box> CoveredByTheLevelsParts(const std::string& layersFile, c
     return boxes;
 }
 
+// A picture's turn, which the game takes in 0..360 only (a found piece spins on from it).
+inline void ExpectAngleInOneTurn(const Xml::TiXmlElement* picture, const std::string& objectId) {
+    double angle = -1;
+    EXPECT_EQ(picture->QueryDoubleAttribute("angle", &angle), TIXML_SUCCESS) << objectId << ": no angle";
+    EXPECT_TRUE(0 <= angle && angle <= 360) << objectId << ": angle " << angle << " is outside 0..360";
+}
+
 // The textures a level file's Resources element declares, by id with their paths; a repeated id or a file that
 // is not in the game folder fails the test.
 inline std::map<std::string, std::string> DeclaredTextures(const Xml::TiXmlElement* resources) {

@@ -62,6 +62,7 @@ TEST_P(HiddenObjectSceneTest, LoadsNamesOnlyItsTexturesAndHoldsEveryPieceOfItsAr
         EXPECT_EQ(p->QueryDoubleAttribute("x", &x), TIXML_SUCCESS);
         EXPECT_EQ(p->QueryDoubleAttribute("y", &y), TIXML_SUCCESS);
         ASSERT_NE(p->Attribute("color"), nullptr);
+        ExpectAngleInOneTurn(p, objectId);
         const Xml::TiXmlElement* attributes = p->FirstChildElement("attributes");
         if (!attributes || !attributes->Attribute("idArtefact")) {
             ++scenery;

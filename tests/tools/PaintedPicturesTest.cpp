@@ -436,6 +436,54 @@ TEST(PaintedPictures, EveryStageHasItsArtefactsAndItsCrystal) {
     EXPECT_EQ(ids.size(), expected) << "no artefact outside the stages, none twice";
 }
 
+// The crystal the bonus level's scroll shows beside a stage's god is that stage's crystal, as the artefact panel
+// and the crystal rising in the shrine show it: the middle of the scroll's picture has the colour of the stage's
+// own crystal, nearer to it than to any other stage's.
+TEST(PaintedPictures, TheScrollsCrystalOfAStageIsThatStagesCrystal) {
+    // The gods in stage order, as the scroll shows them.
+    const char* gods[] = {"mars", "apollo", "aphrodite", "el", "semiramis", "amun", "elissa"};
+    struct Colour {
+        double r = 0, g = 0, b = 0;
+    };
+    // The mean colour of the solid pixels in a box of 17 x 17 round (x, y).
+    auto middle = [](const Picture& p, int x, int y) {
+        Colour c;
+        int n = 0;
+        for (int j = y - 8; j <= y + 8; ++j) {
+            for (int i = x - 8; i <= x + 8; ++i) {
+                if (p.Alpha(i, j) < 250) continue;
+                c.r += p.Channel(i, j, 0);
+                c.g += p.Channel(i, j, 1);
+                c.b += p.Channel(i, j, 2);
+                ++n;
+            }
+        }
+        if (n > 0) c = {c.r / n, c.g / n, c.b / n};
+        return c;
+    };
+    auto distance = [](const Colour& a, const Colour& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    std::vector<Colour> crystals;
+    for (int stage = 1; stage <= 7; ++stage) {
+        const Picture crystal("../artefacts/Crystal_" + std::to_string(stage) + "/full.png");
+        ASSERT_TRUE(crystal.Loaded()) << stage;
+        crystals.push_back(middle(crystal, crystal.width / 2, crystal.height / 2));
+    }
+    for (int stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(gods[stage - 1]);
+        const Picture scroll(std::string("god_") + gods[stage - 1] + "_crystal.png");
+        ASSERT_TRUE(scroll.Loaded());
+        // The crystal stands in the middle of the god's width, 72 from the top.
+        const Colour seen = middle(scroll, scroll.width / 2, 72);
+        int nearest = 0;
+        for (int k = 1; k < 7; ++k)
+            if (distance(seen, crystals[size_t(k)]) < distance(seen, crystals[size_t(nearest)])) nearest = k;
+        EXPECT_EQ(nearest + 1, stage) << "the scroll shows another stage's crystal";
+        EXPECT_LT(distance(seen, crystals[size_t(stage - 1)]), 60) << "a colour of its own";
+    }
+}
+
 // Every artefact's pieces, drawn at their places, give its whole picture: where a piece is solid the whole
 // has its colour, nearly all of the whole is covered, and the small pictures have the size the panel's
 // cells are drawn with.

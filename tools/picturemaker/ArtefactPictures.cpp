@@ -52,7 +52,7 @@ void Beads(Canvas& c, float cx, float cy, float radius, int count, float size, R
     }
 }
 
-// ---- Stage 1, Greece: amphorae with a painted band.
+// ---- Stage 2, Greece: amphorae with a painted band.
 Shape Amphora(Canvas& c, int n) {
     const float w = 29.0f + (n % 3) * 3.0f;
     const Shape body = Ellipse(kMiddle, 82, w, 36);
@@ -77,7 +77,7 @@ Shape Amphora(Canvas& c, int n) {
     return silhouette;
 }
 
-// ---- Stage 2, Rome: coins with a profile in a laurel wreath.
+// ---- Stage 1, Rome: coins with a profile in a laurel wreath.
 Shape Coin(Canvas& c, int n) {
     const std::uint32_t metals[] = {0xD9A441, 0xC4C8CE, 0xB36A34};
     const Rgba metal = Hex(metals[n % 3]);
@@ -137,7 +137,7 @@ Shape Helmet(Canvas& c, int n) {
     return silhouette;
 }
 
-// ---- Stage 4, Carthage: painted masks.
+// ---- Stage 7, Carthage: painted masks.
 Shape Mask(Canvas& c, int n) {
     const Shape face = Ellipse(kMiddle, 76, 43 - (n % 3) * 2.0f, 58);
     const Shape headdress = Intersection(Ellipse(kMiddle, 30, 50, 22), Rectangle(0, 8, kSize, 26));
@@ -159,7 +159,7 @@ Shape Mask(Canvas& c, int n) {
     return silhouette;
 }
 
-// ---- Stage 5, Phoenicia: gold amulets with an enamel field and a stone.
+// ---- Stage 4, Phoenicia: gold amulets with an enamel field and a stone.
 Shape Amulet(Canvas& c, int n) {
     const float round = 38.0f + 2.0f * (n % 3), shoulder = n % 3 == 2 ? 60.0f : 72.0f;
     const Shape drop = Union(Circle(kMiddle, 86, round), Polygon({kMiddle, 22, kMiddle + round - 4, shoulder, kMiddle - round + 4, shoulder}));
@@ -181,7 +181,7 @@ Shape Amulet(Canvas& c, int n) {
     return silhouette;
 }
 
-// ---- Stage 6, Babylon: robed statuettes on a plinth.
+// ---- Stage 5, Babylon: robed statuettes on a plinth.
 Shape Statuette(Canvas& c, int n) {
     const std::vector<float> robe = {52, 46, 89, 46, 102.0f + (n % 2) * 4, 122, 39.0f - (n % 2) * 4, 122};
     const Shape silhouette =
@@ -208,7 +208,7 @@ Shape Statuette(Canvas& c, int n) {
     return silhouette;
 }
 
-// ---- Stage 7, Egypt: ankhs and scarabs in gold and turquoise.
+// ---- Stage 6, Egypt: ankhs and scarabs in gold and turquoise.
 Shape AnkhOrScarab(Canvas& c, int n) {
     const Rgba turquoise = Hex(n % 4 < 2 ? 0x2AA6A0 : 0x2A50B0);
     if (n % 2) {
@@ -247,7 +247,7 @@ Shape AnkhOrScarab(Canvas& c, int n) {
 
 // ---- The crystal of a stage: a cut gem of facets, each lit differently.
 Shape Crystal(Canvas& c, int stage) {
-    const std::uint32_t colours[] = {0x3A8AE0, 0xD02040, 0xE0A020, 0x20B060, 0x9040D0, 0x2040C0, 0xE0C040};
+    const std::uint32_t colours[] = {0xD02040, 0x3A8AE0, 0xE0A020, 0x9040D0, 0x2040C0, 0xE0C040, 0x20B060};
     const Rgba gem = Hex(colours[(stage - 1) % 7]);
     const float r = 64, h = 0.5f * r, w = 0.866f * r;
     const std::vector<float> outline = {kMiddle,     kMiddle - r, kMiddle + w, kMiddle - h, kMiddle + w, kMiddle + h,
@@ -274,13 +274,13 @@ Shape Crystal(Canvas& c, int stage) {
 Shape PaintWhole(Canvas& c, const ArtefactDesign& d) {
     if (d.kind == ArtefactDesign::CRYSTAL) return Crystal(c, d.stage);
     switch (d.stage) {
-    case 1: return Amphora(c, d.n);
-    case 2: return Coin(c, d.n);
+    case 1: return Coin(c, d.n);
+    case 2: return Amphora(c, d.n);
     case 3: return Helmet(c, d.n);
-    case 4: return Mask(c, d.n);
-    case 5: return Amulet(c, d.n);
-    case 6: return Statuette(c, d.n);
-    default: return AnkhOrScarab(c, d.n);
+    case 4: return Amulet(c, d.n);
+    case 5: return Statuette(c, d.n);
+    case 6: return AnkhOrScarab(c, d.n);
+    default: return Mask(c, d.n);
     }
 }
 

@@ -6,9 +6,9 @@
 
 #include "Canvas.h"
 
-// The artefacts of the seven stages and their pictures. Every stage has its own kind of object (Greek
-// amphorae, Roman coins, Trojan helmets, Carthaginian masks, Phoenician amulets, Babylonian statuettes,
-// Egyptian ankhs and scarabs) and a faceted crystal; the artefacts of a stage differ in colour, ornament
+// The artefacts of the seven stages and their pictures. Every stage has its own kind of object (Roman
+// coins, Greek amphorae, Trojan helmets, Phoenician amulets, Babylonian statuettes, Egyptian ankhs and
+// scarabs, Carthaginian masks) and a faceted crystal; the artefacts of a stage differ in colour, ornament
 // and proportion. An artefact is painted whole (141 x 141, the size the artefact panel's geometry assumes
 // against its 56 x 56 small picture) and cut into pieces that fit together into the whole.
 

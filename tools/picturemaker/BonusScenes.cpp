@@ -45,26 +45,26 @@ struct Shrine {
 Shrine StageShrine(int stage) {
     switch (stage) {
     case 1:
-        return {"a marble shrine above the harbour", Hex(0xE4DED0), Hex(0x2A4A8A), Hex(0xE8E0D0), Hex(0xD8D0C0),
-                Hex(0x8A8478), 64, 30, Hex(0xFFE0A0)};
-    case 2:
         return {"the lararium of a Roman house", Hex(0xD8C49A), Hex(0x8A2A22), Hex(0xE0B860), Hex(0xC8B490),
                 Hex(0x7A3A2A), 58, 28, Hex(0xFFD890)};
+    case 2:
+        return {"a marble shrine above the harbour", Hex(0xE4DED0), Hex(0x2A4A8A), Hex(0xE8E0D0), Hex(0xD8D0C0),
+                Hex(0x8A8478), 64, 30, Hex(0xFFE0A0)};
     case 3:
         return {"a sanctuary inside the walls of Troy", Hex(0xB89E7A), Hex(0x6A4A2A), Hex(0xD8A850), Hex(0xA89070),
                 Hex(0x6A5440), 70, 34, Hex(0xFFC878)};
     case 4:
-        return {"a temple court of Carthage", Hex(0xD8B482), Hex(0x5A2A4A), Hex(0xE8D0A0), Hex(0xE0C8A0),
-                Hex(0x6A3A5A), 60, 28, Hex(0xFFD8A0)};
-    case 5:
         return {"a harbour shrine of Tyre", Hex(0xE0D2AC), Hex(0x5A2470), Hex(0x40A0A0), Hex(0xD0C0A0),
                 Hex(0x4A2A5A), 62, 30, Hex(0xFFD0C0)};
-    case 6:
+    case 5:
         return {"a chapel of the ziggurat", Hex(0x3A66A8), Hex(0xD8A830), Hex(0x2A4A8A), Hex(0xC8A870),
                 Hex(0x5A4A30), 30, 15, Hex(0xFFE0A0)};
-    default:
+    case 6:
         return {"a chapel of the temple by the river", Hex(0xD8C294), Hex(0x2A8A8A), Hex(0xC83A2A), Hex(0xD8C090),
                 Hex(0x8A6A40), 66, 32, Hex(0xFFE8B0)};
+    default:
+        return {"a temple court of Carthage", Hex(0xD8B482), Hex(0x5A2A4A), Hex(0xE8D0A0), Hex(0xE0C8A0),
+                Hex(0x6A3A5A), 60, 28, Hex(0xFFD8A0)};
     }
 }
 
@@ -93,12 +93,12 @@ void PaintDado(Canvas& c, const Shrine& s, int stage, const Shape& opening) {
     c.Fill(rail, Vertical(top - 6, top, Scaled(s.stone, 1.2f), Scaled(s.stone, 0.8f)));
     auto inBand = [&](const Shape& shape) { return Intersection(shape, band); };
     switch (stage) {
-    case 2:  // red panels framed in black
+    case 1:  // red panels framed in black
         c.Fill(band, Mottled(Hex(0x9A2A20), 91, 0.15f));
         for (float x = 8; x < kSceneSize; x += 74) c.Fill(inBand(Outline(Rectangle(x, top + 10, 60, 52), 1.5f)), Hex(0x1A1010));
         for (float x = 8; x < kSceneSize; x += 74) c.Fill(inBand(Circle(x + 30, top + 36, 4)), s.accentMark);
         break;
-    case 1:  // a blue band with a white meander
+    case 2:  // a blue band with a white meander
         c.Fill(band, Mottled(Hex(0x2A4A8A), 92, 0.1f));
         for (float x = 0; x < kSceneSize; x += 24)
             c.Fill(inBand(Stroke({x, top + 46, x, top + 22, x + 16, top + 22, x + 16, top + 38, x + 8, top + 38, x + 8, top + 30}, 2, 2)),
@@ -113,17 +113,7 @@ void PaintDado(Canvas& c, const Shrine& s, int stage, const Shape& opening) {
             c.Fill(inBand(Circle(x, top + 35, 4)), Gold(top + 31, top + 39, 1.0f));
         }
         break;
-    case 4:  // purple with gold palmettes
-        c.Fill(band, Mottled(Hex(0x5A2A4A), 94, 0.12f));
-        for (float x = 20; x < kSceneSize; x += 40) {
-            for (int leaf = -2; leaf <= 2; ++leaf) {
-                const float a = leaf * 0.35f;
-                c.Fill(inBand(Stroke({x, top + 50, x + 22 * std::sin(a), top + 50 - 26 * std::cos(a)}, 2.2f, 0.8f)),
-                       Hex(0xE0C070));
-            }
-        }
-        break;
-    case 5:  // sea-green with purple waves
+    case 4:  // sea-green with purple waves
         c.Fill(band, Mottled(Hex(0x3A8A88), 95, 0.12f));
         for (float row : {22.0f, 44.0f}) {
             std::vector<float> wave;
@@ -131,7 +121,7 @@ void PaintDado(Canvas& c, const Shrine& s, int stage, const Shape& opening) {
             c.Fill(inBand(Stroke(wave, 2.2f, 2.2f)), Hex(0x5A2470));
         }
         break;
-    case 6:  // glazed brick with white and yellow rosettes
+    case 5:  // glazed brick with white and yellow rosettes
         c.Fill(band, Bricks(Hex(0x2A4A8A), 96, 30, 15, 0.6f));
         for (float x = 22; x < kSceneSize; x += 44) {
             for (int petal = 0; petal < 8; ++petal) {
@@ -141,13 +131,23 @@ void PaintDado(Canvas& c, const Shrine& s, int stage, const Shape& opening) {
             c.Fill(inBand(Circle(x, top + 34, 4.5f)), Hex(0xE8B830));
         }
         break;
-    default:  // ochre with lotus flowers and painted signs
+    case 6:  // ochre with lotus flowers and painted signs
         c.Fill(band, Mottled(Hex(0xC89A50), 97, 0.12f));
         for (float x = 16; x < kSceneSize; x += 36) {
             c.Fill(inBand(Polygon({x, top + 52, x - 9, top + 30, x, top + 36, x + 9, top + 30})), Hex(0x2A8A8A));
             c.Fill(inBand(Stroke({x, top + 52, x, top + 64}, 1.2f, 1.2f)), Hex(0x3A6A2A));
             c.Fill(inBand(Circle(x + 18, top + 22, 3)), Hex(0xC83A2A));
             c.Fill(inBand(Stroke({x + 14, top + 44, x + 22, top + 44}, 1.2f, 1.2f)), Hex(0x1A1410));
+        }
+        break;
+    default:  // purple with gold palmettes
+        c.Fill(band, Mottled(Hex(0x5A2A4A), 94, 0.12f));
+        for (float x = 20; x < kSceneSize; x += 40) {
+            for (int leaf = -2; leaf <= 2; ++leaf) {
+                const float a = leaf * 0.35f;
+                c.Fill(inBand(Stroke({x, top + 50, x + 22 * std::sin(a), top + 50 - 26 * std::cos(a)}, 2.2f, 0.8f)),
+                       Hex(0xE0C070));
+            }
         }
         break;
     }

@@ -246,8 +246,8 @@ const std::map<std::string, std::function<Picture()>>& Gods() {
 // The crystal of each god's country, as the catalogue names it.
 std::string CrystalOf(const std::string& god) {
     static const std::map<std::string, std::string> crystals = {
-        {"apollo", "Crystal_1"}, {"mars", "Crystal_2"},      {"aphrodite", "Crystal_3"}, {"elissa", "Crystal_4"},
-        {"el", "Crystal_5"},     {"semiramis", "Crystal_6"}, {"amun", "Crystal_7"},
+        {"mars", "Crystal_1"}, {"apollo", "Crystal_2"},    {"aphrodite", "Crystal_3"}, {"el", "Crystal_4"},
+        {"semiramis", "Crystal_5"}, {"amun", "Crystal_6"}, {"elissa", "Crystal_7"},
     };
     auto it = crystals.find(god);
     return it == crystals.end() ? "" : it->second;

@@ -71,8 +71,11 @@ void PlaceAt(Placement& p, float x, float y) {
 }
 
 void WritePicture(std::ostream& xml, const Placement& p, bool enabled, bool visible, const std::string& extra) {
+    // The game takes angles in 0..360 (a found piece counts its spins from there): a tilt to the left is written
+    // as the same turn to the right, rounded as it is written.
+    const float angle = std::fmod(std::round(p.angle * 10.0f) / 10.0f + 360.0f, 360.0f);
     xml << "        <picture x=\"" << Number(p.x) << "\" y=\"" << Number(p.y) << "\" color=\"" << p.colour
-        << "\" angle=\"" << Number(p.angle) << "\" xZoom=\"" << Number(p.zoom) << "\" yZoom=\"" << Number(p.zoom)
+        << "\" angle=\"" << Number(angle) << "\" xZoom=\"" << Number(p.zoom) << "\" yZoom=\"" << Number(p.zoom)
         << "\" alpha=\"255\" textureId=\"" << p.texture << "\" enabled=\"" << (enabled ? "true" : "false")
         << "\" visible=\"" << (visible ? "true" : "false") << "\" objectId=\"" << p.objectId << "\"";
     if (p.artefact.empty() && extra.empty()) {

@@ -560,17 +560,17 @@ struct Theme {
 Theme StageTheme(int stage) {
     switch (stage) {
     case 1:
-        return {"a potter's store-room on an island", Mottled(Hex(0xE6DCC8), 11, 0.18f, 30), Hex(0x2A4A8A), Hex(0xE8E0D0),
-                1.35f, 0x4A80C8, 0xD8E8F0, 0, Hex(0x2A4A8A), Hex(0xE8E0D0), {0, 1, 2, 3},
-                {"amphora", "jug", "bowl", "plate", "goblet", "vase", "basket", "scroll", "lamp", "grapes", "apple",
-                 "pomegranate", "fish", "shell", "bread", "cheese", "lyre", "sandal", "flask", "herbs", "garlic",
-                 "rope", "comb", "key"}};
-    case 2:
         return {"a wine merchant's cellar", Mottled(Hex(0xA8503A), 21, 0.25f, 26), Hex(0x2A1A12), Hex(0xD8B060), 1.1f,
                 0x5A90D0, 0xF0E0B0, 1, Hex(0x8A2A22), Hex(0xD8B060), {4, 6, 2, 0},
                 {"amphora", "jug", "goblet", "plate", "bowl", "flask", "grapes", "bread", "cheese", "purse", "scroll",
                  "lamp", "key", "knife", "sack", "basket", "apple", "pear", "garlic", "herbs", "tablet", "candle",
                  "rope", "mirror"}};
+    case 2:
+        return {"a potter's store-room on an island", Mottled(Hex(0xE6DCC8), 11, 0.18f, 30), Hex(0x2A4A8A), Hex(0xE8E0D0),
+                1.35f, 0x4A80C8, 0xD8E8F0, 0, Hex(0x2A4A8A), Hex(0xE8E0D0), {0, 1, 2, 3},
+                {"amphora", "jug", "bowl", "plate", "goblet", "vase", "basket", "scroll", "lamp", "grapes", "apple",
+                 "pomegranate", "fish", "shell", "bread", "cheese", "lyre", "sandal", "flask", "herbs", "garlic",
+                 "rope", "comb", "key"}};
     case 3:
         return {"an armoury in the city walls", Bricks(Hex(0x8A7A64), 31, 46, 22, 0.55f), Hex(0x4A3A2A), Hex(0xC89A48),
                 1.0f, 0x6A4A8A, 0xF09A5A, 2, Hex(0x3A5A3A), Hex(0xC89A48), {6, 9, 4, 2},
@@ -578,29 +578,29 @@ Theme StageTheme(int stage) {
                  "cheese", "mirror", "plate", "amphora", "purse", "scroll", "flask", "sandal", "apple", "garlic",
                  "herbs", "vase"}};
     case 4:
-        return {"a harbour warehouse", Bricks(Hex(0xC8A070), 41, 40, 18, 0.6f), Hex(0x5A2A4A), Hex(0xE8D0A0), 1.2f,
-                0x4A7AB8, 0xE8D8B0, 3, Hex(0x6A3A7A), Hex(0xE0C070), {7, 4, 2, 3},
-                {"amphora", "sack", "rope", "fish", "shell", "chest", "basket", "jug", "flask", "lamp", "knife",
-                 "purse", "scroll", "plate", "bowl", "pomegranate", "lemon", "bread", "garlic", "herbs", "key",
-                 "goblet", "vase", "comb"}};
-    case 5:
         return {"a dyer's shop by the sea", Mottled(Hex(0xD0A860), 51, 0.22f, 22), Hex(0x5A2470), Hex(0xE0C070), 1.15f,
                 0x5A8AC8, 0xF0D8A0, 4, Hex(0x5A2470), Hex(0x40A0A0), {7, 3, 5, 6},
                 {"flask", "vase", "bowl", "jug", "shell", "fish", "rope", "basket", "purse", "mirror", "comb",
                  "feather", "scroll", "lamp", "candle", "grapes", "lemon", "pomegranate", "bread", "key", "goblet",
                  "plate", "amphora", "sack"}};
-    case 6:
+    case 5:
         return {"a temple store-room", Bricks(Hex(0x2A5A9A), 61, 34, 17, 0.5f), Hex(0xD8A830), Hex(0x2A4A8A), 1.0f,
                 0x8AB0D8, 0xF8E0A8, 5, Hex(0xD89A30), Hex(0x2A4A8A), {3, 6, 4, 5},
                 {"tablet", "vase", "jug", "goblet", "bowl", "plate", "lamp", "candle", "chest", "purse", "key",
                  "scroll", "grapes", "pomegranate", "bread", "cheese", "sack", "basket", "herbs", "garlic", "flask",
                  "mirror", "feather", "amphora"}};
-    default:
+    case 6:
         return {"a scribe's room by the river", Mottled(Hex(0xD8C090), 71, 0.2f, 24), Hex(0x2A6A7A), Hex(0xC83A2A),
                 1.3f, 0x5A8AC0, 0xF0C8A0, 6, Hex(0xE8E0C8), Hex(0x2A6A9A), {8, 3, 2, 6},
                 {"scroll", "tablet", "feather", "vase", "jug", "bowl", "plate", "goblet", "lamp", "basket", "bread",
                  "fish", "lemon", "pomegranate", "grapes", "garlic", "mirror", "comb", "sandal", "chest", "purse",
                  "flask", "key", "sack"}};
+    default:
+        return {"a harbour warehouse", Bricks(Hex(0xC8A070), 41, 40, 18, 0.6f), Hex(0x5A2A4A), Hex(0xE8D0A0), 1.2f,
+                0x4A7AB8, 0xE8D8B0, 3, Hex(0x6A3A7A), Hex(0xE0C070), {7, 4, 2, 3},
+                {"amphora", "sack", "rope", "fish", "shell", "chest", "basket", "jug", "flask", "lamp", "knife",
+                 "purse", "scroll", "plate", "bowl", "pomegranate", "lemon", "bread", "garlic", "herbs", "key",
+                 "goblet", "vase", "comb"}};
     }
 }
 
