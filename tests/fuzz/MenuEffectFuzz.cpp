@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const Xml::TiXmlElement* item : file.List(list[0], list[1], list[2]))
             for (const Xml::TiXmlAttribute* a = item->FirstAttribute(); a; a = a->Next()) attributes += a->NameTStr().size();
     }
-    const Levels::MenuEffectFile fromDisk(fuzz::WriteInput(data, size, "MenuEffect.xml"));
+    fuzz::WriteInput(data, size, "MenuEffect.xml");
+    fuzz::WorkInScratch();
+    const Levels::MenuEffectFile fromDisk;
     (void)fromDisk.Section("Mult");
     (void)attributes;
     fuzz::EndInput();
