@@ -2,6 +2,7 @@
 
 #include "hidden_object/ISpyBonusField.h"
 #include "hidden_object/ISpyFieldControl.h"
+#include "hidden_object/PrepareAltarLevel.h"
 #include "state/ISpyConstants.h"
 #include "ui/Factories.h"
 #include "ui/UiHooks.h"
@@ -23,6 +24,7 @@ void RegisterTypes() {
     registered = true;
     Core::widgetFactory.Register<ISpyFieldControl>("ISpyFieldControl");
     Core::widgetFactory.Register<ISpyBonusField>("ISpyBonusField");
+    Core::widgetFactory.Register<PrepareAltarLevel>("PrepareAltarLevel");
 }
 
 void ReleaseCommonConstants() { ISpyConstants::ReleaseCommon(); }
