@@ -55,6 +55,7 @@ GUI:LoadText("Texts.xml")
 GUI:LoadText("ArtefactTexts.xml")
 GUI:LoadText("ISpyTexts.xml")
 GUI:LoadText("BonusTexts.xml")
+GUI:LoadText("AltarTexts.xml")
 -- The catalogue wants "#Light" known, so it comes after the resources.
 LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")
