@@ -35,6 +35,18 @@ namespace {
 
 const char* const kWidget = "PrepareAltarLevel";
 
+// The altar's scene pieces are shown and hidden by the places' reactions, never found: a layer without item
+// settings of its own gets these.
+const char* const kItemSettings = R"(<ItemSettings type="artefact">
+    <pulse><time value="0.3"/><addKey value="1"/><addKey value="1.2"/><addKey value="1"/></pulse>
+    <fly><baseTime value="0.2"/><speed value="900"/><rps value="1"/></fly><hideTime value="0.2"/></ItemSettings>)";
+
+const TiXmlElement* ItemSettings(const TiXmlElement* elem, Xml::TiXmlDocument& fallback) {
+    if (const TiXmlElement* own = elem ? elem->FirstChildElement("ItemSettings") : nullptr) return own;
+    fallback.Parse(kItemSettings);
+    return fallback.RootElement();
+}
+
 const TiXmlElement* RequiredChild(const TiXmlElement* elem, const char* name) {
     const TiXmlElement* child = elem ? elem->FirstChildElement(name) : nullptr;
     AssertAbout(child != nullptr, std::string("\"PrepareAltarLevel\" element without ") + name);
@@ -62,7 +74,7 @@ const char* const PrepareAltarLevel::kActionsFile = "Levels\\PrepareAltarActions
 PrepareAltarLevel::PrepareAltarLevel(const std::string& name, const TiXmlElement* elem)
     : Widget(name),
       _constants(RequiredChild(elem, "Constants"), "GameplayConst.xml", "Altar"),
-      _itemCommon(new ISpyItemCommon(elem ? elem->FirstChildElement("ItemSettings") : nullptr, "PrepareAltar")),
+      _itemCommon(new ISpyItemCommon(ItemSettings(elem, _itemSettings), "PrepareAltar")),
       _panel(_constants),
       _assembled(&_constants, RequiredChild(elem, "AssembledArtefacts"), true) {
     _panel.SetParent(this);
@@ -97,6 +109,7 @@ bool PrepareAltarLevel::IsInputAllowed() const {
 
 void PrepareAltarLevel::LoadLevel() {
     if (IsLoaded()) ReleaseLevel();
+    _panel.Load();
     _stat = gameInfo.GetISpyStat();
     Xml::TiXmlDocument doc;
     const bool isLoaded = LoadDataXml(kLevelFile, doc);
@@ -380,7 +393,11 @@ void PrepareAltarLevel::DrawFlashes() {
 }
 
 void PrepareAltarLevel::Draw() {
-    if (RefuseReleased("draw")) return;
+    // A finished level is still seen while the screen fades away from it; a released one has nothing to show.
+    if (!IsLoaded()) {
+        AssertOnceAbout(IsLoaded(), kWidget, "draw", "draw of a released altar level");
+        return;
+    }
     RenderDevice& render = TheRenderDevice();
     render.PushMatrix();
     const FPoint shake = _level.shake.Offset();

@@ -6,6 +6,7 @@
 
 #include "artefacts/ISpyArtefactsAssembled.h"
 #include "core/Geometry.h"
+#include "core/Xml.h"
 #include "fx/EffectsContainer.h"
 #include "hidden_object/AltarCeremony.h"
 #include "hidden_object/PrepareAltarLevelPanel.h"
@@ -113,6 +114,7 @@ private:
     void DrawFlashes();
 
     ISpyConstants _constants;
+    Xml::TiXmlDocument _itemSettings;  // the default item settings, when the element has none
     std::unique_ptr<ISpyResourceManager> _resourceManager;
     std::unique_ptr<ISpyPictures> _pictures;
     std::unique_ptr<ISpyItems> _items;

@@ -17,30 +17,38 @@ void DrawAt(const RectangleTexture* texture, const Point& corner) { DrawTextureA
 }  // namespace
 
 PrepareAltarLevelPanel::PrepareAltarLevelPanel(const ISpyConstants& constants)
-    : _shade(FindTexture("#AltarShade")),
-      _left(FindTexture("#AltarMenuLeft")),
-      _right(FindTexture("#AltarMenuRight")),
-      _top(FindTexture("#AltarMenuTop")),
-      _bottom(FindTexture("#AltarMenuBottom")),
-      _buttonMenuPos(constants.GetPoint("ButtonMenuPos")),
-      _title(FindTexture(constants.GetString("TitleTextureId"))),
-      _scroll(new Scroll(true)) {
+    : _constants(constants), _buttonMenuPos(constants.GetPoint("ButtonMenuPos")) {}
+
+void PrepareAltarLevelPanel::Load() {
+    if (_loaded) return;
+    _loaded = true;
+    _shade = FindTexture("#AltarShade");
+    _left = FindTexture("#AltarMenuLeft");
+    _right = FindTexture("#AltarMenuRight");
+    _top = FindTexture("#AltarMenuTop");
+    _bottom = FindTexture("#AltarMenuBottom");
+    _title = FindTexture(_constants.GetString("TitleTextureId"));
     RectangleTexture* normal = FindTexture("#AltarMenuNormal");
-    const int w = normal ? normal->_imageWidth : 0;
-    const int h = normal ? normal->_imageHeight : 0;
-    _menuButton.reset(new HandButtonSimple("MenuButton", nullptr, normal, FindTexture("#AltarMenuActive"),
-                                           FindTexture("#AltarMenuPressed"), _buttonMenuPos.x - w / 2,
-                                           _buttonMenuPos.y - h / 2));
-    const Point titleCentre = constants.GetPoint("PanelTitlePos");
+    RectangleTexture* active = FindTexture("#AltarMenuActive");
+    RectangleTexture* pressed = FindTexture("#AltarMenuPressed");
+    // A button without its pictures could not be drawn nor hit: the panel then goes without one.
+    if (normal && active && pressed) {
+        _menuButton.reset(new HandButtonSimple("MenuButton", _parent, normal, active, pressed,
+                                               _buttonMenuPos.x - normal->_imageWidth / 2,
+                                               _buttonMenuPos.y - normal->_imageHeight / 2));
+    }
+    const Point titleCentre = _constants.GetPoint("PanelTitlePos");
     _titlePos = _title ? Point(titleCentre.x - _title->_imageWidth / 2, titleCentre.y - _title->_imageHeight / 2)
                        : titleCentre;
+    _scroll.reset(new Scroll(true));
     _scroll->SetContent(GetTextResource("ScrollAltarText"), FindTexture("#PhanteonScrollAmulet"));
 }
 
 PrepareAltarLevelPanel::~PrepareAltarLevelPanel() = default;
 
 void PrepareAltarLevelPanel::SetParent(Widget* parent) {
-    _menuButton->SetParent(parent);
+    _parent = parent;
+    if (_menuButton) _menuButton->SetParent(parent);
     _isParentSet = true;
 }
 
@@ -50,23 +58,23 @@ void PrepareAltarLevelPanel::CheckParent(const char* what) const {
 
 void PrepareAltarLevelPanel::Update(float dt) {
     CheckParent("update");
-    _menuButton->Update(dt);
-    _scroll->Update(dt);
+    if (_menuButton) _menuButton->Update(dt);
+    if (_scroll) _scroll->Update(dt);
 }
 
 bool PrepareAltarLevelPanel::MouseDown(const Point& p) {
     CheckParent("press");
-    return _menuButton->MouseDown(p);
+    return _menuButton && _menuButton->MouseDown(p);
 }
 
 void PrepareAltarLevelPanel::MouseUp(const Point& p) {
     CheckParent("release");
-    _menuButton->MouseUp(p);
+    if (_menuButton) _menuButton->MouseUp(p);
 }
 
 void PrepareAltarLevelPanel::MouseMove(const Point& p) {
     CheckParent("move");
-    _menuButton->MouseMove(p);
+    if (_menuButton) _menuButton->MouseMove(p);
 }
 
 void PrepareAltarLevelPanel::DrawShade() { DrawAt(_shade, Point(0, 0)); }
@@ -75,13 +83,13 @@ void PrepareAltarLevelPanel::DrawTop() { DrawAt(_top, _topPos); }
 
 void PrepareAltarLevelPanel::DrawBottom() {
     DrawAt(_bottom, _bottomPos);
-    _menuButton->Draw(Point(0, 0), 1.0f);
+    if (_menuButton) _menuButton->Draw(Point(0, 0), 1.0f);
 }
 
 void PrepareAltarLevelPanel::DrawRight(float xShift) {
     DrawAt(_right, _rightPos);
     DrawAt(_title, _titlePos);
-    _scroll->Draw(xShift);
+    if (_scroll) _scroll->Draw(xShift);
 }
 
 void PrepareAltarLevelPanel::Draw(float xShift, float yShift, float fade) {

@@ -15,6 +15,7 @@ class Widget;
 // from their edges and the shade fades in. A missing picture draws nothing in its place.
 class PrepareAltarLevelPanel {
 public:
+    // The pictures are looked up by Load, when the level is first entered, not when the layer is read.
     explicit PrepareAltarLevelPanel(const ISpyConstants& constants);
     ~PrepareAltarLevelPanel();
     PrepareAltarLevelPanel(const PrepareAltarLevelPanel&) = delete;
@@ -22,6 +23,7 @@ public:
 
     // The menu button's owner; before it every other operation is reported (once each) and goes on.
     void SetParent(Widget* parent);
+    void Load();
     void Update(float dt);
     bool MouseDown(const Point& p);
     void MouseUp(const Point& p);
@@ -30,7 +32,8 @@ public:
     // (with the button) down; fade is the shade's alpha.
     void Draw(float xShift, float yShift, float fade);
 
-    HandButtonSimple& MenuButton() { return *_menuButton; }
+    // Null before Load, or when its pictures are missing.
+    HandButtonSimple* MenuButton() { return _menuButton.get(); }
 
 private:
     void CheckParent(const char* what) const;
@@ -40,18 +43,21 @@ private:
     void DrawBottom();
     void DrawRight(float xShift);
 
-    RectangleTexture* _shade;
-    RectangleTexture* _left;
-    RectangleTexture* _right;
-    RectangleTexture* _top;
-    RectangleTexture* _bottom;
+    const ISpyConstants& _constants;
+    Widget* _parent = nullptr;
+    bool _loaded = false;
+    RectangleTexture* _shade = nullptr;
+    RectangleTexture* _left = nullptr;
+    RectangleTexture* _right = nullptr;
+    RectangleTexture* _top = nullptr;
+    RectangleTexture* _bottom = nullptr;
     Point _leftPos{0, 18};
     Point _rightPos{511, 18};
     Point _topPos{0, 569};
     Point _bottomPos{0, 0};
     Point _buttonMenuPos;
     std::unique_ptr<HandButtonSimple> _menuButton;
-    RectangleTexture* _title;
+    RectangleTexture* _title = nullptr;
     Point _titlePos;
     bool _isParentSet = false;
     std::unique_ptr<Scroll> _scroll;
