@@ -242,3 +242,51 @@ TEST_F(AltarLevelTest, TheSealPressesFireFromStartMultAndTheFiresReturnAtEndMult
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AltarLevelTest, WhilePausedNothingMovesButThePanelsClock) {
+    level->AcceptMessage(Message("InitLevel"));
+    Frames(30);
+    const float y = level->Slide().yShift;
+    const float panelClock = level->Assembled().Timer();
+    level->AcceptMessage(Message("Pause"));
+    ReportLog log;
+    level->AcceptMessage(Message("Pause"));  // already paused: reported, stays paused
+    EXPECT_EQ(log.Count("_isPaused == false"), 1);
+    Frames(60);
+    EXPECT_EQ(level->Slide().yShift, y);
+    EXPECT_NEAR(level->Assembled().Timer(), panelClock + 60 * kStep, 1e-3f);
+    level->AcceptMessage(Message("Continue"));
+    Frame();
+    EXPECT_LT(level->Slide().yShift, y);
+    level->AcceptMessage(Message("Continue"));
+    EXPECT_EQ(log.Count("_isPaused"), 1);
+}
+
+struct DevKeyCase {
+    const char* key;
+    bool dev;
+    int placedAfter;  // of the two placed before the key
+};
+
+TEST_F(AltarLevelTest, TheDeveloperKeysPlaceTheNextStoneOrTakeTheLastBack) {
+    const std::vector<DevKeyCase> cases = {{"43", true, 3}, {"45", true, 1}, {"43", false, 2}, {"45", false, 2}};
+    for (const DevKeyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.dev ? " dev" : " player"));
+        gameInfo.ActivePlayer().UsedArtefacts = {ArtefactOf(0), ArtefactOf(1)};
+        gameInfo.GetISpyStat()->ResetAltar();
+        gameInfo.setDevOption(c.dev);
+        level->AcceptMessage(Message("InitLevel"));
+        Frames(5);
+        level->AcceptMessage(Message("KeyPress", c.key));
+        int placed = 0;
+        for (int k = 0; k < kArtefacts; ++k) placed += level->Regions()->GetRegionByArtefact(ArtefactOf(k))->IsEnabled() ? 0 : 1;
+        EXPECT_EQ(placed, c.placedAfter);
+        if (c.dev && std::string(c.key) == "43") EXPECT_TRUE(level->Shake().IsRunning());
+        level->AcceptMessage(Message("ReleaseResources"));
+    }
+    gameInfo.setDevOption(false);
+}
+
+}  // namespace
