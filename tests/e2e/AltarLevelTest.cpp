@@ -32,19 +32,9 @@ PrepareAltarLevel* Level() {
                                                        : nullptr;
 }
 
-// A game-space point near the centre of the region's mask that hits it; (-1, -1) for none.
+// A game-space point of the region's mask near its centre; (-1, -1) for none.
 Point MaskPoint(ISpyRegion* region) {
-    const FPoint centre = region->GetMask()->GetCenter();
-    const Point c(static_cast<int>(centre._x), static_cast<int>(centre._y));
-    for (int r = 0; r < 60; r += 2) {
-        for (int dx = -r; dx <= r; dx += 2) {
-            for (int dy = -r; dy <= r; dy += 2) {
-                if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-                if (region->GetMask()->HitTest(Point(c.x + dx, c.y + dy))) return Point(c.x + dx, c.y + dy);
-            }
-        }
-    }
-    return Point(-1, -1);
+    return PointNear(region->GetMask()->GetCenter(), [region](const Point& q) { return region->GetMask()->HitTest(q); });
 }
 
 // Reports of the altar level's own code in the game's log.
