@@ -33,9 +33,9 @@ void PrepareAltarLevelPanel::Load() {
     RectangleTexture* pressed = FindTexture("#AltarMenuPressed");
     // A button without its pictures could not be drawn nor hit: the panel then goes without one.
     if (normal && active && pressed) {
-        _menuButton.reset(new HandButtonSimple("MenuButton", _parent, normal, active, pressed,
-                                               _buttonMenuPos.x - normal->_imageWidth / 2,
-                                               _buttonMenuPos.y - normal->_imageHeight / 2));
+        // The button stands centred on its point.
+        _menuButton.reset(new HandButtonSimple("MenuButton", _parent, normal, active, pressed, _buttonMenuPos.x,
+                                               _buttonMenuPos.y));
     }
     const Point titleCentre = _constants.GetPoint("PanelTitlePos");
     _titlePos = _title ? Point(titleCentre.x - _title->_imageWidth / 2, titleCentre.y - _title->_imageHeight / 2)
