@@ -128,9 +128,11 @@ TEST_F(AltarPanelTest, WithoutItsPicturesThePanelHasNoButtonAndDrawsNothing) {
     EXPECT_EQ(panel.MenuButton(), nullptr);
     EXPECT_FALSE(panel.MouseDown(Point(665, 38)));
     device.Device().ClearRecord();
-    panel.Draw(100.0f, 100.0f, 0.5f);
     panel.Update(0.1f);
-    SUCCEED();
+    panel.Draw(100.0f, 100.0f, 0.5f);
+    // Only the scroll's own paper may show: no frame piece, shade or button.
+    for (const auto& p : {"#Cell", "#CellOff", "#TickPlaced", "#Light", "#HintWindow", "#BackComplete"})
+        EXPECT_TRUE(DrawsOf(Core::resourceManager.GetTexture(p)).empty()) << p;
 }
 
 }  // namespace
