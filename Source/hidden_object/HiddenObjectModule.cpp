@@ -2,6 +2,7 @@
 
 #include "hidden_object/ISpyBonusField.h"
 #include "hidden_object/ISpyFieldControl.h"
+#include "hidden_object/PrepareAltarLevel.h"
 #include "ui/Factories.h"
 
 namespace HiddenObject {
@@ -12,6 +13,7 @@ void RegisterTypes() {
     registered = true;
     Core::widgetFactory.Register<ISpyFieldControl>("ISpyFieldControl");
     Core::widgetFactory.Register<ISpyBonusField>("ISpyBonusField");
+    Core::widgetFactory.Register<PrepareAltarLevel>("PrepareAltarLevel");
 }
 
 }  // namespace HiddenObject

@@ -2,7 +2,7 @@
 
 namespace HiddenObject {
 
-// Registers the layer types "ISpyFieldControl" and "ISpyBonusField". Once, before the first layer file is read.
+// Registers the layer types "ISpyFieldControl", "ISpyBonusField" and "PrepareAltarLevel". Once, before the first layer file is read.
 void RegisterTypes();
 
 }  // namespace HiddenObject

@@ -18,6 +18,7 @@
 #include "hidden_object/ISpyPictures.h"
 #include "hidden_object/ISpyRegions.h"
 #include "hidden_object/ISpyResourceManager.h"
+#include "hidden_object/PlacedTickFade.h"
 #include "levels/AddLifeProcess.h"
 #include "levels/ISpyHintButton.h"
 #include "levels/ISpyMenuButton.h"
@@ -49,17 +50,6 @@ const TiXmlElement* RequiredChild(const TiXmlElement* elem, const char* name) {
     return child;
 }
 
-// The placed tick of a panel slot, faded in by a process.
-class SlotTick : public ISpyTickHolder {
-public:
-    explicit SlotTick(const ISpyArtefactsAssembled::Slot& slot) : _slot(slot) {}
-    void SetTickAlpha(float alpha) override {
-        if (_slot) _slot->SetTickAlpha(alpha);
-    }
-
-private:
-    ISpyArtefactsAssembled::Slot _slot;
-};
 
 }  // namespace
 
@@ -206,23 +196,7 @@ void ISpyBonusField::BuildDrawOrder() {
 void ISpyBonusField::RestoreUsedArtefacts() {
     // A copy: the set is the player's record, which nothing here should change while it is walked.
     const std::set<std::string> used = gameInfo.ActivePlayer().UsedArtefacts;
-    for (const std::string& id : used) {
-        ISpyRegion* region = _regions->GetRegionByArtefact(id);
-        if (!region) continue;
-        region->SetEnabled(false);
-        if (ISpyActions* actions = region->GetActions()) {
-            for (ISpyAction* action : actions->Actions()) {
-                ISpyObject* target = action->GetTarget();
-                if (!target) continue;
-                target->Lock(false);
-                // Shown or hidden as the finished step leaves it, not as the level file starts it.
-                if (action->GetType() == ISpyAction::TYPE_SHOW || action->GetType() == ISpyAction::TYPE_HIDE)
-                    target->SetProgress(action->GetEndState() ? 1.0f : 0.0f);
-                target->Unlock(action->GetEndState());
-            }
-        }
-        _assembledArtefacts.SetPlacedById(id);
-    }
+    HiddenObject::RestoreUsedArtefacts(used, *_regions, _assembledArtefacts);
 }
 
 void ISpyBonusField::Resume() {
@@ -474,10 +448,7 @@ void ISpyBonusField::OnArtefactPlaced() {
     const int points = _constants.GetInt("UseRegionPointsStep") * m + _constants.GetInt("UseRegionPointsBase");
     if (std::shared_ptr<ISpyProcessesLayer> layer = ProcessLayer("ScoreLevitation"))
         layer->AddProcess(std::make_shared<ISpyScoreLevitation>(_regions->GetCurrentScorePos(), "+" + ToString(points)));
-    if (std::shared_ptr<ISpyProcessesLayer> layer = ProcessLayer("SmallTickAlphaChanger")) {
-        layer->AddProcess(std::make_shared<ISpySmoothAlphaChanger>(
-            0.0f, 1.0f, 0.0f, 1.0f, std::make_shared<SlotTick>(_assembledArtefacts.GetCapturedArtefact())));
-    }
+    HiddenObject::StartPlacedTickFade(_processes, _assembledArtefacts.GetCapturedArtefact());
     if (_trainState == TRAIN_USE) HideTrainWindow();
     AddScore(points);
     _assembledArtefacts.PlaceCaptured();

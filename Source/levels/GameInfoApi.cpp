@@ -133,11 +133,13 @@ luabind::scope GameStateClasses() {
                .def("setNeedShowSSTip", &GameInfo::setNeedShowSSTip)
                .def("ClearSavedData", &GameInfo::ClearSavedData)
                .def("SetCurrentGameType", &GameInfo::SetCurrentGameType)
+               .def("AddUsedArtefact", &GameInfo::AddUsedArtefact)
                .def("GetCurrentGameType", &GameInfo::GetCurrentGameType)
                .def("InitISpy", &GameInfo::InitISpy)
                .def("IsTrainedISpy", &GameInfo::IsTrainedISpy)
                .def("SetTrainedISpy", &GameInfo::SetTrainedISpy)
                .def("InitBonus", &GameInfo::InitBonus)
+               .def("InitAltar", &GameInfo::InitAltar)
                .def("SetTrainedBonus", &GameInfo::SetTrainedBonus);
 }
 

@@ -129,6 +129,11 @@ void GameInfo::InitBonus() {
     stat->ResetBonus();
 }
 
+void GameInfo::InitAltar() {
+    ISpyStat* stat = ActivePlayer().ISpyStatRecord();
+    stat->ResetAltar();
+}
+
 int GameInfo::getBonusCount(int kind) { return IsBonusKind(kind) ? ActivePlayer().bonusCount[kind] : 0; }
 
 void GameInfo::setBonusCount(int kind, int count) {

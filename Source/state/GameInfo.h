@@ -115,6 +115,7 @@ public:
     ISpyStat* GetISpyStat() { return ActivePlayer().ISpyStatRecord(); }
     void InitISpy();
     void InitBonus();
+    void InitAltar();
 
     // --- Fields of the active record.
     int getLives() { return ActivePlayer().lives; }

@@ -60,6 +60,9 @@ local kGalleryScenes = {
              train = function() gameInfo:SetTrainedISpy() end, start = function(...) StartISpyLevel(...) end },
     Bonus = { players = { [false] = "Bonus Newcomer", [true] = "Bonus Regular" }, slot = 4,
               train = function() gameInfo:SetTrainedBonus() end, start = function(...) StartBonusLevel(...) end },
+    -- At the altar a trained player is one who has placed the first stone already: he plays at once.
+    Altar = { players = { [false] = "Altar Newcomer", [true] = "Altar Regular" }, slot = 4,
+              train = function() gameInfo:InitAltar() gameInfo:AddUsedArtefact("Altar_1") end, start = function(...) StartAltarLevel(...) end },
 }
 
 local function StartGalleryLevel(kind, trained)
@@ -85,6 +88,10 @@ end
 
 function StartGalleryBonus(trained)
     StartGalleryLevel("Bonus", trained)
+end
+
+function StartGalleryAltar(trained)
+    StartGalleryLevel("Altar", trained)
 end
 
 function GalleryHandler(message)
@@ -120,6 +127,10 @@ function GalleryHandler(message)
     elseif message:is("CountriesButton", "press") then
         ShowCountry(1)
         Transition("FadePushSlider", { Layer = "Countries" })
+    elseif message:is("AltarButton", "press") then
+        StartGalleryAltar(false)
+    elseif message:is("TrainedAltarButton", "press") then
+        StartGalleryAltar(true)
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })

@@ -96,6 +96,8 @@ end
 local kSceneLevels = {
     ISpyFieldControl = { gameType = "ISpy", track = "ISpy_1", init = function() gameInfo:InitISpy() end },
     ISpyBonusField = { gameType = "Bonus", track = "ISpy_2", init = function() gameInfo:InitBonus() end },
+    -- The altar keeps no game type of its own: "Play" goes on where the player stood before it.
+    PrepareAltar = { track = "Altar", init = function() end },
 }
 local sceneBack = { layer = "FirstLayer", fade = "StartCrossCycle", left = nil }
 
@@ -110,7 +112,7 @@ end
 local function StartSceneLevel(level, backLayer, backFade, left)
     sceneBack = { layer = backLayer, fade = backFade, left = left }
     playedLevel = level
-    gameInfo:SetCurrentGameType(kSceneLevels[level].gameType)
+    if kSceneLevels[level].gameType then gameInfo:SetCurrentGameType(kSceneLevels[level].gameType) end
     kSceneLevels[level].init()
     -- The panel, the buttons and the artefacts' pictures are in memory only while a level is played.
     UploadResourceGroup("Level")
@@ -154,6 +156,17 @@ function ISpyLevelHandler(message)
 end
 
 -- The crystal has flown away: the bonus level is over.
+function StartAltarLevel(backLayer, backFade, left)
+    StartSceneLevel("PrepareAltar", backLayer, backFade, left)
+end
+
+-- The altar's menu button, and its end: once the amulet is charged and its window closed the level asks to go.
+function AltarLevelHandler(message)
+    if message:is("MenuButton", "press") or message:is("KillMe") then
+        LeaveSceneLevel()
+    end
+end
+
 function BonusCrossFade()
     LeaveSceneLevel()
 end

@@ -37,21 +37,6 @@ ISpyBonusField* Field() {
                                                        : nullptr;
 }
 
-// A game-space point near the centre of a picture that hits test (a mask, or a piece); (-1, -1) for none.
-template <typename Hit>
-Point PointNear(const FPoint& centre, Hit hit) {
-    const Point c(static_cast<int>(centre._x), static_cast<int>(centre._y));
-    for (int r = 0; r < 60; r += 2) {
-        for (int dx = -r; dx <= r; dx += 2) {
-            for (int dy = -r; dy <= r; dy += 2) {
-                if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-                if (hit(Point(c.x + dx, c.y + dy))) return Point(c.x + dx, c.y + dy);
-            }
-        }
-    }
-    return Point(-1, -1);
-}
-
 // The mean brightness (0..255) of a game-space box.
 int Brightness(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1) {
     long long sum = 0, count = 0;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "platform/gpu/Device.h"
 
 // A picture of the game folder as the game reads it, to compare a drawn frame with.
@@ -47,3 +50,18 @@ int ChangedIn(const platform::gpu::FrameImage& a, const platform::gpu::FrameImag
               int* looked = nullptr);
 // Colours (to 5 bits a channel) of a sampled game-space box.
 int ColoursIn(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1);
+
+// A game-space point near the centre of a picture that hits test (a mask, or a piece); (-1, -1) for none.
+template <typename Hit>
+Point PointNear(const FPoint& centre, Hit hit) {
+    const Point c(static_cast<int>(centre._x), static_cast<int>(centre._y));
+    for (int r = 0; r < 60; r += 2) {
+        for (int dx = -r; dx <= r; dx += 2) {
+            for (int dy = -r; dy <= r; dy += 2) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+                if (hit(Point(c.x + dx, c.y + dy))) return Point(c.x + dx, c.y + dy);
+            }
+        }
+    }
+    return Point(-1, -1);
+}

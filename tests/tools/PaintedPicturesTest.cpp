@@ -432,6 +432,9 @@ TEST(PaintedPictures, EveryStageHasItsArtefactsAndItsCrystal) {
         EXPECT_EQ(ids["Crystal_" + std::to_string(stage)], 1) << stage;
         for (int n = 1; n <= kStageArtefacts[stage - 1]; ++n)
             EXPECT_EQ(ids["Artefact_" + std::to_string(stage) + "_" + std::to_string(n)], 1) << stage << " " << n;
+        // The stone the stage brings to the altar.
+        EXPECT_EQ(ids["Altar_" + std::to_string(stage)], 1) << stage;
+        ++expected;
     }
     EXPECT_EQ(ids.size(), expected) << "no artefact outside the stages, none twice";
 }
@@ -496,6 +499,16 @@ TEST(PaintedPictures, ArtefactPiecesFitTogetherIntoTheWholePicture) {
         const std::string id = a->Attribute("idArtefact") ? a->Attribute("idArtefact") : "";
         SCOPED_TRACE(id);
         const std::string folder = "../artefacts/" + id + "/";
+        if (std::string(a->Attribute("isPrepareLevel") ? a->Attribute("isPrepareLevel") : "") == "true") {
+            // An altar stone is brought whole: one element, the stone itself, and its small picture.
+            const Picture stone(folder + "1.png"), small(folder + "small.png");
+            EXPECT_EQ(stone.width, 141);
+            EXPECT_EQ(stone.height, 141);
+            EXPECT_EQ(small.width, 56);
+            EXPECT_EQ(small.height, 56);
+            EXPECT_EQ(a->FirstChildElement("element"), a->LastChild("element")) << "one element";
+            continue;
+        }
         const Picture whole(folder + "full.png");
         ASSERT_EQ(whole.width, 141);
         ASSERT_EQ(whole.height, 141);

@@ -1,5 +1,7 @@
 #include "ArtefactPictures.h"
 
+#include "AltarScene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -464,6 +466,22 @@ bool WriteGameArtefacts(const std::string& folder) {
             xml << "</Points>\n        </element>\n";
         }
         xml << "    </Artefact>\n";
+    }
+    // The seven altar stones are brought whole: one element, the small picture for the side panel, no substrate.
+    for (int stage = 1; stage <= 7; ++stage) {
+        const std::string id = "Altar_" + std::to_string(stage);
+        const std::string dir = folder + "/artefacts/" + id;
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        const std::unique_ptr<Canvas> stone = PaintAltarStone(stage);
+        if (!Write(dir + "/1.png", *stone) || !Write(dir + "/small.png", *Downscaled(*stone, kSmallSize, kSmallSize)))
+            return false;
+        xml << "    <Artefact idArtefact=\"" << id << "\" path=\"artefacts\\" << id
+            << "\\\" hasSmallElements=\"false\" isPrepareLevel=\"true\" cx=\"" << kSize / 2 << "\" cy=\"" << kSize / 2
+            << "\">\n        <element x=\"0\" y=\"0\" width=\"" << stone->Width() << "\" height=\"" << stone->Height()
+            << "\" cx=\"" << kSize / 2 << "\" cy=\"" << kSize / 2 << "\" small_cx=\"" << kSize / 4 << "\" small_cy=\"" << kSize / 4
+            << "\">\n            <Points><Point x=\"" << kSize / 2 - 16 << "\" y=\"" << kSize / 2 + 20
+            << "\"/><Point x=\"" << kSize / 2 + 30 << "\" y=\"" << kSize / 2 - 26 << "\"/></Points>\n        </element>\n    </Artefact>\n";
     }
     xml << "</Artefacts>\n";
     std::ofstream out(folder + "/Artefact.xml", std::ios::binary);

@@ -3,7 +3,8 @@
 // --list prints their names.
 // With --artefacts <game folder> it paints every artefact and writes their catalogue beside them.
 // With --scenes <game folder> [<preview folder>] it paints the hidden-object scenes and writes their level files;
-// with --bonus <game folder> [<preview folder>] the bonus scenes with their level and region files.
+// with --bonus <game folder> [<preview folder>] the bonus scenes with their level and region files; with --altar
+// <game folder> [<preview folder>] the altar level's scene, its region, elements and amulet files.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../OutputList.h"
+#include "AltarScene.h"
 #include "ArtefactPictures.h"
 #include "BonusScenes.h"
 #include "platform/image/PictureWriter.h"
@@ -53,12 +55,14 @@ int main(int argc, char** argv) {
                              "       picturemaker --list\n"
                              "       picturemaker --artefacts <game folder>\n"
                              "       picturemaker --scenes <game folder> [<preview folder>]\n"
-                             "       picturemaker --bonus <game folder> [<preview folder>]\n");
+                             "       picturemaker --bonus <game folder> [<preview folder>]\n"
+                             "       picturemaker --altar <game folder> [<preview folder>]\n");
         return 2;
     }
     if (std::string(argv[1]) == "--artefacts") return WriteGameArtefacts(argv[2]) ? 0 : 1;
     if (std::string(argv[1]) == "--scenes") return WriteHiddenObjectScenes(argv[2], 7, argc > 3 ? argv[3] : "") ? 0 : 1;
     if (std::string(argv[1]) == "--bonus") return WriteBonusScenes(argv[2], argc > 3 ? argv[3] : "") ? 0 : 1;
+    if (std::string(argv[1]) == "--altar") return WriteAltarScene(argv[2], argc > 3 ? argv[3] : "") ? 0 : 1;
     if (std::string(argv[1]) == "--all") {
         if (argc != 4) {
             std::fprintf(stderr, "usage: picturemaker --all <output folder> <list of outputs>\n");

@@ -318,6 +318,16 @@ Wave PlaceAlive() {
     return Finished(wave, 0.005f, 0.150f);
 }
 
+// An energy flash flying from an altar socket into the amulet: a bright rush rising to a glassy ping.
+Wave AltarFlash() {
+    Wave wave = Silence(0.9f);
+    Noise noise(0xA17A0001u);
+    AddWhoosh(wave, noise, 0.0f, 0.6f, Sweep(1200.0f, 5200.0f), Hump(0.7f), 0.6f);
+    AddChime(wave, 0.45f, 2637.0f, 0.5f, 0.3f);
+    AddChime(wave, 0.5f, 3951.1f, 0.3f, 0.25f);
+    return Finished(wave, 0.005f, 0.150f);
+}
+
 }  // namespace
 
 static const std::map<std::string, Wave (*)()>& SoundMakers() {
@@ -360,6 +370,8 @@ static const std::map<std::string, Wave (*)()>& SoundMakers() {
         {"false_using_click.wav", [] { return Knocked({0xFA15E002u, 120.0f, 0.06f, 190.0f, 0.4f, 310.0f, 0.15f, 600.0f}); }},
         {"crystal_breaking.wav", CrystalBreaking},
         {"place_alive.wav", PlaceAlive},
+        // The altar: the flashes that charge the amulet.
+        {"crystal_flash.wav", AltarFlash},
     };
     return makers;
 }
