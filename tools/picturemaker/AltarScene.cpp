@@ -232,6 +232,19 @@ void StoneSign(Canvas& c, int stage, float m) {
     }
 }
 
+// The seal that presses the stage's sign onto its socket: a bronze boss with the sign raised in gold.
+Picture PaintPress(int stage) {
+    auto c = std::make_unique<Canvas>(84, 84);
+    const float m = 42;
+    c->Fill(Circle(m + 2, m + 3, 39), Hex(0x000000, 0.45f), 5);
+    c->Fill(Circle(m, m, 38), GoldAround(m - 14, m - 14, 0.8f));
+    c->Fill(Outline(Circle(m, m, 38), 0.8f), Hex(0x3A2410));
+    c->Fill(Circle(m, m, 30), Radial(m - 8, m - 8, 40, Hex(0x8A5A2A), Hex(0x3A2010)));
+    c->Fill(Outline(Circle(m, m, 30), 1.2f), WithAlpha(StageGem(stage), 0.9f));
+    StoneSign(*c, stage, m);
+    return c;
+}
+
 }  // namespace
 
 std::unique_ptr<Canvas> PaintAltarStone(int stage) {
@@ -476,12 +489,32 @@ bool WriteAltarScene(const std::string& folder, const std::string& previewFolder
     if (!keepShared("amulet", PaintAmulet(false)) || !keepShared("amulet_shade", PaintAmulet(true))) return false;
     for (int k = 0; k < 8; ++k)
         if (!keepShared("sector_" + std::to_string(k + 1), PaintSector(k))) return false;
+    // The seal presses of the sequence on the altar, and the light under each socket's fire.
+    for (int stage = 1; stage <= 7; ++stage) {
+        const std::string k = std::to_string(stage);
+        if (!keepShared("press_" + k, PaintPress(stage)) || !keepShared("press_back_" + k, PaintSocketGlow(StageGem(stage))))
+            return false;
+    }
     constexpr float kCentreX = 282, kCentreY = 380;  // where the amulet hangs while it charges
 
     if (!previewFolder.empty()) {
         Picture view = PaintAltarBackground();
-        for (const Placement& p : closed) Preview(*view, *sprites[p.texture], p);
+        for (size_t i = 0; i < closed.size(); ++i) {
+            // The light under each socket's fire, as the level draws it under the lid.
+            Placement back = closed[i];
+            back.texture = "press_back_" + std::to_string(i + 1);
+            Preview(*view, *sprites[back.texture], back);
+            Preview(*view, *sprites[closed[i].texture], closed[i]);
+        }
         if (!WritePng(previewFolder + "/PrepareAltar_start.png", *view)) return false;
+        // The seal sequence: every press over its socket.
+        Picture seals = PaintAltarBackground();
+        for (size_t i = 0; i < closed.size(); ++i) {
+            Placement press = closed[i];
+            press.texture = "press_" + std::to_string(i + 1);
+            Preview(*seals, *sprites[press.texture], press);
+        }
+        if (!WritePng(previewFolder + "/PrepareAltar_seals.png", *seals)) return false;
         view = PaintAltarBackground();
         for (const Placement& p : placed) Preview(*view, *sprites[p.texture], p);
         Placement a;
