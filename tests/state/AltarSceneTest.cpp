@@ -217,6 +217,16 @@ TEST(AltarScene, TheAmuletHasEightGemsAndEightFlashPathsAndTheNamesTheLevelReads
     for (const Xml::TiXmlElement* w : All(doc.RootElement(), "ISpyTrainWindow"))
         EXPECT_EQ(texts.count(Attr(w, "textId")), 1u) << Attr(w, "textId");
     EXPECT_EQ(texts.count("ScrollAltarText"), 1u);
+    // The frame, the side panel and the ribbons of the flashes.
+    for (const char* texture : {"#AltarShade", "#AltarMenuLeft", "#AltarMenuRight", "#AltarMenuTop", "#AltarMenuBottom",
+                                "#AltarMenuNormal", "#AltarMenuActive", "#AltarMenuPressed", "#PhanteonScrollAmulet",
+                                "#prepare_level_script", "#Energy2", "#Energy3", "#flash_ball"})
+        EXPECT_TRUE(exists(texture)) << texture;
+    Xml::TiXmlDocument constants;
+    ASSERT_TRUE(Load(constants, "GameplayConst.xml"));
+    const Xml::TiXmlElement* altar = constants.RootElement()->FirstChildElement("Altar");
+    ASSERT_NE(altar, nullptr);
+    EXPECT_TRUE(exists(Attr(altar->FirstChildElement("TitleTextureId"), "value"))) << "the level's title";
     const std::set<std::string> tips = Defined({"AltarTexts.xml"}, "string", "id");
     for (const std::string& stone : AltarStones()) EXPECT_EQ(tips.count(stone + "-Region"), 1u) << stone;
     const std::set<std::string> samples = Defined({"Sound.xml"}, "sample", "id");
