@@ -32,7 +32,7 @@ constexpr int kSectorSize = 40;
 
 // The stones' colours, stage by stage: the sea, wine, bronze, purple, the dye of Tyre's shore, lapis, turquoise.
 Rgba StageGem(int stage) {
-    static const std::uint32_t gems[] = {0x3A7AD8, 0xC8303A, 0xE08A2A, 0x9A3AC0, 0x2AB0A0, 0x2A48C0, 0x3AC870};
+    static const std::uint32_t gems[] = {0x48B0F0, 0xC8303A, 0xE08A2A, 0x9A3AC0, 0x2AB0A0, 0x2A38B0, 0x8AD040};
     return Hex(gems[std::clamp(stage, 1, 7) - 1]);
 }
 
