@@ -143,7 +143,27 @@ TEST(AltarScene, TheSidePanelHoldsTheSevenStonesInCellsThatKeepApart) {
     ASSERT_TRUE(Load(constants, "GameplayConst.xml"));
     const Xml::TiXmlElement* altar = constants.RootElement()->FirstChildElement("Altar");
     ASSERT_NE(altar, nullptr);
-    EXPECT_EQ(ids.count(Attr(altar->FirstChildElement("TrainArtefactId"), "value")), 1u);
+    const std::string trainStone = Attr(altar->FirstChildElement("TrainArtefactId"), "value");
+    EXPECT_EQ(ids.count(trainStone), 1u);
+    // The drag lesson's arrow points down at the cell of that stone.
+    Xml::TiXmlDocument layers;
+    ASSERT_TRUE(Load(layers, "AltarLayers.xml"));
+    const Xml::TiXmlElement* arrow = nullptr;
+    for (const Xml::TiXmlElement* layer : All(layers.RootElement(), "Layer"))
+        if (Attr(layer, "name") == "Train-Prepare-Drag") arrow = All(layer, "arrow").empty() ? nullptr : All(layer, "arrow").front();
+    ASSERT_NE(arrow, nullptr);
+    int ax = 0, ay = 0;
+    arrow->QueryIntAttribute("x", &ax);
+    arrow->QueryIntAttribute("y", &ay);
+    EXPECT_EQ(Attr(arrow, "direction"), "down");
+    bool over = false;
+    for (const Xml::TiXmlElement* e : All(doc.RootElement(), "element")) {
+        int x = 0, y = 0;
+        e->QueryIntAttribute("x", &x);
+        e->QueryIntAttribute("y", &y);
+        if (Attr(e, "artefactId") == trainStone) over = x <= ax && ax <= x + 55 && y + 55 <= ay && ay <= y + 80;
+    }
+    EXPECT_TRUE(over) << "the arrow at " << ax << ", " << ay << " is not over the cell of " << trainStone;
 }
 
 // The resource textures of the game: id (without '#') to path.
