@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "ItemFixture.h"
+#include "TestSupport.h"
 #include "hidden_object/ISpyActions.h"
 #include "hidden_object/ISpyItems.h"
 #include "hidden_object/ISpyLayers.h"
@@ -316,6 +318,56 @@ TEST_F(RegionsTest, AFileThatIsNoDocumentIsReportedAndTheRegionsStayInert) {
     EXPECT_FALSE(regions->TryUse(Point(95, 100), ""));
     for (int i = 0; i < 3; ++i) regions->Update(0.05f);
     EXPECT_EQ(testing_support::CountMentions(reports->Entries(), "_actions != NULL"), 1);
+}
+
+// The game folder's altar, loaded as the level loads it: every socket takes its own stone, dropped on its middle,
+// and refuses every other stone.
+TEST_F(RegionsTest, EachSocketOfTheAltarTakesItsOwnStoneAndNoOther) {
+    namespace fs = std::filesystem;
+    const fs::path from = ORVANDEL_GAME_DIR;
+    const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    fs::create_directories("Levels");
+    fs::copy(from / "Levels" / "PrepareAltar", "Levels/PrepareAltar", options);
+    for (int k = 1; k <= 7; ++k) {
+        const std::string stone = "artefacts/Altar_" + std::to_string(k);
+        fs::create_directories(stone);
+        fs::copy(from / stone, stone, options);
+    }
+    Xml::TiXmlDocument level;
+    ASSERT_TRUE(level.LoadFile((from / "Levels" / "PrepareAltar.xml").string()) && level.RootElement());
+    regions.reset();
+    items.reset();
+    constants = Constants("<AccuracyRadius value=\"0\"/><IsAdditiveOutline value=\"true\"/><TooltipShowDelayRegion value=\"0.8\"/>");
+    resourceManager.reset(new ISpyResourceManager(level.RootElement()->FirstChildElement("Resources")));
+    pictures.reset(new ISpyPictures(level.RootElement()->FirstChildElement("objects"), resourceManager.get()));
+    items.reset(new ISpyItems(common.get(), pictures.get(), &effects, &constants));
+    layers.reset(new ISpyLayers());
+    regions.reset(new ISpyRegions(pictures.get(), items.get(), &constants));
+    ASSERT_TRUE(regions->LoadText(testing_support::ReadFile((from / "Levels" / "PrepareAltarActions.xml").string()),
+                                  "Levels\\PrepareAltarActions.xml", layers.get()));
+
+    std::vector<std::pair<std::string, Point>> sockets;  // region id and the middle of its mask
+    for (int i = 0; i < pictures->Count(); ++i) {
+        const ISpyPicture* p = pictures->GetPicture(i);
+        if (p && p->IsAttribute("type") && p->GetAttribute("type") == "mask")
+            sockets.push_back({p->GetAttribute("regionId"), Point(int(p->GetCenter()._x), int(p->GetCenter()._y))});
+    }
+    ASSERT_EQ(sockets.size(), 7u);
+    for (const auto& socket : sockets) {
+        SCOPED_TRACE(socket.first);
+        const std::string own = "Altar_" + socket.first.substr(socket.first.find('_') + 1);
+        // The pointer brings the socket up, as the level's moves do.
+        regions->MouseMove(socket.second, true);
+        ASSERT_NE(regions->GetCurrent(), nullptr);
+        EXPECT_EQ(regions->GetCurrent()->GetRegionId(), socket.first);
+        for (int k = 1; k <= 7; ++k) {
+            const std::string stone = "Altar_" + std::to_string(k);
+            if (stone != own) EXPECT_FALSE(regions->TryUse(socket.second, stone)) << stone;
+        }
+        EXPECT_TRUE(regions->TryUse(socket.second, own)) << own;
+        EXPECT_TRUE(Used(own));
+        regions->Update(2.0f);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The game folder's altar level: the level file, its region file and its elements file load; the level's pictures
 // name only textures it declares; the seven sockets each have a region (mask and outline), a lid that stands for
 // its stone and actions that set the stone; the side panel holds the seven altar stones of the catalogue in cells
-// that keep apart; and the level's layer gives the amulet eight gems and eight flash paths whose textures, texts
-// and windows the game can find.
+// that keep apart; the level's layer gives the amulet eight gems and eight flash paths whose textures, texts
+// and windows the game can find; and "MenuEffect.xml" holds the seven seal presses, one over each socket, whose
+// pictures, imprint and fires exist.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -142,7 +143,38 @@ TEST(AltarScene, TheSidePanelHoldsTheSevenStonesInCellsThatKeepApart) {
     ASSERT_TRUE(Load(constants, "GameplayConst.xml"));
     const Xml::TiXmlElement* altar = constants.RootElement()->FirstChildElement("Altar");
     ASSERT_NE(altar, nullptr);
-    EXPECT_EQ(ids.count(Attr(altar->FirstChildElement("TrainArtefactId"), "value")), 1u);
+    const std::string trainStone = Attr(altar->FirstChildElement("TrainArtefactId"), "value");
+    EXPECT_EQ(ids.count(trainStone), 1u);
+    // The drag lesson's arrow points down at the cell of that stone.
+    Xml::TiXmlDocument layers;
+    ASSERT_TRUE(Load(layers, "AltarLayers.xml"));
+    const Xml::TiXmlElement* arrow = nullptr;
+    for (const Xml::TiXmlElement* layer : All(layers.RootElement(), "Layer"))
+        if (Attr(layer, "name") == "Train-Prepare-Drag") arrow = All(layer, "arrow").empty() ? nullptr : All(layer, "arrow").front();
+    ASSERT_NE(arrow, nullptr);
+    int ax = 0, ay = 0;
+    arrow->QueryIntAttribute("x", &ax);
+    arrow->QueryIntAttribute("y", &ay);
+    EXPECT_EQ(Attr(arrow, "direction"), "down");
+    bool over = false;
+    for (const Xml::TiXmlElement* e : All(doc.RootElement(), "element")) {
+        int x = 0, y = 0;
+        e->QueryIntAttribute("x", &x);
+        e->QueryIntAttribute("y", &y);
+        if (Attr(e, "artefactId") == trainStone) over = x <= ax && ax <= x + 55 && y + 55 <= ay && ay <= y + 80;
+    }
+    EXPECT_TRUE(over) << "the arrow at " << ax << ", " << ay << " is not over the cell of " << trainStone;
+}
+
+// The resource textures of the game: id (without '#') to path.
+std::map<std::string, std::string> SharedTextures() {
+    std::map<std::string, std::string> shared;
+    for (const char* file : {"Resources.xml", "LevelResources.xml"}) {
+        Xml::TiXmlDocument resources;
+        if (!Load(resources, file)) continue;
+        for (const Xml::TiXmlElement* t : All(resources.RootElement(), "texture2D")) shared[Attr(t, "id")] = Attr(t, "path");
+    }
+    return shared;
 }
 
 TEST(AltarScene, TheAmuletHasEightGemsAndEightFlashPathsAndTheNamesTheLevelReadsExist) {
@@ -156,12 +188,7 @@ TEST(AltarScene, TheAmuletHasEightGemsAndEightFlashPathsAndTheNamesTheLevelReads
               "Levels\\PrepareAltarElements.xml");
 
     // Resource textures: the id after '#', declared with a file that is in the game folder.
-    std::map<std::string, std::string> shared;
-    for (const char* file : {"Resources.xml", "LevelResources.xml"}) {
-        Xml::TiXmlDocument resources;
-        if (!Load(resources, file)) continue;
-        for (const Xml::TiXmlElement* t : All(resources.RootElement(), "texture2D")) shared[Attr(t, "id")] = Attr(t, "path");
-    }
+    std::map<std::string, std::string> shared = SharedTextures();
     auto exists = [&](const std::string& id) {
         if (id.size() < 2 || id[0] != '#' || !shared.count(id.substr(1))) return false;
         return std::filesystem::exists(GamePath(shared[id.substr(1)]));
@@ -210,12 +237,80 @@ TEST(AltarScene, TheAmuletHasEightGemsAndEightFlashPathsAndTheNamesTheLevelReads
     for (const Xml::TiXmlElement* w : All(doc.RootElement(), "ISpyTrainWindow"))
         EXPECT_EQ(texts.count(Attr(w, "textId")), 1u) << Attr(w, "textId");
     EXPECT_EQ(texts.count("ScrollAltarText"), 1u);
+    // The frame, the side panel and the ribbons of the flashes.
+    for (const char* texture : {"#AltarShade", "#AltarMenuLeft", "#AltarMenuRight", "#AltarMenuTop", "#AltarMenuBottom",
+                                "#AltarMenuNormal", "#AltarMenuActive", "#AltarMenuPressed", "#PhanteonScrollAmulet",
+                                "#prepare_level_script", "#Energy2", "#Energy3", "#flash_ball"})
+        EXPECT_TRUE(exists(texture)) << texture;
+    Xml::TiXmlDocument constants;
+    ASSERT_TRUE(Load(constants, "GameplayConst.xml"));
+    const Xml::TiXmlElement* altar = constants.RootElement()->FirstChildElement("Altar");
+    ASSERT_NE(altar, nullptr);
+    EXPECT_TRUE(exists(Attr(altar->FirstChildElement("TitleTextureId"), "value"))) << "the level's title";
     const std::set<std::string> tips = Defined({"AltarTexts.xml"}, "string", "id");
     for (const std::string& stone : AltarStones()) EXPECT_EQ(tips.count(stone + "-Region"), 1u) << stone;
     const std::set<std::string> samples = Defined({"Sound.xml"}, "sample", "id");
     for (const char* sample : {"PanelSlide", "false_using_click", "CrystallFlash", "SunComplete", "Boom", "place_alive"})
         EXPECT_EQ(samples.count(sample), 1u) << sample;
     EXPECT_EQ(Defined({"Music.xml"}, "track", "id").count("Altar"), 1u);
+}
+
+TEST(AltarScene, SevenSealPressesStrikeOverTheSocketsWithTheirImprintAndFires) {
+    Xml::TiXmlDocument doc;
+    ASSERT_TRUE(Load(doc, "MenuEffect.xml"));
+    const Xml::TiXmlElement* mult = doc.RootElement()->FirstChildElement("Mult");
+    ASSERT_NE(mult, nullptr);
+    const std::map<std::string, std::string> shared = SharedTextures();
+    auto exists = [&](const std::string& id) {
+        return id.size() > 1 && id[0] == '#' && shared.count(id.substr(1)) &&
+               std::filesystem::exists(GamePath(shared.at(id.substr(1))));
+    };
+    const std::set<std::string> effects = Defined({"Particles.xml"}, "Effect", "name");
+    EXPECT_EQ(effects.count("LoadScreenGlow"), 1u) << "the charged amulet's light";
+
+    // The sockets' centres in game space, from the level's masks (each mask is centred on its socket).
+    Xml::TiXmlDocument level;
+    ASSERT_TRUE(Load(level, "Levels\\PrepareAltar.xml"));
+    std::map<std::string, std::pair<double, double>> sockets;
+    for (const Xml::TiXmlElement* p : All(level.RootElement(), "picture")) {
+        const Xml::TiXmlElement* attributes = p->FirstChildElement("attributes");
+        if (Attr(attributes, "type") != "mask") continue;
+        double x = 0, y = 0;
+        p->QueryDoubleAttribute("x", &x);
+        p->QueryDoubleAttribute("y", &y);
+        sockets[Attr(attributes, "regionId")] = {x, y};
+    }
+    const std::set<std::string> stones = AltarStones();
+    std::set<std::string> fires, regions;
+    int presses = 0;
+    for (const Xml::TiXmlElement* press = mult->FirstChildElement("Press"); press; press = press->NextSiblingElement("Press")) {
+        ++presses;
+        SCOPED_TRACE(presses);
+        EXPECT_TRUE(exists(Attr(press, "texture"))) << Attr(press, "texture");
+        EXPECT_TRUE(exists(Attr(press, "textureBack"))) << Attr(press, "textureBack");
+        double pause = -1;
+        EXPECT_EQ(press->QueryDoubleAttribute("pause", &pause), TIXML_SUCCESS);
+        EXPECT_GT(pause, 0);
+        for (const char* child : {"position", "posEffect", "posFire", "Color"}) EXPECT_NE(press->FirstChildElement(child), nullptr) << child;
+        EXPECT_NE(press->FirstChildElement("Number"), nullptr) << "the imprint takes no colour";
+        EXPECT_EQ(effects.count(Attr(press, "nameEffect")), 1u) << Attr(press, "nameEffect");
+        // The fire is the one that placing the socket's stone puts out: "Flame" and the stone's id.
+        const std::string fire = Attr(press, "nameFireEffect");
+        EXPECT_EQ(effects.count(fire), 1u) << fire;
+        EXPECT_EQ(fire.rfind("Flame", 0), 0u) << fire;
+        fires.insert(fire.substr(std::min<size_t>(5, fire.size())));
+        // Each press strikes over its own socket.
+        const std::string region = Attr(press, "regionId");
+        EXPECT_TRUE(regions.insert(region).second) << region << " twice";
+        ASSERT_EQ(sockets.count(region), 1u) << region;
+        int x = 0, y = 0;
+        press->FirstChildElement("position")->QueryIntAttribute("x", &x);
+        press->FirstChildElement("position")->QueryIntAttribute("y", &y);
+        EXPECT_NEAR(x, sockets[region].first, 2.0) << region;
+        EXPECT_NEAR(y, sockets[region].second, 2.0) << region;
+    }
+    EXPECT_EQ(presses, 7);
+    EXPECT_EQ(fires, stones) << "a fire for every stone";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // cut into cells.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -485,6 +487,54 @@ TEST(PaintedPictures, TheScrollsCrystalOfAStageIsThatStagesCrystal) {
         EXPECT_EQ(nearest + 1, stage) << "the scroll shows another stage's crystal";
         EXPECT_LT(distance(seen, crystals[size_t(stage - 1)]), 60) << "a colour of its own";
     }
+}
+
+// The altar stones: round and opaque, each with its own stage's gem in the middle, so that no two look alike in
+// the side panel.
+TEST(PaintedPictures, EachAltarStoneIsRoundWithItsOwnGem) {
+    std::vector<std::array<int, 3>> gems;
+    for (int stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        const Picture stone("../artefacts/Altar_" + std::to_string(stage) + "/1.png");
+        ASSERT_TRUE(stone.Loaded());
+        const int m = stone.width / 2;
+        EXPECT_EQ(stone.Alpha(0, 0), 0) << "a corner";
+        EXPECT_EQ(stone.Alpha(m, 4), 255) << "the rim";
+        // The gem's colour: the average of the ring between the sign and the gem's edge.
+        std::array<int, 3> gem = {0, 0, 0};
+        int count = 0;
+        for (int y = 0; y < stone.height; ++y)
+            for (int x = 0; x < stone.width; ++x) {
+                const float d = std::hypot(float(x - m), float(y - m));
+                if (d < 27 || d > 38) continue;
+                for (int c = 0; c < 3; ++c) gem[c] += stone.Channel(x, y, c);
+                ++count;
+            }
+        ASSERT_GT(count, 0);
+        for (int& c : gem) c /= count;
+        for (const std::array<int, 3>& other : gems)
+            EXPECT_GT(std::abs(gem[0] - other[0]) + std::abs(gem[1] - other[1]) + std::abs(gem[2] - other[2]), 40);
+        gems.push_back(gem);
+    }
+}
+
+// The altar level's frame pieces are drawn at fixed corners at their own size: together they must close the
+// screen's edges round the scene and the side panel without a gap.
+TEST(PaintedPictures, TheAltarFrameClosesTheScreensEdges) {
+    const Picture bottom("../Levels/PrepareAltar/frame_bottom.png"), top("../Levels/PrepareAltar/frame_top.png");
+    const Picture left("../Levels/PrepareAltar/frame_left.png"), right("../Levels/PrepareAltar/frame_right.png");
+    const Picture shade("../Levels/PrepareAltar/frame_shade.png");
+    EXPECT_EQ(bottom.width, 800);
+    EXPECT_EQ(bottom.height, 18) << "from 0 up to the side pieces at 18";
+    EXPECT_EQ(top.width, 800);
+    EXPECT_EQ(569 + top.height, 600) << "from 569 up to the screen's top";
+    EXPECT_EQ(18 + left.height, 569);
+    EXPECT_EQ(18 + right.height, 569);
+    EXPECT_EQ(511 + right.width, 800) << "the side panel reaches the right edge";
+    EXPECT_EQ(shade.width, 800);
+    EXPECT_EQ(shade.height, 600);
+    // The panel is solid where the stones' cells lie.
+    EXPECT_EQ(right.AlphaOnScreen(511, 18, 640, 200) , 1.0f);
 }
 
 // Every artefact's pieces, drawn at their places, give its whole picture: where a piece is solid the whole

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ArtefactPictures.h"
 #include "Materials.h"
 #include "platform/image/PictureWriter.h"
 #include "SceneKit.h"
@@ -31,7 +32,7 @@ constexpr int kSectorSize = 40;
 
 // The stones' colours, stage by stage: the sea, wine, bronze, purple, the dye of Tyre's shore, lapis, turquoise.
 Rgba StageGem(int stage) {
-    static const std::uint32_t gems[] = {0x3A7AD8, 0xC8303A, 0xE08A2A, 0x9A3AC0, 0x2AB0A0, 0x2A48C0, 0x3AC870};
+    static const std::uint32_t gems[] = {0x48B0F0, 0xC8303A, 0xE08A2A, 0x9A3AC0, 0x2AB0A0, 0x2A38B0, 0x8AD040};
     return Hex(gems[std::clamp(stage, 1, 7) - 1]);
 }
 
@@ -230,6 +231,71 @@ void StoneSign(Canvas& c, int stage, float m) {
         c.Fill(Stroke({m + 6, m + 8, m + 6, m + 17, m + 13, m + 17}, 1.3f, 1.3f), gold);
         break;
     }
+}
+
+// The seal that presses the stage's sign onto its socket: a bronze boss with the sign raised in gold.
+Picture PaintPress(int stage) {
+    auto c = std::make_unique<Canvas>(84, 84);
+    const float m = 42;
+    c->Fill(Circle(m + 2, m + 3, 39), Hex(0x000000, 0.45f), 5);
+    c->Fill(Circle(m, m, 38), GoldAround(m - 14, m - 14, 0.8f));
+    c->Fill(Outline(Circle(m, m, 38), 0.8f), Hex(0x3A2410));
+    c->Fill(Circle(m, m, 30), Radial(m - 8, m - 8, 40, Hex(0x8A5A2A), Hex(0x3A2010)));
+    c->Fill(Outline(Circle(m, m, 30), 1.2f), WithAlpha(StageGem(stage), 0.9f));
+    StoneSign(*c, stage, m);
+    return c;
+}
+
+// ---- The frame round the level: it slides in from the screen's edges, the shade fades in under it.
+
+constexpr int kScreenW = 800, kScreenH = 600;
+constexpr int kFrameBottom = 18, kFrameTop = 31, kFrameLeft = 14, kPanelLeft = 511;
+
+// Dark carved wood with a gilded edge along the given sides.
+void FramePiece(Canvas& c, int seed, bool alongX) {
+    c.Fill(Everywhere(), Wood(seed, alongX, 0.55f));
+    c.Fill(Everywhere(), Hex(0x1A0C04, 0.35f));
+}
+
+Picture PaintFrameShade() {
+    auto c = std::make_unique<Canvas>(kScreenW, kScreenH);
+    c->Fill(Everywhere(), [](float x, float y) {
+        const float d = std::hypot((x - 266) / 420.0f, (y - 300) / 380.0f);
+        return Rgba{0.02f, 0.01f, 0.0f, std::clamp(0.15f + d * d * 0.5f, 0.0f, 0.7f)};
+    });
+    return c;
+}
+
+Picture PaintFrameBar(int height, int seed, bool gildTop, bool gildBottom) {
+    auto c = std::make_unique<Canvas>(kScreenW, height);
+    FramePiece(*c, seed, true);
+    if (gildTop) c->Fill(Rectangle(0, 0, kScreenW, 3), Gold(0, 3, 0.9f));
+    if (gildBottom) c->Fill(Rectangle(0, float(height - 3), kScreenW, 3), Gold(float(height - 3), float(height), 0.9f));
+    for (float x = 24; x < kScreenW; x += 48) c->Fill(Circle(x, height / 2.0f, 2.5f), GoldAround(x - 1, height / 2.0f - 1, 1.0f));
+    return c;
+}
+
+Picture PaintFrameLeft() {
+    auto c = std::make_unique<Canvas>(kFrameLeft, kScreenH - kFrameBottom - kFrameTop);
+    FramePiece(*c, 61, false);
+    c->Fill(Rectangle(kFrameLeft - 3, 0, 3, float(c->Height())), Gold(0, 1, 0.9f));
+    return c;
+}
+
+// The side panel: dark wood with a gilded border and a recessed field for the stones' cells.
+Picture PaintFrameRight() {
+    const int w = kScreenW - kPanelLeft, h = kScreenH - kFrameBottom - kFrameTop;
+    auto c = std::make_unique<Canvas>(w, h);
+    FramePiece(*c, 62, false);
+    c->Fill(Rectangle(0, 0, 4, float(h)), Gold(0, 1, 0.9f));
+    c->Fill(Rectangle(4, 0, 8, float(h)), Hex(0x000000, 0.35f), 6);
+    // The field behind the cells (game y 110..365 → picture rows from the panel's top at game y 569).
+    const float top = 569 - 368, bottom = 569 - 108;
+    const Shape field = RoundRect(78, top, 152, bottom - top, 12);
+    c->Fill(Grown(field, 4), Gold(top - 4, bottom + 4, 0.8f));
+    c->Fill(field, Radial(154, (top + bottom) / 2, 160, Hex(0x3A2414), Hex(0x1A0E06)));
+    c->Fill(Ring(field, Grown(field, -6)), Hex(0x000000, 0.4f), 6);
+    return c;
 }
 
 }  // namespace
@@ -476,12 +542,57 @@ bool WriteAltarScene(const std::string& folder, const std::string& previewFolder
     if (!keepShared("amulet", PaintAmulet(false)) || !keepShared("amulet_shade", PaintAmulet(true))) return false;
     for (int k = 0; k < 8; ++k)
         if (!keepShared("sector_" + std::to_string(k + 1), PaintSector(k))) return false;
+    // The frame and the side panel, and the small amulet beside the altar's text on the panel's scroll.
+    if (!keepShared("frame_shade", PaintFrameShade()) || !keepShared("frame_left", PaintFrameLeft()) ||
+        !keepShared("frame_right", PaintFrameRight()) || !keepShared("frame_top", PaintFrameBar(kFrameTop, 63, false, true)) ||
+        !keepShared("frame_bottom", PaintFrameBar(kFrameBottom, 64, true, false)) ||
+        !keepShared("scroll_amulet", Downscaled(*PaintAmulet(false), 64, 64)))
+        return false;
+    // The seal presses of the sequence on the altar, and the light under each socket's fire.
+    for (int stage = 1; stage <= 7; ++stage) {
+        const std::string k = std::to_string(stage);
+        if (!keepShared("press_" + k, PaintPress(stage)) || !keepShared("press_back_" + k, PaintSocketGlow(StageGem(stage))))
+            return false;
+    }
     constexpr float kCentreX = 282, kCentreY = 380;  // where the amulet hangs while it charges
 
     if (!previewFolder.empty()) {
         Picture view = PaintAltarBackground();
-        for (const Placement& p : closed) Preview(*view, *sprites[p.texture], p);
+        for (size_t i = 0; i < closed.size(); ++i) {
+            // The light under each socket's fire, as the level draws it under the lid.
+            Placement back = closed[i];
+            back.texture = "press_back_" + std::to_string(i + 1);
+            Preview(*view, *sprites[back.texture], back);
+            Preview(*view, *sprites[closed[i].texture], closed[i]);
+        }
         if (!WritePng(previewFolder + "/PrepareAltar_start.png", *view)) return false;
+        // The seal sequence: every press over its socket.
+        Picture seals = PaintAltarBackground();
+        for (size_t i = 0; i < closed.size(); ++i) {
+            Placement press = closed[i];
+            press.texture = "press_" + std::to_string(i + 1);
+            Preview(*seals, *sprites[press.texture], press);
+        }
+        if (!WritePng(previewFolder + "/PrepareAltar_seals.png", *seals)) return false;
+        // The whole screen with the frame in place, as the level shows it once the frame has slid in.
+        Canvas screen(kScreenW, kScreenH);
+        auto lay = [&](const Canvas& picture, int left, int bottom) {  // game space: lower-left corner
+            Placement p;
+            p.x = kSceneLeft + left + picture.Width() / 2.0f;
+            p.y = bottom + picture.Height() / 2.0f;
+            Compose(screen, picture, p);
+        };
+        lay(*view, 0, 0);
+        lay(*sprites["frame_shade"], 0, 0);
+        lay(*sprites["frame_left"], 0, kFrameBottom);
+        lay(*sprites["frame_top"], 0, kScreenH - kFrameTop);
+        lay(*sprites["frame_bottom"], 0, 0);
+        lay(*sprites["frame_right"], kPanelLeft, kFrameBottom);
+        for (int i = 0; i < 7; ++i) {
+            const Picture small = Downscaled(*PaintAltarStone(i + 1), 56, 56);
+            lay(*small, i == 6 ? 635 : 605 + 61 * (i % 2), 300 - 61 * (i / 2));
+        }
+        if (!WritePng(previewFolder + "/PrepareAltar_screen.png", screen)) return false;
         view = PaintAltarBackground();
         for (const Placement& p : placed) Preview(*view, *sprites[p.texture], p);
         Placement a;

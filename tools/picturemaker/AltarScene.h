@@ -16,9 +16,10 @@ std::unique_ptr<Canvas> PaintAltarStone(int stage);
 std::unique_ptr<Canvas> PaintAltarBackground();
 
 // Writes below <folder>/Levels/PrepareAltar the scene's pictures, then the level file "Levels/PrepareAltar.xml",
-// its region file "Levels/PrepareAltarActions.xml", the artefact panel's elements file
-// "Levels/PrepareAltarElements.xml"; the pictures of the amulet and its eight gems go there too (the game's resources
-// name them). The stones are the catalogue's (WriteGameArtefacts writes it first). With a preview folder, the scene is also written there closed
-// (PrepareAltar_start.png) and with every stone in place (PrepareAltar_done.png). False, with a message, when a file
-// cannot be written.
+// its region file "Levels/PrepareAltarActions.xml" and the side panel's elements file "Levels/PrepareAltarElements.xml".
+// The pictures the game's resources name go there too: the amulet and its eight gems, the frame and the side panel,
+// the seal presses and the light under each socket's fire. The stones are the catalogue's (WriteGameArtefacts writes
+// it first). With a preview folder, the scene is also written there closed (PrepareAltar_start.png), under the seal
+// presses (PrepareAltar_seals.png), with every stone in place and the amulet over it (PrepareAltar_done.png), and as
+// the whole screen in its frame (PrepareAltar_screen.png). False, with a message, when a file cannot be written.
 bool WriteAltarScene(const std::string& folder, const std::string& previewFolder = "");
