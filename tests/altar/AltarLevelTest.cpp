@@ -154,7 +154,7 @@ TEST_F(AltarLevelTest, RestartReturnsToTheFirstVisit) {
 TEST_F(AltarLevelTest, AReturningPlayerPlaysAtOnceWithThePlacedArtefactsShown) {
     gameInfo.ActivePlayer().UsedArtefacts = {ArtefactOf(0), ArtefactOf(4)};
     gameInfo.GetISpyStat()->ResetAltar();
-    ReportLog log;
+    testing_support::ReportLog log;
     level->AcceptMessage(Message("InitLevel"));
     EXPECT_EQ(level->GetGameState(), PrepareAltarLevel::STATE_PLAY);
     EXPECT_EQ(level->GetTrainState(), PrepareAltarLevel::TRAIN_DONE);
@@ -206,7 +206,7 @@ TEST_F(AltarLevelTest, ShortAmuletDataIsReportedAndTheLevelClosesWithoutTheFligh
     };
     for (const Case c : {Case{7, 8}, Case{8, 5}}) {
         SCOPED_TRACE(std::to_string(c.sectors) + "/" + std::to_string(c.paths));
-        ReportLog log;
+        testing_support::ReportLog log;
         gameInfo.ActivePlayer().UsedArtefacts.clear();
         MakeLevel(c.sectors, c.paths);
         EXPECT_FALSE(level->IsCeremonyAllowed());
@@ -251,7 +251,7 @@ TEST_F(AltarLevelTest, WhilePausedNothingMovesButThePanelsClock) {
     const float y = level->Slide().yShift;
     const float panelClock = level->Assembled().Timer();
     level->AcceptMessage(Message("Pause"));
-    ReportLog log;
+    testing_support::ReportLog log;
     level->AcceptMessage(Message("Pause"));  // already paused: reported, stays paused
     EXPECT_EQ(log.Count("_isPaused == false"), 1);
     Frames(60);

@@ -183,7 +183,7 @@ TEST(AltarCharge, FewerThanEightSectorsOrPathsAreReportedAndNeverIndexedPast) {
     const std::vector<ShortCase> cases = {{8, 8, true}, {7, 8, false}, {8, 3, false}, {0, 0, false}, {9, 12, true}};
     for (const ShortCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.sectors) + " sectors, " + std::to_string(c.paths) + " paths");
-        ReportLog log;
+        testing_support::ReportLog log;
         AltarData data(AltarElement(c.sectors, c.paths));
         EXPECT_EQ(data.charge.IsComplete(data.amulet, "altar.xml"), c.complete);
         EXPECT_EQ(testing_support::CountMentions(log.Entries(), "eight of each are needed"), c.complete ? 0 : 1);
@@ -198,7 +198,7 @@ TEST(AltarCharge, FewerThanEightSectorsOrPathsAreReportedAndNeverIndexedPast) {
 }
 
 TEST(AltarAmulet, AMissingAmuletOrTextureIsRefused) {
-    ReportLog log;
+    testing_support::ReportLog log;
     AltarAmulet amulet;
     EXPECT_FALSE(amulet.Read(nullptr, "a.xml"));
     AltarData noTextures(AltarElement(8, 8, false));
@@ -218,7 +218,7 @@ const char* const kPresses = R"(<Menu><Mult>
 </Mult><Mult><Press texture="#Other"/></Mult></Menu>)";
 
 TEST(AltarSeal, PressesAreReadFromTheFirstMultSection) {
-    ReportLog log;
+    testing_support::ReportLog log;
     const auto presses = HiddenObject::ReadAltarPresses(Levels::MenuEffectFile::FromText(kPresses));
     ASSERT_EQ(presses.size(), 8u);
     const AltarPress& p = presses[0];

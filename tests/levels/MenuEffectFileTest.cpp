@@ -78,7 +78,7 @@ TEST(MenuEffectFile, EachReadOpensTheFileAsItIsNow) {
 
 TEST(MenuEffectFile, AMissingOrBrokenFileGivesNothingAndIsLoggedOncePerName) {
     testing_support::TestGameFolder game;
-    ReportLog log;
+    testing_support::ReportLog log;
     testing_support::WriteFile(game / "Broken.xml", "<Menu><Mult>");
     const std::vector<std::string> names = {"Missing.xml", "Broken.xml"};
     for (const std::string& name : names) {
