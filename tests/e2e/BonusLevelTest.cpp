@@ -306,11 +306,11 @@ void RunGalleryEntry(const GalleryEntry& entry) {
 }
 
 TEST(BonusLevel, TheGalleryStartsTheFirstBonusLevelForANewPlayerWithTheTutorial) {
-    RunGalleryEntry({"new", 322, 470, false});
+    RunGalleryEntry({"new", 240, 470, false});
 }
 
 TEST(BonusLevel, TheGalleryStartsTheFirstBonusLevelForATrainedPlayerInPlay) {
-    RunGalleryEntry({"trained", 478, 470, true});
+    RunGalleryEntry({"trained", 544, 470, true});
 }
 
 }  // namespace
