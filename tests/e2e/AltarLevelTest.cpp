@@ -212,10 +212,10 @@ void RunGalleryEntry(const GalleryEntry& entry) {
     EXPECT_EQ(AltarReports(game.LogText()), 0) << game.LogText();
 }
 
-TEST(AltarLevel, TheGalleryStartsTheAltarForANewcomerWithTheTutorial) { RunGalleryEntry({"new", 88, 470, false}); }
+TEST(AltarLevel, TheGalleryStartsTheAltarForANewcomerWithTheTutorial) { RunGalleryEntry({"new", 88, 475, false}); }
 
 TEST(AltarLevel, TheGalleryStartsTheAltarForAPlayerWhoPlacedAStoneInPlay) {
-    RunGalleryEntry({"trained", 696, 470, true});
+    RunGalleryEntry({"trained", 696, 475, true});
 }
 
 }  // namespace

@@ -306,11 +306,11 @@ void RunGalleryEntry(const GalleryEntry& entry) {
 }
 
 TEST(BonusLevel, TheGalleryStartsTheFirstBonusLevelForANewPlayerWithTheTutorial) {
-    RunGalleryEntry({"new", 240, 470, false});
+    RunGalleryEntry({"new", 240, 475, false});
 }
 
 TEST(BonusLevel, TheGalleryStartsTheFirstBonusLevelForATrainedPlayerInPlay) {
-    RunGalleryEntry({"trained", 544, 470, true});
+    RunGalleryEntry({"trained", 544, 475, true});
 }
 
 }  // namespace

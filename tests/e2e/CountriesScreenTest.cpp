@@ -27,7 +27,7 @@ namespace {
 // The gallery's button on the first screen, the gallery's "Countries" button and the middle of the hour
 // slider's track, window pixels from the top-left.
 const int kGalleryButtonX = 400, kGalleryButtonY = 452;
-const int kCountriesButtonX = 392, kCountriesButtonY = 470;
+const int kCountriesButtonX = 392, kCountriesButtonY = 475;
 const int kNoonX = 406, kNoonY = 28;
 const int kNextX = 688, kNextY = 564;
 

@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
+#include "map/CountryClock.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
 #include "ui/Layer.h"
@@ -51,9 +52,17 @@ GameDriver::GameDriver(const std::string& gameFolder)
       _userData(_home / "data/Kestomi Entertainment/Orvandel Quest") {
     std::filesystem::create_directories(_home / "runtime");
     ::chmod((_home / "runtime").c_str(), 0700);
+    // The country scenes follow the hour of the clock: a whole-game run sees the same scenes whenever it runs.
+    Country::SetUtcClock([](int& hour, int& minute) {
+        hour = 12;
+        minute = 0;
+    });
 }
 
-GameDriver::~GameDriver() { Application::SetFrameHook(nullptr); }
+GameDriver::~GameDriver() {
+    Application::SetFrameHook(nullptr);
+    Country::SetUtcClock(nullptr);
+}
 
 void GameDriver::SetDevOption() {
     std::string saved = ReadFile(_gameFolder + "/GameInfoDefault.xml");
