@@ -1,6 +1,7 @@
 #include "levels/MenuEffectFile.h"
 
 #include "core/Log.h"
+#include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 
 namespace Levels {
@@ -48,6 +49,33 @@ std::vector<const Xml::TiXmlElement*> MenuEffectFile::List(const Xml::TiXmlEleme
 std::vector<const Xml::TiXmlElement*> MenuEffectFile::List(const std::string& section, const std::string& outer,
                                                            const std::string& inner) const {
     return List(Section(section), outer, inner);
+}
+
+Point MenuEffectFile::ReadPoint(const Xml::TiXmlElement* point) {
+    Point p;
+    if (point == nullptr) return p;
+    ReadXmlCoordinateAttribute(point, p.x, "x");
+    ReadXmlCoordinateAttribute(point, p.y, "y");
+    return p;
+}
+
+MenuButtonLayout MenuEffectFile::ReadButton(const Xml::TiXmlElement* button) {
+    MenuButtonLayout layout;
+    if (button == nullptr) return layout;
+    ReadXmlStringAttribute(button, layout.name, "name");
+    if (const Xml::TiXmlElement* state = button->FirstChildElement("state")) {
+        ReadXmlStringAttribute(state, layout.normal, "normal");
+        ReadXmlStringAttribute(state, layout.active, "active");
+        ReadXmlStringAttribute(state, layout.pressed, "pressed");
+    }
+    layout.position = ReadPoint(button->FirstChildElement("position"));
+    return layout;
+}
+
+std::vector<MenuButtonLayout> MenuEffectFile::Buttons(const std::string& section, const std::string& inner) const {
+    std::vector<MenuButtonLayout> buttons;
+    for (const Xml::TiXmlElement* button : List(section, "Button", inner)) buttons.push_back(ReadButton(button));
+    return buttons;
 }
 
 }  // namespace Levels

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/Xml.h"
 
 namespace Levels {
@@ -15,6 +16,15 @@ namespace Levels {
 // again sees the file as it is now. A missing or broken file is logged once per file name and leaves
 // every section missing; a missing section or list gives nothing (null or an empty list), and every
 // caller then has nothing to read.
+// A framed button of a section: its name, the pictures of its three looks and its place (game space).
+struct MenuButtonLayout {
+    std::string name;
+    std::string normal;
+    std::string active;
+    std::string pressed;
+    Point position;
+};
+
 class MenuEffectFile {
 public:
     static const char* const kFileName;  // "MenuEffect.xml"
@@ -37,6 +47,14 @@ public:
     // The same for a section of this file by name.
     std::vector<const Xml::TiXmlElement*> List(const std::string& section, const std::string& outer,
                                                const std::string& inner) const;
+
+    // A button element: attribute "name", child "state" (attributes "normal", "active", "pressed") and child
+    // "position" ("x", "y"). Whatever is missing reads as empty or 0.
+    static MenuButtonLayout ReadButton(const Xml::TiXmlElement* button);
+    // A point element's integer "x" and "y"; a missing element or attribute reads as 0.
+    static Point ReadPoint(const Xml::TiXmlElement* point);
+    // Every button of the section's list (outer "Button", the given inner name), in document order.
+    std::vector<MenuButtonLayout> Buttons(const std::string& section, const std::string& inner) const;
 
 private:
     struct FromTextTag {};

@@ -97,4 +97,26 @@ TEST(MenuEffectFile, AMissingOrBrokenFileGivesNothingAndIsLoggedOncePerName) {
     EXPECT_EQ(empty.Section("Mult"), nullptr);
 }
 
+TEST(MenuEffectFile, ButtonsReadNameLooksAndPlaceWithMissingPartsEmpty) {
+    const MenuEffectFile file = MenuEffectFile::FromText(R"(<M><Map><Button>
+        <Button name="start"><state normal="#n" active="#a" pressed="#p"/><position x="400" y="-12"/></Button>
+        <Other name="skipped"/>
+        <Button name="bare"/>
+        <Button><position x="7"/></Button>
+      </Button></Map></M>)");
+    const std::vector<Levels::MenuButtonLayout> buttons = file.Buttons("Map", "Button");
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0].name, "start");
+    EXPECT_EQ(buttons[0].normal, "#n");
+    EXPECT_EQ(buttons[0].active, "#a");
+    EXPECT_EQ(buttons[0].pressed, "#p");
+    EXPECT_EQ(buttons[0].position, Point(400, -12));
+    EXPECT_EQ(buttons[1].name, "bare");
+    EXPECT_TRUE(buttons[1].normal.empty());
+    EXPECT_EQ(buttons[1].position, Point(0, 0));
+    EXPECT_TRUE(buttons[2].name.empty());
+    EXPECT_EQ(buttons[2].position, Point(7, 0));
+    EXPECT_TRUE(file.Buttons("Map", "ButtonRight").empty());
+}
+
 }  // namespace
