@@ -3,6 +3,8 @@
 // that must never count as a finish, "Restart", a returning player, and amulet data too short to charge.
 #include <gtest/gtest.h>
 
+#include "core/CursorSet.h"
+
 #include "AltarFixture.h"
 #include "ReportLog.h"
 #include "sound/SoundSystem.h"
@@ -166,6 +168,29 @@ TEST_F(AltarLevelTest, AReturningPlayerPlaysAtOnceWithThePlacedArtefactsShown) {
     Frames(200);
     EXPECT_TRUE(OpenWindow().empty());
     EXPECT_EQ(log.Count("_stat->IsAltar()"), 0);
+}
+
+TEST_F(AltarLevelTest, TheCursorTurnsActiveOverAStoneThatCanBeTakenAndOnlyThere) {
+    gameInfo.ActivePlayer().UsedArtefacts = {ArtefactOf(0)};
+    gameInfo.GetISpyStat()->ResetAltar();
+    level->AcceptMessage(Message("InitLevel"));
+    Core::CursorSet cursors;
+    Core::CursorSet* const saved = Core::cursorSet;
+    Core::cursorSet = &cursors;
+    const struct {
+        Point at;
+        Core::CursorSet::Image expected;
+    } cases[] = {
+        {SlotCentre(2), Core::CursorSet::Active},  // a stone still to set
+        {SlotCentre(0), Core::CursorSet::Normal},  // already on the altar
+        {Point(200, 300), Core::CursorSet::Normal},
+    };
+    for (const auto& c : cases) {
+        cursors.Reset();
+        Move(c.at);
+        EXPECT_EQ(cursors.Current(), c.expected) << c.at.x << ", " << c.at.y;
+    }
+    Core::cursorSet = saved;
 }
 
 TEST_F(AltarLevelTest, AFirstPickLengthensTheTutorialTimerAndAPlacementStopsIt) {

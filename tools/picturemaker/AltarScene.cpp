@@ -190,9 +190,12 @@ Picture PaintSector(int k) {
 
 // ---- The altar stones
 
+// Each stage's sign, in the journey's order: Rome's laurel, the Greeks' sea, Troy's tower, the Phoenicians' ships,
+// Babylon's star, Egypt's eye and Carthage's crescent.
 void StoneSign(Canvas& c, int stage, float m) {
     const Rgba gold = Hex(0xF0C860);
-    switch (stage) {
+    constexpr int kSign[8] = {0, 2, 1, 3, 5, 6, 7, 4};
+    switch (kSign[std::clamp(stage, 0, 7)]) {
     case 1:  // waves
         for (float row : {-8.0f, 2.0f, 12.0f}) {
             std::vector<float> wave;
