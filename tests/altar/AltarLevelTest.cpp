@@ -253,9 +253,24 @@ TEST_F(AltarLevelTest, TheSealPressesFireFromStartMultAndTheFiresReturnAtEndMult
     level->AcceptMessage(Message("StartMult"));
     EXPECT_TRUE(level->Seal().IsRunning());
     EXPECT_EQ(level->Fires().Count(), 0u);
+    testing_support::ReportLog log;
+    // Told again inside this pass even if an earlier test of the binary told it already.
+    Log::RepeatCount pass;
     Frames(static_cast<int>(1.0f / kStep) + 2);
     EXPECT_EQ(level->Seal().Fired(), 1);
+    // The imprint takes its press's colour on the emitters the press names; a number it has no emitter for is
+    // logged once.
+    ASSERT_EQ(level->Imprints().Count(), 1u);
+    const std::vector<ParticleSystem>& emitters = level->Imprints().At(0)->_emitters;
+    ASSERT_EQ(emitters.size(), 3u);
+    for (size_t e : {0u, 2u}) {
+        EXPECT_FLOAT_EQ(emitters[e]._redFactor, 1.0f) << e;
+        EXPECT_FLOAT_EQ(emitters[e]._greenFactor, 0.0f) << e;
+    }
+    EXPECT_FLOAT_EQ(emitters[1]._greenFactor, 1.0f);
     Frames(static_cast<int>(2.0f / kStep));
+    EXPECT_FLOAT_EQ(level->Imprints().At(1)->_emitters[0]._greenFactor, 40.0f / 255.0f);
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "emitter 7 of the imprint"), 1);
     EXPECT_EQ(level->Seal().Fired(), kArtefacts);
     EXPECT_EQ(level->Fires().Count(), static_cast<size_t>(kArtefacts));
     level->AcceptMessage(Message("StopBlick"));
