@@ -165,3 +165,12 @@ std::vector<std::string> EffectDefinitionNames() {
 }
 
 void ReleaseEffectDefinitions() { Definitions().clear(); }
+
+bool ParticleEffect::TintEmitter(size_t emitter, float red, float green, float blue) {
+    if (emitter >= _emitters.size()) return false;
+    ParticleSystem& system = _emitters[emitter];
+    system._redFactor = red;
+    system._greenFactor = green;
+    system._blueFactor = blue;
+    return true;
+}

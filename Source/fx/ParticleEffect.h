@@ -43,6 +43,8 @@ public:
 
     // Recomputes the finite flag from the emitters.
     void UpdateFinite();
+    // The colour factors (0..1 each) of one emitter; false, and nothing changed, for an emitter it does not have.
+    bool TintEmitter(size_t emitter, float red, float green, float blue);
 
     float _time = 0.0f;
     // Set directly it ends the effect at once.

@@ -43,12 +43,7 @@ void ISpyEffect::Start() {
     if (!_current) return;
     _current->posX = static_cast<float>(_position.x);
     _current->posY = static_cast<float>(_position.y);
-    if (!_current->_emitters.empty()) {
-        ParticleSystem& first = _current->_emitters.front();
-        first._redFactor = _color.red / 255.0f;
-        first._greenFactor = _color.green / 255.0f;
-        first._blueFactor = _color.blue / 255.0f;
-    }
+    _current->TintEmitter(0, _color.red / 255.0f, _color.green / 255.0f, _color.blue / 255.0f);
     _current->Reset();
 }
 

@@ -71,6 +71,14 @@ void PrepareAltarLevel::Update(float dt) {
             if (ParticleEffect* imprint = _imprints.AddEffect("Pechat")) {
                 imprint->posX = static_cast<float>(press.centre.x + press.imprintOffset.x);
                 imprint->posY = static_cast<float>(press.centre.y + press.imprintOffset.y);
+                for (const int n : press.numbers) {
+                    const bool tinted = n >= 0 && imprint->TintEmitter(static_cast<size_t>(n), press.color.red / 255.0f,
+                                                                       press.color.green / 255.0f, press.color.blue / 255.0f);
+                    if (!tinted)
+                        Log::WriteErrorOnce("altar-imprint-emitter", std::to_string(n), "Altar",
+                                            "A seal press names emitter " + std::to_string(n) +
+                                                " of the imprint \"Pechat\", which has no such emitter");
+                }
             }
             StartFire(static_cast<size_t>(fired));
         }

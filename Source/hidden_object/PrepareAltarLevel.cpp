@@ -4,6 +4,7 @@
 #include <set>
 
 #include "artefacts/ISpyArtefactAssembled.h"
+#include "core/CursorSet.h"
 #include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -271,7 +272,7 @@ void PrepareAltarLevel::MouseMove(const Point& p) {
             _regions->ClearCurrent(false);
         }
     }
-    _assembled.MouseMove(p, _trainState == TRAIN_DONE);
+    if (_assembled.MouseMove(p, _trainState == TRAIN_DONE) && Core::cursorSet) Core::cursorSet->ShowActive();
 }
 
 void PrepareAltarLevel::DrawScene() {

@@ -70,6 +70,7 @@ public:
     HiddenObject::AltarCharge& Charge() { return _charge; }
     HiddenObject::AltarSealSequence& Seal() { return _seal; }
     EffectsContainer& Fires() { return _fires; }
+    EffectsContainer& Imprints() { return _imprints; }
     bool IsCeremonyAllowed() const { return _ceremonyAllowed; }
     bool IsTutorialTimerOn() const { return _level.tutorialTimerOn; }
     float InactionTimeTutorial() const { return _level.inactionTimeTutorial; }

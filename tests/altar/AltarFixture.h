@@ -52,7 +52,7 @@ struct AltarFixture : LevelFixture {
         ReleaseEffectDefinitions();
         ASSERT_TRUE(LoadEffectsFromText(R"(<Effects>
             <Effect name="Fire"><ParticleSystem numOfParticles="4" lifeInitial="1"/></Effect>
-            <Effect name="Pechat"><ParticleSystem numOfParticles="4" lifeInitial="1"/></Effect>
+            <Effect name="Pechat"><ParticleSystem numOfParticles="4" lifeInitial="1"/><ParticleSystem numOfParticles="4" lifeInitial="1"/><ParticleSystem numOfParticles="4" lifeInitial="1"/></Effect>
             <Effect name="LoadScreenGlow"><ParticleSystem numOfParticles="4" lifeInitial="1"/></Effect>
         </Effects>)"));
         WriteScene();
@@ -112,7 +112,9 @@ struct AltarFixture : LevelFixture {
         std::string presses = "<Menu><Mult>";
         for (int k = 0; k < kArtefacts; ++k)
             presses += "<Press texture=\"#Cell\" pause=\"0.2\" nameFireEffect=\"Fire\"><position x=\"" +
-                       std::to_string(PlaceCentre(k).x) + "\" y=\"450\"/><posFire x=\"0\" y=\"10\"/></Press>";
+                       std::to_string(PlaceCentre(k).x) + "\" y=\"450\"/><posFire x=\"0\" y=\"10\"/>" +
+                       "<Color r=\"255\" g=\"" + std::to_string(40 * k) + "\" b=\"0\"/><Number n=\"0\"/><Number n=\"2\"/>" +
+                       "<Number n=\"7\"/></Press>";
         testing_support::WriteFile(dir / "MenuEffect.xml", presses + "</Mult></Menu>");
     }
 

@@ -3,6 +3,8 @@
 // that must never count as a finish, "Restart", a returning player, and amulet data too short to charge.
 #include <gtest/gtest.h>
 
+#include "core/CursorSet.h"
+
 #include "AltarFixture.h"
 #include "ReportLog.h"
 #include "sound/SoundSystem.h"
@@ -168,6 +170,29 @@ TEST_F(AltarLevelTest, AReturningPlayerPlaysAtOnceWithThePlacedArtefactsShown) {
     EXPECT_EQ(log.Count("_stat->IsAltar()"), 0);
 }
 
+TEST_F(AltarLevelTest, TheCursorTurnsActiveOverAStoneThatCanBeTakenAndOnlyThere) {
+    gameInfo.ActivePlayer().UsedArtefacts = {ArtefactOf(0)};
+    gameInfo.GetISpyStat()->ResetAltar();
+    level->AcceptMessage(Message("InitLevel"));
+    Core::CursorSet cursors;
+    Core::CursorSet* const saved = Core::cursorSet;
+    Core::cursorSet = &cursors;
+    const struct {
+        Point at;
+        Core::CursorSet::Image expected;
+    } cases[] = {
+        {SlotCentre(2), Core::CursorSet::Active},  // a stone still to set
+        {SlotCentre(0), Core::CursorSet::Normal},  // already on the altar
+        {Point(200, 300), Core::CursorSet::Normal},
+    };
+    for (const auto& c : cases) {
+        cursors.Reset();
+        Move(c.at);
+        EXPECT_EQ(cursors.Current(), c.expected) << c.at.x << ", " << c.at.y;
+    }
+    Core::cursorSet = saved;
+}
+
 TEST_F(AltarLevelTest, AFirstPickLengthensTheTutorialTimerAndAPlacementStopsIt) {
     StartFirstVisit();
     EXPECT_TRUE(level->IsTutorialTimerOn());
@@ -228,9 +253,24 @@ TEST_F(AltarLevelTest, TheSealPressesFireFromStartMultAndTheFiresReturnAtEndMult
     level->AcceptMessage(Message("StartMult"));
     EXPECT_TRUE(level->Seal().IsRunning());
     EXPECT_EQ(level->Fires().Count(), 0u);
+    testing_support::ReportLog log;
+    // Told again inside this pass even if an earlier test of the binary told it already.
+    Log::RepeatCount pass;
     Frames(static_cast<int>(1.0f / kStep) + 2);
     EXPECT_EQ(level->Seal().Fired(), 1);
+    // The imprint takes its press's colour on the emitters the press names; a number it has no emitter for is
+    // logged once.
+    ASSERT_EQ(level->Imprints().Count(), 1u);
+    const std::vector<ParticleSystem>& emitters = level->Imprints().At(0)->_emitters;
+    ASSERT_EQ(emitters.size(), 3u);
+    for (size_t e : {0u, 2u}) {
+        EXPECT_FLOAT_EQ(emitters[e]._redFactor, 1.0f) << e;
+        EXPECT_FLOAT_EQ(emitters[e]._greenFactor, 0.0f) << e;
+    }
+    EXPECT_FLOAT_EQ(emitters[1]._greenFactor, 1.0f);
     Frames(static_cast<int>(2.0f / kStep));
+    EXPECT_FLOAT_EQ(level->Imprints().At(1)->_emitters[0]._greenFactor, 40.0f / 255.0f);
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "emitter 7 of the imprint"), 1);
     EXPECT_EQ(level->Seal().Fired(), kArtefacts);
     EXPECT_EQ(level->Fires().Count(), static_cast<size_t>(kArtefacts));
     level->AcceptMessage(Message("StopBlick"));

@@ -138,6 +138,9 @@ TEST(AltarScene, TheSidePanelHoldsTheSevenStonesInCellsThatKeepApart) {
         cells.push_back({x, y});
     }
     EXPECT_EQ(ids, stones);
+    // Each cell's tool-tip says which stone it holds.
+    const std::set<std::string> texts = Defined({"AltarTexts.xml"}, "string", "id");
+    for (const std::string& stone : stones) EXPECT_EQ(texts.count(stone + "-Desc"), 1u) << stone;
     // The stone the tutorial teaches with is one of them.
     Xml::TiXmlDocument constants;
     ASSERT_TRUE(Load(constants, "GameplayConst.xml"));

@@ -190,9 +190,12 @@ Picture PaintSector(int k) {
 
 // ---- The altar stones
 
+// Each stage's sign, in the journey's order: Rome's laurel, the Greeks' sea, Troy's tower, the Phoenicians' ships,
+// Babylon's star, Egypt's eye and Carthage's crescent.
 void StoneSign(Canvas& c, int stage, float m) {
     const Rgba gold = Hex(0xF0C860);
-    switch (stage) {
+    constexpr int kSign[8] = {0, 2, 1, 3, 5, 6, 7, 4};
+    switch (kSign[std::clamp(stage, 0, 7)]) {
     case 1:  // waves
         for (float row : {-8.0f, 2.0f, 12.0f}) {
             std::vector<float> wave;
@@ -289,12 +292,24 @@ Picture PaintFrameRight() {
     FramePiece(*c, 62, false);
     c->Fill(Rectangle(0, 0, 4, float(h)), Gold(0, 1, 0.9f));
     c->Fill(Rectangle(4, 0, 8, float(h)), Hex(0x000000, 0.35f), 6);
-    // The field behind the cells (game y 110..365 → picture rows from the panel's top at game y 569).
-    const float top = 569 - 368, bottom = 569 - 108;
-    const Shape field = RoundRect(78, top, 152, bottom - top, 12);
+    // The field behind the cells (game y 40..234 → picture rows from the panel's top at game y 569).
+    const float top = 569 - 236, bottom = 569 - 40;
+    const Shape field = RoundRect(55, top, 194, bottom - top, 12);
     c->Fill(Grown(field, 4), Gold(top - 4, bottom + 4, 0.8f));
-    c->Fill(field, Radial(154, (top + bottom) / 2, 160, Hex(0x3A2414), Hex(0x1A0E06)));
+    c->Fill(field, Radial(152, (top + bottom) / 2, 160, Hex(0x3A2414), Hex(0x1A0E06)));
     c->Fill(Ring(field, Grown(field, -6)), Hex(0x000000, 0.4f), 6);
+    return c;
+}
+
+// The small amulet over the text of the side panel's scroll. The scroll hangs its picture from the paper's top,
+// behind the upper roll, and starts the text over the picture's lowest rows: both margins stay clear.
+Picture ScrollAmulet() {
+    constexpr int kSize = 64, kTop = 30, kBottom = 22;
+    const Picture amulet = Downscaled(*PaintAmulet(false), kSize, kSize);
+    auto c = std::make_unique<Canvas>(kSize, kTop + kSize + kBottom);
+    c->Fill(Rectangle(0, kTop, kSize, kSize), [&](float x, float y) {
+        return amulet->At(std::clamp(int(x), 0, kSize - 1), std::clamp(int(y) - kTop, 0, kSize - 1));
+    });
     return c;
 }
 
@@ -497,8 +512,9 @@ bool WriteAltarScene(const std::string& folder, const std::string& previewFolder
                 << int(std::lround(set.y)) << "\" start=\"0.3\" drawAfter=\"stone_" << k << "\"/>\n"
                 << "        <scoreShift x=\"0\" y=\"40\"/>\n"
                 << "    </region>\n";
-        // The side panel's cells: two columns under its scroll, the seventh alone under them.
-        const int cellX = i == 6 ? 635 : 605 + 61 * int(i % 2), cellY = 300 - 61 * int(i / 2);
+        // The side panel's cells: three columns below the scroll (which hangs over the panel's upper half), the
+        // seventh alone in the middle under them.
+        const int cellX = i == 6 ? 635 : 574 + 61 * int(i % 3), cellY = 170 - 61 * int(i / 3);
         elements << "    <element x=\"" << cellX << "\" y=\"" << cellY << "\" artefactId=\"" << stone << "\"/>\n";
     }
 
@@ -546,7 +562,7 @@ bool WriteAltarScene(const std::string& folder, const std::string& previewFolder
     if (!keepShared("frame_shade", PaintFrameShade()) || !keepShared("frame_left", PaintFrameLeft()) ||
         !keepShared("frame_right", PaintFrameRight()) || !keepShared("frame_top", PaintFrameBar(kFrameTop, 63, false, true)) ||
         !keepShared("frame_bottom", PaintFrameBar(kFrameBottom, 64, true, false)) ||
-        !keepShared("scroll_amulet", Downscaled(*PaintAmulet(false), 64, 64)))
+        !keepShared("scroll_amulet", ScrollAmulet()))
         return false;
     // The seal presses of the sequence on the altar, and the light under each socket's fire.
     for (int stage = 1; stage <= 7; ++stage) {
