@@ -1,5 +1,6 @@
 #include "menus/MenusModule.h"
 
+#include "menus/Credits.h"
 #include "menus/GameStatistics.h"
 #include "menus/HiScores.h"
 #include "menus/LoadScreen.h"
@@ -15,6 +16,7 @@ void RegisterTypes() {
     Core::widgetFactory.Register<GameStatistics>("GameStatistics");
     Core::widgetFactory.Register<HiScores>("HiScores");
     Core::widgetFactory.Register<Screensaver>("Screensaver");
+    Core::widgetFactory.Register<Credits>("Credits");
 }
 
 }  // namespace Menus

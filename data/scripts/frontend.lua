@@ -35,3 +35,16 @@ function LevelFailedHandler(message)
         Screen:popLayer()
     end
 end
+
+-- The roll asks to leave on every update once it has ended, and a click asks as well: only the first request
+-- while the credits are on top leaves them.
+function OpenCredits()
+    Screen:pushLayer(GUI:getLayer("Credits"))
+    GUI:getLayer("Credits"):getWidget("Credits"):AcceptMessage(Message("Reset"))
+end
+
+function CreditsHandler(message)
+    if (message:is("Exit") or message:is("EscapePressed")) and getCurrentLayer() == "Credits" then
+        Screen:popLayer()
+    end
+end

@@ -17,3 +17,13 @@ std::unique_ptr<Canvas> ScrollRoll(RollEnd end);
 std::unique_ptr<Canvas> RollShade(RollEnd end);
 // A small round picture shown in the scroll above a text.
 std::unique_ptr<Canvas> ScrollPicture();
+
+// The credits roll: paper that repeats down its height (the text moves one row of it per unit), the paper wound
+// on its two ends (rows that run round seamlessly), the shades under the ends and of the whole roll, and the
+// maker's and the studio's emblems.
+std::unique_ptr<Canvas> CreditsPaper();
+std::unique_ptr<Canvas> CreditsPaperRolled();
+std::unique_ptr<Canvas> CreditsShade(RollEnd end);
+std::unique_ptr<Canvas> CreditsRollShade();
+std::unique_ptr<Canvas> MakerEmblem();
+std::unique_ptr<Canvas> StudioEmblem();

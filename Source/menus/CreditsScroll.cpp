@@ -1,0 +1,212 @@
+#include "menus/CreditsScroll.h"
+
+#include <cmath>
+
+#include "core/Interpolation.h"
+#include "core/Lerp.h"
+#include "core/MessageManager.h"
+#include "core/Color.h"
+#include "core/Geometry.h"
+#include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
+#include "render/Text.h"
+#include "render/Texture.h"
+#include "state/GameInfo.h"
+#include "ui/TextResources.h"
+#include "ui/TextureLookup.h"
+
+namespace {
+
+constexpr int kPage = 512;  // the paper texture's rows: the text moves one of them per unit
+constexpr int kStrips = 20;
+constexpr float kPi = 3.14159265f;
+
+RectangleTexture* LinearTexture(const char* id, bool clamped) {
+    RectangleTexture* texture = FindTexture(id);
+    if (!texture) return nullptr;
+    texture->_filter = 1;
+    if (clamped) texture->_addressMode = 1;
+    return texture;
+}
+
+Color White(float alpha) {
+    return Color(255, 255, 255, static_cast<unsigned char>(std::lround(std::fmin(std::fmax(alpha, 0.0f), 1.0f) * 255.0f)));
+}
+
+}  // namespace
+
+CreditsScroll::CreditsScroll()
+    : _paper(LinearTexture("#CreditsPapper", false)),
+      _paperSmall(LinearTexture("#CreditsPapperSmall", false)),
+      _topShade(LinearTexture("#CreditsTopShade", false)),
+      _bottomShade(LinearTexture("#CreditsBottomShade", false)),
+      _allShade(LinearTexture("#CreditsAllShade", false)),
+      _studioLogo(LinearTexture("#CreditsBrumvaleLogo", true)),
+      _makerLogo(LinearTexture("#CreditsKestomiLogo", true)) {}
+
+void CreditsScroll::Start(Text* text, bool final) {
+    _text = text;
+    _offset = 0.0f;
+    _start = text ? text->height : 0;
+    _offset = static_cast<float>(_start);
+    _wobbleTime = 0.0f;
+    _progress = 0.0f;
+    _isFinal = final;
+    const GameplayConst& constants = gameInfo.Constants();
+    if (final) {
+        _speed = constants.finalScrollSpeed;
+        _creditsText = GetTextResource("Credits");
+        _easeIn = 0.01f;
+        _easeOut = 0.0f;
+        _target = -512.0f;
+        _endMessage = "SkipMegaScroll";
+    } else {
+        _speed = constants.creditsScrollSpeed;
+        _easeIn = _easeOut = 0.01f;
+        _target = -600.0f;
+        _endMessage = "Exit";
+    }
+}
+
+void CreditsScroll::Update(float dt) {
+    if (!_text) return;
+    const GameplayConst& constants = gameInfo.Constants();
+    if (_speedBlend > 0.0f) {
+        _speedBlend -= 0.1f * dt;
+        if (_speedBlend > 0.0f && _speedBlend < 1.0f)
+            _speed = lerp(constants.creditsScrollSpeed, constants.finalScrollSpeed, _speedBlend);
+    }
+    _progress += dt * _speed / 30.0f;
+    if (_progress > 1.0f) {
+        if (_isFinal && _creditsText) {
+            // The second pass starts on a whole page of the paper, so the paper goes on without a jump.
+            _text = _creditsText;
+            _target = -600.0f;
+            _isFinal = false;
+            _start = (_text->height / kPage + 1) * kPage;
+            _progress -= 1.0f;
+            _speedBlend = 1.0f;
+            _easeIn = 0.0f;
+            _easeOut = 0.01f;
+        } else {
+            _progress = 1.0f;
+            Core::messageManager.putMessage(Message(_endMessage));
+        }
+    }
+    const float e = ease(_progress, _easeIn, _easeOut);
+    _offset = lerp(static_cast<float>(_start), _target, e);
+    _wobbleTime = 20.0f * e;
+}
+
+void CreditsScroll::DrawShade(RectangleTexture* texture, int dx, int dy, float alpha) const {
+    if (!texture) return;
+    RenderDevice& device = TheRenderDevice();
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+    device.PushAlpha(alpha);
+    Texture::Bind(texture);
+    device.DrawTexturedQuad(_x + dx, _y + dy, texture->_textureWidth, texture->_textureHeight);
+    device.PopAlpha();
+}
+
+void CreditsScroll::DrawRolledEnd(float alpha, float bulge) const {
+    const RectangleTexture* texture = _paperSmall;
+    if (!texture || texture->_textureWidth <= 0 || texture->_textureHeight <= 0) return;
+    Texture::Bind(const_cast<RectangleTexture*>(texture));
+    const float w = static_cast<float>(texture->_imageWidth), half = texture->_imageHeight / 2.0f;
+    const float t = static_cast<float>(texture->_textureHeight), uRight = w / texture->_textureWidth;
+    const Color white = White(alpha);
+    // A cylinder: each strip's upper edge bulges out and up a little more, and the texture turns with the text.
+    auto edge = [&](int i, float& y, float& left, float& right, float& v) {
+        const float a = i * kPi / kStrips;
+        y = i * half / kStrips + bulge * (1.0f - std::cos(a));
+        left = -8.0f * std::sin(a);
+        right = w + 8.0f * std::sin(a);
+        v = i * half / kStrips / t - _offset / 128.0f;
+    };
+    float y0, l0, r0, v0;
+    edge(0, y0, l0, r0, v0);
+    for (int i = 1; i <= kStrips; ++i) {
+        float y1, l1, r1, v1;
+        edge(i, y1, l1, r1, v1);
+        TheRenderDevice().DrawGradientQuad(Vector3(l0, y0, 0.0f), Vector3(r0, y0, 0.0f), Vector3(l1, y1, 0.0f),
+                                           Vector3(r1, y1, 0.0f), white, white, white, white, 0.0f, uRight, v0, v1);
+        y0 = y1;
+        l0 = l1;
+        r0 = r1;
+        v0 = v1;
+    }
+}
+
+void CreditsScroll::Draw(float alpha) {
+    RenderDevice& device = TheRenderDevice();
+    const float t = _wobbleTime;
+    const float sx = 3.0f * std::sin(7.0f * t) * std::sin(2.1f * t + 2.3f);
+    const float sy = 4.0f * std::sin(8.0f * t) * std::sin(2.4f * t + 0.9f);
+    const float bx = 3.0f * std::sin(7.0f * t) * std::sin(3.1f * t + 1.3f);
+    const float by = 4.0f * std::sin(8.0f * t) * std::sin(3.4f * t + 1.9f);
+
+    device.PushMatrix();
+    device.Translate(sx, sy, 0.0f);
+    DrawShade(_allShade, -33, -_y, alpha);
+    device.PopMatrix();
+
+    device.PushAlpha(alpha);
+    if (_paper && _paper->_textureWidth > 0 && _paper->_textureHeight > 0) {
+        Texture::Bind(_paper);
+        const float v = _offset / kPage;
+        device.DrawTexturedQuadUV(Rect(_x + 20, 44, 590, 512), 0.0f,
+                                  static_cast<float>(_paper->_imageWidth) / _paper->_textureWidth, v,
+                                  v + static_cast<float>(_paper->_imageHeight) / _paper->_textureHeight);
+    }
+    if (_text) {
+        device.Begin2DViewport(_x, 44, 590, 512);
+        const int h = static_cast<int>(std::floor(Risen()));
+        if (!_isFinal) {
+            if (_makerLogo) {
+                Texture::Bind(_makerLogo);
+                device.DrawTexturedQuad(60, h + _makerLogo->_imageHeight - 300, _makerLogo->_textureWidth,
+                                        _makerLogo->_textureHeight);
+            }
+            if (_studioLogo) {
+                Texture::Bind(_studioLogo);
+                device.DrawTexturedQuad(200, h - 310, _studioLogo->_textureWidth, _studioLogo->_textureHeight);
+            }
+            device.DrawText(Point(315, h - 150), *_text, 0, 2);
+        } else {
+            device.DrawText(Point(315, h), *_text, 0, 2);
+        }
+        device.ResetViewport();
+        device.End2D();
+    }
+    device.PopAlpha();
+
+    device.PushAlpha(alpha);
+    device.PushMatrix();
+    device.Translate(sx, sy, 0.0f);
+    device.PushMatrix();
+    device.Translate(static_cast<float>(_x + 11), static_cast<float>(_y + 205), 0.0f);
+    DrawRolledEnd(1.0f, 4.0f);
+    device.PopMatrix();
+    DrawShade(_topShade, 5, 165, 1.0f);
+    device.PopMatrix();
+
+    // The lower end moves by whole units; the strip under it covers the part of a unit it has left.
+    const float f = by - std::floor(by);
+    device.PushMatrix();
+    device.Translate(bx, by, 0.0f);
+    device.PushMatrix();
+    device.Translate(static_cast<float>(_x + 12), static_cast<float>(_y) - 279.0f - f, 0.0f);
+    DrawRolledEnd(1.0f, 3.0f);
+    device.PopMatrix();
+    if (_paperSmall && _paperSmall->_textureHeight > 0) {
+        Texture::Bind(_paperSmall);
+        const float last = (_paperSmall->_imageHeight - 0.5f) / _paperSmall->_textureHeight;
+        device.PushAlpha(1.0f - f);
+        device.DrawTexturedQuadUV(Rect(_x + 15, _y - 280, 595, 1), 0.0f,
+                                  static_cast<float>(_paperSmall->_imageWidth) / _paperSmall->_textureWidth, last, last);
+        device.PopAlpha();
+    }
+    DrawShade(_bottomShade, -9, -288, 1.0f);
+    device.PopMatrix();
+    device.PopAlpha();
+}

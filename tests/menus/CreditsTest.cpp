@@ -1,0 +1,159 @@
+// The credits roll: where the text starts and ends, the end message queued on every update once the last pass is
+// over (never before), the final run's switch to the credits on a whole page of the paper and its speed sliding
+// back, and the credits screen's press and "Reset".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/MessageManager.h"
+#include "menus/Credits.h"
+#include "menus/CreditsScroll.h"
+#include "render/Text.h"
+#include "state/GameInfo.h"
+#include "ui/GUIManager.h"
+#include "ui/TextResources.h"
+#include "ui/TextureLookup.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr float kStep = 0.05f;
+
+std::vector<std::string> Taken() {
+    std::vector<std::string> out;
+    while (!Core::messageManager.IsEmpty()) out.push_back(Core::messageManager.PopMessage().publisher);
+    return out;
+}
+
+struct CreditsTest : ::testing::Test {
+    TempDir dir;
+    ScopedWorkingDir cwd{dir.Path()};
+    TextureLookupFunc previous;
+    Text* credits = nullptr;
+    int savedHeight = 0;
+    void SetUp() override {
+        WriteFile(dir / "texts.xml", "<TextResources><text id=\"Credits\"><string text=\"Thanks\" font=\"Hint\"/></text>"
+                                     "</TextResources>");
+        Core::guiManager.LoadText("texts.xml");
+        credits = GetTextResource("Credits");
+        ASSERT_NE(credits, nullptr);
+        savedHeight = credits->height;
+        previous = SetTextureLookup([](const std::string&) -> RectangleTexture* { return nullptr; });
+        // Speeds whose passes are easy to count: 30 s a pass for the credits, 15 s for a final run's first.
+        ASSERT_TRUE(gameInfo.LoadGameplayConstFromText(
+            "<C><CreditsScrollSpeed value=\"1\"/><FinalScrollSpeed value=\"2\"/></C>"));
+        Taken();
+    }
+    void TearDown() override {
+        gameInfo.LoadGameplayConstFromText("<C/>");
+        if (credits) credits->height = savedHeight;
+        SetTextureLookup(previous);
+        Taken();
+    }
+    static float CreditsSpeed() { return gameInfo.Constants().creditsScrollSpeed; }
+    static float FinalSpeed() { return gameInfo.Constants().finalScrollSpeed; }
+    // Steps a pass at this speed takes, and one more to pass its end.
+    static int StepsOfPass(float speed) { return static_cast<int>(std::ceil(30.0f / speed / kStep)) + 1; }
+};
+
+TEST(CreditsData, TheGameDataGiveARollThatTakesLongEnoughToRead) {
+    GameInfo info;
+    ASSERT_TRUE(info.LoadGameplayConstFromText(ReadFile(std::string(ORVANDEL_SOURCE_DIR) + "/data/GameplayConst.xml")));
+    // A pass lasts 30 / speed seconds.
+    ASSERT_GT(info.Constants().creditsScrollSpeed, 0.0f);
+    ASSERT_GT(info.Constants().finalScrollSpeed, 0.0f);
+    EXPECT_GE(30.0f / info.Constants().creditsScrollSpeed, 30.0f);
+    EXPECT_GE(30.0f / info.Constants().finalScrollSpeed, 20.0f);
+}
+
+TEST_F(CreditsTest, ANormalRunRisesFromBelowTheViewToItsEndAndThenAsksToLeaveOnEveryUpdate) {
+    Text text;
+    text.height = 1000;
+    CreditsScroll roll;
+    roll.Start(&text, false);
+    EXPECT_FLOAT_EQ(roll.Risen(), 0.0f);  // the text's top 150 units below the view's lower edge
+    EXPECT_EQ(roll.EndMessage(), "Exit");
+    const int steps = StepsOfPass(CreditsSpeed());
+    int before = 0;
+    for (int i = 0; i < steps - 2; ++i) {
+        roll.Update(kStep);
+        before += static_cast<int>(Taken().size());
+    }
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(roll.Risen(), 1500.0f);
+    for (int i = 0; i < 2; ++i) roll.Update(kStep);
+    EXPECT_FLOAT_EQ(roll.Risen(), 1600.0f);
+    EXPECT_FLOAT_EQ(roll.Progress(), 1.0f);
+    Taken();
+    for (int i = 0; i < 3; ++i) roll.Update(kStep);
+    EXPECT_EQ(Taken(), (std::vector<std::string>{"Exit", "Exit", "Exit"}));
+}
+
+TEST_F(CreditsTest, AFinalRunGoesOnToTheCreditsOnAWholePageAndEndsWithSkipMegaScroll) {
+    const struct {
+        int creditsHeight;
+        int secondStart;
+    } cases[] = {{1000, 1024}, {1024, 1536}, {100, 512}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.creditsHeight);
+        credits->height = c.creditsHeight;
+        Text closing;
+        closing.height = 700;
+        CreditsScroll roll;
+        roll.Start(&closing, true);
+        EXPECT_EQ(roll.StartOffset(), 700);
+        EXPECT_FLOAT_EQ(roll.Target(), -512.0f);
+        int steps = 0;
+        while (roll.CurrentText() == &closing && steps < 100000) {
+            roll.Update(kStep);
+            ++steps;
+        }
+        ASSERT_EQ(roll.CurrentText(), credits);
+        EXPECT_EQ(Taken(), std::vector<std::string>{});  // no break between the passes
+        EXPECT_FALSE(roll.IsFinal());
+        EXPECT_EQ(roll.StartOffset(), c.secondStart);
+        EXPECT_FLOAT_EQ(roll.Target(), -600.0f);
+        EXPECT_FLOAT_EQ(roll.SpeedBlend(), 1.0f);
+        EXPECT_FLOAT_EQ(roll.Speed(), FinalSpeed());
+        // Over the next 10 s the speed slides to the credits' own.
+        for (int i = 0; i < static_cast<int>(5.0f / kStep); ++i) roll.Update(kStep);
+        EXPECT_NEAR(roll.Speed(), (CreditsSpeed() + FinalSpeed()) / 2.0f, 0.01f);
+        for (int i = 0; i < static_cast<int>(5.5f / kStep); ++i) roll.Update(kStep);
+        EXPECT_NEAR(roll.Speed(), CreditsSpeed(), 0.01f);
+        EXPECT_LE(roll.SpeedBlend(), 0.0f);
+        EXPECT_EQ(Taken(), std::vector<std::string>{});
+        for (int i = 0; i < StepsOfPass(CreditsSpeed()); ++i) roll.Update(kStep);
+        const std::vector<std::string> ended = Taken();
+        ASSERT_FALSE(ended.empty());
+        EXPECT_EQ(ended.front(), "SkipMegaScroll");
+        EXPECT_FLOAT_EQ(roll.Risen(), static_cast<float>(c.secondStart) + 600.0f);
+    }
+}
+
+TEST_F(CreditsTest, TheScreenLeavesOnAnyPressAndResetStartsTheRollAgain) {
+    credits->height = 800;
+    Credits screen("Credits", nullptr);
+    screen.AcceptMessage(Message("Reset"));
+    for (int i = 0; i < 100; ++i) screen.Update(kStep);
+    EXPECT_GT(screen.Scroll().Risen(), 0.0f);
+    EXPECT_EQ(Taken(), std::vector<std::string>{});
+    // The press goes on to what lies below.
+    EXPECT_FALSE(screen.MouseDown(Point(10, 10)));
+    EXPECT_EQ(Taken(), std::vector<std::string>{"Exit"});
+    screen.AcceptMessage(Message("Reset"));
+    EXPECT_FLOAT_EQ(screen.Scroll().Risen(), 0.0f);
+    EXPECT_FLOAT_EQ(screen.Scroll().Progress(), 0.0f);
+}
+
+TEST_F(CreditsTest, ARollWithoutTextDoesNothing) {
+    CreditsScroll roll;
+    for (int i = 0; i < 10; ++i) roll.Update(1.0f);
+    EXPECT_EQ(Taken(), std::vector<std::string>{});
+    EXPECT_FALSE(roll.HasText());
+}
+
+}  // namespace
