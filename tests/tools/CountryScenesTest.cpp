@@ -136,6 +136,20 @@ const CountryCase kCountries[] = {
       {"MikeaStairsDayBack", "MikeaStairsNightBack", 800, 600},
       {"MikeaTreeDayBack", "MikeaTreeNightBack", 0, 600 - 384},
       {"MikeaVaseDay", "MikeaVaseNight", 800, 600}}},
+    // Drawn at their corners: the skies from y 337 (the night one; the day one stands higher, its foot behind the
+    // hills), the cliff at (452, 322) to the right edge, the hills at (0, 306), the villa at (-1, 305), the tree line
+    // at (0, 251).
+    {"Rome",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMask", "Tree/Tree/Tree", "Tree/TreeBack/Tree", "Cypress/Cypress/Cypress",
+      "Water/Water", "Flames/Flame"},
+     0,
+     {{"ElidaSkyDay", "ElidaSkyNight", 800, 600 - 337},
+      {"ElidaWaterDay", "ElidaWaterNight", 800, 600},
+      {"ElidaDayBack", "ElidaNightBack", 800, 600},
+      {"ElidaDayMountain", "ElidaNightMountain", 800 - 452, 0},
+      {"ElidaDayMountain2", "ElidaNightMountain2", 800, 0},
+      {"ElidaDayStable", "ElidaNightStable", 801, 0},
+      {"ElidaDayTrees", "ElidaNightTrees", 800, 0}}},
 };
 
 TEST_F(CountryFiles, EachSectionHoldsTheGroupsItsScreenReads) {
@@ -243,7 +257,8 @@ TEST_F(CountryFiles, SectionsNameOnlyPaintedPicturesAndKnownEffects) {
     ASSERT_TRUE(LoadXmlDocument(kGame + "backgrounds.xml", doc));
     const std::set<std::string> effects = EffectNames();
     // The fires the screens light themselves.
-    for (const char* effect : {"BabylonFlame2", "BabylonRedFlame", "MikeaFlame1", "MikeaFlame2"})
+    for (const char* effect : {"BabylonFlame2", "BabylonRedFlame", "MikeaFlame1", "MikeaFlame2", "ElidaWaterFall",
+                               "RomeWaterFall2", "ElidaWaterFall2"})
         EXPECT_EQ(effects.count(effect), 1u) << effect;
     for (const CountryCase& country : kCountries) {
         SCOPED_TRACE(country.name);

@@ -140,5 +140,7 @@ struct CountryScenes {
 
 void AddPhoenicia(Painters& table);
 std::vector<Layer> PhoeniciaLayers();
+void AddRome(Painters& table);
+std::vector<Layer> RomeLayers();
 
 }  // namespace countrykit

@@ -617,6 +617,7 @@ namespace {
 const std::vector<CountryScenes>& LaterCountries() {
     static const std::vector<CountryScenes> countries = {
         {"Phoenicia", AddPhoenicia, PhoeniciaLayers},
+        {"Rome", AddRome, RomeLayers},
     };
     return countries;
 }
