@@ -91,6 +91,12 @@ void Cypress(Canvas& c, const Light& L, float x, float foot, float height, float
     });
 }
 
+Picture LoneCypress(bool night, int width, int height, float crown, int seed) {
+    auto c = std::make_unique<Canvas>(width, height);
+    Cypress(*c, Light{night}, width / 2.0f, float(height), height - 2.0f, crown, seed);
+    return c;
+}
+
 // An olive tree: a short twisted trunk and a silvery grey-green crown.
 void Olive(Canvas& c, const Light& L, float x, float foot, float size, int seed) {
     c.Fill(Stroke({x, foot, x - size * 0.08f, foot - size * 0.3f, x + size * 0.04f, foot - size * 0.55f}, size * 0.07f,

@@ -96,6 +96,9 @@ void Foliage(Canvas& c, const Light& L, float cx, float cy, float rx, float ry, 
 // A cypress: a tall dark flame of leaves, its foot at (x, foot).
 void Cypress(Canvas& c, const Light& L, float x, float foot, float height, float width, int seed);
 
+// A cypress standing alone in a width x height picture, its foot the bottom middle.
+Picture LoneCypress(bool night, int width, int height, float crown, int seed);
+
 // An olive tree: a short twisted trunk and a silvery grey-green crown.
 void Olive(Canvas& c, const Light& L, float x, float foot, float size, int seed);
 

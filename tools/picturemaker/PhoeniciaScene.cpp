@@ -265,12 +265,7 @@ Picture Cedar(bool night) {
     return c;
 }
 
-// The swaying trees: a slim cypress of the town and a palm of the quay, their foot the bottom middle.
-Picture TownCypress(bool night) {
-    auto c = Sized(36, 130);
-    Cypress(*c, Light{night}, 18, 130, 126, 20, 581);
-    return c;
-}
+// The palm of the quay, its foot the bottom middle.
 Picture QuayPalm(bool night) {
     auto c = Sized(200, 280);
     Palm(*c, Light{night}, 100, 280, 236, -14, 583);
@@ -363,7 +358,7 @@ void AddPhoenicia(Painters& t) {
     Pair(t, kPrefix, "vase.png", Vase);
     Pair(t, kPrefix, "pot.png", Pot);
     Pair(t, kPrefix, "cedar.png", Cedar);
-    Pair(t, kPrefix, "cypress.png", TownCypress);
+    Pair(t, kPrefix, "cypress.png", [](bool night) { return LoneCypress(night, 36, 130, 20, 581); });
     Pair(t, kPrefix, "palm.png", QuayPalm);
     Pair(t, kPrefix, "ship.png", Ship);
     Pair(t, kPrefix, "ship_mirror.png", ShipMirror);

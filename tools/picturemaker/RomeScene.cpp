@@ -269,12 +269,6 @@ Picture TreeLine(bool night) {
     return c;
 }
 
-// The wind-bent cypress strip: a slim upright column of leaves, its foot at the bottom middle.
-Picture CypressStrip(bool night) {
-    auto c = Sized(34, 190);
-    Cypress(*c, Light{night}, 17, 190, 188, 28, 801);
-    return c;
-}
 // A big umbrella pine before us, and a small olive of the far shore: their foot the bottom middle.
 Picture BigPine(bool night) {
     auto c = Sized(240, 300);
@@ -297,7 +291,8 @@ void AddRome(Painters& t) {
     Pair(t, kPrefix, "hills.png", FarHills);
     Pair(t, kPrefix, "villa.png", Villa);
     Pair(t, kPrefix, "treeline.png", TreeLine);
-    Pair(t, kPrefix, "cypress.png", CypressStrip);
+    // The wind-bent strip: a slim upright column of leaves.
+    Pair(t, kPrefix, "cypress.png", [](bool night) { return LoneCypress(night, 34, 190, 28, 801); });
     Pair(t, kPrefix, "pine.png", BigPine);
     Pair(t, kPrefix, "olive.png", ShoreOlive);
     Pair(t, kPrefix, "clouds.png", [](bool night) { return CloudBand(1024, 128, night, 811, 0.45f, 0.2f); });
