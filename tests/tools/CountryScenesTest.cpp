@@ -93,7 +93,7 @@ bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 struct FixedPair {
     const char* day;
     const char* night;
-    int width, height;  // what the screen draws them as; 0 where it takes the picture's own size
+    int width, height;  // what the screen draws them as; 0 where it takes the picture's own size (each way)
 };
 
 struct CountryCase {
@@ -124,6 +124,32 @@ const CountryCase kCountries[] = {
       {"AidBack3Day", "AidBack3Night", 800, 600},
       {"AidBack4Day", "AidBack4Night", 800, 600},
       {"AidCloud2Day", "AidCloud2Night", 1024, 600}}},
+    // The sea lies behind the harbour with its corner at (314, 92) and reaches the screen's right edge; the cedar
+    // hangs from the top at (0, 384).
+    {"Phoenicia",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMasks/LightMask", "LightMasks/LightBackMasks/LightMask",
+      "Trees/TreesBack/Tree", "Trees/Trees/Tree", "Water/Water", "Boats/Boat", "Volna/Volna"},
+     0,
+     {{"MikeaDayBack", "MikeaNightBack", 800, 600},
+      {"MikeaPotDayBack", "MikeaPotNightBack", 800, 600},
+      {"MikeaSeaDayBack", "MikeaSeaNightBack", 800 - 314, 0},
+      {"MikeaStairsDayBack", "MikeaStairsNightBack", 800, 600},
+      {"MikeaTreeDayBack", "MikeaTreeNightBack", 0, 600 - 384},
+      {"MikeaVaseDay", "MikeaVaseNight", 800, 600}}},
+    // Drawn at their corners: the skies from y 337 (the night one; the day one stands higher, its foot behind the
+    // hills), the cliff at (452, 322) to the right edge, the hills at (0, 306), the villa at (-1, 305), the tree line
+    // at (0, 251).
+    {"Rome",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMask", "Tree/Tree/Tree", "Tree/TreeBack/Tree", "Cypress/Cypress/Cypress",
+      "Water/Water", "Flames/Flame"},
+     0,
+     {{"ElidaSkyDay", "ElidaSkyNight", 800, 600 - 337},
+      {"ElidaWaterDay", "ElidaWaterNight", 800, 600},
+      {"ElidaDayBack", "ElidaNightBack", 800, 600},
+      {"ElidaDayMountain", "ElidaNightMountain", 800 - 452, 0},
+      {"ElidaDayMountain2", "ElidaNightMountain2", 800, 0},
+      {"ElidaDayStable", "ElidaNightStable", 801, 0},
+      {"ElidaDayTrees", "ElidaNightTrees", 800, 0}}},
 };
 
 TEST_F(CountryFiles, EachSectionHoldsTheGroupsItsScreenReads) {
@@ -153,10 +179,8 @@ TEST_F(CountryFiles, TheScreensOwnPicturesComeInDayAndNightPairsOfTheSizesTheyAr
             EXPECT_TRUE(daySize == nightSize) << daySize.width << "x" << daySize.height << " against "
                                               << nightSize.width << "x" << nightSize.height;
             EXPECT_GT(daySize.width, 0);
-            if (pair.width > 0) {
-                EXPECT_EQ(daySize.width, pair.width);
-                EXPECT_EQ(daySize.height, pair.height);
-            }
+            if (pair.width > 0) EXPECT_EQ(daySize.width, pair.width);
+            if (pair.height > 0) EXPECT_EQ(daySize.height, pair.height);
         }
     }
 }
@@ -233,7 +257,9 @@ TEST_F(CountryFiles, SectionsNameOnlyPaintedPicturesAndKnownEffects) {
     ASSERT_TRUE(LoadXmlDocument(kGame + "backgrounds.xml", doc));
     const std::set<std::string> effects = EffectNames();
     // The fires the screens light themselves.
-    for (const char* effect : {"BabylonFlame2", "BabylonRedFlame"}) EXPECT_EQ(effects.count(effect), 1u) << effect;
+    for (const char* effect : {"BabylonFlame2", "BabylonRedFlame", "MikeaFlame1", "MikeaFlame2", "ElidaWaterFall",
+                               "RomeWaterFall2", "ElidaWaterFall2"})
+        EXPECT_EQ(effects.count(effect), 1u) << effect;
     for (const CountryCase& country : kCountries) {
         SCOPED_TRACE(country.name);
         const TiXmlElement* section = Section(doc, country.name);
@@ -242,6 +268,38 @@ TEST_F(CountryFiles, SectionsNameOnlyPaintedPicturesAndKnownEffects) {
         CheckElement(section, effects, pictures);
         EXPECT_GT(pictures, 4) << "every group's elements name pictures";
     }
+}
+
+// A screen reads its waves while the elements are named "Volna" and stops at the first of another name: every
+// wave written must be one it reads.
+TEST_F(CountryFiles, EveryWaveOfAWaveGroupIsRead) {
+    Xml::TiXmlDocument doc;
+    ASSERT_TRUE(LoadXmlDocument(kGame + "backgrounds.xml", doc));
+    int waves = 0;
+    for (const CountryCase& country : kCountries) {
+        const TiXmlElement* group = Find(Section(doc, country.name), "Volna");
+        for (const TiXmlElement* e = group ? group->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+            EXPECT_STREQ(e->Value(), "Volna") << country.name;
+            ++waves;
+        }
+    }
+    EXPECT_GT(waves, 0);
+}
+
+// Phoenicia's rain draws its lightning before the harbour's pictures: the night sky of the back picture lets it
+// through (dark and mostly see-through, looking the same over the black behind it), the town stays solid.
+TEST_F(CountryFiles, PhoeniciasNightSkyLetsTheLightningThrough) {
+    auto found = paths->find("MikeaNightBack");
+    ASSERT_NE(found, paths->end());
+    ImageInfo info;
+    ASSERT_TRUE(LoadImageFile(kGame + found->second, info));
+    ASSERT_EQ(info.width, 800);
+    const std::uint8_t* pixels = PixelBuffers::Pixels();  // rows bottom-up; y here counts from the top
+    auto alpha = [&](int x, int y) { return int(pixels[(size_t(info.height - 1 - y) * info.width + x) * 4 + 3]); };
+    for (int x : {400, 500, 760}) EXPECT_LT(alpha(x, 40), 128) << "sky at " << x;
+    EXPECT_EQ(alpha(100, 300), 255) << "the town";
+    EXPECT_EQ(alpha(600, 560), 255) << "the quay";
+    EXPECT_EQ(alpha(600, 400), 0) << "the bay, where the sea picture shows";
 }
 
 // The map's water is laid over itself, its texture repeating: a power of two each way, and no seam where a copy
