@@ -11,6 +11,7 @@
 #include "FxFixture.h"
 #include "RecordingOutput.h"
 #include "sound/SoundSystem.h"
+#include "fx/RainView.h"
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
 
@@ -536,6 +537,34 @@ TEST_F(PlaneRainTest, TheBoltOfAFlashIsShrunkUnderTheTop) {
     rain.DrawLightning();
     EXPECT_TRUE(device->Draws().empty());
     rain._boltTexture = saved;
+}
+
+// The rain's widget of a layer steps the game's rain only while it shows: a screen that keeps one put away (the
+// gallery shows it with one country only) leaves the rain to the others.
+TEST_F(PlaneRainTest, TheRainWidgetPutAwayLeavesTheRainAlone) {
+    PlaneRain& shared = ThePlaneRain();
+    const PlaneRain::ThunderPlayer quiet = [](const std::string&, float) {};
+    shared.SetThunderPlayer(quiet);
+    shared._enabled = true;
+    shared._raining = true;
+    shared._paused = true;
+    shared._phase = 0.5f;
+    shared._maxIntensity = 1.0f;
+    Fx::RainView view("Rain", nullptr);
+    view.Update(0.1f);
+    const float phase = shared.ScrollPhase(0);
+    view.setVisible(false);
+    view.Update(0.1f);
+    EXPECT_EQ(shared.ScrollPhase(0), phase);
+    device->ClearRecord();
+    view.Draw();
+    EXPECT_TRUE(device->Draws().empty());
+    view.setVisible(true);
+    view.Update(0.1f);
+    EXPECT_NE(shared.ScrollPhase(0), phase);
+    shared._raining = false;
+    shared._enabled = false;
+    shared.SetThunderPlayer(nullptr);
 }
 
 }  // namespace
