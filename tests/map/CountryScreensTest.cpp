@@ -14,6 +14,8 @@
 #include "core/Message.h"
 #include "core/Random.h"
 #include "core/Xml.h"
+#include "fx/FxModule.h"
+#include "fx/ParticleEffect.h"
 #include "fx/PlaneRain.h"
 #include "map/CountryShade.h"
 #include "map/CountryWave.h"
@@ -96,6 +98,41 @@ TEST(PhoeniciaFires, TableOfHours) {
     }
     EXPECT_FALSE(Phoenicia::FireBurns(3, 0.0f));
     EXPECT_FALSE(Phoenicia::FireBurns(-1, 0.0f));
+}
+
+// The fires are the screen's own effects: lit once when their hours come, kept while they hold, put out after;
+// lit again, a fire is a new effect.
+TEST_F(CountryScreens, PhoeniciaLightsItsFiresOnceAndAnewEachNight) {
+    ASSERT_TRUE(LoadEffectsFromText(
+        "<Root><Effect name=\"MikeaFlame1\"><ParticleSystem numOfParticles=\"3\" lifeInitial=\"1\"/></Effect>"
+        "<Effect name=\"MikeaFlame2\"><ParticleSystem numOfParticles=\"3\" lifeInitial=\"1\"/></Effect></Root>"));
+    {
+        auto screen = Make<Phoenicia>("Phoenicia");
+        auto ids = [&] {
+            std::vector<std::uint64_t> out;
+            for (ParticleEffect* fire : screen->_fires) out.push_back(fire ? fire->Id() : 0);
+            return out;
+        };
+        SetHour(*screen, 21.0f);
+        const std::vector<std::uint64_t> first = ids();
+        ASSERT_NE(first[0], 0u);
+        ASSERT_NE(first[2], 0u);
+        EXPECT_FLOAT_EQ(screen->_fires[1]->posX, 417.0f);
+        EXPECT_FLOAT_EQ(screen->_fires[2]->posY, 146.0f);
+        SetHour(*screen, 3.0f);
+        EXPECT_EQ(ids(), first) << "kept through the night";
+        SetHour(*screen, 5.5f);
+        EXPECT_EQ(ids(), (std::vector<std::uint64_t>{first[0], first[1], 0u}));
+        SetHour(*screen, 12.0f);
+        EXPECT_EQ(ids(), (std::vector<std::uint64_t>{0u, 0u, 0u}));
+        SetHour(*screen, 22.0f);
+        const std::vector<std::uint64_t> again = ids();
+        for (int i = 0; i < Phoenicia::kFireCount; ++i) {
+            EXPECT_NE(again[i], 0u);
+            EXPECT_NE(again[i], first[i]) << "a new fire";
+        }
+    }
+    Fx::Shutdown();
 }
 
 TEST(RainShade, AlphasByDayAmountAndIntensity) {
