@@ -124,8 +124,8 @@ void PlaneRain::Init() {
     _lightningActive = false;
     _thunderPending = false;
     _dropTexture = Core::resourceManager.GetTexture("#RainDrop");
-    _boltTexture = Core::resourceManager.GetTexture("#RainLightning");
-    if (_boltTexture) _boltTexture->_filter = 1;
+    _boltTexture = nullptr;
+    _boltLookedUp = false;
 
     _streaks.Release();
     _streaks = Texture();
@@ -174,6 +174,7 @@ void PlaneRain::Release() {
     _dropBuffer.Release();
     _dropTexture = nullptr;
     _boltTexture = nullptr;
+    _boltLookedUp = false;
     _drops.clear();
     _enabled = false;
 }
@@ -437,6 +438,13 @@ void PlaneRain::DrawLightning() {
     if (_lightningTimer > 0.0f && _flashDuration > 0.0f)
         alpha = std::clamp(TruncateToInt(_flashCurve.getGlobalFrame(_lightningTimer / _flashDuration)), 0, 255);
     device.SetAlpha(alpha);
+    // Only the screens that show a bolt need its picture: it is looked up (and a missing one reported) the
+    // first time one does.
+    if (!_boltTexture && !_boltLookedUp) {
+        _boltLookedUp = true;
+        _boltTexture = Core::resourceManager.GetTexture("#RainLightning");
+        if (_boltTexture) _boltTexture->_filter = 1;
+    }
     if (_boltTexture && _boltTexture->_imageHeight > 0) {
         Texture::Bind(_boltTexture);
         const float s = (580.0f - _boltPoint._y) / static_cast<float>(_boltTexture->_imageHeight) - 0.05f;

@@ -135,6 +135,7 @@ private:
     float _thunderDelay = 0.0f;
     bool _thunderPending = false;
     float _audibleLevel = 0.0f;
+    bool _boltLookedUp = false;
     SplinePath<float> _flashCurve;
     Texture _streaks;
     QuadBuffer _dropBuffer;
