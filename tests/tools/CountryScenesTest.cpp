@@ -150,6 +150,10 @@ const CountryCase kCountries[] = {
       {"ElidaDayMountain2", "ElidaNightMountain2", 800, 0},
       {"ElidaDayStable", "ElidaNightStable", 801, 0},
       {"ElidaDayTrees", "ElidaNightTrees", 800, 0}}},
+    {"Greece",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMask", "Flames/Flame", "Tree/Tree/Tree", "Boats/Boat"},
+     0,
+     {{"NemeaSkyDay", "NemeaSkyNight", 800, 600}, {"NemeaBackDay", "NemeaBackNight", 800, 600}}},
 };
 
 TEST_F(CountryFiles, EachSectionHoldsTheGroupsItsScreenReads) {

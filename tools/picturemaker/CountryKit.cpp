@@ -7,6 +7,10 @@ void Pair(Painters& table, const std::string& prefix, const std::string& name, s
     table[prefix + "night_" + name] = [paint] { return paint(true); };
 }
 
+void Pairs(Painters& table, const std::string& prefix, const PairList& pairs) {
+    for (const auto& [name, paint] : pairs) Pair(table, prefix, name, paint);
+}
+
 float LatticeHash(int x, int y, int seed) {
     std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;

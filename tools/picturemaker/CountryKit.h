@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ inline Picture Sized(int width, int height) { return std::make_unique<Canvas>(wi
 
 // "<prefix>day_<name>" and "<prefix>night_<name>", painted by one drawing.
 void Pair(Painters& table, const std::string& prefix, const std::string& name, std::function<Picture(bool)> paint);
+// Each (name, painter) of a list the same way.
+using PairList = std::vector<std::pair<std::string, std::function<Picture(bool)>>>;
+void Pairs(Painters& table, const std::string& prefix, const PairList& pairs);
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float SmoothStep(float from, float to, float v) {
@@ -145,5 +149,7 @@ void AddPhoenicia(Painters& table);
 std::vector<Layer> PhoeniciaLayers();
 void AddRome(Painters& table);
 std::vector<Layer> RomeLayers();
+void AddGreece(Painters& table);
+std::vector<Layer> GreeceLayers();
 
 }  // namespace countrykit

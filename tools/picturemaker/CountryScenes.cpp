@@ -618,6 +618,7 @@ const std::vector<CountryScenes>& LaterCountries() {
     static const std::vector<CountryScenes> countries = {
         {"Phoenicia", AddPhoenicia, PhoeniciaLayers},
         {"Rome", AddRome, RomeLayers},
+        {"Greece", AddGreece, GreeceLayers},
     };
     return countries;
 }

@@ -352,21 +352,23 @@ Picture Swell(bool night) {
 }  // namespace
 
 void AddPhoenicia(Painters& t) {
-    Pair(t, kPrefix, "back.png", Back);
-    Pair(t, kPrefix, "sea.jpg", Sea);
-    Pair(t, kPrefix, "stairs.png", Stairs);
-    Pair(t, kPrefix, "vase.png", Vase);
-    Pair(t, kPrefix, "pot.png", Pot);
-    Pair(t, kPrefix, "cedar.png", Cedar);
-    Pair(t, kPrefix, "cypress.png", [](bool night) { return LoneCypress(night, 36, 130, 20, 581); });
-    Pair(t, kPrefix, "palm.png", QuayPalm);
-    Pair(t, kPrefix, "ship.png", Ship);
-    Pair(t, kPrefix, "ship_mirror.png", ShipMirror);
-    Pair(t, kPrefix, "ship_far.png", FarShip);
-    Pair(t, kPrefix, "ship_far_mirror.png", [](bool night) { return Half(*ShipMirror(night)); });
-    Pair(t, kPrefix, "foam.png", Foam);
-    Pair(t, kPrefix, "swell.png", Swell);
-    Pair(t, kPrefix, "clouds.png", [](bool night) { return CloudBand(1024, 128, night, 599, 0.4f, 0.2f); });
+    Pairs(t, kPrefix, {
+        {"back.png", Back},
+        {"sea.jpg", Sea},
+        {"stairs.png", Stairs},
+        {"vase.png", Vase},
+        {"pot.png", Pot},
+        {"cedar.png", Cedar},
+        {"cypress.png", [](bool night) { return LoneCypress(night, 36, 130, 20, 581); }},
+        {"palm.png", QuayPalm},
+        {"ship.png", Ship},
+        {"ship_mirror.png", ShipMirror},
+        {"ship_far.png", FarShip},
+        {"ship_far_mirror.png", [](bool night) { return Half(*ShipMirror(night)); }},
+        {"foam.png", Foam},
+        {"swell.png", Swell},
+        {"clouds.png", [](bool night) { return CloudBand(1024, 128, night, 599, 0.4f, 0.2f); }},
+    });
 }
 
 std::vector<Layer> PhoeniciaLayers() {

@@ -284,18 +284,20 @@ Picture ShoreOlive(bool night) {
 }  // namespace
 
 void AddRome(Painters& t) {
-    Pair(t, kPrefix, "sky.jpg", [](bool night) { return Sky(night, night ? kSkyNightY : kSkyDayY); });
-    Pair(t, kPrefix, "water.png", Water);
-    Pair(t, kPrefix, "meadows.png", Meadows);
-    Pair(t, kPrefix, "cliff.png", Cliff);
-    Pair(t, kPrefix, "hills.png", FarHills);
-    Pair(t, kPrefix, "villa.png", Villa);
-    Pair(t, kPrefix, "treeline.png", TreeLine);
-    // The wind-bent strip: a slim upright column of leaves.
-    Pair(t, kPrefix, "cypress.png", [](bool night) { return LoneCypress(night, 34, 190, 28, 801); });
-    Pair(t, kPrefix, "pine.png", BigPine);
-    Pair(t, kPrefix, "olive.png", ShoreOlive);
-    Pair(t, kPrefix, "clouds.png", [](bool night) { return CloudBand(1024, 128, night, 811, 0.45f, 0.2f); });
+    Pairs(t, kPrefix, {
+        {"sky.jpg", [](bool night) { return Sky(night, night ? kSkyNightY : kSkyDayY); }},
+        {"water.png", Water},
+        {"meadows.png", Meadows},
+        {"cliff.png", Cliff},
+        {"hills.png", FarHills},
+        {"villa.png", Villa},
+        {"treeline.png", TreeLine},
+        // The wind-bent strip: a slim upright column of leaves.
+        {"cypress.png", [](bool night) { return LoneCypress(night, 34, 190, 28, 801); }},
+        {"pine.png", BigPine},
+        {"olive.png", ShoreOlive},
+        {"clouds.png", [](bool night) { return CloudBand(1024, 128, night, 811, 0.45f, 0.2f); }},
+    });
 }
 
 std::vector<Layer> RomeLayers() {
