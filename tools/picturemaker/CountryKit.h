@@ -151,5 +151,7 @@ void AddRome(Painters& table);
 std::vector<Layer> RomeLayers();
 void AddGreece(Painters& table);
 std::vector<Layer> GreeceLayers();
+void AddCarthage(Painters& table);
+std::vector<Layer> CarthageLayers();
 
 }  // namespace countrykit

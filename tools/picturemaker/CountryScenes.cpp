@@ -619,6 +619,7 @@ const std::vector<CountryScenes>& LaterCountries() {
         {"Phoenicia", AddPhoenicia, PhoeniciaLayers},
         {"Rome", AddRome, RomeLayers},
         {"Greece", AddGreece, GreeceLayers},
+        {"Karfagen", AddCarthage, CarthageLayers},
     };
     return countries;
 }
