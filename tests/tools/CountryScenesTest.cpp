@@ -163,6 +163,16 @@ const CountryCase kCountries[] = {
       {"OlimpicStadiumBackDay", "OlimpicStadiumBackNight", 800, 600},
       {"OlimpicFlowerBackDay", "OlimpicFlowerBackNight", 800, 600},
       {"OlimpicVaseBackDay", "OlimpicVaseBackNight", 800, 600}}},
+    // The front trees and front light masks are whatever groups follow "Tree" and "LightMasks".
+    {"EgyptNew",
+     {"Clouds/Clouds/Cloud", "Clouds/CloudsFront/CloudFront", "Tree/Tree", "LightMasks/LightMask", "Flames/Flame",
+      "Water/Water", "Volna/Volna"},
+     1,
+     {{"PrometheusSeaBackDay", "PrometheusSeaBackNight", 800, 600},
+      {"PrometheusSkyBackDay", "PrometheusSkyBackNight", 800, 600},
+      {"PrometheusMountainBackDay", "PrometheusMountainBackNight", 800, 600},
+      {"PrometheusRock1BackDay", "PrometheusRock1BackNight", 800, 600},
+      {"PrometheusRock2BackDay", "PrometheusRock2BackNight", 800, 600}}},
 };
 
 TEST_F(CountryFiles, EachSectionHoldsTheGroupsItsScreenReads) {
@@ -206,7 +216,7 @@ const std::pair<const char*, const char*> kPictureAttributes[] = {
 
 void CheckElement(const TiXmlElement* e, const std::set<std::string>& effects, int& pictures) {
     const std::string kind = e->Value();
-    const bool cloud = kind == "Cloud";
+    const bool cloud = kind == "Cloud" || kind == "CloudFront";
     auto idOf = [&](const char* attribute) -> std::string {
         const char* value = e->Attribute(attribute);
         if (!value) return "";

@@ -18,8 +18,7 @@ Picture Sky(bool night) {
             return Mix(sky, Hex(0xF0D8B0), 0.15f * SmoothStep(0.5f, 0.8f, Fractal(x / 200, y / 40, 1101, 3)) * t);
         }
         Rgba sky = Mix(Hex(0x0A0A1C), Hex(0x3A2E4A), std::pow(t, 1.8f));
-        const float star = LatticeHash(int(x), int(y), 1103);
-        if (star > 0.9968f && t < 0.8f) sky = Mix(sky, Hex(0xFFF0DC), 0.3f + 200.0f * (star - 0.9968f));
+        if (t < 0.8f) sky = Starry(sky, x, y, 1103, 0.0032f);
         // A large moon low over the mountain, warm with the dust of the land.
         const float d = std::hypot(x - 560, y - 170);
         sky = Mix(sky, Hex(0x8A6A5A), 0.4f * std::exp(-d / 80));
@@ -198,13 +197,6 @@ Picture Vase(bool night) {
     return c;
 }
 
-// A tall date palm of the slope, its foot the bottom middle.
-Picture SlopePalm(bool night) {
-    auto c = Sized(200, 300);
-    Palm(*c, Light{night}, 100, 300, 260, -16, 1181);
-    return c;
-}
-
 
 }  // namespace
 
@@ -215,7 +207,7 @@ void AddCarthage(Painters& t) {
         {"stadium.png", Stadium},
         {"flowers.png", Flowers},
         {"vase.png", Vase},
-        {"palm.png", SlopePalm},
+        {"palm.png", [](bool night) { return LonePalm(night, 200, 300, 100, 260, -16, 1181); }},
         {"cypress.png", [](bool night) { return LoneCypress(night, 40, 170, 24, 1185); }},
         // The screen colours its clouds by the hour's keys.
         {"clouds.png", [](bool night) { return CloudBand(1024, 128, night, 1183, 0.38f, 0.22f); }},

@@ -101,6 +101,12 @@ Picture LoneCypress(bool night, int width, int height, float crown, int seed) {
     return c;
 }
 
+Picture LonePalm(bool night, int width, int height, float footX, float tall, float lean, int seed) {
+    auto c = std::make_unique<Canvas>(width, height);
+    Palm(*c, Light{night}, footX, float(height), tall, lean, seed);
+    return c;
+}
+
 // An olive tree: a short twisted trunk and a silvery grey-green crown.
 void Olive(Canvas& c, const Light& L, float x, float foot, float size, int seed) {
     c.Fill(Stroke({x, foot, x - size * 0.08f, foot - size * 0.3f, x + size * 0.04f, foot - size * 0.55f}, size * 0.07f,
@@ -189,6 +195,12 @@ void Palm(Canvas& c, const Light& L, float x, float foot, float height, float le
 Rgba OverBlack(const Rgba& colour) {
     const float a = std::clamp(std::max({colour.r, colour.g, colour.b}), 0.02f, 1.0f);
     return {colour.r / a, colour.g / a, colour.b / a, a * colour.a};
+}
+
+Rgba Starry(const Rgba& sky, float x, float y, int seed, float share) {
+    const float star = LatticeHash(int(x), int(y), seed), threshold = 1 - share;
+    if (star <= threshold) return sky;
+    return Mix(sky, Hex(0xFFF4E2), Clamp01(0.32f + 0.6f * (star - threshold) / share));
 }
 
 float Ridge(float x, float top, float bottom, float scale, int seed) {

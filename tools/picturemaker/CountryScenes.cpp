@@ -620,6 +620,7 @@ const std::vector<CountryScenes>& LaterCountries() {
         {"Rome", AddRome, RomeLayers},
         {"Greece", AddGreece, GreeceLayers},
         {"Karfagen", AddCarthage, CarthageLayers},
+        {"EgyptNew", AddEgypt, EgyptLayers},
     };
     return countries;
 }

@@ -26,10 +26,7 @@ Picture Sky(bool night) {
         const float dust = Fractal(x / 26, y / 26, 903, 5);
         sky = Mix(sky, Hex(0x8A88B0), band * 0.45f * SmoothStep(0.35f, 0.75f, dust));
         sky = Mix(sky, Hex(0x0A0820), band * 0.3f * SmoothStep(0.55f, 0.7f, Fractal(x / 12, y / 8, 905, 3)));
-        const float star = LatticeHash(int(x), int(y), 907);
-        const float threshold = 0.9975f - 0.004f * band;
-        if (star > threshold && t < 0.95f) sky = Mix(sky, Hex(0xFFF8F0), Clamp01(0.3f + (star - threshold) * 250.0f));
-        return sky;
+        return t < 0.95f ? Starry(sky, x, y, 907, 0.0025f + 0.004f * band) : sky;
     });
     return c;
 }

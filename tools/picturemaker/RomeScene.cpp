@@ -36,8 +36,7 @@ Picture Sky(bool night, float bottomY) {
             sky = Mix(Mix(Hex(0x3C78C4), Hex(0x9CC8E8), std::pow(t, 0.8f)), Hex(0xF4E8CC), std::pow(t, 5.0f));
         } else {
             sky = Mix(Hex(0x060B1E), Hex(0x26345A), std::pow(t, 1.5f));
-            const float star = LatticeHash(int(x), int(row), 701);
-            if (star > 0.997f && t < 0.8f) sky = Mix(sky, Hex(0xFFF4E0), 0.35f + 180.0f * (star - 0.997f));
+            if (t < 0.8f) sky = Starry(sky, x, row, 701);
         }
         // The far range, blue with distance, behind the green hills.
         const float ridge = Ridge(x, 120, 200, 150, 705);
