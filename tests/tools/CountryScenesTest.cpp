@@ -150,6 +150,29 @@ const CountryCase kCountries[] = {
       {"ElidaDayMountain2", "ElidaNightMountain2", 800, 0},
       {"ElidaDayStable", "ElidaNightStable", 801, 0},
       {"ElidaDayTrees", "ElidaNightTrees", 800, 0}}},
+    {"Greece",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMask", "Flames/Flame", "Tree/Tree/Tree", "Boats/Boat"},
+     0,
+     {{"NemeaSkyDay", "NemeaSkyNight", 800, 600}, {"NemeaBackDay", "NemeaBackNight", 800, 600}}},
+    // Its trees' group stands in the section itself.
+    {"Karfagen",
+     {"Clouds/Clouds/Cloud", "Tree/Tree", "LightMasks/LightMask", "Flames/Flame"},
+     0,
+     {{"OlimpicSkyBackDay", "OlimpicSkyBackNight", 800, 600},
+      {"OlimpicMountainsBackDay", "OlimpicMountainsBackNight", 800, 600},
+      {"OlimpicStadiumBackDay", "OlimpicStadiumBackNight", 800, 600},
+      {"OlimpicFlowerBackDay", "OlimpicFlowerBackNight", 800, 600},
+      {"OlimpicVaseBackDay", "OlimpicVaseBackNight", 800, 600}}},
+    // The front trees and front light masks are whatever groups follow "Tree" and "LightMasks".
+    {"EgyptNew",
+     {"Clouds/Clouds/Cloud", "Clouds/CloudsFront/CloudFront", "Tree/Tree", "LightMasks/LightMask", "Flames/Flame",
+      "Water/Water", "Volna/Volna"},
+     1,
+     {{"PrometheusSeaBackDay", "PrometheusSeaBackNight", 800, 600},
+      {"PrometheusSkyBackDay", "PrometheusSkyBackNight", 800, 600},
+      {"PrometheusMountainBackDay", "PrometheusMountainBackNight", 800, 600},
+      {"PrometheusRock1BackDay", "PrometheusRock1BackNight", 800, 600},
+      {"PrometheusRock2BackDay", "PrometheusRock2BackNight", 800, 600}}},
 };
 
 TEST_F(CountryFiles, EachSectionHoldsTheGroupsItsScreenReads) {
@@ -193,7 +216,7 @@ const std::pair<const char*, const char*> kPictureAttributes[] = {
 
 void CheckElement(const TiXmlElement* e, const std::set<std::string>& effects, int& pictures) {
     const std::string kind = e->Value();
-    const bool cloud = kind == "Cloud";
+    const bool cloud = kind == "Cloud" || kind == "CloudFront";
     auto idOf = [&](const char* attribute) -> std::string {
         const char* value = e->Attribute(attribute);
         if (!value) return "";
@@ -268,6 +291,37 @@ TEST_F(CountryFiles, SectionsNameOnlyPaintedPicturesAndKnownEffects) {
         CheckElement(section, effects, pictures);
         EXPECT_GT(pictures, 4) << "every group's elements name pictures";
     }
+}
+
+// A cloud band's key list picks its colours of the hour from its keys, the day band's from its "Light" keys by the
+// same list: every index must name a key of both (a key that is not there is a fault of the file).
+TEST_F(CountryFiles, CloudKeyListsNameKeysThatExist) {
+    Xml::TiXmlDocument doc;
+    ASSERT_TRUE(LoadXmlDocument(kGame + "backgrounds.xml", doc));
+    auto count = [](const TiXmlElement* keys) {
+        int n = 0;
+        for (const TiXmlElement* k = keys ? keys->FirstChildElement("Key") : nullptr; k; k = k->NextSiblingElement("Key")) ++n;
+        return n;
+    };
+    int bands = 0;
+    for (const CountryCase& country : kCountries) {
+        SCOPED_TRACE(country.name);
+        for (const TiXmlElement* cloud = Find(Section(doc, country.name), "Clouds/Clouds/Cloud"); cloud;
+             cloud = cloud->NextSiblingElement()) {
+            ++bands;
+            const int normal = count(Find(cloud, "Normal/Keys"));
+            const TiXmlElement* light = cloud->FirstChildElement("Light");
+            const int lightKeys = light ? count(Find(light, "Keys")) : -1;
+            const TiXmlElement* list = Find(cloud, "Normal/KeyList");
+            ASSERT_NE(list, nullptr);
+            for (const TiXmlElement* id = list->FirstChildElement("KeyID"); id; id = id->NextSiblingElement("KeyID")) {
+                const int index = std::atoi(id->Attribute("value") ? id->Attribute("value") : "-1");
+                EXPECT_TRUE(index >= 0 && index < normal) << "key " << index << " of " << normal;
+                if (lightKeys >= 0) EXPECT_LT(index, lightKeys) << "light key " << index;
+            }
+        }
+    }
+    EXPECT_GT(bands, 0);
 }
 
 // A screen reads its waves while the elements are named "Volna" and stops at the first of another name: every

@@ -7,6 +7,10 @@ void Pair(Painters& table, const std::string& prefix, const std::string& name, s
     table[prefix + "night_" + name] = [paint] { return paint(true); };
 }
 
+void Pairs(Painters& table, const std::string& prefix, const PairList& pairs) {
+    for (const auto& [name, paint] : pairs) Pair(table, prefix, name, paint);
+}
+
 float LatticeHash(int x, int y, int seed) {
     std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -94,6 +98,12 @@ void Cypress(Canvas& c, const Light& L, float x, float foot, float height, float
 Picture LoneCypress(bool night, int width, int height, float crown, int seed) {
     auto c = std::make_unique<Canvas>(width, height);
     Cypress(*c, Light{night}, width / 2.0f, float(height), height - 2.0f, crown, seed);
+    return c;
+}
+
+Picture LonePalm(bool night, int width, int height, float footX, float tall, float lean, int seed) {
+    auto c = std::make_unique<Canvas>(width, height);
+    Palm(*c, Light{night}, footX, float(height), tall, lean, seed);
     return c;
 }
 
@@ -185,6 +195,12 @@ void Palm(Canvas& c, const Light& L, float x, float foot, float height, float le
 Rgba OverBlack(const Rgba& colour) {
     const float a = std::clamp(std::max({colour.r, colour.g, colour.b}), 0.02f, 1.0f);
     return {colour.r / a, colour.g / a, colour.b / a, a * colour.a};
+}
+
+Rgba Starry(const Rgba& sky, float x, float y, int seed, float share) {
+    const float star = LatticeHash(int(x), int(y), seed), threshold = 1 - share;
+    if (star <= threshold) return sky;
+    return Mix(sky, Hex(0xFFF4E2), Clamp01(0.32f + 0.6f * (star - threshold) / share));
 }
 
 float Ridge(float x, float top, float bottom, float scale, int seed) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ inline Picture Sized(int width, int height) { return std::make_unique<Canvas>(wi
 
 // "<prefix>day_<name>" and "<prefix>night_<name>", painted by one drawing.
 void Pair(Painters& table, const std::string& prefix, const std::string& name, std::function<Picture(bool)> paint);
+// Each (name, painter) of a list the same way.
+using PairList = std::vector<std::pair<std::string, std::function<Picture(bool)>>>;
+void Pairs(Painters& table, const std::string& prefix, const PairList& pairs);
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float SmoothStep(float from, float to, float v) {
@@ -99,6 +103,9 @@ void Cypress(Canvas& c, const Light& L, float x, float foot, float height, float
 // A cypress standing alone in a width x height picture, its foot the bottom middle.
 Picture LoneCypress(bool night, int width, int height, float crown, int seed);
 
+// A date palm standing alone in a width x height picture, its foot at (footX, height).
+Picture LonePalm(bool night, int width, int height, float footX, float tall, float lean, int seed);
+
 // An olive tree: a short twisted trunk and a silvery grey-green crown.
 void Olive(Canvas& c, const Light& L, float x, float foot, float size, int seed);
 
@@ -117,6 +124,10 @@ void Palm(Canvas& c, const Light& L, float x, float foot, float height, float le
 // A sky colour made to look the same over the black behind the scene while letting the rain's lightning, drawn
 // before it, glow through: dark skies are mostly see-through, bright ones nearly opaque.
 Rgba OverBlack(const Rgba& colour);
+
+// The night sky with stars sprinkled over it: about `share` of its pixels (0.003 is a clear night), each of its
+// own brightness, the same in every build.
+Rgba Starry(const Rgba& sky, float x, float y, int seed, float share = 0.003f);
 
 // A row of the picture for each column: a ridge line made of noise, between top and bottom.
 float Ridge(float x, float top, float bottom, float scale, int seed);
@@ -145,5 +156,11 @@ void AddPhoenicia(Painters& table);
 std::vector<Layer> PhoeniciaLayers();
 void AddRome(Painters& table);
 std::vector<Layer> RomeLayers();
+void AddGreece(Painters& table);
+std::vector<Layer> GreeceLayers();
+void AddCarthage(Painters& table);
+std::vector<Layer> CarthageLayers();
+void AddEgypt(Painters& table);
+std::vector<Layer> EgyptLayers();
 
 }  // namespace countrykit

@@ -618,6 +618,9 @@ const std::vector<CountryScenes>& LaterCountries() {
     static const std::vector<CountryScenes> countries = {
         {"Phoenicia", AddPhoenicia, PhoeniciaLayers},
         {"Rome", AddRome, RomeLayers},
+        {"Greece", AddGreece, GreeceLayers},
+        {"Karfagen", AddCarthage, CarthageLayers},
+        {"EgyptNew", AddEgypt, EgyptLayers},
     };
     return countries;
 }

@@ -22,8 +22,7 @@ Rgba SkyAt(bool night, float x, float y) {
     Rgba sky = Mix(Hex(0x030817), Hex(0x1A2848), std::pow(t, 1.7f));
     const float moonGlow = std::hypot(x - kMoonX, y - kMoonY);
     sky = Mix(sky, Hex(0x5A6A90), 0.45f * std::exp(-moonGlow / 70.0f));
-    const float star = LatticeHash(int(x), int(y), 503);
-    if (star > 0.9972f && t < 0.85f) sky = Mix(sky, Hex(0xFFF6E4), 0.35f + 200.0f * (star - 0.9972f));
+    if (t < 0.85f) sky = Starry(sky, x, y, 503, 0.0028f);
     return sky;
 }
 
@@ -265,12 +264,6 @@ Picture Cedar(bool night) {
     return c;
 }
 
-// The palm of the quay, its foot the bottom middle.
-Picture QuayPalm(bool night) {
-    auto c = Sized(200, 280);
-    Palm(*c, Light{night}, 100, 280, 236, -14, 583);
-    return c;
-}
 
 // A merchant ship: a curved hull ending in a horse's head, the square sail in purple stripes; its keel's middle at
 // the bottom middle of the picture (90, 140).
@@ -352,21 +345,23 @@ Picture Swell(bool night) {
 }  // namespace
 
 void AddPhoenicia(Painters& t) {
-    Pair(t, kPrefix, "back.png", Back);
-    Pair(t, kPrefix, "sea.jpg", Sea);
-    Pair(t, kPrefix, "stairs.png", Stairs);
-    Pair(t, kPrefix, "vase.png", Vase);
-    Pair(t, kPrefix, "pot.png", Pot);
-    Pair(t, kPrefix, "cedar.png", Cedar);
-    Pair(t, kPrefix, "cypress.png", [](bool night) { return LoneCypress(night, 36, 130, 20, 581); });
-    Pair(t, kPrefix, "palm.png", QuayPalm);
-    Pair(t, kPrefix, "ship.png", Ship);
-    Pair(t, kPrefix, "ship_mirror.png", ShipMirror);
-    Pair(t, kPrefix, "ship_far.png", FarShip);
-    Pair(t, kPrefix, "ship_far_mirror.png", [](bool night) { return Half(*ShipMirror(night)); });
-    Pair(t, kPrefix, "foam.png", Foam);
-    Pair(t, kPrefix, "swell.png", Swell);
-    Pair(t, kPrefix, "clouds.png", [](bool night) { return CloudBand(1024, 128, night, 599, 0.4f, 0.2f); });
+    Pairs(t, kPrefix, {
+        {"back.png", Back},
+        {"sea.jpg", Sea},
+        {"stairs.png", Stairs},
+        {"vase.png", Vase},
+        {"pot.png", Pot},
+        {"cedar.png", Cedar},
+        {"cypress.png", [](bool night) { return LoneCypress(night, 36, 130, 20, 581); }},
+        {"palm.png", [](bool night) { return LonePalm(night, 200, 280, 100, 236, -14, 583); }},
+        {"ship.png", Ship},
+        {"ship_mirror.png", ShipMirror},
+        {"ship_far.png", FarShip},
+        {"ship_far_mirror.png", [](bool night) { return Half(*ShipMirror(night)); }},
+        {"foam.png", Foam},
+        {"swell.png", Swell},
+        {"clouds.png", [](bool night) { return CloudBand(1024, 128, night, 599, 0.4f, 0.2f); }},
+    });
 }
 
 std::vector<Layer> PhoeniciaLayers() {

@@ -36,8 +36,7 @@ Picture Sky(bool night, float bottomY) {
             sky = Mix(Mix(Hex(0x3C78C4), Hex(0x9CC8E8), std::pow(t, 0.8f)), Hex(0xF4E8CC), std::pow(t, 5.0f));
         } else {
             sky = Mix(Hex(0x060B1E), Hex(0x26345A), std::pow(t, 1.5f));
-            const float star = LatticeHash(int(x), int(row), 701);
-            if (star > 0.997f && t < 0.8f) sky = Mix(sky, Hex(0xFFF4E0), 0.35f + 180.0f * (star - 0.997f));
+            if (t < 0.8f) sky = Starry(sky, x, row, 701);
         }
         // The far range, blue with distance, behind the green hills.
         const float ridge = Ridge(x, 120, 200, 150, 705);
@@ -284,18 +283,20 @@ Picture ShoreOlive(bool night) {
 }  // namespace
 
 void AddRome(Painters& t) {
-    Pair(t, kPrefix, "sky.jpg", [](bool night) { return Sky(night, night ? kSkyNightY : kSkyDayY); });
-    Pair(t, kPrefix, "water.png", Water);
-    Pair(t, kPrefix, "meadows.png", Meadows);
-    Pair(t, kPrefix, "cliff.png", Cliff);
-    Pair(t, kPrefix, "hills.png", FarHills);
-    Pair(t, kPrefix, "villa.png", Villa);
-    Pair(t, kPrefix, "treeline.png", TreeLine);
-    // The wind-bent strip: a slim upright column of leaves.
-    Pair(t, kPrefix, "cypress.png", [](bool night) { return LoneCypress(night, 34, 190, 28, 801); });
-    Pair(t, kPrefix, "pine.png", BigPine);
-    Pair(t, kPrefix, "olive.png", ShoreOlive);
-    Pair(t, kPrefix, "clouds.png", [](bool night) { return CloudBand(1024, 128, night, 811, 0.45f, 0.2f); });
+    Pairs(t, kPrefix, {
+        {"sky.jpg", [](bool night) { return Sky(night, night ? kSkyNightY : kSkyDayY); }},
+        {"water.png", Water},
+        {"meadows.png", Meadows},
+        {"cliff.png", Cliff},
+        {"hills.png", FarHills},
+        {"villa.png", Villa},
+        {"treeline.png", TreeLine},
+        // The wind-bent strip: a slim upright column of leaves.
+        {"cypress.png", [](bool night) { return LoneCypress(night, 34, 190, 28, 801); }},
+        {"pine.png", BigPine},
+        {"olive.png", ShoreOlive},
+        {"clouds.png", [](bool night) { return CloudBand(1024, 128, night, 811, 0.45f, 0.2f); }},
+    });
 }
 
 std::vector<Layer> RomeLayers() {
