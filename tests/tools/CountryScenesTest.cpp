@@ -208,6 +208,25 @@ TEST_F(CountryFiles, TheScreensOwnPicturesComeInDayAndNightPairsOfTheSizesTheyAr
     }
 }
 
+// The rain's bolt, which the screens with lightning look up by its id when a flash first shows one: tall, so that
+// it reaches down from the clouds, and clear at its edges, since it is added over the sky.
+TEST_F(CountryFiles, TheRainsBoltIsPaintedTallAndClearAtItsEdges) {
+    const Size size = PictureSize("RainLightning");
+    ASSERT_GT(size.width, 0);
+    EXPECT_GT(size.height, size.width);
+    const std::uint8_t* pixels = PixelBuffers::Pixels();
+    int edgeAlpha = 0, brightest = 0;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const int alpha = pixels[(size_t(y) * size.width + x) * 4 + 3];
+            if (x == 0 || x == size.width - 1) edgeAlpha = std::max(edgeAlpha, alpha);
+            brightest = std::max(brightest, alpha);
+        }
+    }
+    EXPECT_LT(edgeAlpha, 8);
+    EXPECT_EQ(brightest, 255) << "a white-hot channel";
+}
+
 // Picture attributes and their partners; the clouds name theirs without the "#".
 const std::pair<const char*, const char*> kPictureAttributes[] = {
     {"textureDay", "textureNight"}, {"texDay", "texNight"}, {"texMirrorDay", "texMirrorNight"},

@@ -597,6 +597,42 @@ Picture RippleLight() {
     return c;
 }
 
+// The rain's lightning bolt, drawn added over the sky: a jagged white channel forking on its way down, in a blue
+// glow; its foot at the bottom of the picture.
+Picture LightningBolt() {
+    auto c = std::make_unique<Canvas>(128, 256);
+    Dice dice(371);
+    // A channel from (x0, y0) to (x1, y1), its kinks pushed aside by up to `spread` at each halving.
+    std::function<void(std::vector<float>&, float, float, float, float, float, int)> split =
+        [&](std::vector<float>& xy, float x0, float y0, float x1, float y1, float spread, int depth) {
+            if (depth == 0) {
+                xy.push_back(x1);
+                xy.push_back(y1);
+                return;
+            }
+            const float mx = (x0 + x1) / 2 + dice.In(-spread, spread), my = (y0 + y1) / 2 + dice.In(-spread, spread) * 0.3f;
+            split(xy, x0, y0, mx, my, spread * 0.55f, depth - 1);
+            split(xy, mx, my, x1, y1, spread * 0.55f, depth - 1);
+        };
+    std::vector<float> trunk = {70, 2};
+    split(trunk, 70, 2, 52, 254, 30, 5);
+    std::vector<std::vector<float>> forks;
+    for (int k : {9, 15, 22}) {
+        const float fx = trunk[2 * k], fy = trunk[2 * k + 1];
+        std::vector<float> fork = {fx, fy};
+        split(fork, fx, fy, fx + dice.In(-44, 44), fy + dice.In(40, 80), 14, 4);
+        forks.push_back(fork);
+    }
+    for (const std::vector<float>& fork : forks) {
+        c->Fill(Stroke(fork, 5, 2), Hex(0x8AA0FF, 0.18f), 6.0f);
+        c->Fill(Stroke(fork, 0.9f, 0.4f), Hex(0xE8ECFF, 0.8f));
+    }
+    c->Fill(Stroke(trunk, 12, 9), Hex(0x7A90FF, 0.16f), 12.0f);
+    c->Fill(Stroke(trunk, 4.5f, 3.5f), Hex(0xB8C6FF, 0.45f), 3.0f);
+    c->Fill(Stroke(trunk, 1.6f, 1.2f), Hex(0xFFFFFF, 1.0f));
+    return c;
+}
+
 // The map's water: deep blue-green with a net of brighter ripples; laid three times over itself, added.
 Picture MapWater() {
     auto c = std::make_unique<Canvas>(256, 256);
@@ -661,6 +697,7 @@ const Painters& AllPainters() {
         t["countries/red_glow.png"] = [] { return Glow(192, 0xFF4A24, 0.3f); };
         t["countries/firefly.png"] = Firefly;
         t["countries/ripples.png"] = RippleLight;
+        t["countries/lightning.png"] = LightningBolt;
         t["Map/water.jpg"] = MapWater;
         for (const CountryScenes& country : LaterCountries()) country.add(t);
         return t;
