@@ -84,6 +84,7 @@ TEST(CountryScreens, NoonMidnightAndRain) {
     float noonTime = -1.0f;
     std::string hourShown;
     std::string stageBackgrounds;
+    std::string pressTakers;
     game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
     game.ClickAt(100, kCountriesButtonX, kCountriesButtonY);
     game.ClickAt(170, kNoonX, kNoonY);
@@ -94,6 +95,8 @@ TEST(CountryScreens, NoonMidnightAndRain) {
             Layer* layer = Core::guiManager.getLayer("StageLayer_" + std::to_string(stage));
             auto* country = dynamic_cast<Country::SuperCountry*>(layer->getWidget("Background"));
             stageBackgrounds += (stage > 1 ? " " : "") + (country ? country->CountryName() : std::string("-"));
+            // A level's background lets every press through to the field: none is ever dragged.
+            if (country && country->MouseDown(Point(400, 300))) pressTakers += country->CountryName();
         }
     });
     game.CaptureAt(178);
@@ -129,6 +132,7 @@ TEST(CountryScreens, NoonMidnightAndRain) {
     EXPECT_EQ(hourShown, "12:00");
     EXPECT_EQ(stageBackgrounds, "Rome Greece Troy Phoenicia Babylon EgyptNew Karfagen")
         << "the stages' country screens behind their fields";
+    EXPECT_EQ(pressTakers, "") << "the stages' scenes are static";
 
     const char* names[] = {"troy-noon", "troy-midnight", "troy-rain", "babylon-midnight", "babylon-noon",
                            "water", "water-later"};
