@@ -34,7 +34,8 @@ CountryWave CountryWave::Read(const Xml::TiXmlElement* elem) {
 }
 
 void CountryWave::ReadAll(const Xml::TiXmlElement* first, std::vector<CountryWave>& list) {
-    for (const Xml::TiXmlElement* e = first; e; e = e->NextSiblingElement("Volna")) list.push_back(Read(e));
+    for (const Xml::TiXmlElement* e = first; e && e->ValueStr() == "Volna"; e = e->NextSiblingElement())
+        list.push_back(Read(e));
 }
 
 void CountryWave::Update(float dt) {

@@ -27,7 +27,8 @@ struct CountryWave {
     bool sea = false;
 
     static CountryWave Read(const Xml::TiXmlElement* elem);
-    // The first element and every following sibling named "Volna", appended; the list stops at another name.
+    // The first element and the "Volna" siblings that follow it without a break, appended: the list stops at the
+    // first element of another name.
     static void ReadAll(const Xml::TiXmlElement* first, std::vector<CountryWave>& list);
 
     void Update(float dt);

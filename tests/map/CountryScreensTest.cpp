@@ -316,9 +316,9 @@ TEST(CountryWaves, ListStopsAtAnotherName) {
         ParseElement("<Volna><Volna alpha='1'/><Volna alpha='2'/><Other alpha='3'/><Volna alpha='4'/></Volna>");
     std::vector<CountryWave> waves;
     CountryWave::ReadAll(group.FirstChildElement("Volna"), waves);
-    ASSERT_EQ(waves.size(), 3u);  // a later "Volna" after the other name counts again
+    ASSERT_EQ(waves.size(), 2u);  // a later "Volna" after the other name is not read
+    EXPECT_FLOAT_EQ(waves[0].alpha, 1.0f);
     EXPECT_FLOAT_EQ(waves[1].alpha, 2.0f);
-    EXPECT_FLOAT_EQ(waves[2].alpha, 4.0f);
 }
 
 TEST_F(CountryScreens, RomeWaterfallTintAtChosenHours) {
@@ -403,6 +403,72 @@ TEST_F(CountryScreens, WhichScreensTakeAPress) {
     // Made static by its layer, a screen stays where it is and lets the press through.
     EXPECT_FALSE(Make<Karfagen>("Karfagen", "static='true'")->MouseDown(inside));
     EXPECT_FALSE(Make<EgyptNew>("EgyptNew", "static='1'")->MouseDown(inside));
+}
+
+// Each screen finds its groups where its layout puts them, and the lists go on past other names where they should.
+TEST_F(CountryScreens, EachScreenReadsItsGroups) {
+    const std::string tree = "<Tree><Position x='1' y='2'/></Tree>";
+    const std::string mask = "<LightMask timeStart='0' timeEnd='24'/>";
+    testing_support::WriteFile(
+        _dir / "backgrounds.xml",
+        "<Backgrounds>"
+        "<Phoenicia><LightMasks><LightMasks>" + mask + mask + "</LightMasks><LightBackMasks>" + mask +
+            "</LightBackMasks></LightMasks><Trees><TreesBack>" + tree + "</TreesBack><Trees>" + tree + tree +
+            "</Trees></Trees><Water><Water x='0' y='0' Width='10' Height='10'/></Water>"
+            "<Boats><Boat amp='1'/><Other amp='2'/></Boats>"
+            "<Volna><Volna alpha='1'/><Volna alpha='2'/><Stop/><Volna alpha='3'/></Volna></Phoenicia>"
+        "<Rome><LightMasks>" + mask + "</LightMasks><Tree><Tree>" + tree + "</Tree><TreeBack>" + tree + tree +
+            "</TreeBack></Tree><Cypress><Cypress><Cypress/><Other/></Cypress></Cypress>"
+            "<Water><Water/><Other/><More/></Water></Rome>"
+        "<Greece><LightMasks>" + mask + "</LightMasks><Tree><Tree>" + tree + "</Tree></Tree>"
+            "<Boats><Boat amp='1'/><Boat amp='2'/><Other amp='3'/></Boats></Greece>"
+        "<Karfagen><Tree>" + tree + tree + tree + "</Tree><LightMasks>" + mask + "</LightMasks></Karfagen>"
+        "<EgyptNew><Clouds><Clouds><Cloud/></Clouds><CloudsFront><CloudFront/><Other/></CloudsFront></Clouds>"
+            "<Tree>" + tree + "</Tree><TreeFront>" + tree + tree + "</TreeFront>"
+            "<LightMasks>" + mask + mask + "</LightMasks><Glows>" + mask + "</Glows>"
+            "<Volna><Volna/></Volna></EgyptNew>"
+        "</Backgrounds>");
+    auto phoenicia = Make<Phoenicia>("Phoenicia");
+    EXPECT_EQ(phoenicia->_masks.size(), 2u);
+    EXPECT_EQ(phoenicia->_backMasks.size(), 1u);
+    EXPECT_EQ(phoenicia->_backTrees.size(), 1u);
+    EXPECT_EQ(phoenicia->_trees.size(), 2u);
+    EXPECT_FLOAT_EQ(phoenicia->_ripple.width, 10.0f);
+    EXPECT_EQ(phoenicia->_boats.size(), 2u);
+    EXPECT_EQ(phoenicia->_waves.size(), 2u);  // the "Volna" list ends at another name
+    auto rome = Make<Rome>("Rome");
+    EXPECT_EQ(rome->_masks.size(), 1u);
+    EXPECT_EQ(rome->_trees.size(), 1u);
+    EXPECT_EQ(rome->_backTrees.size(), 2u);
+    EXPECT_EQ(rome->_cypresses.size(), 2u);
+    EXPECT_EQ(rome->_ripples.size(), 3u);
+    auto greece = Make<Greece>("Greece");
+    EXPECT_EQ(greece->_masks.size(), 1u);
+    EXPECT_EQ(greece->_trees.size(), 1u);
+    EXPECT_EQ(greece->_boats.size(), 3u);
+    auto karfagen = Make<Karfagen>("Karfagen");
+    EXPECT_EQ(karfagen->_trees.size(), 3u);
+    EXPECT_EQ(karfagen->_masks.size(), 1u);
+    auto egypt = Make<EgyptNew>("EgyptNew");
+    EXPECT_EQ(egypt->Clouds().size(), 1u);
+    EXPECT_EQ(egypt->_frontClouds.size(), 2u);
+    EXPECT_EQ(egypt->_trees.size(), 1u);
+    EXPECT_EQ(egypt->_frontTrees.size(), 2u);  // whatever group follows "Tree"
+    EXPECT_EQ(egypt->_masks.size(), 2u);
+    EXPECT_EQ(egypt->_frontMasks.size(), 1u);
+    EXPECT_EQ(egypt->_waves.size(), 1u);
+}
+
+TEST_F(CountryScreens, AWaveBelowZeroOpacityIsReportedOnce) {
+    CountryWave wave;
+    wave.alpha = -20.0f;
+    for (int i = 0; i < 3; ++i) wave.Draw(Color(255, 255, 255, 255), "EgyptNew");
+    EXPECT_TRUE(Reported("0 <= a && a <= 255"));
+    EXPECT_EQ(testing_support::CountMentions(reports->Entries(), "0 <= a && a <= 255"), 1);
+    ClearLog();
+    wave.alpha = 0.0f;
+    wave.Draw(Color(255, 255, 255, 255), "Phoenicia");
+    EXPECT_FALSE(Reported("0 <= a && a <= 255"));
 }
 
 }  // namespace
