@@ -164,7 +164,7 @@ end
 
 -- The country screens of the gallery and the map's water: one shows at a time; the slider sets the hour of
 -- the day.
-local galleryCountries = { "Troy", "Babylon", "Water" }
+local galleryCountries = { "Troy", "Babylon", "Rome", "Greece", "Phoenicia", "EgyptNew", "Karfagen", "Water" }
 local shownCountry = 1
 local countryHour = 0
 
@@ -185,9 +185,21 @@ function ShowCountry(index)
     for i, name in ipairs(galleryCountries) do
         CountryWidget(name):setVisible(i == index)
     end
-    -- The water shows over the deep; the countries cover the screen themselves.
+    -- The water shows over the deep; the countries cover the screen themselves. Babylon leaves the rain to
+    -- a widget of its own, as on its stage.
     CountryWidget("Deep"):setVisible(galleryCountries[index] == "Water")
+    CountryWidget("BabylonRain"):setVisible(galleryCountries[index] == "Babylon")
     SetCountryHour(countryHour)
+end
+
+-- The country of that name, for the benchmark; nothing for a name the list does not hold.
+function ShowCountryNamed(name)
+    for i, shown in ipairs(galleryCountries) do
+        if shown == name then
+            ShowCountry(i)
+            return
+        end
+    end
 end
 
 function CountriesHandler(message)

@@ -7,8 +7,10 @@
 //   particlebench screen <game folder> [frames]  the whole game showing the gallery's effects screen
 //   particlebench field <game folder> [frames]   the whole game showing the gallery's match-3 field with
 //                                                every game effect and panel of the field in turn
-//   particlebench country <game folder> [frames] the whole game showing the gallery's Troy at night in a
-//                                                shower held at its height
+//   particlebench country <game folder> [frames] [country]
+//                                                the whole game showing a country of the gallery (Troy unless
+//                                                named: Babylon, Rome, Greece, Phoenicia, EgyptNew, Karfagen) at
+//                                                night in a shower held at its height
 //
 // All print the median and the mean frame time: the time from the start of one frame to the start of the
 // next in a steady loop, so that a frame the software rasterizer is still drawing after the present holds
@@ -206,10 +208,14 @@ const BenchScreen kScreens[] = {
      "Troy by night in the rain, whole frames", true},
 };
 
-int Screen(const BenchScreen& screen, const std::string& gameFolder, int frames) {
-    ScreenHook hook(frames, screen.open, screen.rain);
+// The country screens the "country" mode can show, as the gallery names them.
+const char* const kCountries[] = {"Troy", "Babylon", "Rome", "Greece", "Phoenicia", "EgyptNew", "Karfagen"};
+
+int Screen(const BenchScreen& screen, const std::string& gameFolder, int frames, const std::string& open,
+           const std::string& what) {
+    ScreenHook hook(frames, open, screen.rain);
     if (!RunGameInOwnHome(gameFolder, hook)) return 1;
-    hook.times.Print(screen.what);
+    hook.times.Print(what.c_str());
     return hook.times.handOver.empty() ? 1 : 0;
 }
 
@@ -221,9 +227,15 @@ int main(int argc, char** argv) {
     for (const BenchScreen& screen : kScreens) {
         if (mode == screen.mode && argc > 2) {
             const std::string folder = std::filesystem::absolute(argv[2]).string();
-            return Screen(screen, folder, argc > 3 ? std::max(1, std::atoi(argv[3])) : 600);
+            const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 600;
+            if (mode != "country" || argc <= 4) return Screen(screen, folder, frames, screen.open, screen.what);
+            // Only a name of the list reaches the script.
+            const std::string country = argv[4];
+            if (std::find(std::begin(kCountries), std::end(kCountries), country) == std::end(kCountries)) break;
+            const std::string open = "Screen:pushLayer(GUI:getLayer('Countries')) ShowCountryNamed('" + country + "')";
+            return Screen(screen, folder, frames, open, country + " by night in the rain, whole frames");
         }
     }
-    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen|field|country <game folder> [frames]\n");
+    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen|field <game folder> [frames] | particlebench country <game folder> [frames] [Troy|Babylon|Rome|Greece|Phoenicia|EgyptNew|Karfagen]\n");
     return 2;
 }
