@@ -309,7 +309,7 @@ TEST_F(MapFiles, RoundMarksLieOnTheChartWithoutCoveringOneAnotherOrAMedallion) {
 }
 
 TEST_F(MapFiles, TheTextsFontsSoundsAndEffectsTheMapUsesExist) {
-    for (const char* id : {"Journey", "Round", "MapAltarButtonToolTip", "Country1", "Country7"})
+    for (const char* id : {"Journey", "Round", "MapAltarButtonToolTip", "MapNewCycle", "Country1", "Country7"})
         EXPECT_EQ(Lists().texts.count(id), 1u) << "text " << id;
     for (const char* font : {"MapCountryActive", "MapCountryNoActive", "CountryName", "TextInPanel17", "Journey",
                              "Tutorial"}) {
