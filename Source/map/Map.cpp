@@ -5,6 +5,7 @@
 
 #include "artefacts/Artefact.h"
 #include "artefacts/ISpyArtefactAssembled.h"
+#include "core/DataFileReport.h"
 #include "core/Log.h"
 #include "core/Message.h"
 #include "core/Random.h"
@@ -84,16 +85,21 @@ Map::~Map() {
 }
 
 void Map::LoadLayout() {
+    // A button without its picture (reported by the resource manager) is left out: it could not be seen or hit.
     RectangleTexture* flagButton = CountryTexture("#MapFlagButton", true);
-    _startButton.reset(new HandButtonSimple("start", this, flagButton, flagButton, flagButton, 0, 600));
-    _startButtonHalf = flagButton ? Point(flagButton->_imageWidth / 2, flagButton->_imageHeight / 2) : Point();
+    if (flagButton) {
+        _startButton.reset(new HandButtonSimple("start", this, flagButton, flagButton, flagButton, 0, 600));
+        _startButtonHalf = Point(flagButton->_imageWidth / 2, flagButton->_imageHeight / 2);
+    }
     const Levels::MenuEffectFile file;
     _layout = MapLayout::Read(file, _name);
     for (const Levels::MenuButtonLayout& b : _layout.buttons) {
         RectangleTexture* normal = CountryTexture(b.normal, true);
-        const int w = normal ? normal->_imageWidth / 2 : 0, h = normal ? normal->_imageHeight / 2 : 0;
-        _buttons.Add(new HandButtonSimple(b.name, this, normal, CountryTexture(b.active, true),
-                                          CountryTexture(b.pressed, true), b.position.x + w, 600 - b.position.y + h));
+        RectangleTexture* active = CountryTexture(b.active, true);
+        RectangleTexture* pressed = CountryTexture(b.pressed, true);
+        if (!normal || !active || !pressed) continue;
+        const int w = normal->_imageWidth / 2, h = normal->_imageHeight / 2;
+        _buttons.Add(new HandButtonSimple(b.name, this, normal, active, pressed, b.position.x + w, 600 - b.position.y + h));
     }
 }
 
@@ -150,8 +156,10 @@ void Map::AcceptMessage(const Message& message) {
         _countryIndex = 0;
         _markIndex = -1;
         _multMode = true;
+        LoadCrystals();
     } else if (word == "EndMult") {
         _multMode = false;
+        _crystals.clear();
     } else if (word == "SetMoveFlag") {
         _flagMoving = true;
     } else if (word == "ShowAltarToolTip") {
@@ -422,7 +430,7 @@ void Map::MoveFlag() {
         MapArtefactFlight flight;
         flight.id = id;
         flight.slotPosition = artefactSlot->GetDrawPosition();
-        if (Artefact* artefact = artefactSlot->GetArtefact()) flight.picture = artefact->GetFullSmallTexture();
+        flight.slot = artefactSlot;
         if (fly) {
             if (ParticleEffect* e = fly->AddEffect("NewArtefact")) {
                 e->posX = static_cast<float>(flight.slotPosition.x + 25);
@@ -435,7 +443,7 @@ void Map::MoveFlag() {
 
 void Map::ReleaseResources() {
     for (const MapArtefactFlight& flight : _flights)
-        if (const ISpyArtefactsAssembled::Slot slot = _artefactPanel->FindSlotById(flight.id)) slot->SetNormal();
+        if (flight.slot) flight.slot->SetNormal();
     _flights.clear();
     _artefactPanel->Clear();
     _effects.Finish("FlagEffect");
@@ -469,6 +477,19 @@ void Map::NewCycle() {
     for (MapCountryCover& cover : _layout.covers) {
         cover.state = 2;
         cover.alpha = 0.0f;
+    }
+}
+
+void Map::LoadCrystals() {
+    _crystals = ReadMapCrystals(Levels::MenuEffectFile(), _layout.flag.keys);
+    for (MapCrystal& crystal : _crystals) {
+        if (crystal.picturePath.empty() || !NamedPathInGameFolder("MenuEffect.xml", "Crystal", crystal.picturePath)) continue;
+        auto picture = std::make_shared<RectangleTexture>(crystal.picturePath, false);
+        if (picture->_imageWidth <= 0) continue;
+        picture->_addressMode = 1;
+        picture->Upload();
+        picture->_image.FreePixels();
+        crystal.picture = picture;
     }
 }
 

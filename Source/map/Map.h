@@ -23,9 +23,10 @@ class ToolTip;
 
 namespace Map {
 
-// An artefact appearing in its slot of the panel after the level that won it.
+// An artefact appearing in its slot of the panel after the level that won it. Its picture is the artefact's own
+// small one, looked up at each draw: a level that lets its pictures go takes it away.
 struct MapArtefactFlight {
-    RectangleTexture* picture = nullptr;  // the artefact's, not the flight's
+    ISpyArtefactsAssembled::Slot slot;
     std::string id;
     Point slotPosition;
     float progress = -0.7f;
@@ -67,6 +68,8 @@ public:
     const std::vector<MapArtefactFlight>& Flights() const { return _flights; }
     const PieceFrame* Frame() const { return _pieceFrame.get(); }
     const EffectsContainer& Effects() const { return _effects; }
+    const std::vector<MapCrystal>& Crystals() const { return _crystals; }
+    bool MultMode() const { return _multMode; }
     HandButtonContainer& Buttons() { return _buttons; }
     const std::string& CountryName() const { return _countryName; }
 
@@ -92,6 +95,9 @@ private:
     void UpdateSweep(float dt);
     void UpdateFlights(float dt);
     void UpdateToolTip(float dt);
+    void LoadCrystals();
+    void UpdateCrystals(float dt);
+    void DrawCrystal(const MapCrystal& crystal);
 
     void DrawCountries();
     void DrawCountryMarks(int country, int current, float lit);
@@ -116,6 +122,7 @@ private:
     Point _startButtonHalf;
     MapLayout _layout;
     std::vector<MapArtefactFlight> _flights;
+    std::vector<MapCrystal> _crystals;
     std::unique_ptr<PieceFrame> _pieceFrame;
     std::unique_ptr<ToolTip> _toolTip;
     std::string _countryName;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "artefacts/Artefact.h"
+#include "artefacts/ISpyArtefactAssembled.h"
 #include "core/Color.h"
 #include "core/Interpolation.h"
 #include "map/Map.h"
@@ -59,6 +61,7 @@ void Map::Draw() {
         for (int i = 0; i < static_cast<int>(_layout.marks.size()); ++i) DrawCountryMarks(i, -2, 0.0f);
         for (const MapCountryText& text : _layout.texts) DrawCountryName(text);
         _effects.Draw();
+        for (const MapCrystal& crystal : _crystals) DrawCrystal(crystal);
         if (EffectsContainer* fly = _panelEffects.Get("FlyAssembled")) fly->Draw();
         return;
     }
@@ -73,8 +76,9 @@ void Map::Draw() {
     device.DrawString(680, 509, GetStringResource("Round") + " " + std::to_string(gameInfo.GetRound()), 1.0f, false, 2);
     _artefactPanel->Draw();
     for (const MapArtefactFlight& flight : _flights) {
-        if (flight.progress < 0.0f || !flight.picture) continue;
-        DrawFaded(flight.picture, flight.slotPosition, std::sin(std::min(flight.progress, 1.0f) * kPi / 2.0f));
+        const Artefact* artefact = flight.slot ? flight.slot->GetArtefact() : nullptr;
+        if (flight.progress < 0.0f || !artefact || !artefact->AreSmallTexturesUploaded()) continue;
+        DrawFaded(artefact->GetFullSmallTexture(), flight.slotPosition, std::sin(std::min(flight.progress, 1.0f) * kPi / 2.0f));
     }
     if (EffectsContainer* fly = _panelEffects.Get("FlyAssembled")) fly->Draw();
     if (_pieceFrame) _pieceFrame->Draw();
@@ -389,6 +393,22 @@ void Map::DrawScroll() {
     roll(_shadeTop, 462.0f, true);
     roll(_bottomPapper, 267.0f, false);
     roll(_shadeBottom, 275.0f, false);
+}
+
+void Map::DrawCrystal(const MapCrystal& crystal) {
+    if (crystal.trail) crystal.trail->Draw();
+    if (!crystal.started || crystal.arrived || !crystal.picture) return;
+    RenderDevice& device = TheRenderDevice();
+    const float p = crystal.progress;
+    const float w = static_cast<float>(crystal.picture->_textureWidth), h = static_cast<float>(crystal.picture->_textureHeight);
+    device.PushMatrix();
+    device.Translate(crystal.x.getGlobalFrame(p), crystal.y.getGlobalFrame(p), 0.0f);
+    device.ScaleUniform(crystal.scale.getGlobalFrame(p));
+    device.Rotate(Vector3(0.0f, 0.0f, 1.0f), 7.0f * std::sin(3.0f * kPi * p));
+    Texture::Bind(crystal.picture.get());
+    device.DrawTexturedQuadF(-static_cast<float>(crystal.picture->_imageWidth) / 2.0f,
+                             -static_cast<float>(crystal.picture->_imageHeight) / 2.0f, w, h);
+    device.PopMatrix();
 }
 
 void Map::DrawArrow() {

@@ -160,4 +160,53 @@ MapLayout MapLayout::Read(const MenuEffectFile& file, const std::string& section
     return layout;
 }
 
+MapCrystal MapCrystal::Make(const std::string& picturePath, const Point& start, const Point& centre,
+                            const Point& target, float delay) {
+    MapCrystal c;
+    c.picturePath = picturePath;
+    c.delay = delay;
+    for (float k : {0.0f, 0.2f, 0.8f, 0.8f, 0.0f}) c.scale.addKey(k);
+    const float sx = static_cast<float>(start.x), sy = static_cast<float>(start.y);
+    const float cx = static_cast<float>(centre.x), cy = static_cast<float>(centre.y);
+    c.x.addKey(sx);
+    // A crystal from the right half swings out to the left first, one from the left to the right.
+    if (start.x > 299) {
+        c.x.addKey(sx - 160.0f);
+        c.x.addKey(cx - 10.0f);
+        c.x.addKey(cx + 10.0f);
+    } else {
+        c.x.addKey(sx + 160.0f);
+        c.x.addKey(cx + 10.0f);
+        c.x.addKey(cx - 10.0f);
+    }
+    c.x.addKey(static_cast<float>(target.x));
+    c.y.addKey(sy);
+    c.y.addKey(start.y < 351 ? (sy + cy) / 2.0f : sy - 350.0f);
+    c.y.addKey(cy);
+    c.y.addKey(cy);
+    c.y.addKey(static_cast<float>(target.y));
+    c.scale.CalculateGradient(false);
+    c.x.CalculateGradient(false);
+    c.y.CalculateGradient(false);
+    c.trail = std::make_shared<EffectsContainer>();
+    return c;
+}
+
+std::vector<MapCrystal> ReadMapCrystals(const MenuEffectFile& file, const std::vector<Point>& keys,
+                                        const std::string& fileName) {
+    std::vector<MapCrystal> crystals;
+    const Xml::TiXmlElement* mult = file.Section("Mult");
+    if (!mult) return crystals;
+    const float pause = FloatAttr(mult, "mapCrystalPause");
+    const std::vector<const Xml::TiXmlElement*> list = MenuEffectFile::List(mult, "Crystals", "Crystal");
+    if (list.size() > keys.size())
+        ShortReport(fileName, "Mult").Check("the flag's key positions (one for each crystal)", keys.size(), list.size());
+    for (size_t i = 0; i < list.size() && i < keys.size(); ++i) {
+        const Xml::TiXmlElement* e = list[i];
+        crystals.push_back(MapCrystal::Make(StringAttr(e, "tex"), ChildPoint(e, "posStart"), ChildPoint(e, "posCenter"),
+                                            keys[i], static_cast<float>(i) * pause));
+    }
+    return crystals;
+}
+
 }  // namespace Map

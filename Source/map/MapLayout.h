@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "core/Spline.h"
 #include "levels/MenuEffectFile.h"
 
 class EffectsContainer;
@@ -86,6 +87,33 @@ struct MapWave {
     float h = 0.0f;
     float w = 0.0f;
 };
+
+// A crystal of the cut-scene mode: it flies from its start over the middle of the map to a country's flag place
+// (crystal i to country i), growing and shrinking on the way. Its picture is an image file of its own.
+struct MapCrystal {
+    std::string picturePath;
+    std::shared_ptr<RectangleTexture> picture;
+    SplinePath<float> scale;
+    SplinePath<float> x;
+    SplinePath<float> y;
+    std::shared_ptr<EffectsContainer> trail;
+    float progress = 0.0f;
+    float speed = 0.4f;
+    float delay = 0.0f;
+    bool started = false;
+    bool passedSplash = false;  // past 80 % of the way, reported once
+    bool arrived = false;       // reported once
+
+    // Paths from start S over centre C to target T, as the keys of the three curves.
+    static MapCrystal Make(const std::string& picturePath, const Point& start, const Point& centre, const Point& target,
+                           float delay);
+};
+
+// The crystals of "Mult": one per "Crystal" of its "Crystals" list, at most one per flag key (the key is its
+// target); crystal i starts i x "mapCrystalPause" seconds after the first. More crystals than keys are reported
+// once and left out. The pictures are not loaded here.
+std::vector<MapCrystal> ReadMapCrystals(const Levels::MenuEffectFile& file, const std::vector<Point>& keys,
+                                        const std::string& fileName = Levels::MenuEffectFile::kFileName);
 
 // The map's section of "MenuEffect.xml" (the root child named like the map widget). The country lists keep at
 // most seven entries and each country at most its rounds; a list, flag key row, round row or text row shorter

@@ -9,6 +9,7 @@
 #include "fx/ParticleEffect.h"
 #include "map/Map.h"
 #include "map/PieceFrame.h"
+#include "render/RectangleTexture.h"
 #include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
 #include "ui/HandButton.h"
@@ -126,6 +127,57 @@ void Map::Update(float dt) {
     }
     UpdateSweep(dt);
     UpdateFlights(dt);
+    if (_multMode) UpdateCrystals(dt);
+}
+
+void Map::UpdateCrystals(float dt) {
+    for (size_t k = 0; k < _crystals.size(); ++k) {
+        MapCrystal& crystal = _crystals[k];
+        if (crystal.arrived) continue;
+        if (crystal.delay > 0.0f) {
+            crystal.delay -= dt;
+            continue;
+        }
+        crystal.progress = std::min(1.0f, crystal.progress + crystal.speed * dt);
+        ParticleEffect* flame = crystal.trail->Count() > 0 ? crystal.trail->At(0) : nullptr;
+        if (!crystal.started) {
+            crystal.started = true;
+            flame = crystal.trail->AddEffect("BonusFlame");
+        }
+        const float cx = crystal.x.getGlobalFrame(crystal.progress), cy = crystal.y.getGlobalFrame(crystal.progress);
+        if (flame) {
+            flame->posX = cx;
+            flame->posY = cy;
+        }
+        if (crystal.progress > 0.8f && !crystal.passedSplash) {
+            crystal.passedSplash = true;
+            if (k < _layout.flag.keys.size())
+                AddEffect("MapSplash", static_cast<float>(_layout.flag.keys[k].x + 7), static_cast<float>(_layout.flag.keys[k].y + 3));
+            if (k < _layout.marks.size()) {
+                _layout.marks[k].blink = true;
+                _layout.marks[k].blinkTime = 0.0f;
+            }
+            _blinkTimer = RandomFloat(25.0f, 35.0f);
+            if (_countryIndex >= 0 && _countryIndex < static_cast<int>(_layout.covers.size())) {
+                const Point at = _layout.covers[static_cast<size_t>(_countryIndex)].effectPosition;
+                AddEffect("NewCountry3", static_cast<float>(at.x), static_cast<float>(at.y));
+            }
+        }
+        if (crystal.progress >= 1.0f) {
+            crystal.arrived = true;
+            if (crystal.picture) crystal.picture->Release();
+            crystal.trail->FinishAll();
+            if (_countryIndex >= 0 && _countryIndex < static_cast<int>(_layout.texts.size())) {
+                _layout.texts[static_cast<size_t>(_countryIndex)].state = 2;
+                _layout.texts[static_cast<size_t>(_countryIndex)].alpha = 0.0f;
+            }
+            if (_countryIndex >= 0 && _countryIndex < static_cast<int>(_layout.covers.size())) {
+                _layout.covers[static_cast<size_t>(_countryIndex)].alpha = 1.0f;
+                _layout.covers[static_cast<size_t>(_countryIndex)].state = 3;
+            }
+            ++_countryIndex;
+        }
+    }
 }
 
 void Map::UpdateRewind(float dt) {
@@ -291,7 +343,7 @@ void Map::UpdateFlights(float dt) {
     for (auto it = _flights.begin(); it != _flights.end();) {
         it->progress += it->speed * dt;
         if (it->progress > 1.0f) {
-            if (const ISpyArtefactsAssembled::Slot slot = _artefactPanel->FindSlotById(it->id)) slot->SetNormal();
+            if (it->slot) it->slot->SetNormal();
             it = _flights.erase(it);
         } else {
             ++it;

@@ -32,7 +32,12 @@ inline Point KeyAt(int c) { return Point(30 + 70 * c, 80); }
 
 // The map's section of "MenuEffect.xml" in the given shape, under a root with another section before it.
 inline std::string MenuEffectText(const Shape& shape) {
-    std::string s = "<MenuEffect><Mult/><Map>";
+    // Three crystals without pictures: two from the right half, one from the left.
+    std::string s = "<MenuEffect><Mult mapCrystalPause='0.5'><Crystals>"
+                    "<Crystal tex=''><posStart x='700' y='500'/><posCenter x='300' y='300'/></Crystal>"
+                    "<Crystal tex=''><posStart x='100' y='100'/><posCenter x='300' y='300'/></Crystal>"
+                    "<Crystal tex=''><posStart x='400' y='360'/><posCenter x='300' y='300'/></Crystal>"
+                    "</Crystals></Mult><Map>";
     s += "<Button>"
          "<Button name='mapScrollTop'><state normal='#MapTestButton' active='#MapTestButton' pressed='#MapTestButton'/>"
          "<position x='600' y='150'/></Button>"

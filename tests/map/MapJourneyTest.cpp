@@ -315,3 +315,75 @@ TEST(MapScrollPages, ButtonsAtTheEndsOfTheFirstJourney) {
 
 }  // namespace
 }  // namespace map_test
+
+namespace map_test {
+namespace {
+
+TEST(MapCrystalPaths, KeysFromStartOverTheCentreToTheTarget) {
+    struct Case {
+        Point start, centre, target;
+        float x1, y1;  // the second keys
+        float x2, x3;
+    };
+    const Case cases[] = {
+        {Point(700, 500), Point(300, 300), Point(86, 424), 540.0f, 150.0f, 290.0f, 310.0f},  // right, high: down first
+        {Point(100, 100), Point(300, 300), Point(86, 424), 260.0f, 200.0f, 310.0f, 290.0f},  // left, low: half way up
+        {Point(300, 350), Point(400, 200), Point(5, 6), 140.0f, 275.0f, 390.0f, 410.0f},     // x 300 counts as right
+        {Point(299, 351), Point(400, 200), Point(5, 6), 459.0f, 1.0f, 410.0f, 390.0f},      // y 351 drops by 350
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start.x << "," << c.start.y);
+        const Map::MapCrystal crystal = Map::MapCrystal::Make("", c.start, c.centre, c.target, 0.0f);
+        // Five keys: progress 0, 0.25, 0.5, 0.75 and 1 land on them.
+        EXPECT_NEAR(crystal.x.getGlobalFrame(0.0f), static_cast<float>(c.start.x), 0.01f);
+        EXPECT_NEAR(crystal.x.getGlobalFrame(0.25f), c.x1, 0.01f);
+        EXPECT_NEAR(crystal.x.getGlobalFrame(0.5f), c.x2, 0.01f);
+        EXPECT_NEAR(crystal.x.getGlobalFrame(0.75f), c.x3, 0.01f);
+        EXPECT_NEAR(crystal.x.getGlobalFrame(1.0f), static_cast<float>(c.target.x), 0.01f);
+        EXPECT_NEAR(crystal.y.getGlobalFrame(0.25f), c.y1, 0.01f);
+        EXPECT_NEAR(crystal.y.getGlobalFrame(0.5f), static_cast<float>(c.centre.y), 0.01f);
+        EXPECT_NEAR(crystal.y.getGlobalFrame(1.0f), static_cast<float>(c.target.y), 0.01f);
+        EXPECT_NEAR(crystal.scale.getGlobalFrame(0.5f), 0.8f, 0.01f);
+        EXPECT_NEAR(crystal.scale.getGlobalFrame(1.0f), 0.0f, 0.01f);
+    }
+}
+
+class MapCrystalsTest : public MapFixture {};
+
+TEST_F(MapCrystalsTest, CutSceneCrystalsReachTheirCountriesOneAfterAnother) {
+    SetUpMap();
+    Place(1, 1, 1);
+    Send("SetFlag");
+    Send("StartMult");
+    ASSERT_TRUE(map->MultMode());
+    ASSERT_EQ(map->Crystals().size(), 3u);
+    EXPECT_EQ(map->CountryIndex(), 0);
+    EXPECT_FLOAT_EQ(map->Crystals()[1].delay, 0.5f);
+    EXPECT_FLOAT_EQ(map->Crystals()[2].delay, 1.0f);
+    // 2.5 s at 0.4 a second: the first crystal arrives; the second, half a second later, has passed 80 %.
+    int splashes = 0;
+    for (int i = 0; i < 75 + 3; ++i) map->Update(1.0f / 30.0f);
+    EXPECT_TRUE(map->Crystals()[0].arrived);
+    EXPECT_TRUE(map->Crystals()[1].passedSplash);
+    EXPECT_FALSE(map->Crystals()[1].arrived);
+    EXPECT_EQ(map->CountryIndex(), 1);
+    for (size_t i = 0; i < map->Effects().Count(); ++i) {
+        const ParticleEffect* e = map->Effects().At(i);
+        if (!e || e->Name() != "MapSplash") continue;
+        ++splashes;
+        if (splashes == 1) {
+            EXPECT_FLOAT_EQ(e->posX, static_cast<float>(KeyAt(0).x + 7));
+            EXPECT_FLOAT_EQ(e->posY, static_cast<float>(KeyAt(0).y + 3));
+        }
+    }
+    EXPECT_EQ(splashes, 2);
+    EXPECT_EQ(map->Layout().texts[0].state, 2);  // the first country lights
+    Run(3.0f);
+    EXPECT_EQ(map->CountryIndex(), 3);
+    Send("EndMult");
+    EXPECT_FALSE(map->MultMode());
+    EXPECT_TRUE(map->Crystals().empty());
+}
+
+}  // namespace
+}  // namespace map_test
