@@ -2,6 +2,7 @@
 // travels from the round won to the next one, and the flag itself opens the next level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "StageField.h"
+#include "core/LuaState.h"
 #include "map/Map.h"
 #include "platform/gpu/recording/RecordingBackend.h"
 #include "state/GameInfo.h"
@@ -257,6 +259,56 @@ TEST(MapScreen, TheGallerysMapStartsAtTheFirstRoundAndWonSendsTheFlagOn) {
     int sea = 0;
     for (int x = 200; x < 320; x += 6) sea += SameColour(first->PixelRgba(x, 345), PictureAt(chart, x, 254), 24);
     EXPECT_GE(sea, 8) << "the sea";
+}
+
+}  // namespace
+
+namespace {
+
+// The flag opens the level the levels list names for the player's round: here the first country's hidden-object
+// level, and leaving it unfinished brings the map back without a journey.
+TEST(MapScreen, TheFlagOpensAHiddenObjectRoundAndItsMenuLeadsBackToTheMap) {
+    GameDriver game(BuiltGameFolder());
+    std::vector<std::string> onMap, inLevel, back;
+    Point target;
+    bool movingBack = true;
+    int levelBack = 0;
+
+    game.At(1, [] {
+        gameInfo.AddNewPlayer("Tester");
+        gameInfo.setStage(1);
+        gameInfo.setLevel(2);
+        gameInfo.setNumber(1);
+        gameInfo.SetTrainedISpy();
+    });
+    // The map as a level's end brings it, with nothing won.
+    game.At(10, [] { DoString("MapBeforeLevel() MapComing() Transition('CrossFade', { Layer1 = 'Map', EndHandler = 'MapArrived' })"); });
+    game.At(120, [&] {
+        onMap = ScreenLayerNames();
+        target = TheMap()->FlagTarget();
+        game.ClickAt(125, target.x + 18, 599 - (target.y + 26));
+    });
+    game.At(300, [&] {
+        inLevel = ScreenLayerNames();
+        game.TapKey("Escape");  // the level's menu
+    });
+    game.At(480, [&] {
+        back = ScreenLayerNames();
+        movingBack = TheMap()->FlagMoving();
+        levelBack = gameInfo.getLevel();
+        game.CloseWindow();
+    });
+    EXPECT_EQ(game.Run(600), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    ASSERT_FALSE(onMap.empty());
+    EXPECT_EQ(onMap.back(), "Map");
+    ASSERT_FALSE(inLevel.empty());
+    EXPECT_NE(std::find(inLevel.begin(), inLevel.end(), "ISpyFieldControl"), inLevel.end()) << "the hidden-object level";
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.back(), "Map") << "the level's menu leads back to the map";
+    EXPECT_FALSE(movingBack) << "nothing was won: no journey";
+    EXPECT_EQ(levelBack, 2);
 }
 
 }  // namespace
