@@ -7,6 +7,7 @@
 
 #include "MapFixture.h"
 #include "QueuedAndPlayed.h"
+#include "ReportLog.h"
 #include "fx/ParticleEffect.h"
 #include "map/MapScroll.h"
 
@@ -73,8 +74,9 @@ TEST_F(MapJourneyTest, FlagStandsOnTheMarkOfEachSlotKind) {
 }
 
 TEST_F(MapJourneyTest, AltarAndUnknownStagesShowNoFlag) {
+    testing_support::ReportLog log;
     SetUpMap();
-    for (int stage : {0, -3}) {
+    for (int stage : {0, -3, 0}) {
         SCOPED_TRACE(stage);
         Place(1, 1, 2);
         Send("SetFlag");
@@ -83,9 +85,13 @@ TEST_F(MapJourneyTest, AltarAndUnknownStagesShowNoFlag) {
         Send("SetFlag");
         Send("InitLevel");
         EXPECT_FALSE(map->FlagShown());
+        Send("SetFlag");
         Run(1.0f);
         map->Draw();
     }
+    // Once for each such stage, however often the map is told.
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "stands on stage 0"), 1);
+    EXPECT_EQ(testing_support::CountMentions(log.Entries(), "stands on stage -3"), 1);
 }
 
 TEST_F(MapJourneyTest, JourneyWaitsThenTravelsOnceWithOneSplash) {
