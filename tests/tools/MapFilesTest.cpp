@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <regex>
@@ -63,6 +64,7 @@ std::vector<std::string> StartScriptFiles(const std::string& call) {
 struct GameLists {
     std::map<std::string, std::string> pictures;  // id -> path
     std::set<std::string> fonts, texts, samples, tracks, effects, systems;
+    std::map<std::string, std::string> strings;  // id -> the string's words
     std::map<std::string, std::string> soundFiles;  // id -> path list
 };
 
@@ -84,6 +86,8 @@ const GameLists& Lists() {
             const TiXmlElement* root = doc.FirstChildElement();
             for (const char* kind : {"string", "text"})
                 for (const TiXmlElement* t : Children(root, kind)) l.texts.insert(Attr(t, "id"));
+            for (const TiXmlElement* t : Children(root, "string"))
+                l.strings[Attr(t, "id")] = t->GetText() ? t->GetText() : "";
         }
         for (const auto& [file, kind] : {std::pair<const char*, const char*>{"Sound.xml", "sample"}, {"Music.xml", "track"}}) {
             Xml::TiXmlDocument doc;
@@ -274,8 +278,40 @@ struct Box {
     }
 };
 
+// A bitmap font's metrics as the font maker writes them: "ascent = 21", "char = 65; A = 0; B = 14; C = -1; ...".
+struct FontMetrics {
+    int ascent = 0, descent = 0, height = 0, xOffset = 0;
+    std::map<int, int> advance;  // A + B + C of each character
+    int Width(const std::string& text) const {
+        int width = 0;
+        for (unsigned char c : text) {
+            auto found = advance.find(c == ' ' ? 32 : c);
+            width += (found != advance.end() ? found->second : height / 3) - (c == ' ' ? 0 : xOffset);
+        }
+        return width;
+    }
+};
+
+FontMetrics ReadFontMetrics(const std::string& name) {
+    FontMetrics m;
+    std::istringstream lines(testing_support::ReadFile(kGame + "font/" + name + ".txt"));
+    std::string line;
+    const std::regex glyph("char = (\\d+); A = (-?\\d+); B = (-?\\d+); C = (-?\\d+);");
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (std::regex_search(line, match, glyph)) {
+            m.advance[std::stoi(match[1])] = std::stoi(match[2]) + std::stoi(match[3]) + std::stoi(match[4]);
+            continue;
+        }
+        for (auto [key, field] : {std::pair<const char*, int*>{"ascent = ", &m.ascent}, {"descent = ", &m.descent},
+                                  {"height = ", &m.height}, {"xOffset = ", &m.xOffset}})
+            if (line.rfind(key, 0) == 0) *field = std::atoi(line.c_str() + std::strlen(key));
+    }
+    return m;
+}
+
 // A round's mark is big for the middle and the last round of its country (n/2 - 1 and n - 1 of n).
-TEST_F(MapFiles, RoundMarksLieOnTheChartWithoutCoveringOneAnotherOrAMedallion) {
+TEST_F(MapFiles, MarksAndNamesLieOnTheChartWithoutCoveringOneAnotherOrAMedallion) {
     const Size small = PictureSize("MapNoActive"), big = PictureSize("MapNoActiveISpy");
     const Size medallion = PictureSize("MapCountryNoActive");
     std::vector<Box> boxes;
@@ -294,6 +330,16 @@ TEST_F(MapFiles, RoundMarksLieOnTheChartWithoutCoveringOneAnotherOrAMedallion) {
         }
     }
     ASSERT_GT(boxes.size(), size_t(kCountries * 8));
+    // The names, as wide as their font writes them; a line's ink lies from its descent to the capitals' tops.
+    const FontMetrics font = ReadFontMetrics("MapCountryActive");
+    ASSERT_GT(font.height, 0);
+    for (const TiXmlElement* name : Children(_country, "CountryText")) {
+        const Point p = PointOf(name->FirstChildElement("position"));
+        auto found = Lists().strings.find(Attr(name, "Country"));
+        ASSERT_NE(found, Lists().strings.end()) << Attr(name, "Country");
+        boxes.push_back({p.x, p.y + font.descent / 2, font.Width(found->second), font.ascent,
+                         "the name " + found->second, false});
+    }
     for (const Point& key : FlagKeys()) {
         EXPECT_TRUE(key.x >= 0 && key.x < kChartRight && key.y >= kChartBottom && key.y < 600)
             << "a flag place at " << key.x << "," << key.y << " is off the chart";
