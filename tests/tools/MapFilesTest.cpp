@@ -354,6 +354,36 @@ TEST_F(MapFiles, MarksAndNamesLieOnTheChartWithoutCoveringOneAnotherOrAMedallion
     }
 }
 
+// The flag stands on a small mark at its corner + (2, 6), on a big one at + (6, 10), and on a country's own place at
+// its key; the frame is drawn over it, so pole and cloth must stay on the chart wherever it stands.
+TEST_F(MapFiles, TheFlagStaysOnTheChartOnEveryMarkAndPlace) {
+    const TiXmlElement* flag = _section->FirstChildElement("Flags");
+    flag = flag ? flag->FirstChildElement("Flag") : nullptr;
+    ASSERT_NE(flag, nullptr);
+    const Size pole = PictureSize(Attr(flag, "texDrevko")), cloth = PictureSize(Attr(flag, "tex"));
+    const Point hang = PointOf(flag->FirstChildElement("Position2"));
+    ASSERT_GT(pole.height, 0);
+    std::vector<std::pair<Point, std::string>> places;
+    for (const Point& key : FlagKeys()) places.push_back({key, "a country's own place"});
+    const auto countries = Children(_country, "CountryFishka");
+    for (size_t i = 0; i < countries.size(); ++i) {
+        const auto marks = Children(countries[i], "positionSmall");
+        const int n = int(marks.size());
+        for (int k = 0; k < n; ++k) {
+            const bool isBig = k == n / 2 - 1 || k == n - 1;
+            const Point p = PointOf(marks[size_t(k)]);
+            places.push_back({Point(p.x + (isBig ? 6 : 2), p.y + (isBig ? 10 : 6)),
+                              "mark " + std::to_string(k + 1) + " of country " + std::to_string(i + 1)});
+        }
+    }
+    // The cloth waves a unit or two beyond its picture.
+    const int right = std::max(pole.width, hang.x + cloth.width + 2), top = std::max(pole.height, hang.y + cloth.height + 2);
+    for (const auto& [at, what] : places) {
+        EXPECT_TRUE(at.x >= 0 && at.x + right <= kChartRight && at.y >= kChartBottom && at.y + top <= 592)
+            << "the flag on " << what << " (" << at.x << "," << at.y << ") reaches under the frame";
+    }
+}
+
 TEST_F(MapFiles, TheTextsFontsSoundsAndEffectsTheMapUsesExist) {
     for (const char* id : {"Journey", "Round", "MapAltarButtonToolTip", "MapNewCycle", "Country1", "Country7"})
         EXPECT_EQ(Lists().texts.count(id), 1u) << "text " << id;

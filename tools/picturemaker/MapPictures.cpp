@@ -205,6 +205,24 @@ Picture Lands() {
         ground.a = Clamp01(0.5f - d / 1.2f);
         return ground;
     });
+    // Woods on the green hills of the north and the east: little crowns with their shadows, in clumps.
+    for (float gy = 4; gy < kH - 64; gy += 4.5f) {
+        for (float gx = 4; gx < kChartRight; gx += 4.5f) {
+            const float x = gx + 6.0f * (Noise(gx * 0.37f, gy * 0.41f, 851) - 0.5f);
+            const float y = gy + 6.0f * (Noise(gx * 0.43f, gy * 0.29f, 853) - 0.5f);
+            const float d = land.At(x, y), h = Height(x, y);
+            const float dry = SmoothStep(380, 440, y) + SmoothStep(500, 540, x) * SmoothStep(300, 400, y);
+            const float wood = Fractal(x / 40.0f, y / 40.0f, 855, 3) + 0.25f * (Noise(x / 3, y / 3, 859) - 0.5f);
+            if (d > -7 || dry > 0.3f || h < 0.12f || h > 0.62f || wood < 0.58f) continue;
+            const float r = 1.5f + 1.8f * Noise(x * 0.7f, y * 0.7f, 857);
+            full->Fill(Ellipse(x + 1.3f, y + 1.1f, r + 0.5f, r * 0.75f), Hex(0x2A2A10, 0.3f), 1.5f);
+            const Rgba deep = Mix(Hex(0x34501E), Hex(0x4A5E24), Noise(x / 9, y / 9, 861));
+            full->Fill(Circle(x, y, r), [=](float px, float py) {
+                const float lit = Clamp01(0.5f - ((px - x) + (py - y)) / (2.4f * r));
+                return Mix(deep, Hex(0x8E9E4C), lit);
+            });
+        }
+    }
     // Rivers, inked blue.
     for (const std::vector<float>& river : Rivers()) {
         full->Fill(Stroke(river, 2.2f, 1.4f), Hex(0x2E4E5A, 0.8f));
