@@ -22,6 +22,7 @@
 #include "core/XmlDocument.h"
 #include "render/ImageInfo.h"
 #include "render/ImageLoader.h"
+#include "render/PixelBuffers.h"
 
 namespace {
 
@@ -403,6 +404,69 @@ TEST_F(MapFiles, TheTextsFontsSoundsAndEffectsTheMapUsesExist) {
     for (const char* effect : {"FlagMove", "FlagEffect", "MapSplash", "NewCountry", "NewCountry3", "MapRain",
                                "AllPointMove", "NewArtefact", "BonusFlame"})
         EXPECT_EQ(Lists().effects.count(effect), 1u) << "effect " << effect << " (or one of its emitters) is missing";
+}
+
+// A picture's alpha (0..255) as the game lays it: rows counted from the bottom, as game space counts them.
+struct Alphas {
+    int width = 0, height = 0;
+    std::vector<int> alpha;
+    int At(int x, int y) const { return alpha[size_t(y) * width + x]; }
+};
+
+Alphas LoadAlphas(std::string id) {
+    Alphas a;
+    if (!id.empty() && id[0] == '#') id = id.substr(1);
+    auto found = Lists().pictures.find(id);
+    ImageInfo info;
+    if (found == Lists().pictures.end() || !LoadImageFile(GamePath(found->second), info)) {
+        ADD_FAILURE() << "the picture " << id << " does not load";
+        return a;
+    }
+    a.width = info.width;
+    a.height = info.height;
+    const std::uint8_t* pixels = PixelBuffers::Pixels();  // rows bottom-up, blue, green, red, alpha
+    for (int i = 0; i < a.width * a.height; ++i) a.alpha.push_back(pixels[size_t(i) * 4 + 3]);
+    return a;
+}
+
+// The countries stand on land; the lands let the sea through; mist and the flag's glow fade out to nothing at their
+// edges, so that no rectangle shows; the frame leaves the chart open and closes the side panel.
+TEST_F(MapFiles, ThePicturesShowWhatTheMapLaysThemOverAndFadeAtTheirEdges) {
+    const Alphas lands = LoadAlphas("MapBackGround");
+    ASSERT_GT(lands.width, 0);
+    for (const TiXmlElement* country : Children(_country, "CountryFishka")) {
+        const Point m = PointOf(country->FirstChildElement("position"));
+        const int x = m.x + 22, y = m.y + 26 - 64;  // the medallion's middle, in the lands drawn 64 up
+        ASSERT_TRUE(x >= 0 && x < lands.width && y >= 0 && y < lands.height);
+        EXPECT_GT(lands.At(x, y), 240) << "the medallion at " << m.x << "," << m.y << " stands in the sea";
+    }
+    for (const TiXmlElement* boat : Children(_section->FirstChildElement("Boats"), "Boat")) {
+        const Point p = PointOf(boat->FirstChildElement("Position"));
+        EXPECT_EQ(lands.At(p.x + 20, p.y + 4 - 64), 0) << "the boat at " << p.x << "," << p.y << " sails on land";
+    }
+    auto edgeMax = [](const Alphas& a) {
+        int most = 0;
+        for (int x = 0; x < a.width; ++x) most = std::max({most, a.At(x, 0), a.At(x, a.height - 1)});
+        for (int y = 0; y < a.height; ++y) most = std::max({most, a.At(0, y), a.At(a.width - 1, y)});
+        return most;
+    };
+    for (const TiXmlElement* cover : Children(_country, "CountryNoActive")) {
+        SCOPED_TRACE(Attr(cover, "Texture"));
+        const Alphas a = LoadAlphas(Attr(cover, "Texture"));
+        ASSERT_GT(a.width, 0);
+        EXPECT_LE(edgeMax(a), 2);
+        EXPECT_GT(a.At(a.width / 2, a.height / 2), 200) << "the mist is thick over the middle";
+    }
+    const Alphas button = LoadAlphas("MapFlagButton");
+    ASSERT_GT(button.width, 0);
+    EXPECT_LE(*std::max_element(button.alpha.begin(), button.alpha.end()), 100) << "drawn over the flag, it must not hide it";
+    EXPECT_LE(edgeMax(button), 2);
+    const Alphas frame = LoadAlphas("MapBorder");
+    ASSERT_EQ(frame.width, 800);
+    for (const Point& open : {Point(280, 300), Point(100, 200), Point(450, 450)})
+        EXPECT_EQ(frame.At(open.x, open.y), 0) << "the frame covers the chart at " << open.x << "," << open.y;
+    for (const Point& closed : {Point(680, 200), Point(600, 560), Point(200, 30), Point(3, 300)})
+        EXPECT_EQ(frame.At(closed.x, closed.y), 255) << "the frame is open at " << closed.x << "," << closed.y;
 }
 
 // The marks are painted on the chart's routes from the same layout: the game folder's section must be the one the

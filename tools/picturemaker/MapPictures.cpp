@@ -459,7 +459,9 @@ Picture Cover(int country) {
         const float body = SmoothStep(1.0f, 0.45f, r + 0.35f * (billow - 0.5f));
         const float shade = Fractal(x / 12.0f, y / 12.0f, 893 + country, 3);
         Rgba mist = Mix(Hex(0xEDE4CE), Hex(0x9A9282), Clamp01(0.25f + 0.8f * (shade - 0.5f) + 0.4f * (y / h - 0.4f)));
-        mist.a = 0.93f * body;
+        // Thinning to nothing before the picture's edge, so that no rectangle shows on the chart.
+        const float edge = std::min(std::min(x, w - x), std::min(y, h - y));
+        mist.a = 0.93f * body * SmoothStep(1.0f, 14.0f, edge);
         return mist;
     });
     return c;
@@ -506,7 +508,7 @@ Picture SoftShadow(int w, int h, float alpha) {
 Picture FlagButton() {
     auto c = std::make_unique<Canvas>(36, 52);
     c->Fill(Everywhere(), [](float x, float y) {
-        const float d = std::hypot((x - 12) / 16.0f, (y - 44) / 8.0f);
+        const float d = std::hypot((x - 13) / 12.0f, (y - 43) / 7.0f);
         return Hex(0xFFE8A0, 0.22f * Clamp01(1 - d));
     });
     return c;
