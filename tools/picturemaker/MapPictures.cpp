@@ -296,10 +296,14 @@ Picture Border() {
         c->Fill(Ring(RoundRect(left, top, w, h, 6), RoundRect(left + 5, top + 5, w - 10, h - 10, 4)),
                 Hex(0x000000, 0.35f), 6);
     };
-    // The country's name and the round, above the scroll.
-    inset(574, 16, 208, 56, 0x3A2418, 0x24160C, 861);
     // The scroll lies in a recess.
-    inset(566, 80, 224, 258, 0x2A1A10, 0x180E08, 863);
+    inset(566, 84, 224, 254, 0x2A1A10, 0x180E08, 863);
+    // The country's name and the round are written on a parchment label above the scroll: the round's dark ink
+    // sits just above the scroll's upper roll.
+    c->Fill(RoundRect(574, 8, 208, 84, 8), Hex(0x000000, 0.5f), 6);
+    c->Fill(RoundRect(572, 6, 212, 82, 9), Bronze(6, 88));
+    c->Fill(RoundRect(576, 10, 204, 74, 6), Parchment(869, 0.1f));
+    c->Fill(Ring(RoundRect(576, 10, 204, 74, 6), RoundRect(580, 14, 196, 66, 4)), Hex(0x5A3A18, 0.35f), 5);
     // The artefacts' cells.
     inset(582, 344, 192, 248, 0x3A2418, 0x22140A, 865);
     // Small studs at the panel's corners.
