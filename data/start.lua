@@ -73,5 +73,6 @@ GUI:LoadLayers("ISpyLayers.xml")
 GUI:LoadLayers("BonusLayers.xml")
 GUI:LoadLayers("AltarLayers.xml")
 GUI:LoadLayers("Statistics.xml")
+GUI:LoadLayers("MapLayers.xml")
 -- Loaded: the loading screen asks for a click (LoadingHandler, scripts\frontend.lua).
 GUI:getLayer("Loading"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))
