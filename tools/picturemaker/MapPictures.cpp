@@ -125,7 +125,7 @@ Picture Sea() {
     auto c = std::make_unique<Canvas>(kW, kH);
     const LandField& land = Land();
     // The rhumb lines of the wind rose in the middle of the sea.
-    const float roseX = 360, roseY = Row(290);
+    const float roseX = 262, roseY = Row(258);
     c->Fill(Everywhere(), [&](float x, float y) {
         const float d = std::max(0.0f, land.At(x, y));
         const float depth = SmoothStep(0, 90, d);
@@ -300,10 +300,10 @@ Picture Border() {
     inset(566, 84, 224, 254, 0x2A1A10, 0x180E08, 863);
     // The country's name and the round are written on a parchment label above the scroll: the round's dark ink
     // sits just above the scroll's upper roll.
-    c->Fill(RoundRect(574, 8, 208, 84, 8), Hex(0x000000, 0.5f), 6);
-    c->Fill(RoundRect(572, 6, 212, 82, 9), Bronze(6, 88));
-    c->Fill(RoundRect(576, 10, 204, 74, 6), Parchment(869, 0.1f));
-    c->Fill(Ring(RoundRect(576, 10, 204, 74, 6), RoundRect(580, 14, 196, 66, 4)), Hex(0x5A3A18, 0.35f), 5);
+    c->Fill(RoundRect(574, 8, 208, 94, 8), Hex(0x000000, 0.5f), 6);
+    c->Fill(RoundRect(572, 6, 212, 92, 9), Bronze(6, 98));
+    c->Fill(RoundRect(576, 10, 204, 84, 6), Parchment(869, 0.1f));
+    c->Fill(Ring(RoundRect(576, 10, 204, 84, 6), RoundRect(580, 14, 196, 76, 4)), Hex(0x5A3A18, 0.35f), 5);
     // The artefacts' cells.
     inset(582, 344, 192, 248, 0x3A2418, 0x22140A, 865);
     // Small studs at the panel's corners.
