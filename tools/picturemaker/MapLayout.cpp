@@ -60,7 +60,7 @@ void WritePoint(std::ostream& out, const char* name, const Point& p) {
     out << "<" << name << " x=\"" << Num(p.x) << "\" y=\"" << Num(p.y) << "\"/>";
 }
 
-struct ButtonSpec {
+struct ButtonPlace {
     const char* name;
     const char* picture;  // id stem: normal, "Active", "Pressed"
     int w, h;             // the normal picture's size
@@ -68,7 +68,7 @@ struct ButtonSpec {
 };
 
 // Beside the scroll: one page back (up), one on (down); in the bottom bar the main menu and the altar.
-const ButtonSpec kButtons[] = {
+const ButtonPlace kButtons[] = {
     {"mapScrollTop", "#MapScrollUp", 22, 30, {788, 432}},
     {"mapScrollBottom", "#MapScrollDown", 22, 30, {788, 300}},
     {"mapMenu", "#MapMenuButton", 52, 52, {36, 31}},
@@ -136,7 +136,7 @@ void WriteSection(std::ostream& out) {
     const char* in = "        ";
     out << "    <Map>\n";
     out << "        <Button>\n";
-    for (const ButtonSpec& b : kButtons) {
+    for (const ButtonPlace& b : kButtons) {
         const float x = b.centre.x - b.w / 2, y = 600 - b.centre.y + b.h / 2;
         out << in << "    <Button name=\"" << b.name << "\"><state normal=\"" << b.picture << "\" active=\"" << b.picture
             << "Active\" pressed=\"" << b.picture << "Pressed\"/>";
