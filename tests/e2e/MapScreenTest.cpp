@@ -14,6 +14,7 @@
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "ui/Widget.h"
 
 using namespace testing_support;
 
@@ -53,6 +54,12 @@ int PictureMatches(const platform::gpu::FrameImage& frame, const GamePicture& pi
             matches += SameColour(ScreenAt(frame, x + px, y + py), want, 16);
         }
     return matches;
+}
+
+int Opaque(const GamePicture& picture) {
+    int n = 0;
+    for (std::uint32_t c : picture.rgba) n += (c & 0xFF) >= 250;
+    return n;
 }
 
 TEST(MapScreen, AWonLevelLeadsToTheMapTheFlagTravelsAndStartOpensTheNextLevel) {
@@ -146,15 +153,110 @@ TEST(MapScreen, AWonLevelLeadsToTheMapTheFlagTravelsAndStartOpensTheNextLevel) {
     EXPECT_GT(CountChanged(*mid, *rest, midX - 4, 599 - (midY + 50), midX + 30, 599 - midY), 60)
         << "the flag's pixels at its mid-way place";
     EXPECT_GE(PoleMatches(*rest, pole, target.x, target.y), 6) << "the pole on the mark at " << target.x << "," << target.y;
-    // The round just won is lit on the map once the flag is there: the mark's picture at its place (the fourth
-    // mark at (184, 366) of the layout, partly under the flag); mid-journey it is only half lit.
-    const int litRest = PictureMatches(*rest, mark, 184, 366), litMid = PictureMatches(*mid, mark, 184, 366);
-    EXPECT_GE(litRest, 40) << "the lit mark at rest";
-    EXPECT_LT(litMid, litRest / 2) << "the mark mid-journey";
+    // The rounds passed are lit, the rounds to come are not: the second mark (118, 392) in the country's lit
+    // picture, the last (226, 424), a big one, in the unlit one. Most of each picture stands (a passing shower
+    // may cross it).
+    GamePicture unlitBig, litBig;
+    ASSERT_TRUE(unlitBig.Load(BuiltGameFolder() + "/textures/Map/mark_big_off.png"));
+    ASSERT_TRUE(litBig.Load(BuiltGameFolder() + "/textures/Map/mark_big_1.png"));
+    EXPECT_GE(PictureMatches(*rest, mark, 118, 392), Opaque(mark) / 2) << "a passed round";
+    EXPECT_GE(PictureMatches(*rest, unlitBig, 226, 424), Opaque(unlitBig) / 2) << "a round to come";
+    EXPECT_LT(PictureMatches(*rest, litBig, 226, 424), Opaque(litBig) / 4) << "a round to come is not lit";
     // The journey scroll's paper in its window at the right, with the next round's text on it.
     EXPECT_GT(CountPixels(*rest, 585, 140, 765, 280, Parchment), 8000) << "the scroll's paper";
     EXPECT_GT(CountPixels(*rest, 585, 140, 765, 280, [](int r, int g, int b) { return r < 90 && g < 80 && b < 70; }), 150)
         << "the round's text";
+}
+
+}  // namespace
+
+namespace {
+
+// A control's centre in window pixels.
+Point ControlCentre(const std::string& layer, const std::string& name) {
+    Widget* w = Core::guiManager.getLayer(layer)->getWidget(name);
+    return Point(w->_x + w->_width / 2, 599 - (w->_y + w->_height / 2));
+}
+
+Map::Map* GalleryMap() {
+    Layer* layer = Core::guiManager.getLayer("GalleryMap");
+    return layer ? dynamic_cast<Map::Map*>(layer->getWidget("Map")) : nullptr;
+}
+
+TEST(MapScreen, TheGallerysMapStartsAtTheFirstRoundAndWonSendsTheFlagOn) {
+    GameDriver game(BuiltGameFolder());
+    game.SetDevOption();  // the gallery opens with the developer option
+    std::vector<std::string> inMap, afterBack;
+    int markFirst = -2, markWon = -2, stageWon = 0, numberWon = 0;
+    Point firstTarget, wonTarget;
+    bool moving = false;
+    std::string activeAfter;
+
+    game.At(1, [] {
+        gameInfo.AddNewPlayer("Keeper");
+    });
+    game.ClickAt(5, 400, 452);  // the first screen's gallery button
+    game.At(90, [&] {
+        const Point map = ControlCentre("Gallery", "MapButton");
+        game.ClickAt(95, map.x, map.y);
+    });
+    game.At(230, [&] {
+        inMap = ScreenLayerNames();
+        markFirst = GalleryMap()->MarkIndex();
+        firstTarget = GalleryMap()->FlagTarget();
+        const Point won = ControlCentre("GalleryMap", "MapNextRound");
+        game.ClickAt(235, won.x, won.y);
+    });
+    game.CaptureAt(230);
+    game.At(280, [&] {
+        moving = GalleryMap()->FlagMoving();
+        markWon = GalleryMap()->MarkIndex();
+        wonTarget = GalleryMap()->FlagTarget();
+        stageWon = gameInfo.getStage();
+        numberWon = gameInfo.getNumber();
+    });
+    game.CaptureAt(400);
+    game.At(400, [&] {
+        const Point back = ControlCentre("GalleryMap", "MapBack");
+        game.ClickAt(405, back.x, back.y);
+    });
+    game.At(540, [&] {
+        afterBack = ScreenLayerNames();
+        activeAfter = gameInfo.getName();
+        game.CloseWindow();
+    });
+    EXPECT_EQ(game.Run(700), 0);
+    const std::string log = game.LogText();
+    EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
+    EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
+
+    ASSERT_FALSE(inMap.empty());
+    EXPECT_EQ(inMap.back(), "GalleryMap");
+    EXPECT_EQ(markFirst, -1) << "a fresh traveller stands on the first country's place";
+    EXPECT_EQ(firstTarget, Point(86, 424));
+    EXPECT_TRUE(moving) << "Won sends the flag on";
+    EXPECT_EQ(markWon, 0);
+    EXPECT_EQ(stageWon, 1);
+    EXPECT_EQ(numberWon, 2);
+    EXPECT_NE(wonTarget, firstTarget);
+    EXPECT_EQ(afterBack, (std::vector<std::string>{"Gallery"}));
+    EXPECT_EQ(activeAfter, "Keeper") << "the player who was active comes back";
+
+    const platform::gpu::FrameImage* first = game.Captured(230);
+    const platform::gpu::FrameImage* won = game.Captured(400);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(won, nullptr);
+    platform::gpu::WritePng(*first, OutputDir() + "/gallery-map.png");
+    platform::gpu::WritePng(*won, OutputDir() + "/gallery-map-won.png");
+    GamePicture pole, chart;
+    ASSERT_TRUE(pole.Load(BuiltGameFolder() + "/textures/Map/flag_pole.png"));
+    ASSERT_TRUE(chart.Load(BuiltGameFolder() + "/textures/Map/sea.jpg"));
+    EXPECT_GE(PoleMatches(*first, pole, firstTarget.x, firstTarget.y), 6) << "the flag on the first country's place";
+    EXPECT_GE(PoleMatches(*won, pole, wonTarget.x, wonTarget.y), 6) << "the flag on the first round's mark";
+    // The open sea in the chart's middle (no land, no route there): the sea picture as it stands.
+    int sea = 0;
+    for (int x = 200; x < 320; x += 6) sea += SameColour(first->PixelRgba(x, 345), PictureAt(chart, x, 254), 24);
+    EXPECT_GE(sea, 8) << "the sea";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Map::MapLayout layout = Map::MapLayout::Read(file, "Map", "fuzz.xml");
     attributes += layout.buttons.size() + layout.marks.size() + layout.boats.size();
+    attributes += Map::ReadMapCrystals(file, layout.flag.keys, "fuzz.xml").size();
     attributes += HiddenObject::ReadAltarPresses(file).size();
     fuzz::WriteInput(data, size, "MenuEffect.xml");
     fuzz::WorkInScratch();

@@ -387,3 +387,60 @@ TEST_F(MapCrystalsTest, CutSceneCrystalsReachTheirCountriesOneAfterAnother) {
 
 }  // namespace
 }  // namespace map_test
+
+namespace map_test {
+namespace {
+
+class MapKeysTest : public MapFixture {
+protected:
+    void TearDown() override { gameInfo.setDevOption(false); }
+};
+
+TEST_F(MapKeysTest, DeveloperKeysOnlyWithTheDevOption) {
+    struct Case {
+        const char* key;
+        int stage, level, number;  // where the player stands after it, from (1, 1, 2)
+    };
+    const Case cases[] = {{"43", 1, 2, 1},   // '+': the round won
+                          {"45", 1, 1, 1},   // '-': one round back
+                          {"42", 2, 1, 2},   // '*': the next country, same slot and number
+                          {"101", 1, 4, 1}}; // 'e': the first country's closing round
+    SetUpMap();
+    for (bool dev : {false, true}) {
+        gameInfo.setDevOption(dev);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.key << (dev ? " with" : " without") << " the option");
+            Place(1, 1, 2);
+            Send("SetFlag");
+            Run(3.0f);  // the flag at rest, the input free
+            map->AcceptMessage(Message("KeyPress", c.key));
+            if (!dev) {
+                EXPECT_EQ(gameInfo.getLevel(), 1);
+                EXPECT_EQ(gameInfo.getNumber(), 2);
+                EXPECT_FALSE(map->FlagMoving());
+                continue;
+            }
+            EXPECT_EQ(gameInfo.getStage(), c.stage);
+            EXPECT_EQ(gameInfo.getLevel(), c.level);
+            EXPECT_EQ(gameInfo.getNumber(), c.number);
+            EXPECT_TRUE(map->FlagMoving());
+            Run(3.0f);
+        }
+    }
+}
+
+TEST_F(MapKeysTest, ANewJourneyBlocksTheKeysThatMoveTheFlag) {
+    SetUpMap();
+    gameInfo.setDevOption(true);
+    Place(1, 1, 2);
+    Send("SetFlag");
+    Send("NewCycle");
+    map->AcceptMessage(Message("KeyPress", "43"));
+    EXPECT_EQ(gameInfo.getNumber(), 2) << "blocked";
+    Run(3.5f);
+    map->AcceptMessage(Message("KeyPress", "43"));
+    EXPECT_EQ(gameInfo.getLevel(), 2) << "free again";
+}
+
+}  // namespace
+}  // namespace map_test
