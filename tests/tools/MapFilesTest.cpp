@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <regex>
@@ -21,6 +22,7 @@
 #include "core/XmlDocument.h"
 #include "render/ImageInfo.h"
 #include "render/ImageLoader.h"
+#include "render/PixelBuffers.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ std::vector<std::string> StartScriptFiles(const std::string& call) {
 struct GameLists {
     std::map<std::string, std::string> pictures;  // id -> path
     std::set<std::string> fonts, texts, samples, tracks, effects, systems;
+    std::map<std::string, std::string> strings;  // id -> the string's words
     std::map<std::string, std::string> soundFiles;  // id -> path list
 };
 
@@ -84,6 +87,8 @@ const GameLists& Lists() {
             const TiXmlElement* root = doc.FirstChildElement();
             for (const char* kind : {"string", "text"})
                 for (const TiXmlElement* t : Children(root, kind)) l.texts.insert(Attr(t, "id"));
+            for (const TiXmlElement* t : Children(root, "string"))
+                l.strings[Attr(t, "id")] = t->GetText() ? t->GetText() : "";
         }
         for (const auto& [file, kind] : {std::pair<const char*, const char*>{"Sound.xml", "sample"}, {"Music.xml", "track"}}) {
             Xml::TiXmlDocument doc;
@@ -274,8 +279,40 @@ struct Box {
     }
 };
 
+// A bitmap font's metrics as the font maker writes them: "ascent = 21", "char = 65; A = 0; B = 14; C = -1; ...".
+struct FontMetrics {
+    int ascent = 0, descent = 0, height = 0, xOffset = 0;
+    std::map<int, int> advance;  // A + B + C of each character
+    int Width(const std::string& text) const {
+        int width = 0;
+        for (unsigned char c : text) {
+            auto found = advance.find(c == ' ' ? 32 : c);
+            width += (found != advance.end() ? found->second : height / 3) - (c == ' ' ? 0 : xOffset);
+        }
+        return width;
+    }
+};
+
+FontMetrics ReadFontMetrics(const std::string& name) {
+    FontMetrics m;
+    std::istringstream lines(testing_support::ReadFile(kGame + "font/" + name + ".txt"));
+    std::string line;
+    const std::regex glyph("char = (\\d+); A = (-?\\d+); B = (-?\\d+); C = (-?\\d+);");
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (std::regex_search(line, match, glyph)) {
+            m.advance[std::stoi(match[1])] = std::stoi(match[2]) + std::stoi(match[3]) + std::stoi(match[4]);
+            continue;
+        }
+        for (auto [key, field] : {std::pair<const char*, int*>{"ascent = ", &m.ascent}, {"descent = ", &m.descent},
+                                  {"height = ", &m.height}, {"xOffset = ", &m.xOffset}})
+            if (line.rfind(key, 0) == 0) *field = std::atoi(line.c_str() + std::strlen(key));
+    }
+    return m;
+}
+
 // A round's mark is big for the middle and the last round of its country (n/2 - 1 and n - 1 of n).
-TEST_F(MapFiles, RoundMarksLieOnTheChartWithoutCoveringOneAnotherOrAMedallion) {
+TEST_F(MapFiles, MarksAndNamesLieOnTheChartWithoutCoveringOneAnotherOrAMedallion) {
     const Size small = PictureSize("MapNoActive"), big = PictureSize("MapNoActiveISpy");
     const Size medallion = PictureSize("MapCountryNoActive");
     std::vector<Box> boxes;
@@ -294,6 +331,16 @@ TEST_F(MapFiles, RoundMarksLieOnTheChartWithoutCoveringOneAnotherOrAMedallion) {
         }
     }
     ASSERT_GT(boxes.size(), size_t(kCountries * 8));
+    // The names, as wide as their font writes them; a line's ink lies from its descent to the capitals' tops.
+    const FontMetrics font = ReadFontMetrics("MapCountryActive");
+    ASSERT_GT(font.height, 0);
+    for (const TiXmlElement* name : Children(_country, "CountryText")) {
+        const Point p = PointOf(name->FirstChildElement("position"));
+        auto found = Lists().strings.find(Attr(name, "Country"));
+        ASSERT_NE(found, Lists().strings.end()) << Attr(name, "Country");
+        boxes.push_back({p.x, p.y + font.descent / 2, font.Width(found->second), font.ascent,
+                         "the name " + found->second, false});
+    }
     for (const Point& key : FlagKeys()) {
         EXPECT_TRUE(key.x >= 0 && key.x < kChartRight && key.y >= kChartBottom && key.y < 600)
             << "a flag place at " << key.x << "," << key.y << " is off the chart";
@@ -305,6 +352,36 @@ TEST_F(MapFiles, RoundMarksLieOnTheChartWithoutCoveringOneAnotherOrAMedallion) {
             << box.what << " at " << box.left << "," << box.bottom << " is off the chart";
         for (size_t b = a + 1; b < boxes.size(); ++b)
             EXPECT_FALSE(box.Overlaps(boxes[b])) << box.what << " covers " << boxes[b].what;
+    }
+}
+
+// The flag stands on a small mark at its corner + (2, 6), on a big one at + (6, 10), and on a country's own place at
+// its key; the frame is drawn over it, so pole and cloth must stay on the chart wherever it stands.
+TEST_F(MapFiles, TheFlagStaysOnTheChartOnEveryMarkAndPlace) {
+    const TiXmlElement* flag = _section->FirstChildElement("Flags");
+    flag = flag ? flag->FirstChildElement("Flag") : nullptr;
+    ASSERT_NE(flag, nullptr);
+    const Size pole = PictureSize(Attr(flag, "texDrevko")), cloth = PictureSize(Attr(flag, "tex"));
+    const Point hang = PointOf(flag->FirstChildElement("Position2"));
+    ASSERT_GT(pole.height, 0);
+    std::vector<std::pair<Point, std::string>> places;
+    for (const Point& key : FlagKeys()) places.push_back({key, "a country's own place"});
+    const auto countries = Children(_country, "CountryFishka");
+    for (size_t i = 0; i < countries.size(); ++i) {
+        const auto marks = Children(countries[i], "positionSmall");
+        const int n = int(marks.size());
+        for (int k = 0; k < n; ++k) {
+            const bool isBig = k == n / 2 - 1 || k == n - 1;
+            const Point p = PointOf(marks[size_t(k)]);
+            places.push_back({Point(p.x + (isBig ? 6 : 2), p.y + (isBig ? 10 : 6)),
+                              "mark " + std::to_string(k + 1) + " of country " + std::to_string(i + 1)});
+        }
+    }
+    // The cloth waves a unit or two beyond its picture.
+    const int right = std::max(pole.width, hang.x + cloth.width + 2), top = std::max(pole.height, hang.y + cloth.height + 2);
+    for (const auto& [at, what] : places) {
+        EXPECT_TRUE(at.x >= 0 && at.x + right <= kChartRight && at.y >= kChartBottom && at.y + top <= 592)
+            << "the flag on " << what << " (" << at.x << "," << at.y << ") reaches under the frame";
     }
 }
 
@@ -327,6 +404,69 @@ TEST_F(MapFiles, TheTextsFontsSoundsAndEffectsTheMapUsesExist) {
     for (const char* effect : {"FlagMove", "FlagEffect", "MapSplash", "NewCountry", "NewCountry3", "MapRain",
                                "AllPointMove", "NewArtefact", "BonusFlame"})
         EXPECT_EQ(Lists().effects.count(effect), 1u) << "effect " << effect << " (or one of its emitters) is missing";
+}
+
+// A picture's alpha (0..255) as the game lays it: rows counted from the bottom, as game space counts them.
+struct Alphas {
+    int width = 0, height = 0;
+    std::vector<int> alpha;
+    int At(int x, int y) const { return alpha[size_t(y) * width + x]; }
+};
+
+Alphas LoadAlphas(std::string id) {
+    Alphas a;
+    if (!id.empty() && id[0] == '#') id = id.substr(1);
+    auto found = Lists().pictures.find(id);
+    ImageInfo info;
+    if (found == Lists().pictures.end() || !LoadImageFile(GamePath(found->second), info)) {
+        ADD_FAILURE() << "the picture " << id << " does not load";
+        return a;
+    }
+    a.width = info.width;
+    a.height = info.height;
+    const std::uint8_t* pixels = PixelBuffers::Pixels();  // rows bottom-up, blue, green, red, alpha
+    for (int i = 0; i < a.width * a.height; ++i) a.alpha.push_back(pixels[size_t(i) * 4 + 3]);
+    return a;
+}
+
+// The countries stand on land; the lands let the sea through; mist and the flag's glow fade out to nothing at their
+// edges, so that no rectangle shows; the frame leaves the chart open and closes the side panel.
+TEST_F(MapFiles, ThePicturesShowWhatTheMapLaysThemOverAndFadeAtTheirEdges) {
+    const Alphas lands = LoadAlphas("MapBackGround");
+    ASSERT_GT(lands.width, 0);
+    for (const TiXmlElement* country : Children(_country, "CountryFishka")) {
+        const Point m = PointOf(country->FirstChildElement("position"));
+        const int x = m.x + 22, y = m.y + 26 - 64;  // the medallion's middle, in the lands drawn 64 up
+        ASSERT_TRUE(x >= 0 && x < lands.width && y >= 0 && y < lands.height);
+        EXPECT_GT(lands.At(x, y), 240) << "the medallion at " << m.x << "," << m.y << " stands in the sea";
+    }
+    for (const TiXmlElement* boat : Children(_section->FirstChildElement("Boats"), "Boat")) {
+        const Point p = PointOf(boat->FirstChildElement("Position"));
+        EXPECT_EQ(lands.At(p.x + 20, p.y + 4 - 64), 0) << "the boat at " << p.x << "," << p.y << " sails on land";
+    }
+    auto edgeMax = [](const Alphas& a) {
+        int most = 0;
+        for (int x = 0; x < a.width; ++x) most = std::max({most, a.At(x, 0), a.At(x, a.height - 1)});
+        for (int y = 0; y < a.height; ++y) most = std::max({most, a.At(0, y), a.At(a.width - 1, y)});
+        return most;
+    };
+    for (const TiXmlElement* cover : Children(_country, "CountryNoActive")) {
+        SCOPED_TRACE(Attr(cover, "Texture"));
+        const Alphas a = LoadAlphas(Attr(cover, "Texture"));
+        ASSERT_GT(a.width, 0);
+        EXPECT_LE(edgeMax(a), 2);
+        EXPECT_GT(a.At(a.width / 2, a.height / 2), 200) << "the mist is thick over the middle";
+    }
+    const Alphas button = LoadAlphas("MapFlagButton");
+    ASSERT_GT(button.width, 0);
+    EXPECT_LE(*std::max_element(button.alpha.begin(), button.alpha.end()), 100) << "drawn over the flag, it must not hide it";
+    EXPECT_LE(edgeMax(button), 2);
+    const Alphas frame = LoadAlphas("MapBorder");
+    ASSERT_EQ(frame.width, 800);
+    for (const Point& open : {Point(280, 300), Point(100, 200), Point(450, 450)})
+        EXPECT_EQ(frame.At(open.x, open.y), 0) << "the frame covers the chart at " << open.x << "," << open.y;
+    for (const Point& closed : {Point(680, 200), Point(600, 560), Point(200, 30), Point(3, 300)})
+        EXPECT_EQ(frame.At(closed.x, closed.y), 255) << "the frame is open at " << closed.x << "," << closed.y;
 }
 
 // The marks are painted on the chart's routes from the same layout: the game folder's section must be the one the

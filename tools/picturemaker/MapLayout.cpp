@@ -16,14 +16,14 @@ const std::vector<Country> kChart = {
      {{292, 450}, {296, 424}, {306, 398}, {330, 390}, {352, 406}, {368, 430}, {388, 446}, {410, 450},
       {434, 452}}},
     {"troy", {426, 470}, {424, 528}, {368, 432}, 160, 140, 0x2F5E3A,
-     {{484, 446}, {472, 424}, {450, 406}, {430, 388}, {420, 362}, {430, 340}, {450, 328}, {470, 318}}},
-    {"phoenicia", {486, 300}, {396, 290}, {428, 262}, 150, 140, 0x5B1F5E,
-     {{524, 292}, {538, 266}, {544, 238}, {536, 212}, {516, 198}, {494, 196}, {472, 190}, {458, 176}}},
-    {"babylon", {476, 118}, {462, 98}, {420, 80}, 150, 140, 0x1D3F7A,
+     {{484, 446}, {472, 424}, {450, 406}, {430, 388}, {420, 362}, {428, 340}, {444, 326}, {456, 318}}},
+    {"phoenicia", {472, 304}, {356, 278}, {420, 266}, 150, 140, 0x5B1F5E,
+     {{492, 290}, {474, 274}, {456, 258}, {444, 238}, {442, 216}, {452, 198}, {470, 190}, {490, 190}, {508, 186}}},
+    {"babylon", {476, 118}, {466, 92}, {420, 80}, 150, 140, 0x1D3F7A,
      {{464, 142}, {446, 122}, {426, 104}, {404, 92}, {380, 88}, {356, 94}, {340, 110}, {330, 128}, {326, 150}}},
-    {"egypt", {268, 86}, {262, 142}, {212, 48}, 160, 140, 0x1E7A78,
+    {"egypt", {268, 86}, {252, 142}, {212, 48}, 160, 140, 0x1E7A78,
      {{250, 104}, {228, 90}, {204, 84}, {180, 90}, {162, 106}, {148, 126}, {138, 148}, {128, 168}, {120, 188}}},
-    {"carthage", {58, 176}, {48, 232}, {2, 138}, 160, 140, 0x8A4A12,
+    {"carthage", {58, 176}, {14, 150}, {2, 138}, 160, 140, 0x8A4A12,
      {{106, 236}, {114, 262}, {118, 288}, {112, 314}, {98, 336}, {84, 358}, {76, 378}, {72, 400}}},
 };
 
@@ -60,7 +60,7 @@ void WritePoint(std::ostream& out, const char* name, const Point& p) {
     out << "<" << name << " x=\"" << Num(p.x) << "\" y=\"" << Num(p.y) << "\"/>";
 }
 
-struct ButtonSpec {
+struct ButtonPlace {
     const char* name;
     const char* picture;  // id stem: normal, "Active", "Pressed"
     int w, h;             // the normal picture's size
@@ -68,7 +68,7 @@ struct ButtonSpec {
 };
 
 // Beside the scroll: one page back (up), one on (down); in the bottom bar the main menu and the altar.
-const ButtonSpec kButtons[] = {
+const ButtonPlace kButtons[] = {
     {"mapScrollTop", "#MapScrollUp", 22, 30, {788, 432}},
     {"mapScrollBottom", "#MapScrollDown", 22, 30, {788, 300}},
     {"mapMenu", "#MapMenuButton", 52, 52, {36, 31}},
@@ -119,15 +119,15 @@ Point MarkCorner(const Point& centre, bool big) {
 
 const std::vector<Boat>& Boats() {
     static const std::vector<Boat> boats = {
-        {{150, 272}, 1, 3.0f, 1.1f}, {{236, 318}, 2, 2.5f, 0.9f}, {{262, 204}, 3, 3.5f, 1.3f}};
+        {{150, 232}, 1, 3.0f, 1.1f}, {{330, 300}, 2, 2.5f, 0.9f}, {{350, 206}, 3, 3.5f, 1.3f}};
     return boats;
 }
 
 const std::vector<Wave>& Waves() {
     static const std::vector<Wave> waves = {
-        {{140, 236}, 1, 70, 0.9f, 6, 2},  {{206, 262}, 2, 60, 1.2f, 5, 2}, {{304, 262}, 1, 80, 0.8f, 7, 2},
-        {{330, 330}, 2, 60, 1.0f, 6, 2},  {{196, 340}, 1, 70, 1.1f, 5, 2}, {{390, 240}, 2, 70, 0.7f, 6, 2},
-        {{322, 198}, 1, 60, 1.3f, 5, 2},  {{180, 214}, 2, 80, 0.95f, 6, 2}, {{410, 300}, 1, 60, 1.15f, 4, 2},
+        {{206, 296}, 1, 70, 0.9f, 6, 2},  {{320, 262}, 2, 60, 1.2f, 5, 2}, {{392, 272}, 1, 80, 0.8f, 7, 2},
+        {{272, 332}, 2, 60, 1.0f, 6, 2},  {{196, 340}, 1, 70, 1.1f, 5, 2}, {{390, 240}, 2, 70, 0.7f, 6, 2},
+        {{300, 190}, 1, 60, 1.3f, 5, 2},  {{180, 200}, 2, 80, 0.95f, 6, 2}, {{410, 330}, 1, 60, 1.15f, 4, 2},
     };
     return waves;
 }
@@ -136,7 +136,7 @@ void WriteSection(std::ostream& out) {
     const char* in = "        ";
     out << "    <Map>\n";
     out << "        <Button>\n";
-    for (const ButtonSpec& b : kButtons) {
+    for (const ButtonPlace& b : kButtons) {
         const float x = b.centre.x - b.w / 2, y = 600 - b.centre.y + b.h / 2;
         out << in << "    <Button name=\"" << b.name << "\"><state normal=\"" << b.picture << "\" active=\"" << b.picture
             << "Active\" pressed=\"" << b.picture << "Pressed\"/>";

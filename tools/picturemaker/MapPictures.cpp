@@ -125,7 +125,7 @@ Picture Sea() {
     auto c = std::make_unique<Canvas>(kW, kH);
     const LandField& land = Land();
     // The rhumb lines of the wind rose in the middle of the sea.
-    const float roseX = 360, roseY = Row(290);
+    const float roseX = 262, roseY = Row(258);
     c->Fill(Everywhere(), [&](float x, float y) {
         const float d = std::max(0.0f, land.At(x, y));
         const float depth = SmoothStep(0, 90, d);
@@ -205,6 +205,24 @@ Picture Lands() {
         ground.a = Clamp01(0.5f - d / 1.2f);
         return ground;
     });
+    // Woods on the green hills of the north and the east: little crowns with their shadows, in clumps.
+    for (float gy = 4; gy < kH - 64; gy += 4.5f) {
+        for (float gx = 4; gx < kChartRight; gx += 4.5f) {
+            const float x = gx + 6.0f * (Noise(gx * 0.37f, gy * 0.41f, 851) - 0.5f);
+            const float y = gy + 6.0f * (Noise(gx * 0.43f, gy * 0.29f, 853) - 0.5f);
+            const float d = land.At(x, y), h = Height(x, y);
+            const float dry = SmoothStep(380, 440, y) + SmoothStep(500, 540, x) * SmoothStep(300, 400, y);
+            const float wood = Fractal(x / 40.0f, y / 40.0f, 855, 3) + 0.25f * (Noise(x / 3, y / 3, 859) - 0.5f);
+            if (d > -7 || dry > 0.3f || h < 0.12f || h > 0.62f || wood < 0.58f) continue;
+            const float r = 1.5f + 1.8f * Noise(x * 0.7f, y * 0.7f, 857);
+            full->Fill(Ellipse(x + 1.3f, y + 1.1f, r + 0.5f, r * 0.75f), Hex(0x2A2A10, 0.3f), 1.5f);
+            const Rgba deep = Mix(Hex(0x34501E), Hex(0x4A5E24), Noise(x / 9, y / 9, 861));
+            full->Fill(Circle(x, y, r), [=](float px, float py) {
+                const float lit = Clamp01(0.5f - ((px - x) + (py - y)) / (2.4f * r));
+                return Mix(deep, Hex(0x8E9E4C), lit);
+            });
+        }
+    }
     // Rivers, inked blue.
     for (const std::vector<float>& river : Rivers()) {
         full->Fill(Stroke(river, 2.2f, 1.4f), Hex(0x2E4E5A, 0.8f));
@@ -278,10 +296,14 @@ Picture Border() {
         c->Fill(Ring(RoundRect(left, top, w, h, 6), RoundRect(left + 5, top + 5, w - 10, h - 10, 4)),
                 Hex(0x000000, 0.35f), 6);
     };
-    // The country's name and the round, above the scroll.
-    inset(574, 16, 208, 56, 0x3A2418, 0x24160C, 861);
     // The scroll lies in a recess.
-    inset(566, 80, 224, 258, 0x2A1A10, 0x180E08, 863);
+    inset(566, 84, 224, 254, 0x2A1A10, 0x180E08, 863);
+    // The country's name and the round are written on a parchment label above the scroll: the round's dark ink
+    // sits just above the scroll's upper roll.
+    c->Fill(RoundRect(574, 8, 208, 94, 8), Hex(0x000000, 0.5f), 6);
+    c->Fill(RoundRect(572, 6, 212, 92, 9), Bronze(6, 98));
+    c->Fill(RoundRect(576, 10, 204, 84, 6), Parchment(869, 0.1f));
+    c->Fill(Ring(RoundRect(576, 10, 204, 84, 6), RoundRect(580, 14, 196, 76, 4)), Hex(0x5A3A18, 0.35f), 5);
     // The artefacts' cells.
     inset(582, 344, 192, 248, 0x3A2418, 0x22140A, 865);
     // Small studs at the panel's corners.
@@ -441,7 +463,9 @@ Picture Cover(int country) {
         const float body = SmoothStep(1.0f, 0.45f, r + 0.35f * (billow - 0.5f));
         const float shade = Fractal(x / 12.0f, y / 12.0f, 893 + country, 3);
         Rgba mist = Mix(Hex(0xEDE4CE), Hex(0x9A9282), Clamp01(0.25f + 0.8f * (shade - 0.5f) + 0.4f * (y / h - 0.4f)));
-        mist.a = 0.93f * body;
+        // Thinning to nothing before the picture's edge, so that no rectangle shows on the chart.
+        const float edge = std::min(std::min(x, w - x), std::min(y, h - y));
+        mist.a = 0.93f * body * SmoothStep(1.0f, 14.0f, edge);
         return mist;
     });
     return c;
@@ -488,7 +512,7 @@ Picture SoftShadow(int w, int h, float alpha) {
 Picture FlagButton() {
     auto c = std::make_unique<Canvas>(36, 52);
     c->Fill(Everywhere(), [](float x, float y) {
-        const float d = std::hypot((x - 12) / 16.0f, (y - 44) / 8.0f);
+        const float d = std::hypot((x - 13) / 12.0f, (y - 43) / 7.0f);
         return Hex(0xFFE8A0, 0.22f * Clamp01(1 - d));
     });
     return c;
