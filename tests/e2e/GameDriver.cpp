@@ -141,8 +141,11 @@ void GameDriver::BeforeFrame(bool splash) {
     if (_frames == 0) RandomSeed(20261217u);
     // What the click on "click to start" queues; its handler puts the first screen up in this same frame.
     if (_frames == 0 && _clickToStart) Core::messageManager.putMessage(Message("Start"));
+    // Taken out before any runs: an action that plans a later one must not see it run now as well.
+    std::vector<std::function<void()>> due;
     auto range = _actions.equal_range(_frames);
-    for (auto it = range.first; it != range.second; ++it) it->second();
+    for (auto it = range.first; it != range.second; ++it) due.push_back(it->second);
+    for (const std::function<void()>& action : due) action();
 }
 
 void GameDriver::FrameDrawn(bool splash) {

@@ -41,6 +41,8 @@ const SoundCase kSounds[] = {
     {"time_bonus.wav", 0.60f, -6.0f},        {"sun_start.wav", 1.00f, -6.0f},
     {"sun_complete.wav", 0.80f, -6.0f},      {"level_complete.wav", 1.20f, -6.0f},
     {"m3_boom.wav", 0.60f, -8.0f},
+    {"map_move_roll.wav", 0.90f, -6.0f},     {"map_move_flag.wav", 1.30f, -6.0f},
+    {"map_new_country.wav", 2.20f, -6.0f},   {"map_all_collected.wav", 2.00f, -6.0f},
 };
 
 float Peak(const Wave& wave) {

@@ -25,6 +25,7 @@ const TrackCase kTracks[] = {
     {"stage_start.ogg", -3.0f}, {"rain.ogg", -8.0f}, {"wind.ogg", -6.0f},    {"sea.ogg", -6.0f},
     {"birds.ogg", -9.0f},  {"crickets.ogg", -10.0f}, {"river.ogg", -8.0f},
     {"waterfall.ogg", -9.0f}, {"cicadas.ogg", -14.0f},
+    {"map.ogg", -3.0f},    {"all_point_flash.ogg", -10.0f},
 };
 
 // The single calls the country screens fire now and then: played once, not round.
