@@ -502,7 +502,7 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
         // Each pixel's centre lies on a texel's: filtering would only cost.
         state.Set(TextureStageState::MagFilter, FilterPoint);
         state.Set(TextureStageState::MinFilter, FilterPoint);
-        if (RecordByAlpha(state, type, count, mapping)) return;
+        if (RecordByAlpha(state, count, mapping)) return;
     }
     const long long area = DrawBounds(state, _scratch.data(), count, drawableHeight).Area();
     if (DrawsOpaque(state, _scratch.data(), count) && area >= kStateChangePixels) DrawUnblended(state);
@@ -510,7 +510,7 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
     _frame.AddDraw(state, type, count, _scratch.data());
 }
 
-bool GlDevice::RecordByAlpha(const DrawState& state, PrimitiveType type, int count, const TexelMapping& mapping) {
+bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMapping& mapping) {
     const GlTexture* texture = static_cast<const GlTexture*>(state.texture);
     if (!texture->Tiles().Known() || !state.Get(RenderState::AlphaBlendEnable) ||
         state.Get(RenderState::SrcBlend) != BlendSrcAlpha || state.DepthWrites())

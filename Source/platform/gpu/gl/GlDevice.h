@@ -68,7 +68,7 @@ private:
     void Record(PrimitiveType type, int count, const void* vertices, int stride);
     // A blended quad drawn texel for texel, recorded without its clear parts and with its opaque ones unblended;
     // false when its picture or state does not allow it.
-    bool RecordByAlpha(const DrawState& state, PrimitiveType type, int count, const TexelMapping& mapping);
+    bool RecordByAlpha(const DrawState& state, int count, const TexelMapping& mapping);
     // Sends every collected command not yet sent.
     void Flush();
     // The frame's first drawing: where it goes, and what of the last frame stays.
