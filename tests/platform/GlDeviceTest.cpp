@@ -1161,3 +1161,36 @@ TEST(AlphaTiles, KindsOfTilesAndOfRectanglesAcrossThem) {
     EXPECT_EQ(tiles.Of(0, 16, 20, 20), AlphaTiles::Opaque);
     EXPECT_EQ(tiles.Of(0, 16, 21, 20), AlphaTiles::Mixed);
 }
+
+TEST_F(GlDeviceLargeTest, AnOpaqueBandScrolledAcrossItsWrappedColumnsDrawsUnblended) {
+    // A sky band: the first 192 rows opaque, the rows above clear; u scrolled by a fraction, v up to the
+    // band's top on a whole pixel, through a texture transform that leaves the coordinates as they are.
+    std::vector<std::uint32_t> texels(256 * 256, 0x00000000u);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) texels[y * 256 + x] = 0xFF000000u | (x * 0x010000u) | (y & 0xFF);
+    Texture* band = MakeTexture(256, 256, texels);
+    ASSERT_NE(band, nullptr);
+    device->SetTextureStageState(0, TextureStageState::AddressU, AddressWrap);
+    device->SetTextureStageState(0, TextureStageState::AddressV, AddressWrap);
+    device->SetTextureStageState(0, TextureStageState::TextureTransformFlags, TransformCount2);
+    device->SetTransform(TransformState::Texture0, Matrix::Identity());
+    struct Case {
+        const char* name;
+        float vTop;
+        bool blended;
+    } cases[] = {
+        {"up to the band's top", 0.75f, false},
+        {"a row beyond it", 193.0f / 256.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, band);
+        Quad(0, 0, LW, LH, 0xFFFFFFFF, 0.3f, 1.3f, 0.0f, c.vTop);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().blendedPixels > 0, c.blended);
+        if (!c.blended) EXPECT_EQ(At(image, 100, LH - 1) & 0xFF, 0xFFu) << "the top row is the band's";
+    }
+    band->Release();
+}

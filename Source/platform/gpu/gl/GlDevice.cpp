@@ -145,10 +145,16 @@ bool DrawsNothing(const DrawState& s, const std::uint8_t* vertices, int count) {
 }
 
 // Whether every texel the draw can sample has full alpha. With a linear filter a sample half a texel
-// from the opaque rectangle's edge already mixes in the texel beyond it.
-bool TextureOpaqueWhereSampled(const DrawState& s, const std::uint8_t* vertices, int count) {
+// from the opaque rectangle's edge already mixes in the texel beyond it; a quad whose edges lie on whole
+// pixels samples only at pixel centres, half a pixel inside them.
+bool TextureOpaqueWhereSampled(const DrawState& s, PrimitiveType type, const std::uint8_t* vertices, int count,
+                               int drawableHeight) {
     const GlTexture* t = static_cast<const GlTexture*>(s.texture);
-    if (!t || s.Get(TextureStageState::TextureTransformFlags) != TransformDisable) return false;
+    if (!t) return false;
+    // A texture transform that passes the coordinates on as they are places texels as none does.
+    const std::uint32_t transform = s.Get(TextureStageState::TextureTransformFlags);
+    if (transform != TransformDisable && !(transform == TransformCount2 && s.texture0 == Matrix::Identity()))
+        return false;
     const int tw = t->Width(), th = t->Height(), ow = t->OpaqueWidth(), oh = t->OpaqueHeight();
     if (ow == tw && oh == th) return true;
     if (ow == 0 || oh == 0 || !(s.vertexFormat & FvfTex1)) return false;
@@ -157,23 +163,34 @@ bool TextureOpaqueWhereSampled(const DrawState& s, const std::uint8_t* vertices,
     const float lowU = linear && s.Get(TextureStageState::AddressU) != AddressClamp ? 0.5f : 0.0f;
     const float lowV = linear && s.Get(TextureStageState::AddressV) != AddressClamp ? 0.5f : 0.0f;
     const float high = linear ? 0.5f : 0.0f;
+    float insetU = 0.0f, insetV = 0.0f;
+    SampleInsets(s, type, vertices, count, tw, th, drawableHeight, insetU, insetV);
     const int uvAt = 12 + (s.vertexFormat & FvfDiffuse ? 4 : 0);
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int i = 0; i < count; ++i) {
         float uv[2];
         std::memcpy(uv, vertices + static_cast<size_t>(i) * s.stride + uvAt, sizeof uv);
         const float x = uv[0] * tw, y = uv[1] * th;
-        if (!(x >= lowU && x <= ow - high && y >= lowV && y <= oh - high)) return false;
+        minX = i == 0 ? x : std::min(minX, x);
+        maxX = i == 0 ? x : std::max(maxX, x);
+        minY = i == 0 ? y : std::min(minY, y);
+        maxY = i == 0 ? y : std::max(maxY, y);
     }
-    return true;
+    // Where every column (row) of the opaque rows (columns) is opaque, any u (v) finds opaque texels,
+    // wrapped, mirrored or clamped.
+    const bool columns = ow == tw || (minX + insetU >= lowU && maxX - insetU <= ow - high);
+    const bool rows = oh == th || (minY + insetV >= lowV && maxY - insetV <= oh - high);
+    return count > 0 && columns && rows;
 }
 
 // A draw whose every fragment has alpha 1 blends to exactly what it draws: blending would only cost.
-bool DrawsOpaque(const DrawState& s, const std::uint8_t* vertices, int count) {
+bool DrawsOpaque(const DrawState& s, PrimitiveType type, const std::uint8_t* vertices, int count,
+                 int drawableHeight) {
     if (!NormalBlend(s) || s.Get(RenderState::DestBlend) != BlendInvSrcAlpha) return false;
     const AlphaFrom from = StageAlpha(s);
     if (from == AlphaFrom::Other) return false;
     if (from != AlphaFrom::Texture && !AllVertexAlpha(vertices, count, s, 0xFF)) return false;
-    return from == AlphaFrom::Vertex || TextureOpaqueWhereSampled(s, vertices, count);
+    return from == AlphaFrom::Vertex || TextureOpaqueWhereSampled(s, type, vertices, count, drawableHeight);
 }
 
 // A draw whose every fragment has alpha 1 left unblended: where the alpha test passes alpha 1 it decides
@@ -505,7 +522,8 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
         if (RecordByAlpha(state, count, mapping)) return;
     }
     const long long area = DrawBounds(state, _scratch.data(), count, drawableHeight).Area();
-    if (DrawsOpaque(state, _scratch.data(), count) && area >= kStateChangePixels) DrawUnblended(state);
+    if (DrawsOpaque(state, type, _scratch.data(), count, drawableHeight) && area >= kStateChangePixels)
+        DrawUnblended(state);
     if (state.Get(RenderState::AlphaBlendEnable)) _stats.blendedPixels += area;
     _frame.AddDraw(state, type, count, _scratch.data());
 }

@@ -83,8 +83,18 @@ void PixelsToTexels(int a, int b, int scale, int offset, int& t0, int& t1) {
 
 }  // namespace
 
-bool MapsTexelsToPixels(const DrawState& s, PrimitiveType type, const std::uint8_t* vertices, int count,
-                        int textureWidth, int textureHeight, int drawableHeight, TexelMapping& mapping) {
+namespace {
+
+// The corners of one quad in whole pixels and its texture coordinates in texels (the texture transform
+// left out or plain), when it is a strip of four vertices placed without perspective, of one depth and one
+// colour, a rectangle on the screen with u following x and v following y.
+struct QuadCorners {
+    int x[4], y[4];
+    double u[4], v[4];
+};
+
+bool Corners(const DrawState& s, PrimitiveType type, const std::uint8_t* vertices, int count, int textureWidth,
+             int textureHeight, int drawableHeight, QuadCorners& q) {
     if (type != PrimitiveType::TriangleStrip || count != 4 || !vertices) return false;
     if (!(s.vertexFormat & FvfTex1) || textureWidth <= 0 || textureHeight <= 0) return false;
     const int uvAt = UvOffset(s);
@@ -95,7 +105,6 @@ bool MapsTexelsToPixels(const DrawState& s, PrimitiveType type, const std::uint8
     const Matrix m = s.world * s.view * s.projection;
     if (!DrawState::Affine(m)) return false;
     const PixelRect view = ViewportBounds(s, drawableHeight);
-    int x[4], y[4], u[4], v[4];
     for (int k = 0; k < 4; ++k) {
         const std::uint8_t* at = vertices + static_cast<std::size_t>(k) * s.stride;
         // One depth and one colour: a part of the quad then gets exactly what the quad gave those pixels.
@@ -107,14 +116,40 @@ bool MapsTexelsToPixels(const DrawState& s, PrimitiveType type, const std::uint8
         m.Transform(p[0], p[1], p[2], out);
         const double px = view.x0 + (static_cast<double>(out[0]) + 1.0) * 0.5 * s.viewport[2];
         const double py = view.y0 + (static_cast<double>(out[1]) + 1.0) * 0.5 * s.viewport[3];
-        if (!Whole(px, x[k]) || !Whole(py, y[k]) || !Whole(static_cast<double>(uv[0]) * textureWidth, u[k]) ||
-            !Whole(static_cast<double>(uv[1]) * textureHeight, v[k]))
-            return false;
+        if (!Whole(px, q.x[k]) || !Whole(py, q.y[k])) return false;
+        q.u[k] = static_cast<double>(uv[0]) * textureWidth;
+        q.v[k] = static_cast<double>(uv[1]) * textureHeight;
     }
     // A rectangle on the screen: vertices 0 and 1 along one edge, 0 and 2 along the other, u following x
     // and v following y.
-    if (x[0] != x[2] || x[1] != x[3] || y[0] != y[1] || y[2] != y[3]) return false;
-    if (u[0] != u[2] || u[1] != u[3] || v[0] != v[1] || v[2] != v[3]) return false;
+    if (q.x[0] != q.x[2] || q.x[1] != q.x[3] || q.y[0] != q.y[1] || q.y[2] != q.y[3]) return false;
+    if (q.x[0] == q.x[1] || q.y[0] == q.y[2]) return false;
+    return q.u[0] == q.u[2] && q.u[1] == q.u[3] && q.v[0] == q.v[1] && q.v[2] == q.v[3];
+}
+
+}  // namespace
+
+bool SampleInsets(const DrawState& s, PrimitiveType type, const std::uint8_t* vertices, int count, int textureWidth,
+                  int textureHeight, int drawableHeight, float& insetU, float& insetV) {
+    insetU = insetV = 0.0f;
+    QuadCorners q;
+    if (!Corners(s, type, vertices, count, textureWidth, textureHeight, drawableHeight, q)) return false;
+    // Pixel centres lie half a pixel inside edges on whole pixels.
+    insetU = static_cast<float>(0.5 * std::fabs(q.u[1] - q.u[0]) / std::abs(q.x[1] - q.x[0]));
+    insetV = static_cast<float>(0.5 * std::fabs(q.v[2] - q.v[0]) / std::abs(q.y[2] - q.y[0]));
+    return true;
+}
+
+bool MapsTexelsToPixels(const DrawState& s, PrimitiveType type, const std::uint8_t* vertices, int count,
+                        int textureWidth, int textureHeight, int drawableHeight, TexelMapping& mapping) {
+    QuadCorners q;
+    if (!Corners(s, type, vertices, count, textureWidth, textureHeight, drawableHeight, q)) return false;
+    const PixelRect view = ViewportBounds(s, drawableHeight);
+    const int* x = q.x;
+    const int* y = q.y;
+    int u[4], v[4];
+    for (int k = 0; k < 4; ++k)
+        if (!Whole(q.u[k], u[k]) || !Whole(q.v[k], v[k])) return false;
     const int dx = x[1] - x[0], du = u[1] - u[0], dy = y[2] - y[0], dv = v[2] - v[0];
     if (dx == 0 || dy == 0 || std::abs(dx) != std::abs(du) || std::abs(dy) != std::abs(dv)) return false;
     const int uLow = std::min(u[0], u[1]), uHigh = std::max(u[0], u[1]);

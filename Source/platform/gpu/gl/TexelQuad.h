@@ -50,6 +50,12 @@ struct TexelMapping {
 bool MapsTexelsToPixels(const DrawState& state, PrimitiveType type, const std::uint8_t* vertices, int count,
                         int textureWidth, int textureHeight, int drawableHeight, TexelMapping& mapping);
 
+// For one quad (a strip of four vertices) whose edges lie on whole pixels, with u following x and v following
+// y: how far inside its texture coordinates' range, in texels, the centres of the pixels it covers sample
+// (half a pixel's worth); false, and no inset, for any other draw.
+bool SampleInsets(const DrawState& state, PrimitiveType type, const std::uint8_t* vertices, int count,
+                  int textureWidth, int textureHeight, int drawableHeight, float& insetU, float& insetV);
+
 // The quad's parts with something to draw, as triangle lists in its own vertex layout and winding: the
 // parts whose texels are all opaque, then the rest; clear parts are left out. Each part is a rectangle of
 // whole tiles (cut at the viewport's edges), placed by interpolating the quad's corners.
