@@ -27,8 +27,11 @@ namespace gpu {
 // their pixels, and OpenGL hears only the states that changed: in a software
 // driver each change of state costs about what blending thousands of pixels
 // does. No GPU here: every pixel is filled by the CPU, so a frame costs what
-// it draws. A driver without framebuffer objects gets each frame drawn whole
-// on the window.
+// it draws: a picture drawn texel for texel leaves out its clear tiles, its
+// opaque ones (and any opaque picture) go without blending, alpha test or a
+// depth test that cannot fail, and a draw under a later opaque part is not
+// sent. A driver without framebuffer objects gets each frame drawn whole on
+// the window.
 class GlDevice : public Device, private TextureWatcher {
 public:
     // Null (logged) when no context can be made on the window.
