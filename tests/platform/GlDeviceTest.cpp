@@ -10,6 +10,7 @@
 #include "platform/gpu/gl/GlBackend.h"
 #include "platform/gpu/gl/GlContext.h"
 #include "platform/gpu/gl/GlDrawList.h"
+#include "platform/gpu/gl/TexelQuad.h"
 #include "platform/window/Window.h"
 
 using namespace platform;
@@ -44,12 +45,14 @@ protected:
     static constexpr int W = 64;
     static constexpr int H = 48;
 
-    void SetUp() override {
-        ASSERT_TRUE(window.Create("gpu", W, H, false, false));
+    void SetUp() override { Open(W, H); }
+
+    void Open(int w, int h) {
+        ASSERT_TRUE(window.Create("gpu", w, h, false, false));
         backend = new GlBackend();
         PresentParameters p;
-        p.backBufferWidth = W;
-        p.backBufferHeight = H;
+        p.backBufferWidth = w;
+        p.backBufferHeight = h;
         p.backBufferFormat = Format::X8R8G8B8;
         p.windowed = true;
         p.swapEffect = SwapEffect::Copy;
@@ -57,7 +60,7 @@ protected:
         p.autoDepthStencilFormat = Format::D16;
         device = backend->CreateDevice(&window, p);
         ASSERT_NE(device, nullptr);
-        device->SetTransform(TransformState::Projection, Ortho(W, H));
+        device->SetTransform(TransformState::Projection, Ortho(static_cast<float>(w), static_cast<float>(h)));
         device->SetRenderState(RenderState::CullMode, CullNone);
         device->SetVertexShader(kFvf);
     }
@@ -878,7 +881,8 @@ struct ChangeCase {
     long long joinBelow = 0;
 };
 
-DrawList QuadList(const std::vector<std::array<int, 3>>& quads, Texture* texture) {
+// A device's state for drawing quads in pixels of a 64 x 48 back buffer.
+DeviceState PixelQuadState() {
     PresentParameters p;
     p.backBufferWidth = 64;
     p.backBufferHeight = 48;
@@ -886,6 +890,11 @@ DrawList QuadList(const std::vector<std::array<int, 3>>& quads, Texture* texture
     device.SetDefaults(p);
     device.transforms[static_cast<int>(TransformState::Projection)] = Ortho(64, 48);
     device.vertexFormat = kFvf;
+    return device;
+}
+
+DrawList QuadList(const std::vector<std::array<int, 3>>& quads, Texture* texture) {
+    DeviceState device = PixelQuadState();
     device.texture = texture;
     DrawList list;
     for (const auto& q : quads) {
@@ -941,4 +950,247 @@ TEST(ChangedAreas, CoverWhatEitherFrameDrawsDifferentlyAndNothingElse) {
         now.push_back({i * 6, 2, 2});
     }
     EXPECT_LE(ChangedAreas(QuadList(now, texture), 10, QuadList(before, texture), 48, 3).size(), 3u);
+}
+
+namespace {
+
+// A back buffer large enough for an opaque part worth drawing on its own.
+
+// A picture of 256 x 192 texels drawn texel for texel over the whole back buffer: its first quarter clear,
+// the middle half opaque red, the last quarter half-transparent green.
+std::vector<std::uint32_t> ThreeKindsOfTiles() {
+    std::vector<std::uint32_t> texels(256 * 192);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+            texels[y * 256 + x] = x < 64 ? 0x00FFFFFFu : x < 192 ? 0xFFFF0000u : 0x8000FF00u;
+    return texels;
+}
+
+void NormalBlending(Device* device) {
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->SetTextureStageState(0, TextureStageState::AlphaOp, OpModulate);
+    device->SetTextureStageState(0, TextureStageState::MagFilter, FilterLinear);
+    device->SetTextureStageState(0, TextureStageState::MinFilter, FilterLinear);
+}
+
+// A back buffer large enough for an opaque part worth drawing on its own, blending as the game does, and
+// the picture of three kinds of tiles.
+class GlDeviceLargeTest : public GlDeviceTest {
+protected:
+    static constexpr int LW = 256;
+    static constexpr int LH = 192;
+    void SetUp() override {
+        Open(LW, LH);
+        device->SetFramePacing(false);
+        t = MakeTexture(LW, LH, ThreeKindsOfTiles());
+        ASSERT_NE(t, nullptr);
+        NormalBlending(device);
+    }
+    void TearDown() override {
+        if (t) t->Release();
+        GlDeviceTest::TearDown();
+    }
+    Texture* t = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GlDeviceLargeTest, APictureDrawnTexelForTexelLeavesOutItsClearTilesAndBlendsOnlyWhereItMust) {
+    struct Case {
+        const char* name;
+        std::uint32_t vertexColour;
+        long long blended;  // pixels
+    } cases[] = {
+        {"opaque vertices: only the half-transparent tiles blend", 0xFFFFFFFF, 64 * LH},
+        {"half-transparent vertices: the opaque tiles blend too", 0x80FFFFFF, 192 * LH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, t);
+        Quad(0, 0, LW, LH, c.vertexColour);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().blendedPixels, c.blended);
+        EXPECT_EQ(At(image, 8, 20), 0x0000FFFFu) << "the clear tiles leave what is behind";
+        EXPECT_EQ(At(image, 63, 100), 0x0000FFFFu);
+        const std::uint32_t red = At(image, 64, 100), green = At(image, 200, 20);
+        if (c.vertexColour >> 24 == 0xFF) {
+            EXPECT_EQ(red, 0xFF0000FFu);
+        } else {
+            EXPECT_NEAR(static_cast<int>(red >> 24), 128, 2);
+            EXPECT_NEAR(static_cast<int>((red >> 8) & 0xFF), 127, 2);
+        }
+        EXPECT_GT((green >> 16) & 0xFF, 40u) << "the half-transparent tiles blend";
+        EXPECT_GT((green >> 8) & 0xFF, 40u);
+    }
+}
+
+TEST_F(GlDeviceLargeTest, APictureNotDrawnTexelForTexelStaysWhole) {
+    // Stretched, its texels fall between pixels: the filter mixes them, so no part can be left out.
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+    device->SetTexture(0, t);
+    Quad(0, 0, 2 * LW, LH, 0xFFFFFFFF);
+    const FrameImage image = Read();
+    device->Present();
+    EXPECT_GE(device->LastFrameStats().blendedPixels, static_cast<long long>(LW) * LH);
+    EXPECT_EQ(At(image, 8, 20), 0x0000FFFFu);
+    EXPECT_EQ(At(image, 160, 20), 0xFF0000FFu);
+}
+
+TEST_F(GlDeviceLargeTest, ADrawUnderALaterOpaquePictureIsNotSent) {
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+    device->SetTexture(0, nullptr);
+    Quad(100, 10, 8, 8, 0xFFFFFF00);  // under the opaque part
+    Quad(10, 10, 8, 8, 0xFFFFFF00);   // under the clear one: it shows
+    device->SetTexture(0, t);
+    Quad(0, 0, LW, LH, 0xFFFFFFFF);
+    const FrameImage image = Read();
+    device->Present();
+    // The yellow quads go as one draw, then the picture's opaque and blended parts.
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 3);
+    EXPECT_EQ(At(image, 104, 14), 0xFF0000FFu);
+    EXPECT_EQ(At(image, 14, 14), 0xFFFF00FFu);
+
+    // Another background: the whole frame is drawn again.
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF00FF00, 1.0f, 0);
+    device->SetTexture(0, nullptr);
+    Quad(100, 10, 8, 8, 0xFFFFFF00);
+    device->SetTexture(0, t);
+    Quad(0, 0, LW, LH, 0xFFFFFFFF);
+    Read();
+    device->Present();
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 2) << "only the picture's two parts";
+}
+
+TEST_F(GlDeviceTest, TheDepthTestStaysWhereItDecidesSomething) {
+    // Cleared to the far plane and never written, the test passes everything; cleared nearer, it does not.
+    device->SetFramePacing(false);
+    device->SetRenderState(RenderState::ZEnable, 1);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->SetRenderState(RenderState::ZFunc, CmpLessEqual);
+    device->SetTexture(0, nullptr);
+    for (const float clearDepth : {1.0f, 0.25f}) {
+        SCOPED_TRACE(clearDepth);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, clearDepth, 0);
+        Quad(0, 0, W, H, 0xFFFF0000);  // z 0 lies at depth 0.5 in this projection
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(At(image, 10, 10), clearDepth == 1.0f ? 0xFF0000FFu : 0x000000FFu);
+    }
+}
+
+namespace {
+
+struct MappingCase {
+    const char* name;
+    float x, y, w, h;        // the quad in pixels, y up
+    float u0, u1, v0, v1;    // its texture coordinates at left, right, bottom, top
+    bool mapped;
+    int x0, x1;              // the texels shown across, when mapped
+    std::uint32_t colour1 = 0xFFFFFFFF;  // the second vertex's colour
+};
+
+}  // namespace
+
+TEST(TexelMapping, OnlyQuadsThatPutEachTexelOnOnePixelAreMapped) {
+    const MappingCase cases[] = {
+        {"texel for texel", 0, 0, 64, 48, 0, 1, 0, 1, true, 0, 64},
+        {"moved by whole pixels, part outside the viewport", -16, 8, 64, 48, 0, 1, 0, 1, true, 16, 64},
+        {"mirrored", 0, 0, 64, 48, 1, 0, 0, 1, true, 0, 64},
+        {"a part of the texture", 10, 0, 32, 48, 0.25f, 0.75f, 0, 1, true, 16, 48},
+        {"half a pixel off", 0.5f, 0, 64, 48, 0, 1, 0, 1, false, 0, 0},
+        {"stretched", 0, 0, 128, 48, 0, 1, 0, 1, false, 0, 0},
+        {"texels beyond the texture (wrapped)", 0, 0, 64, 48, 0.5f, 1.5f, 0, 1, false, 0, 0},
+        {"a colour changing across", 0, 0, 64, 48, 0, 1, 0, 1, false, 0, 0, 0xFF000000},
+    };
+    const DeviceState device = PixelQuadState();
+    for (const MappingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawState state(device, 1);
+        state.stride = sizeof(Vertex);
+        const Vertex v[4] = {{c.x, c.y, 0, 0xFFFFFFFF, c.u0, c.v0},
+                             {c.x + c.w, c.y, 0, c.colour1, c.u1, c.v0},
+                             {c.x, c.y + c.h, 0, 0xFFFFFFFF, c.u0, c.v1},
+                             {c.x + c.w, c.y + c.h, 0, 0xFFFFFFFF, c.u1, c.v1}};
+        TexelMapping mapping;
+        EXPECT_EQ(MapsTexelsToPixels(state, PrimitiveType::TriangleStrip, reinterpret_cast<const std::uint8_t*>(v),
+                                     4, 64, 48, 48, mapping),
+                  c.mapped);
+        if (!c.mapped) continue;
+        EXPECT_EQ(mapping.x0, c.x0);
+        EXPECT_EQ(mapping.x1, c.x1);
+        EXPECT_EQ(mapping.scaleX, c.u1 > c.u0 ? 1 : -1);
+    }
+    // A texture transform that turns the coordinates places texels elsewhere.
+    DrawState turned(device, 1);
+    turned.stride = sizeof(Vertex);
+    turned.Set(TextureStageState::TextureTransformFlags, TransformCount2);
+    turned.texture0 = Matrix::RotationAxis(0, 0, 1, 0.5f);
+    const Vertex v[4] = {{0, 0, 0, 0xFFFFFFFF, 0, 0}, {64, 0, 0, 0xFFFFFFFF, 1, 0}, {0, 48, 0, 0xFFFFFFFF, 0, 1},
+                         {64, 48, 0, 0xFFFFFFFF, 1, 1}};
+    TexelMapping mapping;
+    EXPECT_FALSE(MapsTexelsToPixels(turned, PrimitiveType::TriangleStrip, reinterpret_cast<const std::uint8_t*>(v), 4,
+                                    64, 48, 48, mapping));
+}
+
+TEST(AlphaTiles, KindsOfTilesAndOfRectanglesAcrossThem) {
+    // 40 x 20 texels: tiles of 16, the last column and row of tiles partial.
+    std::vector<std::uint8_t> bgra(40 * 20 * 4, 0);
+    auto alpha = [&](int x, int y, std::uint8_t a) { bgra[(static_cast<size_t>(y) * 40 + x) * 4 + 3] = a; };
+    for (int y = 0; y < 20; ++y)
+        for (int x = 16; x < 40; ++x) alpha(x, y, 0xFF);
+    alpha(20, 3, 0x80);  // one half-transparent texel in the second tile
+    AlphaTiles tiles;
+    EXPECT_EQ(tiles.Of(0, 0, 16, 16), AlphaTiles::Mixed) << "unknown before measuring";
+    tiles.Measure(bgra.data(), 40, 20, 0, 0);
+    EXPECT_EQ(tiles.Of(0, 0, 16, 16), AlphaTiles::Clear);
+    EXPECT_EQ(tiles.Of(16, 0, 32, 16), AlphaTiles::Mixed);
+    EXPECT_EQ(tiles.Of(32, 0, 40, 16), AlphaTiles::Opaque);
+    EXPECT_EQ(tiles.Of(32, 16, 40, 20), AlphaTiles::Opaque) << "the partial corner tile";
+    EXPECT_EQ(tiles.Of(8, 16, 24, 20), AlphaTiles::Mixed) << "clear and opaque tiles together";
+    EXPECT_EQ(tiles.Of(-5, -5, 10, 10), AlphaTiles::Clear) << "clamped to the picture";
+    // An opaque rectangle from the first texel decides rectangles inside it, whatever its tiles hold.
+    std::vector<std::uint8_t> padded(32 * 32 * 4, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) padded[(static_cast<size_t>(y) * 32 + x) * 4 + 3] = 0xFF;
+    tiles.Measure(padded.data(), 32, 32, 20, 20);
+    EXPECT_EQ(tiles.Of(0, 16, 20, 20), AlphaTiles::Opaque);
+    EXPECT_EQ(tiles.Of(0, 16, 21, 20), AlphaTiles::Mixed);
+}
+
+TEST_F(GlDeviceLargeTest, AnOpaqueBandScrolledAcrossItsWrappedColumnsDrawsUnblended) {
+    // A sky band: the first 192 rows opaque, the rows above clear; u scrolled by a fraction, v up to the
+    // band's top on a whole pixel, through a texture transform that leaves the coordinates as they are.
+    std::vector<std::uint32_t> texels(256 * 256, 0x00000000u);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) texels[y * 256 + x] = 0xFF000000u | (x * 0x010000u) | (y & 0xFF);
+    Texture* band = MakeTexture(256, 256, texels);
+    ASSERT_NE(band, nullptr);
+    device->SetTextureStageState(0, TextureStageState::AddressU, AddressWrap);
+    device->SetTextureStageState(0, TextureStageState::AddressV, AddressWrap);
+    device->SetTextureStageState(0, TextureStageState::TextureTransformFlags, TransformCount2);
+    device->SetTransform(TransformState::Texture0, Matrix::Identity());
+    struct Case {
+        const char* name;
+        float vTop;
+        bool blended;
+    } cases[] = {
+        {"up to the band's top", 0.75f, false},
+        {"a row beyond it", 193.0f / 256.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, band);
+        Quad(0, 0, LW, LH, 0xFFFFFFFF, 0.3f, 1.3f, 0.0f, c.vTop);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().blendedPixels > 0, c.blended);
+        if (!c.blended) EXPECT_EQ(At(image, 100, LH - 1) & 0xFF, 0xFFu) << "the top row is the band's";
+    }
+    band->Release();
 }

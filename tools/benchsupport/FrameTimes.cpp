@@ -24,6 +24,7 @@ void FrameTimes::AddStats(const platform::gpu::DrawStats& stats) {
     redrawnPercent += stats.redrawnPercent;
     textureBinds += stats.textureBinds;
     stateCalls += stats.stateCalls;
+    blendedPixels += stats.blendedPixels;
     ++statFrames;
 }
 
@@ -42,8 +43,9 @@ void FrameTimes::Print(const char* what) const {
     if (statFrames > 0) {
         const double n = statFrames;
         std::printf("  per frame: %.0f draws and clears made, %.0f %% of the picture drawn again; %.0f draw calls, "
-                    "%.0f texture binds, %.0f texture-environment calls\n",
-                    commands / n, redrawnPercent / n, drawCalls / n, textureBinds / n, stateCalls / n);
+                    "%.0f texture binds, %.0f texture-environment calls; %.0f pixels covered blended\n",
+                    commands / n, redrawnPercent / n, drawCalls / n, textureBinds / n, stateCalls / n,
+                    blendedPixels / n);
     }
 }
 

@@ -16,7 +16,7 @@ struct FrameTimes {
     std::vector<double> handOver;
     std::vector<double> finished;
     // Sums over the frames counted, for the figures per frame.
-    long long drawCalls = 0, commands = 0, redrawnPercent = 0, textureBinds = 0, stateCalls = 0;
+    long long drawCalls = 0, commands = 0, redrawnPercent = 0, textureBinds = 0, stateCalls = 0, blendedPixels = 0;
     int statFrames = 0;
 
     void AddStats(const platform::gpu::DrawStats& stats);

@@ -95,6 +95,7 @@ struct DrawStats {
     int drawCalls = 0;     // draws sent to the library
     int textureBinds = 0;
     int stateCalls = 0;    // texture-environment settings sent
+    long long blendedPixels = 0;  // covered by the frame's blended draws, before only what changed is drawn again
 };
 
 class Device {

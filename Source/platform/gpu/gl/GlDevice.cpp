@@ -145,10 +145,16 @@ bool DrawsNothing(const DrawState& s, const std::uint8_t* vertices, int count) {
 }
 
 // Whether every texel the draw can sample has full alpha. With a linear filter a sample half a texel
-// from the opaque rectangle's edge already mixes in the texel beyond it.
-bool TextureOpaqueWhereSampled(const DrawState& s, const std::uint8_t* vertices, int count) {
+// from the opaque rectangle's edge already mixes in the texel beyond it; a quad whose edges lie on whole
+// pixels samples only at pixel centres, half a pixel inside them.
+bool TextureOpaqueWhereSampled(const DrawState& s, PrimitiveType type, const std::uint8_t* vertices, int count,
+                               int drawableHeight) {
     const GlTexture* t = static_cast<const GlTexture*>(s.texture);
-    if (!t || s.Get(TextureStageState::TextureTransformFlags) != TransformDisable) return false;
+    if (!t) return false;
+    // A texture transform that passes the coordinates on as they are places texels as none does.
+    const std::uint32_t transform = s.Get(TextureStageState::TextureTransformFlags);
+    if (transform != TransformDisable && !(transform == TransformCount2 && s.texture0 == Matrix::Identity()))
+        return false;
     const int tw = t->Width(), th = t->Height(), ow = t->OpaqueWidth(), oh = t->OpaqueHeight();
     if (ow == tw && oh == th) return true;
     if (ow == 0 || oh == 0 || !(s.vertexFormat & FvfTex1)) return false;
@@ -157,23 +163,52 @@ bool TextureOpaqueWhereSampled(const DrawState& s, const std::uint8_t* vertices,
     const float lowU = linear && s.Get(TextureStageState::AddressU) != AddressClamp ? 0.5f : 0.0f;
     const float lowV = linear && s.Get(TextureStageState::AddressV) != AddressClamp ? 0.5f : 0.0f;
     const float high = linear ? 0.5f : 0.0f;
+    float insetU = 0.0f, insetV = 0.0f;
+    SampleInsets(s, type, vertices, count, tw, th, drawableHeight, insetU, insetV);
     const int uvAt = 12 + (s.vertexFormat & FvfDiffuse ? 4 : 0);
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int i = 0; i < count; ++i) {
         float uv[2];
         std::memcpy(uv, vertices + static_cast<size_t>(i) * s.stride + uvAt, sizeof uv);
         const float x = uv[0] * tw, y = uv[1] * th;
-        if (!(x >= lowU && x <= ow - high && y >= lowV && y <= oh - high)) return false;
+        minX = i == 0 ? x : std::min(minX, x);
+        maxX = i == 0 ? x : std::max(maxX, x);
+        minY = i == 0 ? y : std::min(minY, y);
+        maxY = i == 0 ? y : std::max(maxY, y);
     }
-    return true;
+    // Where every column (row) of the opaque rows (columns) is opaque, any u (v) finds opaque texels,
+    // wrapped, mirrored or clamped.
+    const bool columns = ow == tw || (minX + insetU >= lowU && maxX - insetU <= ow - high);
+    const bool rows = oh == th || (minY + insetV >= lowV && maxY - insetV <= oh - high);
+    return count > 0 && columns && rows;
 }
 
 // A draw whose every fragment has alpha 1 blends to exactly what it draws: blending would only cost.
-bool DrawsOpaque(const DrawState& s, const std::uint8_t* vertices, int count) {
+bool DrawsOpaque(const DrawState& s, PrimitiveType type, const std::uint8_t* vertices, int count,
+                 int drawableHeight) {
     if (!NormalBlend(s) || s.Get(RenderState::DestBlend) != BlendInvSrcAlpha) return false;
     const AlphaFrom from = StageAlpha(s);
     if (from == AlphaFrom::Other) return false;
     if (from != AlphaFrom::Texture && !AllVertexAlpha(vertices, count, s, 0xFF)) return false;
-    return from == AlphaFrom::Vertex || TextureOpaqueWhereSampled(s, vertices, count);
+    return from == AlphaFrom::Vertex || TextureOpaqueWhereSampled(s, type, vertices, count, drawableHeight);
+}
+
+// A draw whose every fragment has alpha 1 left unblended: where the alpha test passes alpha 1 it decides
+// nothing, and a software driver has a much faster path for pictures drawn without it.
+void DrawUnblended(DrawState& s) {
+    s.Set(RenderState::AlphaBlendEnable, 0);
+    const std::uint32_t ref = s.Get(RenderState::AlphaRef) & 0xFF;
+    bool passes = false;
+    switch (s.Get(RenderState::AlphaFunc)) {
+    case CmpAlways:
+    case CmpGreaterEqual: passes = true; break;
+    case CmpGreater:
+    case CmpNotEqual: passes = ref < 0xFF; break;
+    case CmpEqual:
+    case CmpLessEqual: passes = ref == 0xFF; break;
+    default: break;
+    }
+    if (passes) s.Set(RenderState::AlphaTestEnable, 0);
 }
 
 // Appends the draw's triangles as a plain list, each turned as the strip or fan drew it.
@@ -282,6 +317,7 @@ void GlDevice::ForgetApplied() {
 }
 
 void GlDevice::ForgetFrames() {
+    _depthAtFar = PixelRect();
     _frame.Clear();
     _bounds.clear();
     _previous.Clear();
@@ -397,7 +433,13 @@ int GlDevice::DrawableHeight() const {
 
 void GlDevice::Clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) {
     if (!_context->Alive()) return;
-    _frame.AddClear(DrawState(_state, 0), flags, color, z, stencil);
+    const DrawState state(_state, 0);
+    _frame.AddClear(state, flags, color, z, stencil);
+    if (flags & ClearZBuffer) {
+        const PixelRect area = ViewportBounds(state, DrawableHeight());
+        if (z != 1.0f) _depthAtFar = _depthAtFar.Intersect(area).Empty() ? _depthAtFar : PixelRect();
+        else if (area.Area() > _depthAtFar.Area()) _depthAtFar = area;
+    }
 }
 
 void GlDevice::Present() {
@@ -426,6 +468,7 @@ void GlDevice::Present() {
     _previous.Swap(_frame);
     _frame.Clear();
     _bounds.clear();
+    _depthAtFar = PixelRect();
     if (_frameCut) _previous.Clear();
     _frameCut = false;
     _sent = 0;
@@ -458,10 +501,69 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
     DrawState state(_state, texture ? texture->ContentId() : 0);
     state.stride = stride;
     if (DrawsNothing(state, _scratch.data(), count)) return;
-    if (DrawsOpaque(state, _scratch.data(), count) &&
-        DrawBounds(state, _scratch.data(), count, DrawableHeight()).Area() >= kStateChangePixels)
-        state.Set(RenderState::AlphaBlendEnable, 0);
+    const int drawableHeight = DrawableHeight();
+    if (state.DepthWrites()) {
+        _depthAtFar = PixelRect();
+    } else if (state.Get(RenderState::ZEnable)) {
+        // Every fragment that is drawn at all lies at a depth up to the far plane's: against a buffer
+        // cleared to it and never written, the test passes them all, and a software driver draws much
+        // faster without one.
+        const std::uint32_t test = state.Get(RenderState::ZFunc);
+        if (test == CmpAlways || (test == CmpLessEqual &&
+                                  _depthAtFar.Contains(DrawBounds(state, _scratch.data(), count, drawableHeight))))
+            state.Set(RenderState::ZEnable, 0);
+    }
+    TexelMapping mapping;
+    if (texture && MapsTexelsToPixels(state, type, _scratch.data(), count, texture->Width(), texture->Height(),
+                                      drawableHeight, mapping)) {
+        // Each pixel's centre lies on a texel's: filtering would only cost.
+        state.Set(TextureStageState::MagFilter, FilterPoint);
+        state.Set(TextureStageState::MinFilter, FilterPoint);
+        if (RecordByAlpha(state, count, mapping)) return;
+    }
+    const long long area = DrawBounds(state, _scratch.data(), count, drawableHeight).Area();
+    if (DrawsOpaque(state, type, _scratch.data(), count, drawableHeight) && area >= kStateChangePixels)
+        DrawUnblended(state);
+    if (state.Get(RenderState::AlphaBlendEnable)) _stats.blendedPixels += area;
     _frame.AddDraw(state, type, count, _scratch.data());
+}
+
+bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMapping& mapping) {
+    const GlTexture* texture = static_cast<const GlTexture*>(state.texture);
+    if (!texture->Tiles().Known() || !state.Get(RenderState::AlphaBlendEnable) ||
+        state.Get(RenderState::SrcBlend) != BlendSrcAlpha || state.DepthWrites())
+        return false;
+    // A clear texel adds nothing where the destination keeps what the source's alpha leaves; an opaque one
+    // replaces it where the destination takes the rest.
+    const std::uint32_t dest = state.Get(RenderState::DestBlend);
+    if (dest != BlendInvSrcAlpha && dest != BlendOne) return false;
+    const AlphaFrom from = StageAlpha(state);
+    if (from != AlphaFrom::Texture && from != AlphaFrom::Both) return false;
+    const bool opaqueStaysBlended =
+        dest != BlendInvSrcAlpha || (from == AlphaFrom::Both && !AllVertexAlpha(_scratch.data(), count, state, 0xFF));
+    SplitByAlpha(state, _scratch.data(), mapping, texture->Width(), texture->Height(), texture->Tiles(),
+                 opaqueStaysBlended, _parts);
+    // A few opaque pixels are not worth the change of state on each side of them.
+    if (_parts.opaquePixels < kStateChangePixels) {
+        _parts.blended.insert(_parts.blended.end(), _parts.opaque.begin(), _parts.opaque.end());
+        _parts.blendedPixels += _parts.opaquePixels;
+        _parts.opaque.clear();
+    }
+    if (!_parts.opaque.empty()) {
+        DrawState opaque = state;
+        DrawUnblended(opaque);
+        // Every pixel of its parts gets its colour: no test can drop a fragment, no face is culled.
+        const bool writesAll = !opaque.Get(RenderState::AlphaTestEnable) && !opaque.Get(RenderState::ZEnable) &&
+                               opaque.Get(RenderState::CullMode) == CullNone;
+        _frame.AddDraw(opaque, PrimitiveType::TriangleList, static_cast<int>(_parts.opaque.size() / state.stride),
+                       _parts.opaque.data(), writesAll ? _parts.largestOpaque : PixelRect());
+    }
+    if (!_parts.blended.empty()) {
+        _frame.AddDraw(state, PrimitiveType::TriangleList, static_cast<int>(_parts.blended.size() / state.stride),
+                       _parts.blended.data());
+        _stats.blendedPixels += _parts.blendedPixels;
+    }
+    return true;
 }
 
 void GlDevice::Flush() {
@@ -582,7 +684,22 @@ void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
     const bool mayMove = !_frame.WritesDepth(_frame.Size());
     _runs.clear();
     _nextInRun.assign(commands.size(), kNone);
+    // A draw wholly under a later opaque picture leaves nothing of its own on the screen.
+    _hidden.assign(commands.size(), false);
+    if (mayMove) {
+        constexpr std::size_t kMostCovers = 8;
+        _covers.clear();
+        for (std::size_t k = commands.size(); k-- > 0;) {
+            const DrawList::Command& c = _frame[commands[k]];
+            if (c.kind != DrawList::Kind::Draw) continue;
+            const PixelRect& mine = Bounds(commands[k]);
+            for (const PixelRect& cover : _covers)
+                if (cover.Contains(mine)) _hidden[k] = true;
+            if (!_hidden[k] && !c.covers.Empty() && _covers.size() < kMostCovers) _covers.push_back(c.covers);
+        }
+    }
     for (std::size_t k = 0; k < commands.size(); ++k) {
+        if (_hidden[k]) continue;
         const std::size_t index = commands[k];
         const DrawList::Command& c = _frame[index];
         std::size_t joined = kNone;

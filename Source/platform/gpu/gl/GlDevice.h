@@ -7,6 +7,7 @@
 #include "platform/gpu/FramePacer.h"
 #include "platform/gpu/gl/GlContext.h"
 #include "platform/gpu/gl/GlDrawList.h"
+#include "platform/gpu/gl/TexelQuad.h"
 
 namespace platform {
 namespace gpu {
@@ -26,8 +27,11 @@ namespace gpu {
 // their pixels, and OpenGL hears only the states that changed: in a software
 // driver each change of state costs about what blending thousands of pixels
 // does. No GPU here: every pixel is filled by the CPU, so a frame costs what
-// it draws. A driver without framebuffer objects gets each frame drawn whole
-// on the window.
+// it draws: a picture drawn texel for texel leaves out its clear tiles, its
+// opaque ones (and any opaque picture) go without blending, alpha test or a
+// depth test that cannot fail, and a draw under a later opaque part is not
+// sent. A driver without framebuffer objects gets each frame drawn whole on
+// the window.
 class GlDevice : public Device, private TextureWatcher {
 public:
     // Null (logged) when no context can be made on the window.
@@ -65,6 +69,9 @@ private:
 
     void BeforeTextureChange(const void* texture) override;
     void Record(PrimitiveType type, int count, const void* vertices, int stride);
+    // A blended quad drawn texel for texel, recorded without its clear parts and with its opaque ones unblended;
+    // false when its picture or state does not allow it.
+    bool RecordByAlpha(const DrawState& state, int count, const TexelMapping& mapping);
     // Sends every collected command not yet sent.
     void Flush();
     // The frame's first drawing: where it goes, and what of the last frame stays.
@@ -100,6 +107,7 @@ private:
     std::shared_ptr<GlContext> _context;
     std::vector<std::uint8_t> _scratch;
     std::vector<std::uint8_t> _merged;
+    TexelQuadParts _parts;
     std::vector<std::size_t> _order;
     std::vector<PixelRect> _bounds;  // of the frame's commands, as far as asked
     struct Run {
@@ -108,6 +116,10 @@ private:
     };
     std::vector<Run> _runs;
     std::vector<std::size_t> _nextInRun;
+    std::vector<bool> _hidden;       // by position in the list executed
+    std::vector<PixelRect> _covers;  // opaque pictures later in that list
+    // Where the depth buffer holds the far plane's depth this frame (cleared to it, never written since).
+    PixelRect _depthAtFar;
     FramePacer _pacer;
     bool _verticalSync = false;
 

@@ -86,6 +86,11 @@ void DrawState::Set(RenderState s, std::uint32_t value) {
     if (slot >= 0) render[slot] = value;
 }
 
+void DrawState::Set(TextureStageState s, std::uint32_t value) {
+    const int slot = SlotOf(kStageStates, s);
+    if (slot >= 0) stage[slot] = value;
+}
+
 bool DrawState::DepthWrites() const { return Get(RenderState::ZEnable) && Get(RenderState::ZWriteEnable); }
 
 void DrawList::Clear() {
@@ -98,8 +103,10 @@ void DrawList::Swap(DrawList& other) {
     _vertices.swap(other._vertices);
 }
 
-void DrawList::AddDraw(const DrawState& state, PrimitiveType type, int vertexCount, const std::uint8_t* vertices) {
+void DrawList::AddDraw(const DrawState& state, PrimitiveType type, int vertexCount, const std::uint8_t* vertices,
+                       const PixelRect& covers) {
     Command c;
+    c.covers = covers;
     c.kind = Kind::Draw;
     c.type = type;
     c.vertexCount = vertexCount;
@@ -175,8 +182,6 @@ PixelRect PixelRect::Intersect(const PixelRect& other) const {
     return r.Empty() ? PixelRect() : r;
 }
 
-namespace {
-
 PixelRect ViewportBounds(const DrawState& state, int drawableHeight) {
     const std::int32_t* v = state.viewport;
     PixelRect view;
@@ -186,8 +191,6 @@ PixelRect ViewportBounds(const DrawState& state, int drawableHeight) {
     view.y1 = view.y0 + v[3];
     return view;
 }
-
-}  // namespace
 
 PixelRect CommandBounds(const DrawList& list, std::size_t i, int drawableHeight) {
     const DrawList::Command& c = list[i];

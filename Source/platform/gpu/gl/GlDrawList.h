@@ -9,6 +9,21 @@
 namespace platform {
 namespace gpu {
 
+// A rectangle of back-buffer pixels as OpenGL counts them (x from the left, y from the bottom), x1 and y1 not
+// included.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    // The smallest rectangle holding both.
+    void Add(const PixelRect& other);
+    PixelRect Intersect(const PixelRect& other) const;
+    bool Contains(const PixelRect& other) const {
+        return !Empty() && other.x0 >= x0 && other.y0 >= y0 && other.x1 <= x1 && other.y1 <= y1;
+    }
+};
+
 // Everything besides its vertices that decides what one draw or clear puts on the screen. Two draws with
 // equal states and equal vertices leave the same pixels; two consecutive draws with equal states can go
 // to OpenGL as one.
@@ -30,6 +45,7 @@ struct DrawState {
     std::uint32_t Get(RenderState s) const;
     std::uint32_t Get(TextureStageState s) const;
     void Set(RenderState s, std::uint32_t value);
+    void Set(TextureStageState s, std::uint32_t value);
     bool DepthWrites() const;
 
     Texture* texture;
@@ -64,11 +80,14 @@ public:
         float clearZ = 0.0f;
         std::uint32_t clearStencil = 0;
         DrawState state;
+        // Pixels the draw gives an opaque colour whatever lies under them; empty when not known.
+        PixelRect covers;
     };
 
     void Clear();
     void Swap(DrawList& other);
-    void AddDraw(const DrawState& state, PrimitiveType type, int vertexCount, const std::uint8_t* vertices);
+    void AddDraw(const DrawState& state, PrimitiveType type, int vertexCount, const std::uint8_t* vertices,
+                 const PixelRect& covers = PixelRect());
     void AddClear(const DrawState& state, std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil);
 
     std::size_t Size() const { return _commands.size(); }
@@ -90,18 +109,9 @@ private:
     std::vector<std::uint8_t> _vertices;
 };
 
-// A rectangle of back-buffer pixels as OpenGL counts them (x from the left, y from the bottom), x1 and y1 not
-// included.
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
-    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
-    // The smallest rectangle holding both.
-    void Add(const PixelRect& other);
-    PixelRect Intersect(const PixelRect& other) const;
-};
-
+// The viewport's pixels on a back buffer of that height.
+PixelRect ViewportBounds(const DrawState& state, int drawableHeight);
 // The pixels a command can touch on a back buffer of that height: its viewport for a clear, a little more
 // than its vertices' bounds for a draw (the whole viewport when a vertex lies behind the eye).
 PixelRect CommandBounds(const DrawList& list, std::size_t i, int drawableHeight);

@@ -11,6 +11,8 @@ namespace gpu {
 
 namespace {
 
+constexpr int kTiledPixels = 64 * 64;
+
 std::uint64_t NextContentId() {
     static std::atomic<std::uint64_t> last{0};
     return ++last;
@@ -119,6 +121,10 @@ bool GlTexture::Store(const void* pixels) {
         _opaqueWidth = h > 0 ? w : 0;
         _opaqueHeight = h;
     }
+    // Only a picture of many tiles can leave any out.
+    if (_width * _height < kTiledPixels) _tiles.Forget();
+    else if (_format == Format::A8R8G8B8) _tiles.Measure(static_cast<const std::uint8_t*>(pixels), _width, _height, _opaqueWidth, _opaqueHeight);
+    else _tiles.MeasureOpaque(_width, _height);
     return _context->MakeCurrent() && Upload(pixels);
 }
 

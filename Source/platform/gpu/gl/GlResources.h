@@ -5,6 +5,7 @@
 
 #include "platform/gpu/Device.h"
 #include "platform/gpu/gl/GlContext.h"
+#include "platform/gpu/gl/TexelQuad.h"
 
 namespace platform {
 namespace gpu {
@@ -30,6 +31,8 @@ public:
     // The opaque rectangle from texel (0, 0): the columns and rows in which every texel has full alpha.
     int OpaqueWidth() const { return _opaqueWidth; }
     int OpaqueHeight() const { return _opaqueHeight; }
+    // Where the pixels last written are clear or opaque; unknown before the first picture and for small ones.
+    const AlphaTiles& Tiles() const { return _tiles; }
     // Sampling settings live with an OpenGL texture, not with the stage.
     void ApplySampling(GLint wrapS, GLint wrapT, GLint magFilter, GLint minFilter);
 
@@ -53,6 +56,7 @@ private:
     std::uint64_t _content = 0;
     int _opaqueWidth = 0;
     int _opaqueHeight = 0;
+    AlphaTiles _tiles;
 };
 
 // Holds the vertices as given; each draw copies the vertices it uses, so
