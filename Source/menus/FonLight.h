@@ -26,9 +26,9 @@ struct FonRay {
     // False for a ray whose start is its end (it has no direction): it is never drawn.
     bool valid = false;
 
+    // A ray whose start is its end has no direction: it is kept but never drawn (logged once).
     void Read(const Xml::TiXmlElement* elem);
     // "Ray" children become hidden rays of pantheon, "RayMenu" children shown rays of menu; both emptied first.
-    // A ray without length is left out (logged once per file position).
     static void ReadAll(const Xml::TiXmlElement* outer, std::vector<FonRay>& pantheon, std::vector<FonRay>& menu);
     // The ray's lean from the vertical in degrees (0..90), the same to either side; false without a length.
     static bool AngleOf(const Point& start, const Point& end, float& angle);

@@ -50,7 +50,7 @@ struct FonStone {
     RectangleTexture* middleSymbolTexture = nullptr;
     RectangleTexture* elementTexture = nullptr;
     RectangleTexture* scrollTexture = nullptr;
-    const Text* text = nullptr;
+    Text* text = nullptr;
     Rect hitRect;
     bool hovered = false;
     float symbolAlpha = 255.0f;
