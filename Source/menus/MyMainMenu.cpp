@@ -9,7 +9,9 @@
 #include "core/XmlAttributes.h"
 #include "fx/ParticleEffect.h"
 #include "levels/MenuEffectFile.h"
+#include "map/CountryXml.h"
 #include "menus/CrossPromotion.h"
+#include "menus/FonPicture.h"
 #include "menus/MainMenuRules.h"
 #include "menus/WebLink.h"
 #include "render/RectangleTexture.h"
@@ -28,23 +30,6 @@ namespace {
 
 const float kPi = 3.14159265f;
 const char kBackgroundLayer[] = "MainMenuFon";
-
-// A frame picture: clamped at its edges and tinted by the colour it is drawn
-// with.
-RectangleTexture* FramePicture(const std::string& id) {
-    RectangleTexture* picture = FindTexture(id);
-    if (picture) {
-        picture->_addressMode = 1;
-        picture->_colorMode = 1;
-    }
-    return picture;
-}
-
-void DrawPicture(RectangleTexture* picture, int x, int y) {
-    if (!picture) return;
-    Texture::Bind(picture);
-    TheRenderDevice().DrawTexturedQuad(x, y, picture->_textureWidth, picture->_textureHeight);
-}
 
 HandButtonSimple* MakeButton(const Levels::MenuButtonLayout& layout, Widget* owner) {
     return new HandButtonSimple(layout.name, owner, FindTexture(layout.normal), FindTexture(layout.active),
@@ -86,16 +71,15 @@ MyMainMenu::MyMainMenu(const std::string& name, const TiXmlElement* element) : W
     _width = 800;
     _height = 600;
     _shineTimer = RandomFloat(5.0f, 10.0f);
-    _shade = FramePicture("#MainMenuShade");
-    _frameLeft = FramePicture("#MainMenuLeft");
-    _frameRight = FramePicture("#MainMenuRight");
-    _frameTop = FramePicture("#MainMenuTop");
-    _frameBottom = FramePicture("#MainMenuBottom");
-    _promoSub = FramePicture("#MainMenuPromoSub");
-    _logo = FramePicture("#LogoTextInMenu");
-    _arrowTexture = FindTexture("#ARROW");
-    if (_arrowTexture) _arrowTexture->_addressMode = 1;
-    (void)FindTexture("#DotJpg");
+    _shade = Country::CountryTexture("#MainMenuShade", true);
+    _frameLeft = Country::CountryTexture("#MainMenuLeft", true);
+    _frameRight = Country::CountryTexture("#MainMenuRight", true);
+    _frameTop = Country::CountryTexture("#MainMenuTop", true);
+    _frameBottom = Country::CountryTexture("#MainMenuBottom", true);
+    _promoSub = Country::CountryTexture("#MainMenuPromoSub", true);
+    _logo = Country::CountryTexture("#LogoTextInMenu", true);
+    _arrowTexture = Country::CountryTexture("#ARROW", true);
+    (void)Country::CountryTexture("#DotJpg");
     for (const TiXmlElement* e = element ? element->FirstChildElement("Unavailable") : nullptr; e;
          e = e->NextSiblingElement("Unavailable")) {
         std::string button;
@@ -410,27 +394,27 @@ void MyMainMenu::Draw() {
     const bool promo = gameInfo.promo.promoExists;
 
     device.PushAlpha(_alpha);
-    DrawPicture(_shade, 0, 0);
+    Menus::DrawPictureAt(_shade, 0, 0);
     device.PopAlpha();
 
     device.PushMatrix();
     device.Translate(0.0f, _stepY, 0.0f);
-    DrawPicture(_frameTop, 0, 584);
+    Menus::DrawPictureAt(_frameTop, 0, 584);
     device.PopMatrix();
 
     device.PushMatrix();
     device.Translate(-_stepX, 0.0f, 0.0f);
-    DrawPicture(_frameLeft, 0, 18);
+    Menus::DrawPictureAt(_frameLeft, 0, 18);
     device.PopMatrix();
 
     device.PushMatrix();
     device.Translate(_stepX, 0.0f, 0.0f);
-    DrawPicture(_frameRight, 514, 18);
+    Menus::DrawPictureAt(_frameRight, 514, 18);
     device.PopMatrix();
 
     device.PushMatrix();
     device.Translate(0.0f, -_stepY, 0.0f);
-    DrawPicture(_frameBottom, 0, 0);
+    Menus::DrawPictureAt(_frameBottom, 0, 0);
     const Point downward(0, static_cast<int>(-_stepY));
     if (_altarButton && gameInfo.ActivePlayer().stage > 0) _altarButton->Draw(downward, 1.0f);
     if (_profileButton) _profileButton->Draw(downward, 1.0f);
@@ -460,7 +444,7 @@ void MyMainMenu::Draw() {
     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
     device.PushMatrix();
     device.Translate(80.0f, 395.0f + _stepY, 0.0f);
-    DrawPicture(_logo, 0, 0);
+    Menus::DrawPictureAt(_logo, 0, 0);
     if (_shineTimer < 0.0f) {
         _shineTimer = RandomFloat(5.0f, 10.0f);
         _shinePos = -1.0f;
@@ -476,7 +460,7 @@ void MyMainMenu::Draw() {
     if (promo) {
         device.PushMatrix();
         device.Translate(-_stepX, 0.0f, 0.0f);
-        DrawPicture(_promoSub, -1, 531);
+        Menus::DrawPictureAt(_promoSub, -1, 531);
         if (_moreGamesButton) _moreGamesButton->Draw(Point(static_cast<int>(-_stepX), 0), 1.0f);
         device.PopMatrix();
     }
