@@ -28,11 +28,12 @@ std::string PointText(const Point& p) { return "(" + std::to_string(p.x) + ", " 
 // ---- rays ----
 
 bool FonRay::AngleOf(const Point& start, const Point& end, float& angle) {
-    const float dx = static_cast<float>(end.x - start.x);
-    const float dy = static_cast<float>(end.y - start.y);
-    const float d = std::sqrt(dx * dx + dy * dy);
-    if (!(d > 0.0f)) return false;
-    angle = std::acos(std::min(std::fabs(dy) / d, 1.0f)) * 180.0f / kPi;
+    // In double: a long, nearly upright ray would lose its lean in a float cosine.
+    const double dx = static_cast<double>(end.x) - start.x;
+    const double dy = static_cast<double>(end.y) - start.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (!(d > 0.0)) return false;
+    angle = static_cast<float>(std::acos(std::min(std::fabs(dy) / d, 1.0)) * 180.0 / 3.14159265358979323846);
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include "PantheonPictures.h"
 #include "fx/EffectsContainer.h"
 #include "menus/FonStone.h"
+#include "platform/gpu/GpuTypes.h"
 #include "render/RectangleTexture.h"
+#include "render/TexturedVertex.h"
 
 using namespace pantheon_test;
 
@@ -31,6 +33,25 @@ FonStone ReadStone(const std::string& texture, const std::string& extra = "") {
     FonStone stone;
     stone.Read(&elem);
     return stone;
+}
+
+// The alpha bytes of the quads drawn since the mark, split by blending: normal, then additive.
+struct DrawnAlphas {
+    std::vector<int> normal, additive;
+};
+
+DrawnAlphas AlphasSince(testing_support::RecordingRenderDevice& device, size_t mark) {
+    namespace gpu = platform::gpu;
+    device.Render().EndFrame();
+    DrawnAlphas alphas;
+    const auto& draws = device.Device().Draws();
+    for (size_t i = mark; i < draws.size(); ++i) {
+        const bool additive = draws[i].state.Get(gpu::RenderState::DestBlend) == gpu::BlendOne;
+        for (int v = 0; v < draws[i].VertexCount(); v += 4)
+            (additive ? alphas.additive : alphas.normal)
+                .push_back(static_cast<int>(draws[i].At<TexturedVertex>(v).diffuse >> 24));
+    }
+    return alphas;
 }
 
 }  // namespace
@@ -156,6 +177,51 @@ TEST_F(PantheonFixture, StoneWithoutHitMaskIsNeverUnderTheMouseAndSaysSoOnce) {
         if (e.title == "Pantheon scene" && e.Mentions("\"PhanteonStonePlain\" has no hit mask")) ++told;
     EXPECT_EQ(told, 1);
     EXPECT_EQ(log.Count("_biteMask != NULL"), 0);  // the hit test was not asked
+}
+
+TEST_F(PantheonFixture, StoneGlowsAdditivelyOverItsPicture) {
+    struct Case {
+        float glow;
+        int glowAlpha;
+    };
+    const Case cases[] = {{1.0f, 76}, {0.5f, 0}, {3.0f, 255}};
+    for (const Case& c : cases) {
+        FonStone stone = ReadStone("#PhanteonStoneZeus");
+        stone.glow = c.glow;
+        device.Render().EndFrame();
+        const size_t mark = device.Device().Draws().size();
+        stone.Draw();
+        const DrawnAlphas alphas = AlphasSince(device, mark);
+        SCOPED_TRACE(c.glow);
+        ASSERT_EQ(alphas.normal.size(), 1u);  // the stone (no element or highlight picture here)
+        EXPECT_EQ(alphas.normal[0], 255);
+        if (c.glowAlpha == 0) {
+            EXPECT_TRUE(alphas.additive.empty());  // an invisible glow costs no draw
+        } else {
+            ASSERT_EQ(alphas.additive.size(), 1u);  // its glow
+            EXPECT_EQ(alphas.additive[0], c.glowAlpha);
+        }
+    }
+}
+
+TEST_F(PantheonFixture, FadingSymbolDrawsWithItsAlpha) {
+    FonStone stone = ReadStone("#PhanteonStoneHera");
+    stone.symbolTexture = stone.texture;
+    stone.symbolFading = true;
+    stone.symbolAlpha = 102.0f;
+    device.Render().EndFrame();
+    size_t mark = device.Device().Draws().size();
+    stone.DrawSymbol();
+    DrawnAlphas alphas = AlphasSince(device, mark);
+    ASSERT_EQ(alphas.normal.size(), 1u);
+    EXPECT_EQ(alphas.normal[0], 102);
+    ASSERT_EQ(alphas.additive.size(), 1u);
+    EXPECT_EQ(alphas.additive[0], static_cast<int>(0.4f * 0.3f * 255.0f));
+    stone.symbolVisible = false;
+    mark = device.Device().Draws().size();
+    stone.DrawSymbol();
+    alphas = AlphasSince(device, mark);
+    EXPECT_TRUE(alphas.normal.empty() && alphas.additive.empty());
 }
 
 TEST(PantheonStoneFade, SymbolFadeReportsItsEndOnce) {
