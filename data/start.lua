@@ -48,6 +48,7 @@ LoadResource("LevelResources.xml")
 LoadResource("ArtefactResources.xml")
 LoadResource("Match3Resources.xml")
 LoadResource("CountryResources.xml")
+LoadResource("MenuResources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())

@@ -5,6 +5,8 @@
 // With --scenes <game folder> [<preview folder>] it paints the hidden-object scenes and writes their level files;
 // with --bonus <game folder> [<preview folder>] the bonus scenes with their level and region files; with --altar
 // <game folder> [<preview folder>] the altar level's scene, its region, elements and amulet files.
+// With --menu <textures folder> <folder of the faces> <list file> [<preview folder>] it paints the main menu and its
+// scene below "MainMenu", lettering the captions with those faces, and lists them in the list file.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "AltarScene.h"
 #include "ArtefactPictures.h"
 #include "BonusScenes.h"
+#include "MenuScene.h"
 #include "platform/image/PictureWriter.h"
 #include "Pictures.h"
 #include "ScenePictures.h"
@@ -56,13 +59,21 @@ int main(int argc, char** argv) {
                              "       picturemaker --artefacts <game folder>\n"
                              "       picturemaker --scenes <game folder> [<preview folder>]\n"
                              "       picturemaker --bonus <game folder> [<preview folder>]\n"
-                             "       picturemaker --altar <game folder> [<preview folder>]\n");
+                             "       picturemaker --altar <game folder> [<preview folder>]\n"
+                             "       picturemaker --menu <textures folder> <faces folder> <list> [<preview folder>]\n");
         return 2;
     }
     if (std::string(argv[1]) == "--artefacts") return WriteGameArtefacts(argv[2]) ? 0 : 1;
     if (std::string(argv[1]) == "--scenes") return WriteHiddenObjectScenes(argv[2], 7, argc > 3 ? argv[3] : "") ? 0 : 1;
     if (std::string(argv[1]) == "--bonus") return WriteBonusScenes(argv[2], argc > 3 ? argv[3] : "") ? 0 : 1;
     if (std::string(argv[1]) == "--altar") return WriteAltarScene(argv[2], argc > 3 ? argv[3] : "") ? 0 : 1;
+    if (std::string(argv[1]) == "--menu") {
+        if (argc < 5) {
+            std::fprintf(stderr, "usage: picturemaker --menu <textures folder> <faces folder> <list> [<preview folder>]\n");
+            return 2;
+        }
+        return WriteMenuPictures(argv[2], argv[3], argv[4], argc > 5 ? argv[5] : "") ? 0 : 1;
+    }
     if (std::string(argv[1]) == "--all") {
         if (argc != 4) {
             std::fprintf(stderr, "usage: picturemaker --all <output folder> <list of outputs>\n");
