@@ -3,6 +3,8 @@
 #include "menus/GameStatistics.h"
 #include "menus/HiScores.h"
 #include "menus/LoadScreen.h"
+#include "menus/MainMenuFon.h"
+#include "menus/MyMainMenu.h"
 #include "menus/ScreensaverWidget.h"
 #include "menus/SplashesWidget.h"
 #include "ui/Factories.h"
@@ -15,6 +17,8 @@ void RegisterTypes() {
     Core::widgetFactory.Register<GameStatistics>("GameStatistics");
     Core::widgetFactory.Register<HiScores>("HiScores");
     Core::widgetFactory.Register<Screensaver>("Screensaver");
+    Core::widgetFactory.Register<MyMainMenu>("MyMainMenu");
+    Core::widgetFactory.Register<MainMenuFon>("MainMenuFon");
 }
 
 }  // namespace Menus
