@@ -11,6 +11,8 @@
 #include "menus/FonBoat.h"
 #include "menus/FonShore.h"
 #include "menus/FonSky.h"
+#include "platform/gpu/GpuTypes.h"
+#include "render/TexturedVertex.h"
 
 using namespace pantheon_test;
 
@@ -139,6 +141,40 @@ TEST_F(PantheonFixture, ThunderWaitsFlaresAndStartsItsEffectOnce) {
     EXPECT_EQ(thunder.effects->Count(), 0u);
     EXPECT_FLOAT_EQ(thunder.wait, 3.0f);
     EXPECT_FLOAT_EQ(thunder.time, 0.0f);
+}
+
+TEST_F(PantheonFixture, FullLightningDrawsItsPictureOpaqueAndLightsTheScreenAtHalf) {
+    namespace gpu = platform::gpu;
+    struct Case {
+        bool additive;
+        std::uint32_t destBlend;
+    };
+    const Case cases[] = {{true, gpu::BlendOne}, {false, gpu::BlendInvSrcAlpha}};
+    for (const Case& c : cases) {
+        FonThunder thunder;
+        thunder.texture = Core::resourceManager.GetTexture("#PantheonRay");
+        thunder.position = Point(10, 20);
+        thunder.additive = c.additive;
+        thunder.alphaCurve.addKey(255.0f);
+        thunder.alphaCurve.addKey(255.0f);
+        thunder.time = 1.0f;
+        EXPECT_EQ(thunder.CurrentAlpha(), 255);
+        device.Render().SetBlendMode(RenderDevice::BLEND_NORMAL);
+        device.Render().EndFrame();
+        const size_t mark = device.Device().Draws().size();
+        thunder.Draw();
+        device.Render().EndFrame();
+        const auto& draws = device.Device().Draws();
+        ASSERT_EQ(draws.size(), mark + 2) << c.additive;
+        const TexturedVertex picture = draws[mark].At<TexturedVertex>(0);
+        const TexturedVertex flash = draws[mark + 1].At<TexturedVertex>(3);
+        EXPECT_EQ(picture.diffuse >> 24, 255u);
+        EXPECT_EQ(flash.diffuse >> 24, 127u);
+        EXPECT_EQ(flash.x, 800.0f);  // the whole screen
+        EXPECT_EQ(flash.y, 600.0f);
+        EXPECT_EQ(draws[mark + 1].state.Get(gpu::RenderState::DestBlend), c.destBlend);
+        EXPECT_EQ(device.Render().GetCurrentColor(), 0xFFFFFFFFu);  // the colour is reset after
+    }
 }
 
 TEST(PantheonWaves, WaitOneCycleThenPause) {
