@@ -177,6 +177,51 @@ TEST_F(PantheonFixture, FullLightningDrawsItsPictureOpaqueAndLightsTheScreenAtHa
     }
 }
 
+TEST_F(PantheonFixture, FlagHangsFromItsPoleAndBlindFromItsRod) {
+    const Xml::TiXmlElement flagElem = ParseElement(
+        "<Flags tex='#PantheonRay' amp1='2' amp2='3' Shade='0.5' timeScale='1'><Position x='40' y='50'/></Flags>");
+    FonFlag flag;
+    flag.Read(&flagElem);
+    flag.Update(0.7f);
+    device.Render().EndFrame();
+    size_t mark = device.Device().Draws().size();
+    flag.Draw(Color(200, 100, 50));
+    device.Render().EndFrame();
+    auto draws = device.Device().Draws();
+    ASSERT_EQ(draws.size(), mark + 15);  // 15 strips between 16 lines
+    const TexturedVertex poleBottom = draws[mark].At<TexturedVertex>(0), poleTop = draws[mark].At<TexturedVertex>(2);
+    EXPECT_EQ(poleBottom.x, 0.0f);  // the pole edge does not move
+    EXPECT_EQ(poleBottom.y, 0.0f);
+    EXPECT_EQ(poleTop.x, 0.0f);
+    EXPECT_EQ(poleTop.y, 64.0f);
+    EXPECT_EQ(poleBottom.diffuse, Color(100, 50, 25, 255).ToArgb());  // the tint times the shade
+    EXPECT_FLOAT_EQ(draws[mark].At<TexturedVertex>(1).u, 1.0f / 15.0f);
+    EXPECT_FLOAT_EQ(draws[mark + 14].At<TexturedVertex>(3).u, 1.0f);
+    // The free end flutters about the picture's width.
+    EXPECT_NEAR(draws[mark + 14].At<TexturedVertex>(3).x, 16.0f, 6.0f);
+
+    const Xml::TiXmlElement blindElem = ParseElement(
+        "<Blind texture='#PantheonRay' amp1='1' amp2='2' Shade='0.8' timeScale='1'><Position x='100' y='200'/>"
+        "<Position2 x='0' y='12'/></Blind>");
+    FonBlind blind;
+    blind.Read(&blindElem);
+    mark = device.Device().Draws().size();
+    blind.Draw();
+    device.Render().EndFrame();
+    draws = device.Device().Draws();
+    ASSERT_EQ(draws.size(), mark + 16);  // 16 bands between 17 lines
+    const TexturedVertex rodLeft = draws[mark + 15].At<TexturedVertex>(2);
+    const TexturedVertex rodRight = draws[mark + 15].At<TexturedVertex>(3);
+    EXPECT_EQ(rodLeft.x, 0.0f);  // the rod stays straight, its right end raised
+    EXPECT_EQ(rodLeft.y, 64.0f);
+    EXPECT_EQ(rodRight.x, 16.0f);
+    EXPECT_EQ(rodRight.y, 76.0f);
+    EXPECT_EQ(draws[mark].At<TexturedVertex>(0).y, 0.0f);   // the hem's left end
+    EXPECT_EQ(draws[mark].At<TexturedVertex>(1).y, 12.0f);  // and its raised right end
+    EXPECT_FLOAT_EQ(draws[mark].At<TexturedVertex>(2).v, 1.0f / 16.0f);
+    EXPECT_EQ(draws[mark].At<TexturedVertex>(0).diffuse, Color(204, 204, 204, 255).ToArgb());  // grey of the shade
+}
+
 TEST(PantheonWaves, WaitOneCycleThenPause) {
     const Xml::TiXmlElement elem =
         ParseElement("<Volna tex='' alpha='100' timeScale='1' h='10' w='20' pause='2' pauseTime='3'>"
