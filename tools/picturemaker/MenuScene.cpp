@@ -521,13 +521,13 @@ Picture Reflection(const Canvas& boat, float waterRow) {
     const float reach = H - waterRow;  // rows of the picture that the flipped boat may fill below its top
     c->Fill(Rectangle(0, 0, W, H), [&](float x, float y) {
         const float below = y;                 // rows below the picture's top = below the waterline
-        const float wobble = 3.0f * std::sin(below * 0.9f) * Clamp01(below / 20);
+        const float wobble = 1.6f * std::sin(below * 0.45f) * Clamp01(below / 24);
         const int sx = int(std::floor(x + wobble)), sy = int(std::floor(waterRow - below));
         if (sx < 0 || sy < 0 || sx >= boat.Width() || sy >= boat.Height()) return Rgba();
         Rgba s = boat.At(sx, sy);
         const float fade = Clamp01(1 - below / (waterRow + reach * 0.2f));
         s = Mix(s, Hex(0x2E5E7E), 0.45f);
-        s.a *= 0.55f * fade * (0.75f + 0.25f * std::sin(below * 1.7f));
+        s.a *= 0.45f * fade * fade * (0.8f + 0.2f * std::sin(below * 1.1f));
         return s;
     }, 0.001f);
     return c;
@@ -668,23 +668,41 @@ Picture Puff(int size, std::uint32_t colour, float strength) {
     return c;
 }
 
-// Storm clouds that sail in, and the light that flickers inside them.
-Picture StormCloud(int seed, bool light) {
-    auto c = std::make_unique<Canvas>(420, 170);
+// A heaped cloud of round puffs along a gently arched line, its edge frayed by noise and its base flattened:
+// lit from above (`lit` on top, `shade` below), or, for `glow`, only the light inside it.
+Picture Cumulus(int w, int h, int seed, int puffs, Rgba lit, Rgba shade, float alpha, bool glow = false) {
+    auto c = std::make_unique<Canvas>(w, h);
+    struct Puff {
+        float x, y, r;
+    };
+    std::vector<Puff> list;
     Dice dice(seed);
-    for (int i = 0; i < 34; ++i) {
-        const float x = dice.Between(50, 370), y = dice.Between(60, 120) - std::sin((x - 50) / 320 * kPi) * 30;
-        const float r = dice.Between(22, 46);
-        if (light) {
-            c->Fill(Circle(x, y, r * 0.7f), Radial(x, y, r * 0.7f, Hex(0xFFF0C0, 0.35f), Hex(0xC8C0FF, 0.0f)), 12.0f);
-        } else {
-            c->Fill(Circle(x, y, r), [=](float px, float py) {
-                const float t = Clamp01((py - y + r) / (2 * r) + 0.3f * (Fractal(px / 9, py / 9, seed, 3) - 0.5f));
-                return Mix(Hex(0x8A8A96), Hex(0x24242E), t);
-            }, 6.0f);
-        }
+    const float base = h * 0.78f;
+    for (int i = 0; i < puffs; ++i) {
+        const float t = dice.Between(0.1f, 0.9f), r = dice.Between(0.12f, 0.3f) * h * (1.25f - std::fabs(t - 0.5f));
+        list.push_back({t * w, base - r * 0.6f - std::sin(t * kPi) * h * 0.22f + dice.Between(-6, 6), r});
     }
+    c->Fill(Rectangle(0, 0, float(w), float(h)), [=](float x, float y) {
+        // The puffs' round edges are warped by noise, so that they heap and tear like vapour.
+        const float wx = x + 22 * (Fractal(x / 40, y / 40, seed + 1, 3) - 0.5f);
+        const float wy = y + 16 * (Fractal(x / 40, y / 40, seed + 2, 3) - 0.5f);
+        float d = 0;
+        for (const Puff& p : list) d = std::max(d, 1 - std::hypot(wx - p.x, (wy - p.y) * 1.2f) / p.r);
+        if (d <= 0) return Rgba();
+        const float n = Fractal(x / 14, y / 14, seed, 4);
+        float density = Clamp01((d + 0.3f * (n - 0.5f)) * 3.0f) * (1 - Smooth01(base - 4, base + 10, y));
+        density *= Smooth01(0, 30, x) * Smooth01(0, 30, w - x);
+        if (density <= 0) return Rgba();
+        if (glow) return WithAlpha(lit, alpha * Clamp01(d * 1.6f - 0.2f) * density * (0.6f + 0.8f * n));
+        const float light = Clamp01(1.15f - (y - (base - h * 0.6f)) / (h * 0.6f) + 0.5f * (n - 0.5f) - d * 0.3f);
+        return WithAlpha(Mix(shade, lit, light), alpha * density);
+    }, 0.001f);
     return c;
+}
+
+Picture StormCloud(int seed, bool light) {
+    return light ? Cumulus(420, 170, seed, 24, Hex(0xFFF0C8), Hex(0xFFF0C8), 0.7f, true)
+                 : Cumulus(420, 170, seed, 24, Hex(0x8E8E9C), Hex(0x1E1E28), 1.0f);
 }
 
 Picture Lightning(int seed) {
@@ -723,18 +741,7 @@ Picture SkyPanel(int index) {
     return c;
 }
 
-Picture SkyWisp(int seed) {
-    auto c = std::make_unique<Canvas>(512, 160);
-    CloudBank(*c, 40, 120, 80, seed, {Hex(0xFFFFFF), Hex(0xC4D4E8), 0.6f});
-    // Its ends fade, so it floats.
-    Canvas faded(512, 160);
-    faded.Fill(Everywhere(), [&](float x, float y) {
-        Rgba p = c->At(int(x), int(y));
-        p.a *= Smooth01(0, 120, x) * Smooth01(0, 120, 512 - x);
-        return p;
-    }, 0.001f);
-    return std::make_unique<Canvas>(faded);
-}
+Picture SkyWisp(int seed) { return Cumulus(512, 160, seed, 18, Hex(0xFFFFFF), Hex(0xB4C6DE), 0.8f); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The Pantheon (game space at rest; every picture drawn at (0, 0)).
@@ -1054,7 +1061,7 @@ const Button kButtons[] = {
     {"menu_options", "Options", 210, 54, 22},    {"menu_hiscores", "Hall of Fame", 210, 54, 22},
     {"menu_help", "Help", 210, 54, 22},          {"menu_credits", "Credits", 210, 54, 22},
     {"menu_exit", "Exit", 210, 54, 22},          {"menu_screensavers", "Screensaver", 110, 40, 14},
-    {"menu_more_games", "More Games", 104, 40, 14}, {"menu_altar", "Pantheon", 96, 48, 14},
+    {"menu_more_games", "More Games", 118, 40, 14}, {"menu_altar", "Pantheon", 96, 48, 14},
     {"menu_profile", "Change Player", 150, 30, 13}, {"pantheon_back", "Main Menu", 150, 46, 18},
 };
 const char* const kLooks[4] = {"normal", "active", "pressed", "off"};
@@ -1162,6 +1169,22 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(sea, get("palm.png"), 470 - 65, 80);
     Put(sea, get("front.png"), 0, 0);
     Put(sea, get("cloud_front.png"), 0, 470);
+    // The same sea in the intro's storm: the dark sky and sea, the storm clouds sailing in, a stroke of lightning.
+    Canvas storm = sea;
+    Put(storm, get("storm_sky.png"), 0, 241);
+    Put(storm, get("storm_sea.png"), 0, 0);
+    Put(storm, get("storm_cloud1.png"), -20, 400);
+    Put(storm, get("storm_light1.png"), -20, 400, 0.7f);
+    Put(storm, get("storm_cloud2.png"), 330, 430);
+    Put(storm, get("storm_cloud3.png"), 120, 310);
+    Put(storm, get("lightning2.png"), 380, 260);
+    scenekit::WritePng(folder + "/storm_preview.png", storm);
+    // Half-way up: the sky panels as the view passes the height -1500.
+    Canvas climb(800, 600, Hex(0x000000));
+    for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, 600 + 800.0f * k - 1500);
+    Put(climb, get("sky_wisp2.png"), 300, 1500 - 1500 * 0.9f);
+    Put(climb, get("sky_wisp1.png"), 60, 1000 - 1500 * 1.15f);
+    scenekit::WritePng(folder + "/climb_preview.png", climb);
     Put(sea, get("menu_shade.png"), 0, 0);
     Put(sea, get("menu_top.png"), 0, 584);
     Put(sea, get("menu_left.png"), 0, 18);
@@ -1179,7 +1202,7 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
         Put(scene, b, x - b.Width() / 2.0f, y - b.Height() / 2.0f);
     };
     centred(sea, "menu_screensavers_normal.png", 688, 30);
-    centred(sea, "menu_more_games_normal.png", 58, 560);
+    centred(sea, "menu_more_games_normal.png", 62, 560);
     centred(sea, "menu_altar_normal.png", 290, 32);
     centred(sea, "menu_profile_normal.png", 122, 22);
     scenekit::WritePng(folder + "/menu_preview.png", sea);
@@ -1206,6 +1229,19 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(pan, get("pantheon_caption.png"), 605, 520);
     centred(pan, "pantheon_back_normal.png", 288, 23);
     scenekit::WritePng(folder + "/pantheon_preview.png", pan);
+
+    // The smaller pictures side by side on a plain ground, each at full size.
+    Canvas sheet(1200, 900, Hex(0x6A7A8A));
+    float x = 4, y = 4, rowHeight = 0;
+    for (const auto& [name, picture] : made) {
+        if (picture->Width() > 440 || picture->Height() > 340 || name.find("_off") != std::string::npos) continue;
+        if (x + picture->Width() > 1196) x = 4, y += rowHeight + 4, rowHeight = 0;
+        if (y + picture->Height() > 896) break;
+        Lay(sheet, *picture, x, y);
+        x += picture->Width() + 4;
+        rowHeight = std::max(rowHeight, float(picture->Height()));
+    }
+    scenekit::WritePng(folder + "/sprites_preview.png", sheet);
 }
 
 }  // namespace
