@@ -219,9 +219,11 @@ Picture MenuBottom() {
     Framed(*c, RoundRect(-10, 78, 820, 40, 4), 4, 12);
     // The plaque for the player's name (the game letters it centred at (122, 67) and 16 lower).
     Framed(*c, RoundRect(6, 14, 232, 96, 18), 5, 19);
-    c->Fill(RoundRect(24, 26, 196, 52, 10), Parchment(23, 0.25f));
-    c->Fill(Outline(RoundRect(24, 26, 196, 52, 10), 1.0f), Hex(palette::kGoldDeep));
-    c->Fill(RoundRect(24, 26, 196, 52, 10), Vertical(26, 78, Hex(0x000000, 0.0f), Hex(0x000000, 0.25f)));
+    // A dark inset holds the two gold lines of the welcome (game y 38 .. 82); the player button sits below it.
+    const Shape inset = RoundRect(24, 18, 196, 44, 10);
+    c->Fill(inset, Wood(23, true, 0.55f));
+    c->Fill(inset, Vertical(18, 62, Hex(0x000000, 0.35f), Hex(0x000000, 0.05f)));
+    c->Fill(Outline(inset, 1.0f), Hex(palette::kGoldDeep));
     // The altar button's socket and the screen-saver button's ledge.
     c->Fill(Ellipse(290, 68, 56, 34), Hex(0x000000, 0.45f), 6.0f);
     Framed(*c, RoundRect(626, 52, 124, 52, 10), 4, 31);
