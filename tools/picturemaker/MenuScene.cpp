@@ -393,17 +393,61 @@ Picture CloudBandPicture(int h, float crest, float base, float scale, int seed, 
     return c;
 }
 
-// The stone lion on its plinth that guards the quay (the front picture holds it at (27, 145)); outline in
-// picture pixels of a 110 x 90 box.
+// The stone lion lying on its plinth that guards the quay, head to the left (the front picture holds it at
+// (27, 145)); its parts in picture pixels of a 110 x 90 box moved by (ox, oy).
+struct LionParts {
+    Shape body, haunch, chest, paws, tail, mane, head, muzzle, ear;
+};
+LionParts LionAt(float ox, float oy) {
+    const float k = 0.0f;  // the shapes are drawn where they are, the box only moves them
+    LionParts p{RoundRect(ox + 34, oy + 42, 60, 36, 16 + k),
+                Ellipse(ox + 86, oy + 60, 19, 21),
+                Ellipse(ox + 34, oy + 58, 15, 21),
+                Union(RoundRect(ox + 2, oy + 72, 42, 12, 6), RoundRect(ox + 8, oy + 78, 38, 9, 4)),
+                Stroke({ox + 100, oy + 76, ox + 108, oy + 84, ox + 96, oy + 86, ox + 84, oy + 85}, 3.2f, 2.2f),
+                {[=](float x, float y) {
+                     const float wobble = 3.0f * std::sin(std::atan2(y - (oy + 36), x - (ox + 28)) * 9.0f);
+                     return std::hypot((x - (ox + 28)) / 1.0f, (y - (oy + 36)) / 1.15f) - 24.0f - wobble;
+                 },
+                 ox, oy + 4, ox + 58, oy + 70},
+                Circle(ox + 22, oy + 30, 12),
+                Ellipse(ox + 12, oy + 38, 10, 8),
+                Ellipse(ox + 30, oy + 16, 4, 5)};
+    return p;
+}
 Shape LionShape(float ox, float oy) {
-    const Shape body = Ellipse(ox + 62, oy + 58, 40, 20);
-    const Shape chest = Ellipse(ox + 30, oy + 52, 20, 26);
-    const Shape head = Circle(ox + 24, oy + 26, 16);
-    const Shape mane = Ellipse(ox + 30, oy + 34, 22, 24);
-    const Shape paws = RoundRect(ox + 6, oy + 70, 44, 14, 6);
-    const Shape haunch = Ellipse(ox + 88, oy + 64, 18, 20);
-    const Shape tail = Stroke({ox + 100, oy + 70, ox + 108, oy + 60, ox + 104, oy + 48}, 3, 2);
-    return Union(Union(Union(body, chest), Union(head, mane)), Union(Union(paws, haunch), tail));
+    const LionParts p = LionAt(ox, oy);
+    return Union(Union(Union(p.body, p.haunch), Union(p.chest, p.paws)),
+                 Union(Union(p.tail, p.mane), Union(Union(p.head, p.muzzle), p.ear)));
+}
+// Marble lit from the upper left; the mane in carved locks.
+void PaintLion(Canvas& c, float ox, float oy) {
+    const LionParts p = LionAt(ox, oy);
+    auto marble = [=](float shade) {
+        return [=](float x, float y) {
+            const float lit = Clamp01(1.05f - (y - oy) / 100 - (x - ox) / 260) * shade;
+            return Mix(Hex(0x7A6A52), Hex(0xF2E8D2), lit * (0.85f + 0.15f * Fractal(x / 4, y / 4, 5, 2)));
+        };
+    };
+    c.Fill(p.tail, marble(0.8f));
+    c.Fill(p.body, marble(1.0f));
+    c.Fill(p.haunch, marble(0.95f));
+    c.Fill(Outline(p.haunch, 0.8f), Hex(0x5A4C3A, 0.6f));
+    c.Fill(p.paws, marble(1.05f));
+    for (float t : {10.0f, 16.0f, 22.0f}) c.Fill(Stroke({ox + t, oy + 80, ox + t, oy + 84}, 0.6f, 0.6f), Hex(0x5A4C3A, 0.7f));
+    c.Fill(p.chest, marble(1.1f));
+    c.Fill(p.mane, [=](float x, float y) {
+        const float a = std::atan2(y - (oy + 36), x - (ox + 28)), r = std::hypot(x - (ox + 28), y - (oy + 36));
+        const float lock = 0.5f + 0.5f * std::sin(a * 14 + r * 0.35f);
+        return Mix(marble(0.7f)(x, y), marble(1.1f)(x, y), lock * 0.7f);
+    });
+    c.Fill(p.ear, marble(0.9f));
+    c.Fill(p.head, marble(1.15f));
+    c.Fill(p.muzzle, marble(1.2f));
+    c.Fill(Circle(ox + 18, oy + 27, 1.8f), Hex(0x3A2E20));
+    c.Fill(Stroke({ox + 15, oy + 24, ox + 21, oy + 23}, 0.8f, 0.8f), Hex(0x5A4C3A, 0.8f));
+    c.Fill(Ellipse(ox + 4, oy + 35, 2.5f, 2), Hex(0x4A3C2C));
+    c.Fill(Stroke({ox + 4, oy + 42, ox + 12, oy + 44, ox + 18, oy + 42}, 0.7f, 0.7f), Hex(0x5A4C3A, 0.8f));
 }
 
 Picture Lion() {
@@ -438,21 +482,30 @@ Picture FrontTrees() {
     c->Fill(Rectangle(30, row(145), 104, 50), Mix(Hex(0xD8C8A8), Hex(0x9A8868), 0.3f));
     c->Fill(Rectangle(30, row(145), 104, 50), Vertical(row(145), row(95), Hex(0xE0D0B0), Hex(0x8A785C)));
     c->Fill(Rectangle(24, row(148), 116, 7), Hex(0xEADCC0));
-    c->Fill(LionShape(27, row(235)), [=](float x, float y) {
-        const float lit = Clamp01(1.1f - (y - row(235)) / 90 - (x - 27) / 300);
-        return Mix(Hex(0x8A7A60), Hex(0xF0E4CC), lit * (0.8f + 0.2f * Fractal(x / 4, y / 4, 5, 2)));
-    });
-    c->Fill(Circle(50, row(212), 2.2f), Hex(0x3A2E20));
-    // Two tall pines on the headland's edge, dark against the sky.
+    PaintLion(*c, 27, row(235));
+    // Two stone pines on the headland: tall leaning trunks under wide flat crowns, dark against the sky.
     for (int k = 0; k < 2; ++k) {
-        const float x = k == 0 ? 14.0f : 60.0f, foot = k == 0 ? 250.0f : 258.0f, top = k == 0 ? 455.0f : 400.0f;
-        c->Fill(Stroke({x, row(foot), x + 4, row((foot + top) / 2), x - 2, row(top - 30)}, 5, 2.5f), Hex(0x4A3020));
-        for (int layer = 0; layer < 7; ++layer) {
-            const float g = top - 20 - layer * (top - foot - 60) / 7.0f, w = 26 + layer * 4.0f;
-            c->Fill(Ellipse(x + (layer % 2 ? 6.0f : -4.0f), row(g), w, 14), [=](float px, float py) {
-                const float v = Fractal(px / 4, py / 4, 131 + layer, 3);
-                return Mix(Hex(0x3E5A2A), Hex(0x142410), Clamp01((py - row(g) + 14) / 28 + 0.5f * (v - 0.5f)));
-            }, 3.0f);
+        const float x = k == 0 ? 18.0f : 70.0f, foot = k == 0 ? 250.0f : 256.0f, top = k == 0 ? 440.0f : 385.0f;
+        const float lean = k == 0 ? 10.0f : 22.0f;
+        c->Fill(Stroke({x, row(foot), x + lean * 0.4f, row((foot + top) / 2), x + lean, row(top - 18)}, 4.5f, 2.5f),
+                Vertical(row(top), row(foot), Hex(0x6A4A30), Hex(0x3A2818)));
+        c->Fill(Stroke({x + lean * 0.7f, row(top - 40), x + lean + 26, row(top - 16)}, 2, 1.2f), Hex(0x4A3020));
+        c->Fill(Stroke({x + lean * 0.6f, row(top - 50), x + lean - 24, row(top - 22)}, 2, 1.2f), Hex(0x4A3020));
+        Dice clumps(131 + k);
+        for (int i = 0; i < 9; ++i) {
+            const float cx = x + lean + clumps.Between(-48, 48), cy = row(top) + clumps.Between(-8, 12) + std::fabs(cx - x - lean) * 0.12f;
+            const float rx = clumps.Between(18, 30), ry = rx * 0.45f;
+            const int seed = 137 + 11 * i + k;
+            const Shape crown{[=](float px, float py) {
+                                  return std::hypot((px - cx) / rx, (py - cy) / ry) * ry - ry -
+                                         3.0f * (Fractal(px / 3.5f, py / 3.5f, seed, 3) - 0.5f) * 2;
+                              },
+                              cx - rx - 4, cy - ry - 4, cx + rx + 4, cy + ry + 4};
+            c->Fill(crown, [=](float px, float py) {
+                const float v = Fractal(px / 2.5f, py / 2.5f, seed + 1, 3);
+                const float lit = Clamp01((cy + ry - py) / (2 * ry) - (px - cx) / (4 * rx) + 0.6f * (v - 0.5f));
+                return Mix(Hex(0x12220E), Hex(0x5A7A36), lit);
+            });
         }
     }
     return c;
