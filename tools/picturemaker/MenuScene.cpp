@@ -302,18 +302,25 @@ Rgba SkyAt(float gameY) {
     return Mix(high, deep, (gameY - 1400) / 900);
 }
 
+// The sky at the world's height g (game y of the sea world, up to the Pantheon at 3000): one function for the
+// sea world's sky and the panels above it, so that they meet without a seam as the view climbs.
+Rgba SkyColour(float x, float g) {
+    Rgba s = SkyAt(std::min(g, 2300.0f));
+    // Thin high cirrus streaks over the sea, drawn out along the wind, thinning out higher up.
+    const float streak = Fractal(x / 140, g / 9, 17, 4);
+    s = Mix(s, Hex(0xFFFFFF), Clamp01((streak - 0.58f) * 2.2f) * 0.35f * Smooth01(300, 520, g) * (1 - Smooth01(700, 1100, g)));
+    // The sun stands high above the sea world: its light falls from the upper middle.
+    const float glow = std::exp(-((x - 330) * (x - 330) / 90000.0f + (g - 640) * (g - 640) / 40000.0f));
+    s = Mix(s, Hex(0xFFF6DC), glow * 0.45f);
+    // Haze higher up, and near the top the heavens turn golden: the Pantheon's light.
+    const float haze = Fractal(x / 260, g / 120, 181, 4);
+    s = Mix(s, Hex(0xFFFFFF), Clamp01((haze - 0.55f) * 1.5f) * 0.25f * Smooth01(650, 1000, g));
+    return Mix(s, Hex(0xF4D49A), Smooth01(2300, 3000, g) * 0.85f);
+}
+
 Picture Sky() {
     auto c = std::make_unique<Canvas>(800, 359);
-    c->Fill(Everywhere(), [](float x, float y) {
-        const float g = 600 - y;
-        Rgba s = SkyAt(g);
-        // Thin high cirrus streaks, drawn out along the wind.
-        const float streak = Fractal(x / 140, g / 9, 17, 4);
-        s = Mix(s, Hex(0xFFFFFF), Clamp01((streak - 0.58f) * 2.2f) * 0.35f * Smooth01(300, 520, g));
-        // The sun stands high above the frame: its light falls from the upper middle.
-        const float glow = std::exp(-((x - 330) * (x - 330) / 90000.0f + (g - 640) * (g - 640) / 40000.0f));
-        return Mix(s, Hex(0xFFF6DC), glow * 0.45f);
-    });
+    c->Fill(Everywhere(), [](float x, float y) { return SkyColour(x, 600 - y); });
     return c;
 }
 
@@ -781,18 +788,11 @@ Picture Lightning(int seed) {
     return c;
 }
 
-// The sky between the sea and the Pantheon, one of three panels (game y 600 .. 1420, 1400 .. 2220, 2200 .. 3020).
+// The sky between the sea and the Pantheon, one of three panels (game y 600 .. 1400, 1400 .. 2200, 2200 .. 3000).
 Picture SkyPanel(int index) {
-    auto c = std::make_unique<Canvas>(800, 820);
+    auto c = std::make_unique<Canvas>(800, 800);
     const float base = 600 + index * 800.0f;
-    c->Fill(Everywhere(), [=](float x, float y) {
-        const float g = base + 820 - y;
-        Rgba s = SkyAt(std::min(g, 2300.0f));
-        // Near the top the heavens turn golden: the Pantheon's light.
-        s = Mix(s, Hex(0xF4D49A), Smooth01(2300, 3020, g) * 0.85f);
-        const float haze = Fractal(x / 260, g / 120, 181 + index, 4);
-        return Mix(s, Hex(0xFFFFFF), Clamp01((haze - 0.55f) * 1.5f) * 0.25f);
-    });
+    c->Fill(Everywhere(), [=](float x, float y) { return SkyColour(x, base + 800 - y); });
     return c;
 }
 
@@ -1234,12 +1234,16 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(storm, get("storm_cloud3.png"), 120, 310);
     Put(storm, get("lightning2.png"), 380, 260);
     scenekit::WritePng(folder + "/storm_preview.png", storm);
-    // Half-way up: the sky panels as the view passes the height -1500.
-    Canvas climb(800, 600, Hex(0x000000));
-    for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, 600 + 800.0f * k - 1500);
-    Put(climb, get("sky_wisp2.png"), 300, 1500 - 1500 * 0.9f);
-    Put(climb, get("sky_wisp1.png"), 60, 1000 - 1500 * 1.15f);
-    scenekit::WritePng(folder + "/climb_preview.png", climb);
+    // The climb: where the sea world's sky meets the panels (the view at -350), and half-way up (at -1500).
+    for (float view : {-350.0f, -1500.0f}) {
+        Canvas climb(800, 600, Hex(0x000000));
+        for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, 600 + 800.0f * k + view);
+        Put(climb, get("sky_wisp2.png"), 300, 1500 + view * 0.9f);
+        Put(climb, get("sky_wisp1.png"), 60, 1000 + view * 1.15f);
+        Put(climb, get("sky.jpg"), 0, 241 + view);
+        Put(climb, get("sea.png"), 0, view);
+        scenekit::WritePng(folder + "/climb_preview" + std::to_string(int(-view)) + ".png", climb);
+    }
     Put(sea, get("menu_shade.png"), 0, 0);
     Put(sea, get("menu_top.png"), 0, 584);
     Put(sea, get("menu_left.png"), 0, 18);
