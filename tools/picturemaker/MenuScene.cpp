@@ -1012,22 +1012,28 @@ Picture Symbol(int i) {
     auto c = std::make_unique<Canvas>(48, 48);
     std::vector<Shape> parts;
     switch (i) {
-    case 0:  // Rome: a laurel wreath round a spear point
-        for (int s : {-1, 1}) parts.push_back(Stroke({24.0f + s * 4, 42, 24.0f + s * 17, 30, 24.0f + s * 15, 10}, 2.2f, 1.2f));
-        for (int k = 0; k < 5; ++k)
-            for (int s : {-1, 1})
-                parts.push_back(Ellipse(24 + s * (8 + 2.2f * k), 38 - k * 6.5f, 4.5f, 2.2f));
-        parts.push_back(Polygon({24, 8, 29, 20, 24, 32, 19, 20}));
+    case 0:  // Rome: a laurel wreath, open at the top, tied at the foot, round a spear point
+        for (int side : {-1, 1}) {
+            for (int k = 0; k < 7; ++k) {
+                const float a = kPi / 2 + side * (0.35f + k * 0.36f);  // from the foot up each side
+                const float x = 24 + std::cos(a) * 16, y = 25 + std::sin(a) * 16;
+                const float tangent = a + side * kPi / 2;
+                parts.push_back(Polygon(Turned({0, 0, 4, -2.6f, 9, 0, 4, 2.6f}, 0, 0, tangent + side * 0.5f, x, y)));
+            }
+            parts.push_back(Stroke({24.0f + side * 2, 41, 24.0f + side * 7, 45}, 1.4f, 1.0f));
+        }
+        parts.push_back(Circle(24, 41, 2.6f));
+        parts.push_back(Polygon({24, 12, 28, 22, 24, 34, 20, 22}));
         break;
     case 1:  // Greece: a lyre
         parts.push_back(Stroke({12, 8, 10, 22, 16, 36, 24, 40, 32, 36, 38, 22, 36, 8}, 2.6f, 2.6f));
         parts.push_back(Rectangle(12, 12, 24, 3));
         for (int k = 0; k < 4; ++k) parts.push_back(Rectangle(17 + k * 4.5f, 14, 1.2f, 24));
         break;
-    case 2:  // Troy: the horse
-        parts.push_back(Polygon({10, 40, 12, 24, 18, 20, 30, 20, 34, 10, 40, 12, 38, 22, 36, 40, 32, 40, 32, 28, 18, 28,
-                                 16, 40}));
-        parts.push_back(Rectangle(8, 40, 32, 3));
+    case 2:  // Troy: the horse's head
+        parts.push_back(Polygon({14, 42, 35, 42, 33, 34, 36, 26, 35, 17, 30, 10, 27, 4, 24, 9, 20, 8, 13, 14, 7, 20, 8, 25,
+                                 14, 25, 19, 22, 22, 24, 17, 31, 13, 37}));
+        parts.push_back(Rectangle(11, 42, 27, 3.5f));
         break;
     case 3:  // Phoenicia: a ship under sail
         parts.push_back(Polygon({6, 32, 42, 32, 36, 40, 12, 40}));
@@ -1059,6 +1065,10 @@ Picture Symbol(int i) {
     c->Fill(Grown(all, 2.5f), Hex(kStones[i].colour, 0.55f), 5.0f);
     c->Fill(Grown(all, 0.8f), Hex(0x3A2208));
     c->Fill(all, Gold(6, 42, 1.1f));
+    if (i == 2) {
+        c->Fill(Circle(21, 14, 1.6f), Hex(0x3A2208));
+        for (int k = 0; k < 4; ++k) c->Fill(Stroke({31.0f + k * 0.6f, 14.0f + k * 6, 35.0f, 16.0f + k * 6}, 0.7f, 0.5f), Hex(0x6A4210));
+    }
     return c;
 }
 
@@ -1301,6 +1311,24 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
         rowHeight = std::max(rowHeight, float(picture->Height()));
     }
     scenekit::WritePng(folder + "/sprites_preview.png", sheet);
+
+    // Each stone with its symbol, inlay, fragments and the light of its empty socket, twice as large.
+    Canvas stones(1220, 7 * 200 + 8, Hex(0x6A7A8A));
+    for (int i = 0; i < 7; ++i) {
+        const std::string n = kStones[i].name;
+        std::vector<std::string> row = {"stone_" + n + ".png", "symbol_" + n + ".png", "element_" + n + ".png"};
+        for (int k = 1; k <= 5; ++k) row.push_back("piece_" + n + std::to_string(k) + ".png");
+        row.push_back("light_mask.png");
+        float left = 4;
+        for (const std::string& name : row) {
+            const Canvas& pic = get(name);
+            stones.Fill(Rectangle(left, 4 + i * 200.0f, pic.Width() * 2.0f, pic.Height() * 2.0f), [&](float px, float py) {
+                return pic.At(std::min(pic.Width() - 1, int((px - left) / 2)), std::min(pic.Height() - 1, int((py - 4 - i * 200.0f) / 2)));
+            }, 0.001f);
+            left += pic.Width() * 2.0f + 8;
+        }
+    }
+    scenekit::WritePng(folder + "/stones_preview.png", stones);
 }
 
 }  // namespace
