@@ -173,8 +173,30 @@ TEST_F(PantheonFixture, FullLightningDrawsItsPictureOpaqueAndLightsTheScreenAtHa
         EXPECT_EQ(flash.x, 800.0f);  // the whole screen
         EXPECT_EQ(flash.y, 600.0f);
         EXPECT_EQ(draws[mark + 1].state.Get(gpu::RenderState::DestBlend), c.destBlend);
-        EXPECT_EQ(device.Render().GetCurrentColor(), 0xFFFFFFFFu);  // the colour is reset after
+        EXPECT_EQ(device.Render().GetCurrentColor(), 0xFFFFFFFFu);  // the colour is white again after
     }
+}
+
+TEST_F(PantheonFixture, LightningInsideTheOwnersColourGivesItBackUntold) {
+    FonThunder thunder;
+    thunder.texture = Core::resourceManager.GetTexture("#PantheonRay");
+    thunder.alphaCurve.addKey(200.0f);
+    thunder.alphaCurve.addKey(200.0f);
+    thunder.time = 1.0f;
+    RenderDevice& render = device.Render();
+    render.PushColor(Color(141, 141, 141, 102));  // the storm's grey at 40 %
+    const std::uint32_t owners = render.GetCurrentColor();
+    const size_t mark = device.Device().Draws().size();
+    thunder.Draw();
+    EXPECT_EQ(render.GetCurrentColor(), owners);
+    render.PopColor();
+    render.EndFrame();
+    EXPECT_EQ(log.Total(), 0);
+    const auto& draws = device.Device().Draws();
+    ASSERT_EQ(draws.size(), mark + 2);
+    // 40 % of the picture's 200: the owner's alpha still counts.
+    EXPECT_NEAR(static_cast<int>(draws[mark].At<TexturedVertex>(0).diffuse >> 24), 80, 1);
+    EXPECT_EQ(draws[mark].At<TexturedVertex>(0).diffuse & 0xFFFFFFu, 0xFFFFFFu);  // the picture in its own colours
 }
 
 TEST_F(PantheonFixture, FlagHangsFromItsPoleAndBlindFromItsRod) {
