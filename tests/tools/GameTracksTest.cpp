@@ -26,6 +26,8 @@ const TrackCase kTracks[] = {
     {"birds.ogg", -9.0f},  {"crickets.ogg", -10.0f}, {"river.ogg", -8.0f},
     {"waterfall.ogg", -9.0f}, {"cicadas.ogg", -14.0f},
     {"map.ogg", -3.0f},    {"all_point_flash.ogg", -10.0f},
+    {"pantheon.ogg", -3.0f}, {"stone_hum1.ogg", -12.0f}, {"stone_hum2.ogg", -12.0f}, {"stone_hum3.ogg", -12.0f},
+    {"stone_hum4.ogg", -12.0f}, {"stone_hum5.ogg", -12.0f}, {"stone_hum6.ogg", -12.0f}, {"stone_hum7.ogg", -12.0f},
 };
 
 // The single calls the country screens fire now and then: played once, not round.
