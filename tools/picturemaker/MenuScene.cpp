@@ -360,14 +360,28 @@ Picture Sea() {
         water = Mix(water, Hex(0xE8F0F0), Smooth01(kHorizon - 3, kHorizon, g) * 0.6f);
         return water;
     }, 0.001f);
-    // The quay's pavement along the front, where people walk.
+    // The quay's pavement along the front, where people walk: flagstones in courses that widen towards the eye.
     c->Fill(Rectangle(0, H - 100, 800, 100), [=](float x, float y) {
-        const float g = H - y;
-        Rgba stone = Masonry(81, 46, 11)(x, y);
-        stone = Mix(Hex(0xC8B494), Hex(0x8A7456), Clamp01(1 - stone.r * 2.2f));
-        return Mix(stone, Hex(0x5A4A36), Smooth01(80, 100, g) * 0.5f);
+        const float t = Clamp01((y - (H - 100)) / 100);  // 0 at the water's edge, 1 at the front
+        const float u = std::pow(t, 0.7f) * 8, course = std::floor(u), across = u - course;
+        const float width = 34 + 7.5f * course, shifted = x + course * width * 0.5f;
+        const float along = shifted / width - std::floor(shifted / width);
+        const float joint = std::min({across * (8 + 10 * t), (1 - across) * (8 + 10 * t), along * width, (1 - along) * width});
+        const float shade = 0.4f + 0.3f * Noise(std::floor(shifted / width) * 3.1f, course * 5.3f, 83);
+        Rgba stone = Mix(Hex(0xB09670), Hex(0xE2CCA4), shade + 0.25f * (Fractal(x / 6, y / 6, 85, 3) - 0.5f) + 0.15f * t);
+        return Mix(Hex(0x6A5840), stone, Clamp01(joint / 1.5f));
     });
-    c->Fill(Rectangle(0, H - 102, 800, 4), Hex(0x3A2E22, 0.8f), 2.0f);
+    // The kerb at the water's edge: a light top and its face in shadow.
+    c->Fill(Rectangle(0, H - 104, 800, 4), Vertical(H - 104, H - 100, Hex(0xEADCC0), Hex(0xC8B490)));
+    c->Fill(Rectangle(0, H - 100, 800, 3), Hex(0x4A3C2C, 0.7f), 2.0f);
+    // A white town on the far shore, under the hills on the right.
+    Dice town(87);
+    for (int i = 0; i < 16; ++i) {
+        const float x = town.Between(410, 500), w = town.Between(4, 9), h = town.Between(3, 7);
+        const float foot = H - kHorizon + 0.5f;
+        c->Fill(Rectangle(x, foot - h, w, h), Mix(Hex(0xE8ECEC), Hex(0xB8C4CC), town.Next()));
+        c->Fill(Rectangle(x, foot - h, w * 0.4f, h), Hex(0x8A9AA8, 0.5f));
+    }
     return c;
 }
 
