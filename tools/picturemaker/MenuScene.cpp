@@ -902,11 +902,12 @@ Picture PantheonPedestal() {
     const float cx = kArcX, cy = 600 - kArcY;
     // The band follows the arch the stones stand on, from one foot to the other.
     const float reach = 3 * kArcStepX + 46;
+    // Its ends are rounded off where they meet the columns.
     const Shape band{[=](float x, float y) {
-                         const float d = std::fabs(y - (600 - ArchY(x))) - 52;
-                         return std::max(d, std::fabs(x - cx) - reach);
+                         const float qx = std::fabs(x - cx) - (reach - 24), qy = std::fabs(y - (600 - ArchY(x))) - 28;
+                         return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 24;
                      },
-                     cx - reach - 2, cy - kArcRise - 56, cx + reach + 2, cy + 56};
+                     cx - reach - 2, cy - kArcRise - 56, cx + reach + 2, cy + 110};
     c->Fill(Grown(band, 3), Hex(0x000000, 0.35f), 8.0f);
     c->Fill(band, [=](float x, float y) {
         Rgba stone = Masonry(221, 36, 18)(x, y);
