@@ -850,6 +850,19 @@ Picture PantheonBackground() {
         s = Mix(s, Hex(0xFFEED0), Clamp01((v - 0.5f) * 2.5f) * 0.5f * (1 - Smooth01(300, 520, g)));
         return s;
     });
+    // Far off under the arch, the holy mountain in the haze with a small white temple on its peak.
+    c->Fill(Rectangle(40, 360, 480, 240), [](float x, float y) {
+        const float peak = 386 + std::pow(std::fabs(x - 276) / 200, 1.3f) * 110 + 8 * (Fractal(x / 30, 0.5f, 281, 3) - 0.5f);
+        if (y < peak) return Rgba();
+        const float lit = Clamp01((276 - x) / 220 + 0.5f);
+        // Hazier towards its foot, where it sinks into the clouds.
+        const float haze = 0.55f - 0.3f * Smooth01(400, 560, y);
+        return WithAlpha(Mix(Hex(0xC8C0D8), Hex(0xF4E8E0), lit * 0.7f), haze * Smooth01(peak, peak + 4, y));
+    }, 0.001f);
+    c->Fill(Polygon({262, 380, 276, 372, 290, 380}), Hex(0xFFF8EC));
+    c->Fill(Rectangle(263, 380, 26, 9), Hex(0xF4ECDC));
+    for (int k = 0; k < 5; ++k) c->Fill(Rectangle(265 + k * 5.0f, 381, 1.4f, 7), Hex(0xC8BCAC));
+    c->Fill(Rectangle(261, 388, 30, 2), Hex(0xFFF8EC));
     // Soft beams fanning from the top.
     for (int i = 0; i < 9; ++i) {
         const float a = -0.9f + i * 0.225f;
