@@ -148,7 +148,7 @@ void Centre(Canvas& c, const Picture& words, float cx, float cy, float alpha = 1
 // Dark polished wood edged with a gold moulding: the stuff of the menu's frames.
 void Framed(Canvas& c, const Shape& outer, float rim, int seed) {
     c.Fill(Grown(outer, 2), Hex(0x000000, 0.45f), 5.0f);
-    c.Fill(outer, [=](float x, float y) { return Gold(outer.top, outer.bottom, 0.95f)(x, y); });
+    c.Fill(outer, Gold(outer.top, outer.bottom, 0.95f));
     c.Fill(Grown(outer, -rim), Hex(0x2A1808));
     c.Fill(Grown(outer, -rim - 1.5f), Wood(seed, true, 1.05f));
     // A fine inner line of gold and a soft shadow inside the moulding.
@@ -420,8 +420,7 @@ struct LionParts {
     Shape body, haunch, chest, paws, tail, mane, head, muzzle, ear;
 };
 LionParts LionAt(float ox, float oy) {
-    const float k = 0.0f;  // the shapes are drawn where they are, the box only moves them
-    LionParts p{RoundRect(ox + 34, oy + 42, 60, 36, 16 + k),
+    LionParts p{RoundRect(ox + 34, oy + 42, 60, 36, 16),
                 Ellipse(ox + 86, oy + 60, 19, 21),
                 Ellipse(ox + 34, oy + 58, 15, 21),
                 Union(RoundRect(ox + 2, oy + 72, 42, 12, 6), RoundRect(ox + 8, oy + 78, 38, 9, 4)),
@@ -477,7 +476,7 @@ Picture Lion() {
     return c;
 }
 
-// The front: the headland with its pines and the lion, and the stone parapet along the quay with its flag poles.
+// The headland on the left with its pines and the lion on its plinth.
 Picture FrontTrees() {
     const float H = 460;
     auto c = std::make_unique<Canvas>(300, int(H));
@@ -532,8 +531,8 @@ Picture FrontTrees() {
     return c;
 }
 
-// The parapet along the quay in front of the walkers, and its two flag poles (the front picture, right part).
-Picture Parapet() {
+// The front picture: the headland, and the parapet along the quay in front of the walkers with its two flag poles.
+Picture Front() {
     auto c = std::make_unique<Canvas>(800, 460);
     const float H = 460;
     Picture trees = FrontTrees();
@@ -1185,7 +1184,7 @@ std::map<std::string, Painter> Painters() {
     plain("sea.png", Sea);
     plain("storm_sky.png", StormSky);
     plain("storm_sea.png", StormSea);
-    plain("front.png", Parapet);
+    plain("front.png", Front);
     plain("lion_shine.png", Lion);
     plain("star.png", [] { return Twinkle(32, 0xFFF0C0); });
     plain("cloud_face.png", CloudFace);
