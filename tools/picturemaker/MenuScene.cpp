@@ -1248,10 +1248,10 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(sea, get("sea.png"), 0, 0);
     Put(sea, get("wave1.png"), 60, 150);
     Put(sea, get("wave2.png"), 300, 200);
-    Put(sea, get("boat_small_mirror.png"), 360, 196 - 52);
-    Put(sea, get("boat_small.png"), 360, 196);
-    Put(sea, get("boat_long_mirror.png"), 120, 170 - 70);
-    Put(sea, get("boat_long.png"), 120, 170);
+    Put(sea, get("boat_small_mirror.png"), 110, 196 - 52);
+    Put(sea, get("boat_small.png"), 110, 196);
+    Put(sea, get("boat_long_mirror.png"), 232, 170 - 70);
+    Put(sea, get("boat_long.png"), 232, 170);
     Put(sea, get("flag.png"), 252, 372 - 205);
     Put(sea, get("walker1.png"), 300, 64);
     Put(sea, get("walker2.png"), 420, 62);
