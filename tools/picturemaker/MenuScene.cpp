@@ -267,9 +267,11 @@ Rgba SkyColour(float x, float g) {
     return Mix(s, Hex(0xF4D49A), Smooth01(2300, 3000, g) * 0.85f);
 }
 
+// The sea world's sky from the horizon up past the screen's top (game y 241 .. 753): a picture whose height is a
+// power of two, so that no padding of its texture darkens its edge where the view climbs past it.
 Picture Sky() {
-    auto c = std::make_unique<Canvas>(800, 359);
-    c->Fill(Everywhere(), [](float x, float y) { return SkyColour(x, 600 - y); });
+    auto c = std::make_unique<Canvas>(800, 512);
+    c->Fill(Everywhere(), [](float x, float y) { return SkyColour(x, 753 - y); });
     return c;
 }
 
@@ -336,9 +338,9 @@ Picture Sea() {
 
 // Heavy storm cloud over the sky, and its darkness over the sea.
 Picture StormSky() {
-    auto c = std::make_unique<Canvas>(800, 359);
+    auto c = std::make_unique<Canvas>(800, 512);
     c->Fill(Everywhere(), [](float x, float y) {
-        const float g = 600 - y;
+        const float g = 753 - y;
         const float d = Fractal(x / 110, g / 60, 91, 5);
         const Rgba base = Mix(Hex(0x3A3A44), Hex(0x1C1C24), Clamp01((d - 0.3f) * 1.6f));
         return WithAlpha(Mix(base, Hex(0x6A6A74), Clamp01((0.45f - d) * 3) * 0.5f), 0.6f + 0.35f * Smooth01(250, 420, g));
@@ -419,9 +421,10 @@ void PaintLion(Canvas& c, float ox, float oy) {
     c.Fill(Stroke({ox + 4, oy + 42, ox + 12, oy + 44, ox + 18, oy + 42}, 0.7f, 0.7f), Hex(0x5A4C3A, 0.8f));
 }
 
+// The shine that sweeps over the lion now and then: its shape in a light that only brightens the marble.
 Picture Lion() {
     auto c = std::make_unique<Canvas>(110, 90);
-    c->Fill(LionShape(0, 0), Hex(0xFFF4D0));
+    c->Fill(LionShape(0, 0), Hex(0xFFF6E0, 0.35f));
     return c;
 }
 
@@ -709,11 +712,13 @@ Picture Lightning(int seed) {
     return c;
 }
 
-// The sky between the sea and the Pantheon, one of three panels (game y 600 .. 1400, 1400 .. 2200, 2200 .. 3000).
+// The sky between the sea and the Pantheon, one of three overlapping panels whose feet stand at kSkyPanelFoot;
+// each is 1024 high, a power of two, so that its edges stay clean.
+const float kSkyPanelFoot[3] = {600, 1288, 1976};
 Picture SkyPanel(int index) {
-    auto c = std::make_unique<Canvas>(800, 800);
-    const float base = 600 + index * 800.0f;
-    c->Fill(Everywhere(), [=](float x, float y) { return SkyColour(x, base + 800 - y); });
+    auto c = std::make_unique<Canvas>(800, 1024);
+    const float base = kSkyPanelFoot[index];
+    c->Fill(Everywhere(), [=](float x, float y) { return SkyColour(x, base + 1024 - y); });
     return c;
 }
 
@@ -835,7 +840,7 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     // The climb: where the sea world's sky meets the panels (the view at -350), and half-way up (at -1500).
     for (float view : {-350.0f, -1500.0f}) {
         Canvas climb(800, 600, Hex(0x000000));
-        for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, 600 + 800.0f * k + view);
+        for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, kSkyPanelFoot[k] + view);
         Put(climb, get("sky_wisp2.png"), 300, 1500 + view * 0.9f);
         Put(climb, get("sky_wisp1.png"), 60, 1000 + view * 1.15f);
         Put(climb, get("sky.jpg"), 0, 241 + view);
