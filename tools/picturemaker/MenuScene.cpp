@@ -261,10 +261,12 @@ Rgba SkyColour(float x, float g) {
     // The sun stands high above the sea world: its light falls from the upper middle.
     const float glow = std::exp(-((x - 330) * (x - 330) / 90000.0f + (g - 640) * (g - 640) / 40000.0f));
     s = Mix(s, Hex(0xFFF6DC), glow * 0.45f);
-    // Haze higher up, and near the top the heavens turn golden: the Pantheon's light.
+    // Near the Pantheon the deep blue pales into a bright heaven and then turns golden: its light.
+    s = Mix(s, Hex(0xD4E2F4), Smooth01(1800, 2500, g));
+    s = Mix(s, Hex(0xF8DCA0), Smooth01(2450, 3000, g) * 0.9f);
+    // Haze higher up.
     const float haze = Fractal(x / 260, g / 120, 181, 4);
-    s = Mix(s, Hex(0xFFFFFF), Clamp01((haze - 0.55f) * 1.5f) * 0.25f * Smooth01(650, 1000, g));
-    return Mix(s, Hex(0xF4D49A), Smooth01(2300, 3000, g) * 0.85f);
+    return Mix(s, Hex(0xFFFFFF), Clamp01((haze - 0.55f) * 1.5f) * 0.25f * Smooth01(650, 1000, g));
 }
 
 // The sea world's sky from the horizon up past the screen's top (game y 241 .. 753): a picture whose height is a
@@ -838,7 +840,7 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(storm, get("lightning2.png"), 380, 260);
     scenekit::WritePng(folder + "/storm_preview.png", storm);
     // The climb: where the sea world's sky meets the panels (the view at -350), and half-way up (at -1500).
-    for (float view : {-350.0f, -1500.0f}) {
+    for (float view : {-350.0f, -1500.0f, -2500.0f}) {
         Canvas climb(800, 600, Hex(0x000000));
         for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, kSkyPanelFoot[k] + view);
         Put(climb, get("sky_wisp2.png"), 300, 1500 + view * 0.9f);
