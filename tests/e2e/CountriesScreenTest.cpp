@@ -24,9 +24,8 @@ using namespace testing_support;
 
 namespace {
 
-// The gallery's button on the first screen, the gallery's "Countries" button and the middle of the hour
+// The gallery's button on the main menu, the gallery's "Countries" button and the middle of the hour
 // slider's track, window pixels from the top-left.
-const int kGalleryButtonX = 400, kGalleryButtonY = 452;
 const int kCountriesButtonX = 392, kCountriesButtonY = 475;
 const int kNoonX = 406, kNoonY = 28;
 const int kNextX = 688, kNextY = 564;
@@ -77,7 +76,7 @@ TEST(CountryScreens, NoonMidnightAndRain) {
     float noonTime = -1.0f;
     std::string hourShown;
     std::string stageBackgrounds;
-    game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
+    game.OpenGalleryAt(5);
     game.ClickAt(100, kCountriesButtonX, kCountriesButtonY);
     game.ClickAt(170, kNoonX, kNoonY);
     game.At(176, [&] {
@@ -158,7 +157,7 @@ TEST(CountryScreens, TheSecondStagesLevelShowsBabylonBehindTheField) {
     bool babylon = false;
     std::vector<std::string> inLevel;
     game.At(1, [] { MakeTesterAtStage(2); });
-    game.ClickAt(5, 400, 372);  // "Play"
+    game.ClickAt(5, kMenuButtonX, kContinueY);  // the menu: "Continue"
     game.CaptureAt(520);        // the titles are gone and the stones rest
     game.At(520, [&] {
         inLevel = ScreenLayerNames();

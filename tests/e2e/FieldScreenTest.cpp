@@ -63,7 +63,7 @@ TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
     };
     std::vector<Seen> seen(strip.size());
     Seen back;
-    game.ClickAt(5, 400, 452);    // first screen: Gallery
+    game.OpenGalleryAt(5);  // the developer key: the gallery
     game.ClickAt(100, 130, 372);  // gallery: Field
     for (size_t k = 0; k < strip.size(); ++k) {
         game.CaptureAt(strip[k].first);
@@ -169,7 +169,7 @@ LevelLook PlayFirstLevel(bool showFieldFirst) {
     LevelLook look;
     int play = 5;
     if (showFieldFirst) {
-        game.ClickAt(5, 400, 452);    // first screen: Gallery
+        game.OpenGalleryAt(5);  // the developer key: the gallery
         game.ClickAt(100, 130, 372);  // gallery: Field
         // A whole round of the show's effects: scores, the sun, lightning, bonuses, time to score, the killer sun.
         game.ClickAt(900, 70, 570);   // the field show: Back
@@ -181,7 +181,7 @@ LevelLook PlayFirstLevel(bool showFieldFirst) {
         gameInfo.AddNewPlayer("Tester");
         gameInfo.setHintsEnabled(false);
     });
-    game.ClickAt(play, 400, 372);  // first screen: Play
+    game.ClickAt(play, kMenuButtonX, kContinueY);  // the menu: "Continue"
     const int seen = play + 560;
     game.CaptureAt(seen);
     game.At(seen, [&] {

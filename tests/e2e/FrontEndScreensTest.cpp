@@ -1,5 +1,5 @@
 // The screens around the levels, in the running game: the loading screen filling its bar and asking for the
-// click to start, the statistics panel after a match-3 level and its "Ok" back to the first screen, the hall
+// click to start, the statistics panel after a match-3 level and its "Ok" back to the main menu, the hall
 // of fame, and the screensaver moving from country to country until a key ends it.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ using namespace testing_support;
 
 namespace {
 
-const int kPlayX = 400, kPlayY = 372;
+const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 
 // The deep gold of the number fonts; neither the parchment nor the ink comes near it.
 bool NumberGold(int r, int g, int b) { return r > 220 && g > 120 && b < 130 && r - b > 120; }
@@ -105,7 +105,7 @@ TEST(StatisticsPanel, AWonMatch3LevelCountsItsLinesAndOkLeadsBackToTheFirstScree
     EXPECT_FALSE(okShownMid);
     EXPECT_TRUE(okShownEnd);
     ASSERT_FALSE(afterOk.empty());
-    EXPECT_EQ(afterOk.back(), "FirstLayer") << "Ok leads back to the first screen";
+    EXPECT_EQ(afterOk.back(), "MyMainMenu") << "Ok leads back to the main menu";
 
     const platform::gpu::FrameImage* mid = game.Captured(shownAt + 45);
     const platform::gpu::FrameImage* end = game.Captured(shownAt + 420);
@@ -172,7 +172,7 @@ TEST(StatisticsPanel, ALostLevelShowsItsStatisticsTooAndOkLeadsBack) {
     ASSERT_GE(shownAt, 0) << "the lost level showed no statistics";
     EXPECT_EQ(lines, 7u);
     ASSERT_FALSE(afterOk.empty());
-    EXPECT_EQ(afterOk.back(), "FirstLayer");
+    EXPECT_EQ(afterOk.back(), "MyMainMenu");
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
 }
 
@@ -249,7 +249,7 @@ TEST(LoadingScreen, TheLoadedGameAsksForAClickAndTheClickOpensTheFirstScreen) {
     EXPECT_EQ(waiting.back(), "Loading");
     EXPECT_EQ(waiting.size(), 1u) << waiting.front() << " under " << waiting.back();
     ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after.back(), "FirstLayer");
+    EXPECT_EQ(after.back(), "MyMainMenu");
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
 
     const platform::gpu::FrameImage* frame = game.Captured(150);
@@ -273,7 +273,7 @@ TEST(HiScoresScreen, TheFirstScreensButtonShowsTheTableFadingIn) {
     std::vector<std::string> shown, closed;
     size_t rows = 0;
     bool finished = false;
-    game.ClickAt(5, 720, 510);
+    game.ClickAt(5, kMenuButtonX, kHiScoresY);
     game.CaptureAt(240);
     game.At(240, [&] {
         shown = ScreenLayerNames();
@@ -294,7 +294,7 @@ TEST(HiScoresScreen, TheFirstScreensButtonShowsTheTableFadingIn) {
     EXPECT_EQ(rows, 10u);
     EXPECT_TRUE(finished);
     ASSERT_FALSE(closed.empty());
-    EXPECT_EQ(closed.back(), "FirstLayer") << "Ok closes the table";
+    EXPECT_EQ(closed.back(), "MyMainMenu") << "Ok closes the table";
 
     const platform::gpu::FrameImage* frame = game.Captured(240);
     ASSERT_NE(frame, nullptr);
