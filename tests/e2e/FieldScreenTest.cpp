@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "core/Random.h"
 #include "GamePictures.h"
 #include "gallery/FieldEffectsDemo.h"
 #include "match3/Match3.h"
@@ -65,6 +66,11 @@ TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
     Seen back;
     game.OpenGalleryAt(5);  // the developer key: the gallery
     game.ClickAt(100, 130, 372);  // gallery: Field
+    // The show deals its chips and picks its targets from the game's random sequence; the marks below are placed
+    // for the sequence as it stood when the show's level loaded in a run that opened the gallery from a still
+    // first screen. The main menu's animated scene draws from the sequence before the gallery opens, so the
+    // sequence is put back to that point just before the level loads.
+    game.At(104, [] { RandomSeed(1774969495u); });
     for (size_t k = 0; k < strip.size(); ++k) {
         game.CaptureAt(strip[k].first);
         game.At(strip[k].first, [&seen, k] { seen[k] = Look(); });
