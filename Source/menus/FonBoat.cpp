@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Color.h"
 #include "core/Random.h"
 #include "fx/EffectsContainer.h"
 #include "fx/ParticleEffect.h"
@@ -196,20 +197,25 @@ int FonThunder::CurrentAlpha() const {
 
 void FonThunder::Draw() {
     RenderDevice& device = TheRenderDevice();
+    // The effects take the colour the owner set; the picture and the flash their own alpha. Pushed rather than
+    // set, so that an owner drawing inside a colour or alpha of its own gets it back untouched.
     effects->Draw();
     if (additive) device.SetBlendMode(RenderDevice::BLEND_ADD);
     const int a = CurrentAlpha();
-    device.SetAlpha(a);
+    device.PushColor(Color(255, 255, 255, 255));
+    device.PushAlpha(a / 255.0f);
     if (texture) {
         Texture::Bind(texture);
         device.DrawTexturedQuad(position.x, position.y, texture->_textureWidth, texture->_textureHeight);
     }
+    device.PopAlpha();
     // The lightning lights the whole scene.
     platform::gpu::Texture* bound = device.GetCurrentTexture();
     device.SetCurrentTexture(nullptr);
-    device.SetAlpha(a / 2);
+    device.PushAlpha((a / 2) / 255.0f);
     device.DrawTexturedQuad(0, 0, 800, 600);
+    device.PopAlpha();
     device.SetCurrentTexture(bound);
     if (additive) device.SetBlendMode(RenderDevice::BLEND_NORMAL);
-    device.ResetColor();
+    device.PopColor();
 }

@@ -84,5 +84,7 @@ struct FonThunder {
     void Reset();
     // The alpha (0..255) the picture is drawn with now.
     int CurrentAlpha() const;
+    // Its effects in the current colour, then the picture and a screen-wide flash at half its alpha; the colour
+    // is the caller's again afterwards.
     void Draw();
 };

@@ -175,6 +175,13 @@ TEST(PantheonEnergyFlashes, PathRunsToTheTarget) {
     }
 }
 
+TEST(PantheonEnergyFlashes, KeyStoneFarFromItsTargetMakesABoundedPath) {
+    // A key stone of a hostile file a million units left of the target: the path still has a sane length.
+    const std::vector<Vector3> path = FonEnergyFlash::PathKeys({Vector3(-1.0e6f, 0.0f, 10.0f)}, 285.0f, 539.0f);
+    EXPECT_LE(path.size(), 66u);
+    EXPECT_EQ(path.back(), Vector3(285.0f, 539.0f, 5.0f));
+}
+
 TEST_F(PantheonFixture, EnergyFlashEndsWhenBothRibbonsArrive) {
     for (int run = 0; run < 5; ++run) {
         FonEnergyFlash flash(Color(255, 128, 0), 4, {Vector3(100, 300, 20), Vector3(150, 350, 20)}, 285.0f, 539.0f);

@@ -11,6 +11,8 @@
 #include "menus/FonBoat.h"
 #include "menus/FonShore.h"
 #include "menus/FonSky.h"
+#include "platform/gpu/GpuTypes.h"
+#include "render/TexturedVertex.h"
 
 using namespace pantheon_test;
 
@@ -139,6 +141,107 @@ TEST_F(PantheonFixture, ThunderWaitsFlaresAndStartsItsEffectOnce) {
     EXPECT_EQ(thunder.effects->Count(), 0u);
     EXPECT_FLOAT_EQ(thunder.wait, 3.0f);
     EXPECT_FLOAT_EQ(thunder.time, 0.0f);
+}
+
+TEST_F(PantheonFixture, FullLightningDrawsItsPictureOpaqueAndLightsTheScreenAtHalf) {
+    namespace gpu = platform::gpu;
+    struct Case {
+        bool additive;
+        std::uint32_t destBlend;
+    };
+    const Case cases[] = {{true, gpu::BlendOne}, {false, gpu::BlendInvSrcAlpha}};
+    for (const Case& c : cases) {
+        FonThunder thunder;
+        thunder.texture = Core::resourceManager.GetTexture("#PantheonRay");
+        thunder.position = Point(10, 20);
+        thunder.additive = c.additive;
+        thunder.alphaCurve.addKey(255.0f);
+        thunder.alphaCurve.addKey(255.0f);
+        thunder.time = 1.0f;
+        EXPECT_EQ(thunder.CurrentAlpha(), 255);
+        device.Render().SetBlendMode(RenderDevice::BLEND_NORMAL);
+        device.Render().EndFrame();
+        const size_t mark = device.Device().Draws().size();
+        thunder.Draw();
+        device.Render().EndFrame();
+        const auto& draws = device.Device().Draws();
+        ASSERT_EQ(draws.size(), mark + 2) << c.additive;
+        const TexturedVertex picture = draws[mark].At<TexturedVertex>(0);
+        const TexturedVertex flash = draws[mark + 1].At<TexturedVertex>(3);
+        EXPECT_EQ(picture.diffuse >> 24, 255u);
+        EXPECT_EQ(flash.diffuse >> 24, 127u);
+        EXPECT_EQ(flash.x, 800.0f);  // the whole screen
+        EXPECT_EQ(flash.y, 600.0f);
+        EXPECT_EQ(draws[mark + 1].state.Get(gpu::RenderState::DestBlend), c.destBlend);
+        EXPECT_EQ(device.Render().GetCurrentColor(), 0xFFFFFFFFu);  // the colour is white again after
+    }
+}
+
+TEST_F(PantheonFixture, LightningInsideTheOwnersColourGivesItBackUntold) {
+    FonThunder thunder;
+    thunder.texture = Core::resourceManager.GetTexture("#PantheonRay");
+    thunder.alphaCurve.addKey(200.0f);
+    thunder.alphaCurve.addKey(200.0f);
+    thunder.time = 1.0f;
+    RenderDevice& render = device.Render();
+    render.PushColor(Color(141, 141, 141, 102));  // the storm's grey at 40 %
+    const std::uint32_t owners = render.GetCurrentColor();
+    const size_t mark = device.Device().Draws().size();
+    thunder.Draw();
+    EXPECT_EQ(render.GetCurrentColor(), owners);
+    render.PopColor();
+    render.EndFrame();
+    EXPECT_EQ(log.Total(), 0);
+    const auto& draws = device.Device().Draws();
+    ASSERT_EQ(draws.size(), mark + 2);
+    // 40 % of the picture's 200: the owner's alpha still counts.
+    EXPECT_NEAR(static_cast<int>(draws[mark].At<TexturedVertex>(0).diffuse >> 24), 80, 1);
+    EXPECT_EQ(draws[mark].At<TexturedVertex>(0).diffuse & 0xFFFFFFu, 0xFFFFFFu);  // the picture in its own colours
+}
+
+TEST_F(PantheonFixture, FlagHangsFromItsPoleAndBlindFromItsRod) {
+    const Xml::TiXmlElement flagElem = ParseElement(
+        "<Flags tex='#PantheonRay' amp1='2' amp2='3' Shade='0.5' timeScale='1'><Position x='40' y='50'/></Flags>");
+    FonFlag flag;
+    flag.Read(&flagElem);
+    flag.Update(0.7f);
+    device.Render().EndFrame();
+    size_t mark = device.Device().Draws().size();
+    flag.Draw(Color(200, 100, 50));
+    device.Render().EndFrame();
+    auto draws = device.Device().Draws();
+    ASSERT_EQ(draws.size(), mark + 15);  // 15 strips between 16 lines
+    const TexturedVertex poleBottom = draws[mark].At<TexturedVertex>(0), poleTop = draws[mark].At<TexturedVertex>(2);
+    EXPECT_EQ(poleBottom.x, 0.0f);  // the pole edge does not move
+    EXPECT_EQ(poleBottom.y, 0.0f);
+    EXPECT_EQ(poleTop.x, 0.0f);
+    EXPECT_EQ(poleTop.y, 64.0f);
+    EXPECT_EQ(poleBottom.diffuse, Color(100, 50, 25, 255).ToArgb());  // the tint times the shade
+    EXPECT_FLOAT_EQ(draws[mark].At<TexturedVertex>(1).u, 1.0f / 15.0f);
+    EXPECT_FLOAT_EQ(draws[mark + 14].At<TexturedVertex>(3).u, 1.0f);
+    // The free end flutters about the picture's width.
+    EXPECT_NEAR(draws[mark + 14].At<TexturedVertex>(3).x, 16.0f, 6.0f);
+
+    const Xml::TiXmlElement blindElem = ParseElement(
+        "<Blind texture='#PantheonRay' amp1='1' amp2='2' Shade='0.8' timeScale='1'><Position x='100' y='200'/>"
+        "<Position2 x='0' y='12'/></Blind>");
+    FonBlind blind;
+    blind.Read(&blindElem);
+    mark = device.Device().Draws().size();
+    blind.Draw();
+    device.Render().EndFrame();
+    draws = device.Device().Draws();
+    ASSERT_EQ(draws.size(), mark + 16);  // 16 bands between 17 lines
+    const TexturedVertex rodLeft = draws[mark + 15].At<TexturedVertex>(2);
+    const TexturedVertex rodRight = draws[mark + 15].At<TexturedVertex>(3);
+    EXPECT_EQ(rodLeft.x, 0.0f);  // the rod stays straight, its right end raised
+    EXPECT_EQ(rodLeft.y, 64.0f);
+    EXPECT_EQ(rodRight.x, 16.0f);
+    EXPECT_EQ(rodRight.y, 76.0f);
+    EXPECT_EQ(draws[mark].At<TexturedVertex>(0).y, 0.0f);   // the hem's left end
+    EXPECT_EQ(draws[mark].At<TexturedVertex>(1).y, 12.0f);  // and its raised right end
+    EXPECT_FLOAT_EQ(draws[mark].At<TexturedVertex>(2).v, 1.0f / 16.0f);
+    EXPECT_EQ(draws[mark].At<TexturedVertex>(0).diffuse, Color(204, 204, 204, 255).ToArgb());  // grey of the shade
 }
 
 TEST(PantheonWaves, WaitOneCycleThenPause) {

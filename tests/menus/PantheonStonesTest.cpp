@@ -217,6 +217,15 @@ TEST_F(PantheonFixture, FadingSymbolDrawsWithItsAlpha) {
     EXPECT_EQ(alphas.normal[0], 102);
     ASSERT_EQ(alphas.additive.size(), 1u);
     EXPECT_EQ(alphas.additive[0], static_cast<int>(0.4f * 0.3f * 255.0f));
+    // A fade value out of range is reported once and drawn within range.
+    stone.symbolAlpha = 300.0f;
+    mark = device.Device().Draws().size();
+    stone.DrawSymbol();
+    stone.DrawSymbol();
+    alphas = AlphasSince(device, mark);
+    EXPECT_EQ(log.Count("0 <= a && a <= 1"), 1);
+    ASSERT_EQ(alphas.normal.size(), 2u);
+    EXPECT_EQ(alphas.normal[0], 255);
     stone.symbolVisible = false;
     mark = device.Device().Draws().size();
     stone.DrawSymbol();

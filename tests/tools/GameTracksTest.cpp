@@ -24,6 +24,8 @@ const TrackCase kTracks[] = {
     {"stage4.ogg", -3.0f}, {"stage5.ogg", -3.0f}, {"stage6.ogg", -3.0f},     {"stage7.ogg", -3.0f},
     {"stage_start.ogg", -3.0f}, {"rain.ogg", -8.0f}, {"wind.ogg", -6.0f},    {"sea.ogg", -6.0f},
     {"birds.ogg", -9.0f},  {"crickets.ogg", -10.0f}, {"river.ogg", -8.0f},
+    {"pantheon.ogg", -3.0f}, {"stone_hum1.ogg", -12.0f}, {"stone_hum2.ogg", -12.0f}, {"stone_hum3.ogg", -12.0f},
+    {"stone_hum4.ogg", -12.0f}, {"stone_hum5.ogg", -12.0f}, {"stone_hum6.ogg", -12.0f}, {"stone_hum7.ogg", -12.0f},
 };
 
 // The single calls the country screens fire now and then: played once, not round.

@@ -245,7 +245,7 @@ TEST_F(MenuContent, SevenStonesOneForEachCountryWithWhatTheirSocketsNeed) {
 }
 
 // A stone is hit where its picture is opaque and missed in its transparent corners: the scene tests the mouse
-// against the picture's own shape.
+// against the picture's own shape, which the picture keeps only when its resource asks for a hit mask.
 TEST_F(MenuContent, StonesAndHotSpotsAreOpaqueInsideAndClearInTheCorners) {
     const TiXmlElement* scene = Section("MainMenuFon");
     ASSERT_NE(scene, nullptr);
@@ -253,8 +253,10 @@ TEST_F(MenuContent, StonesAndHotSpotsAreOpaqueInsideAndClearInTheCorners) {
     for (const TiXmlElement* s : List(scene, "Stone", "Stone")) ids.push_back(Attr(s, "texture"));
     for (const TiXmlElement* t : List(scene, "SlotToolTips", "ToolTips")) ids.push_back(Attr(t, "Texture"));
     ASSERT_EQ(ids.size(), 14u);
+    const auto masks = Ids(kResourceLists, "texture2D", "id", "biteMask");
     for (std::string id : ids) {
         id.erase(0, 1);
+        EXPECT_EQ(masks.count(id) ? masks.at(id) : "", "true") << id << ": hit-tested through its mask";
         ASSERT_EQ(pictures->count(id), 1u) << id;
         ImageInfo info;
         ASSERT_TRUE(LoadImageFile(kGame + pictures->at(id), info)) << id;

@@ -219,9 +219,11 @@ Picture MenuBottom() {
     Framed(*c, RoundRect(-10, 78, 820, 40, 4), 4, 12);
     // The plaque for the player's name (the game letters it centred at (122, 67) and 16 lower).
     Framed(*c, RoundRect(6, 14, 232, 96, 18), 5, 19);
-    c->Fill(RoundRect(24, 26, 196, 52, 10), Parchment(23, 0.25f));
-    c->Fill(Outline(RoundRect(24, 26, 196, 52, 10), 1.0f), Hex(palette::kGoldDeep));
-    c->Fill(RoundRect(24, 26, 196, 52, 10), Vertical(26, 78, Hex(0x000000, 0.0f), Hex(0x000000, 0.25f)));
+    // A dark inset holds the two gold lines of the welcome (game y 38 .. 82); the player button sits below it.
+    const Shape inset = RoundRect(24, 18, 196, 44, 10);
+    c->Fill(inset, Wood(23, true, 0.55f));
+    c->Fill(inset, Vertical(18, 62, Hex(0x000000, 0.35f), Hex(0x000000, 0.05f)));
+    c->Fill(Outline(inset, 1.0f), Hex(palette::kGoldDeep));
     // The altar button's socket and the screen-saver button's ledge.
     c->Fill(Ellipse(290, 68, 56, 34), Hex(0x000000, 0.45f), 6.0f);
     Framed(*c, RoundRect(626, 52, 124, 52, 10), 4, 31);
@@ -300,18 +302,25 @@ Rgba SkyAt(float gameY) {
     return Mix(high, deep, (gameY - 1400) / 900);
 }
 
+// The sky at the world's height g (game y of the sea world, up to the Pantheon at 3000): one function for the
+// sea world's sky and the panels above it, so that they meet without a seam as the view climbs.
+Rgba SkyColour(float x, float g) {
+    Rgba s = SkyAt(std::min(g, 2300.0f));
+    // Thin high cirrus streaks over the sea, drawn out along the wind, thinning out higher up.
+    const float streak = Fractal(x / 140, g / 9, 17, 4);
+    s = Mix(s, Hex(0xFFFFFF), Clamp01((streak - 0.58f) * 2.2f) * 0.35f * Smooth01(300, 520, g) * (1 - Smooth01(700, 1100, g)));
+    // The sun stands high above the sea world: its light falls from the upper middle.
+    const float glow = std::exp(-((x - 330) * (x - 330) / 90000.0f + (g - 640) * (g - 640) / 40000.0f));
+    s = Mix(s, Hex(0xFFF6DC), glow * 0.45f);
+    // Haze higher up, and near the top the heavens turn golden: the Pantheon's light.
+    const float haze = Fractal(x / 260, g / 120, 181, 4);
+    s = Mix(s, Hex(0xFFFFFF), Clamp01((haze - 0.55f) * 1.5f) * 0.25f * Smooth01(650, 1000, g));
+    return Mix(s, Hex(0xF4D49A), Smooth01(2300, 3000, g) * 0.85f);
+}
+
 Picture Sky() {
     auto c = std::make_unique<Canvas>(800, 359);
-    c->Fill(Everywhere(), [](float x, float y) {
-        const float g = 600 - y;
-        Rgba s = SkyAt(g);
-        // Thin high cirrus streaks, drawn out along the wind.
-        const float streak = Fractal(x / 140, g / 9, 17, 4);
-        s = Mix(s, Hex(0xFFFFFF), Clamp01((streak - 0.58f) * 2.2f) * 0.35f * Smooth01(300, 520, g));
-        // The sun stands high above the frame: its light falls from the upper middle.
-        const float glow = std::exp(-((x - 330) * (x - 330) / 90000.0f + (g - 640) * (g - 640) / 40000.0f));
-        return Mix(s, Hex(0xFFF6DC), glow * 0.45f);
-    });
+    c->Fill(Everywhere(), [](float x, float y) { return SkyColour(x, 600 - y); });
     return c;
 }
 
@@ -391,17 +400,61 @@ Picture CloudBandPicture(int h, float crest, float base, float scale, int seed, 
     return c;
 }
 
-// The stone lion on its plinth that guards the quay (the front picture holds it at (27, 145)); outline in
-// picture pixels of a 110 x 90 box.
+// The stone lion lying on its plinth that guards the quay, head to the left (the front picture holds it at
+// (27, 145)); its parts in picture pixels of a 110 x 90 box moved by (ox, oy).
+struct LionParts {
+    Shape body, haunch, chest, paws, tail, mane, head, muzzle, ear;
+};
+LionParts LionAt(float ox, float oy) {
+    const float k = 0.0f;  // the shapes are drawn where they are, the box only moves them
+    LionParts p{RoundRect(ox + 34, oy + 42, 60, 36, 16 + k),
+                Ellipse(ox + 86, oy + 60, 19, 21),
+                Ellipse(ox + 34, oy + 58, 15, 21),
+                Union(RoundRect(ox + 2, oy + 72, 42, 12, 6), RoundRect(ox + 8, oy + 78, 38, 9, 4)),
+                Stroke({ox + 100, oy + 76, ox + 108, oy + 84, ox + 96, oy + 86, ox + 84, oy + 85}, 3.2f, 2.2f),
+                {[=](float x, float y) {
+                     const float wobble = 3.0f * std::sin(std::atan2(y - (oy + 36), x - (ox + 28)) * 9.0f);
+                     return std::hypot((x - (ox + 28)) / 1.0f, (y - (oy + 36)) / 1.15f) - 24.0f - wobble;
+                 },
+                 ox, oy + 4, ox + 58, oy + 70},
+                Circle(ox + 22, oy + 30, 12),
+                Ellipse(ox + 12, oy + 38, 10, 8),
+                Ellipse(ox + 30, oy + 16, 4, 5)};
+    return p;
+}
 Shape LionShape(float ox, float oy) {
-    const Shape body = Ellipse(ox + 62, oy + 58, 40, 20);
-    const Shape chest = Ellipse(ox + 30, oy + 52, 20, 26);
-    const Shape head = Circle(ox + 24, oy + 26, 16);
-    const Shape mane = Ellipse(ox + 30, oy + 34, 22, 24);
-    const Shape paws = RoundRect(ox + 6, oy + 70, 44, 14, 6);
-    const Shape haunch = Ellipse(ox + 88, oy + 64, 18, 20);
-    const Shape tail = Stroke({ox + 100, oy + 70, ox + 108, oy + 60, ox + 104, oy + 48}, 3, 2);
-    return Union(Union(Union(body, chest), Union(head, mane)), Union(Union(paws, haunch), tail));
+    const LionParts p = LionAt(ox, oy);
+    return Union(Union(Union(p.body, p.haunch), Union(p.chest, p.paws)),
+                 Union(Union(p.tail, p.mane), Union(Union(p.head, p.muzzle), p.ear)));
+}
+// Marble lit from the upper left; the mane in carved locks.
+void PaintLion(Canvas& c, float ox, float oy) {
+    const LionParts p = LionAt(ox, oy);
+    auto marble = [=](float shade) {
+        return [=](float x, float y) {
+            const float lit = Clamp01(1.05f - (y - oy) / 100 - (x - ox) / 260) * shade;
+            return Mix(Hex(0x7A6A52), Hex(0xF2E8D2), lit * (0.85f + 0.15f * Fractal(x / 4, y / 4, 5, 2)));
+        };
+    };
+    c.Fill(p.tail, marble(0.8f));
+    c.Fill(p.body, marble(1.0f));
+    c.Fill(p.haunch, marble(0.95f));
+    c.Fill(Outline(p.haunch, 0.8f), Hex(0x5A4C3A, 0.6f));
+    c.Fill(p.paws, marble(1.05f));
+    for (float t : {10.0f, 16.0f, 22.0f}) c.Fill(Stroke({ox + t, oy + 80, ox + t, oy + 84}, 0.6f, 0.6f), Hex(0x5A4C3A, 0.7f));
+    c.Fill(p.chest, marble(1.1f));
+    c.Fill(p.mane, [=](float x, float y) {
+        const float a = std::atan2(y - (oy + 36), x - (ox + 28)), r = std::hypot(x - (ox + 28), y - (oy + 36));
+        const float lock = 0.5f + 0.5f * std::sin(a * 14 + r * 0.35f);
+        return Mix(marble(0.7f)(x, y), marble(1.1f)(x, y), lock * 0.7f);
+    });
+    c.Fill(p.ear, marble(0.9f));
+    c.Fill(p.head, marble(1.15f));
+    c.Fill(p.muzzle, marble(1.2f));
+    c.Fill(Circle(ox + 18, oy + 27, 1.8f), Hex(0x3A2E20));
+    c.Fill(Stroke({ox + 15, oy + 24, ox + 21, oy + 23}, 0.8f, 0.8f), Hex(0x5A4C3A, 0.8f));
+    c.Fill(Ellipse(ox + 4, oy + 35, 2.5f, 2), Hex(0x4A3C2C));
+    c.Fill(Stroke({ox + 4, oy + 42, ox + 12, oy + 44, ox + 18, oy + 42}, 0.7f, 0.7f), Hex(0x5A4C3A, 0.8f));
 }
 
 Picture Lion() {
@@ -436,21 +489,30 @@ Picture FrontTrees() {
     c->Fill(Rectangle(30, row(145), 104, 50), Mix(Hex(0xD8C8A8), Hex(0x9A8868), 0.3f));
     c->Fill(Rectangle(30, row(145), 104, 50), Vertical(row(145), row(95), Hex(0xE0D0B0), Hex(0x8A785C)));
     c->Fill(Rectangle(24, row(148), 116, 7), Hex(0xEADCC0));
-    c->Fill(LionShape(27, row(235)), [=](float x, float y) {
-        const float lit = Clamp01(1.1f - (y - row(235)) / 90 - (x - 27) / 300);
-        return Mix(Hex(0x8A7A60), Hex(0xF0E4CC), lit * (0.8f + 0.2f * Fractal(x / 4, y / 4, 5, 2)));
-    });
-    c->Fill(Circle(50, row(212), 2.2f), Hex(0x3A2E20));
-    // Two tall pines on the headland's edge, dark against the sky.
+    PaintLion(*c, 27, row(235));
+    // Two stone pines on the headland: tall leaning trunks under wide flat crowns, dark against the sky.
     for (int k = 0; k < 2; ++k) {
-        const float x = k == 0 ? 14.0f : 60.0f, foot = k == 0 ? 250.0f : 258.0f, top = k == 0 ? 455.0f : 400.0f;
-        c->Fill(Stroke({x, row(foot), x + 4, row((foot + top) / 2), x - 2, row(top - 30)}, 5, 2.5f), Hex(0x4A3020));
-        for (int layer = 0; layer < 7; ++layer) {
-            const float g = top - 20 - layer * (top - foot - 60) / 7.0f, w = 26 + layer * 4.0f;
-            c->Fill(Ellipse(x + (layer % 2 ? 6.0f : -4.0f), row(g), w, 14), [=](float px, float py) {
-                const float v = Fractal(px / 4, py / 4, 131 + layer, 3);
-                return Mix(Hex(0x3E5A2A), Hex(0x142410), Clamp01((py - row(g) + 14) / 28 + 0.5f * (v - 0.5f)));
-            }, 3.0f);
+        const float x = k == 0 ? 18.0f : 70.0f, foot = k == 0 ? 250.0f : 256.0f, top = k == 0 ? 440.0f : 385.0f;
+        const float lean = k == 0 ? 10.0f : 22.0f;
+        c->Fill(Stroke({x, row(foot), x + lean * 0.4f, row((foot + top) / 2), x + lean, row(top - 18)}, 4.5f, 2.5f),
+                Vertical(row(top), row(foot), Hex(0x6A4A30), Hex(0x3A2818)));
+        c->Fill(Stroke({x + lean * 0.7f, row(top - 40), x + lean + 26, row(top - 16)}, 2, 1.2f), Hex(0x4A3020));
+        c->Fill(Stroke({x + lean * 0.6f, row(top - 50), x + lean - 24, row(top - 22)}, 2, 1.2f), Hex(0x4A3020));
+        Dice clumps(131 + k);
+        for (int i = 0; i < 9; ++i) {
+            const float cx = x + lean + clumps.Between(-48, 48), cy = row(top) + clumps.Between(-8, 12) + std::fabs(cx - x - lean) * 0.12f;
+            const float rx = clumps.Between(18, 30), ry = rx * 0.45f;
+            const int seed = 137 + 11 * i + k;
+            const Shape crown{[=](float px, float py) {
+                                  return std::hypot((px - cx) / rx, (py - cy) / ry) * ry - ry -
+                                         3.0f * (Fractal(px / 3.5f, py / 3.5f, seed, 3) - 0.5f) * 2;
+                              },
+                              cx - rx - 4, cy - ry - 4, cx + rx + 4, cy + ry + 4};
+            c->Fill(crown, [=](float px, float py) {
+                const float v = Fractal(px / 2.5f, py / 2.5f, seed + 1, 3);
+                const float lit = Clamp01((cy + ry - py) / (2 * ry) - (px - cx) / (4 * rx) + 0.6f * (v - 0.5f));
+                return Mix(Hex(0x12220E), Hex(0x5A7A36), lit);
+            });
         }
     }
     return c;
@@ -521,13 +583,13 @@ Picture Reflection(const Canvas& boat, float waterRow) {
     const float reach = H - waterRow;  // rows of the picture that the flipped boat may fill below its top
     c->Fill(Rectangle(0, 0, W, H), [&](float x, float y) {
         const float below = y;                 // rows below the picture's top = below the waterline
-        const float wobble = 3.0f * std::sin(below * 0.9f) * Clamp01(below / 20);
+        const float wobble = 1.6f * std::sin(below * 0.45f) * Clamp01(below / 24);
         const int sx = int(std::floor(x + wobble)), sy = int(std::floor(waterRow - below));
         if (sx < 0 || sy < 0 || sx >= boat.Width() || sy >= boat.Height()) return Rgba();
         Rgba s = boat.At(sx, sy);
         const float fade = Clamp01(1 - below / (waterRow + reach * 0.2f));
         s = Mix(s, Hex(0x2E5E7E), 0.45f);
-        s.a *= 0.55f * fade * (0.75f + 0.25f * std::sin(below * 1.7f));
+        s.a *= 0.45f * fade * fade * (0.8f + 0.2f * std::sin(below * 1.1f));
         return s;
     }, 0.001f);
     return c;
@@ -668,23 +730,41 @@ Picture Puff(int size, std::uint32_t colour, float strength) {
     return c;
 }
 
-// Storm clouds that sail in, and the light that flickers inside them.
-Picture StormCloud(int seed, bool light) {
-    auto c = std::make_unique<Canvas>(420, 170);
+// A heaped cloud of round puffs along a gently arched line, its edge frayed by noise and its base flattened:
+// lit from above (`lit` on top, `shade` below), or, for `glow`, only the light inside it.
+Picture Cumulus(int w, int h, int seed, int puffs, Rgba lit, Rgba shade, float alpha, bool glow = false) {
+    auto c = std::make_unique<Canvas>(w, h);
+    struct Puff {
+        float x, y, r;
+    };
+    std::vector<Puff> list;
     Dice dice(seed);
-    for (int i = 0; i < 34; ++i) {
-        const float x = dice.Between(50, 370), y = dice.Between(60, 120) - std::sin((x - 50) / 320 * kPi) * 30;
-        const float r = dice.Between(22, 46);
-        if (light) {
-            c->Fill(Circle(x, y, r * 0.7f), Radial(x, y, r * 0.7f, Hex(0xFFF0C0, 0.35f), Hex(0xC8C0FF, 0.0f)), 12.0f);
-        } else {
-            c->Fill(Circle(x, y, r), [=](float px, float py) {
-                const float t = Clamp01((py - y + r) / (2 * r) + 0.3f * (Fractal(px / 9, py / 9, seed, 3) - 0.5f));
-                return Mix(Hex(0x8A8A96), Hex(0x24242E), t);
-            }, 6.0f);
-        }
+    const float base = h * 0.78f;
+    for (int i = 0; i < puffs; ++i) {
+        const float t = dice.Between(0.1f, 0.9f), r = dice.Between(0.12f, 0.3f) * h * (1.25f - std::fabs(t - 0.5f));
+        list.push_back({t * w, base - r * 0.6f - std::sin(t * kPi) * h * 0.22f + dice.Between(-6, 6), r});
     }
+    c->Fill(Rectangle(0, 0, float(w), float(h)), [=](float x, float y) {
+        // The puffs' round edges are warped by noise, so that they heap and tear like vapour.
+        const float wx = x + 22 * (Fractal(x / 40, y / 40, seed + 1, 3) - 0.5f);
+        const float wy = y + 16 * (Fractal(x / 40, y / 40, seed + 2, 3) - 0.5f);
+        float d = 0;
+        for (const Puff& p : list) d = std::max(d, 1 - std::hypot(wx - p.x, (wy - p.y) * 1.2f) / p.r);
+        if (d <= 0) return Rgba();
+        const float n = Fractal(x / 14, y / 14, seed, 4);
+        float density = Clamp01((d + 0.3f * (n - 0.5f)) * 3.0f) * (1 - Smooth01(base - 4, base + 10, y));
+        density *= Smooth01(0, 30, x) * Smooth01(0, 30, w - x);
+        if (density <= 0) return Rgba();
+        if (glow) return WithAlpha(lit, alpha * Clamp01(d * 1.6f - 0.2f) * density * (0.6f + 0.8f * n));
+        const float light = Clamp01(1.15f - (y - (base - h * 0.6f)) / (h * 0.6f) + 0.5f * (n - 0.5f) - d * 0.3f);
+        return WithAlpha(Mix(shade, lit, light), alpha * density);
+    }, 0.001f);
     return c;
+}
+
+Picture StormCloud(int seed, bool light) {
+    return light ? Cumulus(420, 170, seed, 24, Hex(0xFFF0C8), Hex(0xFFF0C8), 0.7f, true)
+                 : Cumulus(420, 170, seed, 24, Hex(0x8E8E9C), Hex(0x1E1E28), 1.0f);
 }
 
 Picture Lightning(int seed) {
@@ -708,33 +788,15 @@ Picture Lightning(int seed) {
     return c;
 }
 
-// The sky between the sea and the Pantheon, one of three panels (game y 600 .. 1420, 1400 .. 2220, 2200 .. 3020).
+// The sky between the sea and the Pantheon, one of three panels (game y 600 .. 1400, 1400 .. 2200, 2200 .. 3000).
 Picture SkyPanel(int index) {
-    auto c = std::make_unique<Canvas>(800, 820);
+    auto c = std::make_unique<Canvas>(800, 800);
     const float base = 600 + index * 800.0f;
-    c->Fill(Everywhere(), [=](float x, float y) {
-        const float g = base + 820 - y;
-        Rgba s = SkyAt(std::min(g, 2300.0f));
-        // Near the top the heavens turn golden: the Pantheon's light.
-        s = Mix(s, Hex(0xF4D49A), Smooth01(2300, 3020, g) * 0.85f);
-        const float haze = Fractal(x / 260, g / 120, 181 + index, 4);
-        return Mix(s, Hex(0xFFFFFF), Clamp01((haze - 0.55f) * 1.5f) * 0.25f);
-    });
+    c->Fill(Everywhere(), [=](float x, float y) { return SkyColour(x, base + 800 - y); });
     return c;
 }
 
-Picture SkyWisp(int seed) {
-    auto c = std::make_unique<Canvas>(512, 160);
-    CloudBank(*c, 40, 120, 80, seed, {Hex(0xFFFFFF), Hex(0xC4D4E8), 0.6f});
-    // Its ends fade, so it floats.
-    Canvas faded(512, 160);
-    faded.Fill(Everywhere(), [&](float x, float y) {
-        Rgba p = c->At(int(x), int(y));
-        p.a *= Smooth01(0, 120, x) * Smooth01(0, 120, 512 - x);
-        return p;
-    }, 0.001f);
-    return std::make_unique<Canvas>(faded);
-}
+Picture SkyWisp(int seed) { return Cumulus(512, 160, seed, 18, Hex(0xFFFFFF), Hex(0xB4C6DE), 0.8f); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The Pantheon (game space at rest; every picture drawn at (0, 0)).
@@ -950,22 +1012,28 @@ Picture Symbol(int i) {
     auto c = std::make_unique<Canvas>(48, 48);
     std::vector<Shape> parts;
     switch (i) {
-    case 0:  // Rome: a laurel wreath round a spear point
-        for (int s : {-1, 1}) parts.push_back(Stroke({24.0f + s * 4, 42, 24.0f + s * 17, 30, 24.0f + s * 15, 10}, 2.2f, 1.2f));
-        for (int k = 0; k < 5; ++k)
-            for (int s : {-1, 1})
-                parts.push_back(Ellipse(24 + s * (8 + 2.2f * k), 38 - k * 6.5f, 4.5f, 2.2f));
-        parts.push_back(Polygon({24, 8, 29, 20, 24, 32, 19, 20}));
+    case 0:  // Rome: a laurel wreath, open at the top, tied at the foot, round a spear point
+        for (int side : {-1, 1}) {
+            for (int k = 0; k < 7; ++k) {
+                const float a = kPi / 2 + side * (0.35f + k * 0.36f);  // from the foot up each side
+                const float x = 24 + std::cos(a) * 16, y = 25 + std::sin(a) * 16;
+                const float tangent = a + side * kPi / 2;
+                parts.push_back(Polygon(Turned({0, 0, 4, -2.6f, 9, 0, 4, 2.6f}, 0, 0, tangent + side * 0.5f, x, y)));
+            }
+            parts.push_back(Stroke({24.0f + side * 2, 41, 24.0f + side * 7, 45}, 1.4f, 1.0f));
+        }
+        parts.push_back(Circle(24, 41, 2.6f));
+        parts.push_back(Polygon({24, 12, 28, 22, 24, 34, 20, 22}));
         break;
     case 1:  // Greece: a lyre
         parts.push_back(Stroke({12, 8, 10, 22, 16, 36, 24, 40, 32, 36, 38, 22, 36, 8}, 2.6f, 2.6f));
         parts.push_back(Rectangle(12, 12, 24, 3));
         for (int k = 0; k < 4; ++k) parts.push_back(Rectangle(17 + k * 4.5f, 14, 1.2f, 24));
         break;
-    case 2:  // Troy: the horse
-        parts.push_back(Polygon({10, 40, 12, 24, 18, 20, 30, 20, 34, 10, 40, 12, 38, 22, 36, 40, 32, 40, 32, 28, 18, 28,
-                                 16, 40}));
-        parts.push_back(Rectangle(8, 40, 32, 3));
+    case 2:  // Troy: the horse's head
+        parts.push_back(Polygon({14, 42, 35, 42, 33, 34, 36, 26, 35, 17, 30, 10, 27, 4, 24, 9, 20, 8, 13, 14, 7, 20, 8, 25,
+                                 14, 25, 19, 22, 22, 24, 17, 31, 13, 37}));
+        parts.push_back(Rectangle(11, 42, 27, 3.5f));
         break;
     case 3:  // Phoenicia: a ship under sail
         parts.push_back(Polygon({6, 32, 42, 32, 36, 40, 12, 40}));
@@ -997,6 +1065,10 @@ Picture Symbol(int i) {
     c->Fill(Grown(all, 2.5f), Hex(kStones[i].colour, 0.55f), 5.0f);
     c->Fill(Grown(all, 0.8f), Hex(0x3A2208));
     c->Fill(all, Gold(6, 42, 1.1f));
+    if (i == 2) {
+        c->Fill(Circle(21, 14, 1.6f), Hex(0x3A2208));
+        for (int k = 0; k < 4; ++k) c->Fill(Stroke({31.0f + k * 0.6f, 14.0f + k * 6, 35.0f, 16.0f + k * 6}, 0.7f, 0.5f), Hex(0x6A4210));
+    }
     return c;
 }
 
@@ -1054,7 +1126,7 @@ const Button kButtons[] = {
     {"menu_options", "Options", 210, 54, 22},    {"menu_hiscores", "Hall of Fame", 210, 54, 22},
     {"menu_help", "Help", 210, 54, 22},          {"menu_credits", "Credits", 210, 54, 22},
     {"menu_exit", "Exit", 210, 54, 22},          {"menu_screensavers", "Screensaver", 110, 40, 14},
-    {"menu_more_games", "More Games", 104, 40, 14}, {"menu_altar", "Pantheon", 96, 48, 14},
+    {"menu_more_games", "More Games", 118, 40, 14}, {"menu_altar", "Pantheon", 96, 48, 14},
     {"menu_profile", "Change Player", 150, 30, 13}, {"pantheon_back", "Main Menu", 150, 46, 18},
 };
 const char* const kLooks[4] = {"normal", "active", "pressed", "off"};
@@ -1162,6 +1234,26 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(sea, get("palm.png"), 470 - 65, 80);
     Put(sea, get("front.png"), 0, 0);
     Put(sea, get("cloud_front.png"), 0, 470);
+    // The same sea in the intro's storm: the dark sky and sea, the storm clouds sailing in, a stroke of lightning.
+    Canvas storm = sea;
+    Put(storm, get("storm_sky.png"), 0, 241);
+    Put(storm, get("storm_sea.png"), 0, 0);
+    Put(storm, get("storm_cloud1.png"), -20, 400);
+    Put(storm, get("storm_light1.png"), -20, 400, 0.7f);
+    Put(storm, get("storm_cloud2.png"), 330, 430);
+    Put(storm, get("storm_cloud3.png"), 120, 310);
+    Put(storm, get("lightning2.png"), 380, 260);
+    scenekit::WritePng(folder + "/storm_preview.png", storm);
+    // The climb: where the sea world's sky meets the panels (the view at -350), and half-way up (at -1500).
+    for (float view : {-350.0f, -1500.0f}) {
+        Canvas climb(800, 600, Hex(0x000000));
+        for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, 600 + 800.0f * k + view);
+        Put(climb, get("sky_wisp2.png"), 300, 1500 + view * 0.9f);
+        Put(climb, get("sky_wisp1.png"), 60, 1000 + view * 1.15f);
+        Put(climb, get("sky.jpg"), 0, 241 + view);
+        Put(climb, get("sea.png"), 0, view);
+        scenekit::WritePng(folder + "/climb_preview" + std::to_string(int(-view)) + ".png", climb);
+    }
     Put(sea, get("menu_shade.png"), 0, 0);
     Put(sea, get("menu_top.png"), 0, 584);
     Put(sea, get("menu_left.png"), 0, 18);
@@ -1179,7 +1271,7 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
         Put(scene, b, x - b.Width() / 2.0f, y - b.Height() / 2.0f);
     };
     centred(sea, "menu_screensavers_normal.png", 688, 30);
-    centred(sea, "menu_more_games_normal.png", 58, 560);
+    centred(sea, "menu_more_games_normal.png", 62, 560);
     centred(sea, "menu_altar_normal.png", 290, 32);
     centred(sea, "menu_profile_normal.png", 122, 22);
     scenekit::WritePng(folder + "/menu_preview.png", sea);
@@ -1206,6 +1298,37 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(pan, get("pantheon_caption.png"), 605, 520);
     centred(pan, "pantheon_back_normal.png", 288, 23);
     scenekit::WritePng(folder + "/pantheon_preview.png", pan);
+
+    // The smaller pictures side by side on a plain ground, each at full size.
+    Canvas sheet(1200, 900, Hex(0x6A7A8A));
+    float x = 4, y = 4, rowHeight = 0;
+    for (const auto& [name, picture] : made) {
+        if (picture->Width() > 440 || picture->Height() > 340 || name.find("_off") != std::string::npos) continue;
+        if (x + picture->Width() > 1196) x = 4, y += rowHeight + 4, rowHeight = 0;
+        if (y + picture->Height() > 896) break;
+        Lay(sheet, *picture, x, y);
+        x += picture->Width() + 4;
+        rowHeight = std::max(rowHeight, float(picture->Height()));
+    }
+    scenekit::WritePng(folder + "/sprites_preview.png", sheet);
+
+    // Each stone with its symbol, inlay, fragments and the light of its empty socket, twice as large.
+    Canvas stones(1220, 7 * 200 + 8, Hex(0x6A7A8A));
+    for (int i = 0; i < 7; ++i) {
+        const std::string n = kStones[i].name;
+        std::vector<std::string> row = {"stone_" + n + ".png", "symbol_" + n + ".png", "element_" + n + ".png"};
+        for (int k = 1; k <= 5; ++k) row.push_back("piece_" + n + std::to_string(k) + ".png");
+        row.push_back("light_mask.png");
+        float left = 4;
+        for (const std::string& name : row) {
+            const Canvas& pic = get(name);
+            stones.Fill(Rectangle(left, 4 + i * 200.0f, pic.Width() * 2.0f, pic.Height() * 2.0f), [&](float px, float py) {
+                return pic.At(std::min(pic.Width() - 1, int((px - left) / 2)), std::min(pic.Height() - 1, int((py - 4 - i * 200.0f) / 2)));
+            }, 0.001f);
+            left += pic.Width() * 2.0f + 8;
+        }
+    }
+    scenekit::WritePng(folder + "/stones_preview.png", stones);
 }
 
 }  // namespace

@@ -279,10 +279,14 @@ StereoWave StoneHum(int stone) {
                      [](float p) { return 0.04f + 0.03f * Wave01(p, 1); });
     const float ratios[3] = {1.0f, 1.5f, 2.0f};
     for (int i = 0; i < 3; ++i) {
-        const float hz = roots[stone % 7] * ratios[i], pan = -0.4f + 0.4f * i, level = 0.2f - 0.05f * i;
+        // A whole number of cycles a loop, so that the loop closes without a click.
+        const float hz = std::round(roots[stone % 7] * ratios[i] * loop.Seconds()) / loop.Seconds();
+        const float pan = -0.4f + 0.4f * i, level = 0.2f - 0.05f * i;
         loop.Add(0.0f, loop.Seconds(), pan, [=](float t) {
             const float swell = 0.55f + 0.45f * std::sin(2.0f * kPi * (i + 1) * t / 4.0f + i);
-            return level * swell * (std::sin(2.0f * kPi * hz * t) + 0.2f * std::sin(4.0f * kPi * hz * t));
+            // Each tone starts part-way round, so that no moment has them all rising steepest together.
+            const float phase = 2.0f * kPi * hz * t + 1.1f + 1.7f * i;
+            return level * swell * (std::sin(phase) + 0.2f * std::sin(2.0f * phase));
         });
     }
     return loop.Finish(-12.0f);
@@ -479,6 +483,8 @@ static const std::map<std::string, std::function<StereoWave()>>& TrackMakers() {
         {"stage6.ogg", [] { return Compose({0x57A60001u, 126.0f, 42, kMinor, {0, 5, 6, 4}, true, true, 0.25f, 0.25f}); }},
         {"stage7.ogg", [] { return Compose({0x57A70001u, 100.0f, 46, kMajor, {0, 4, 5, 3}, true, false, 0.35f, 0.35f}); }},
         {"stage_start.ogg", StageStart},
+        // The Pantheon above the clouds: slow, bright and airy, no drums, the melody ringing long.
+        {"pantheon.ogg", [] { return Compose({0x9A4E0001u, 84.0f, 45, kLydian, {0, 4, 5, 1}, false, false, 0.55f, 0.8f}); }},
         {"rain.ogg", Rain},
         {"wind.ogg", Wind},
         {"sea.ogg", Sea},
