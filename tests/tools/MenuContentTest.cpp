@@ -270,7 +270,7 @@ TEST_F(MenuContent, StonesAndHotSpotsAreOpaqueInsideAndClearInTheCorners) {
 
 // Climbing from the sea to the Pantheon the scene draws neither world between the heights -600 and -2400: the sky
 // pieces that move with the view must cover everything from the sea world's sky up to where the Pantheon's
-// picture begins, and the climb must end with the Pantheon exactly on the screen.
+// picture begins, without a dark seam between them, and the climb must end with the Pantheon exactly on the screen.
 TEST_F(MenuContent, SkyCoversTheClimbAndTheViewRestsOnThePantheon) {
     const TiXmlElement* scene = Section("MainMenuFon");
     ASSERT_NE(scene, nullptr);
@@ -291,6 +291,11 @@ TEST_F(MenuContent, SkyCoversTheClimbAndTheViewRestsOnThePantheon) {
         spans.push_back({y, y + PictureSize(Attr(e, "texture")).height});
     }
     std::sort(spans.begin(), spans.end());
+    // Textures are padded to powers of two with transparent black, which a filtered edge shows as a dark line:
+    // the sky's pictures, whose top and bottom edges the climb passes, are as high as their textures.
+    auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    EXPECT_TRUE(powerOfTwo(PictureSize("FonSky").height)) << PictureSize("FonSky").height;
+    for (const auto& s : spans) EXPECT_TRUE(powerOfTwo(s.second - s.first)) << "the panel at " << s.first;
     int covered = 241 + PictureSize("FonSky").height;  // the sea world's sky ends here
     for (const auto& s : spans) {
         EXPECT_LE(s.first, covered) << "a gap in the sky at height " << covered;

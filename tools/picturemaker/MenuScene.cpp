@@ -12,68 +12,17 @@
 #include "../fontmaker/FontStyle.h"
 #include "../fontmaker/GlyphRaster.h"
 #include "Materials.h"
+#include "MenuPaint.h"
+#include "PantheonPictures.h"
 #include "SceneKit.h"
 #include "Shapes.h"
 #include "platform/image/PictureWriter.h"
 
 namespace {
 
-using Picture = std::unique_ptr<Canvas>;
+using namespace menupaint;
 using scenekit::Dice;
 using scenekit::kPi;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Smooth01(float from, float to, float v) {
-    const float t = Clamp01((v - from) / (to - from));
-    return t * t * (3 - 2 * t);
-}
-
-// Noise that joins itself across a picture `width` wide, for bands the game scrolls sideways.
-float Wrapped(float x, float y, float width, float scale, int seed, int octaves) {
-    const float t = x / width;
-    return Fractal(x / scale, y / scale, seed, octaves) * (1 - t) + Fractal((x - width) / scale, y / scale, seed, octaves) * t;
-}
-
-// Lays `sprite` over `scene` with its top-left corner at (left, top), straight alpha, scaled by alpha.
-void Lay(Canvas& scene, const Canvas& sprite, float left, float top, float alpha = 1.0f) {
-    scene.Fill(Rectangle(left, top, float(sprite.Width()), float(sprite.Height())), [&](float x, float y) {
-        const int sx = int(std::floor(x - left)), sy = int(std::floor(y - top));
-        if (sx < 0 || sy < 0 || sx >= sprite.Width() || sy >= sprite.Height()) return Rgba();
-        Rgba c = sprite.At(sx, sy);
-        c.a *= alpha;
-        return c;
-    }, 0.001f);
-}
-
-// The same with the game's placing: the sprite's lower-left corner at the game point (x, y) of a scene of the
-// given height (y up).
-void Put(Canvas& scene, const Canvas& sprite, float x, float y, float alpha = 1.0f) {
-    Lay(scene, sprite, x, float(scene.Height()) - y - sprite.Height(), alpha);
-}
-
-// A cloud's body: puffs along a bank, thick below its crest line and frayed at the edges. Lit from above.
-struct CloudLook {
-    Rgba lit, shade;
-    float softness = 0.35f;  // how frayed the edge is, 0..1
-};
-float CloudDensity(float x, float y, float crest, float base, float width, float scale, int seed) {
-    // The crest rises and falls in puffs; below it the cloud fills down to the base.
-    const float bumps = Wrapped(x, 0.5f, width, scale, seed, 3);
-    const float top = crest - (bumps - 0.35f) * (base - crest) * 1.3f;
-    const float body = Smooth01(top - 6, top + 18, y) * (1 - Smooth01(base - 10, base + 6, y));
-    const float fray = Wrapped(x, y, width, scale * 0.3f, seed + 5, 4);
-    return Clamp01(body * (0.55f + 0.9f * fray) - 0.15f);
-}
-void CloudBank(Canvas& c, float crest, float base, float scale, int seed, const CloudLook& look, float width = 0) {
-    if (width <= 0) width = float(c.Width());
-    c.Fill(Rectangle(0, std::max(0.0f, crest - (base - crest)), float(c.Width()), base + 10), [=](float x, float y) {
-        const float d = CloudDensity(x, y, crest, base, width, scale, seed);
-        if (d <= 0) return Rgba();
-        const float above = CloudDensity(x, y - 6, crest, base, width, scale, seed);
-        const float lit = Clamp01(0.75f - (d - above) * 3.0f - (y - crest) / (base - crest + 1) * 0.5f);
-        return WithAlpha(Mix(look.shade, look.lit, lit), Clamp01(d * (1.4f - look.softness)));
-    }, 0.001f);
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Lettering with the game's faces.
@@ -148,7 +97,7 @@ void Centre(Canvas& c, const Picture& words, float cx, float cy, float alpha = 1
 // Dark polished wood edged with a gold moulding: the stuff of the menu's frames.
 void Framed(Canvas& c, const Shape& outer, float rim, int seed) {
     c.Fill(Grown(outer, 2), Hex(0x000000, 0.45f), 5.0f);
-    c.Fill(outer, [=](float x, float y) { return Gold(outer.top, outer.bottom, 0.95f)(x, y); });
+    c.Fill(outer, Gold(outer.top, outer.bottom, 0.95f));
     c.Fill(Grown(outer, -rim), Hex(0x2A1808));
     c.Fill(Grown(outer, -rim - 1.5f), Wood(seed, true, 1.05f));
     // A fine inner line of gold and a soft shadow inside the moulding.
@@ -312,15 +261,19 @@ Rgba SkyColour(float x, float g) {
     // The sun stands high above the sea world: its light falls from the upper middle.
     const float glow = std::exp(-((x - 330) * (x - 330) / 90000.0f + (g - 640) * (g - 640) / 40000.0f));
     s = Mix(s, Hex(0xFFF6DC), glow * 0.45f);
-    // Haze higher up, and near the top the heavens turn golden: the Pantheon's light.
+    // Near the Pantheon the deep blue pales into a bright heaven and then turns golden: its light.
+    s = Mix(s, Hex(0xD4E2F4), Smooth01(1800, 2500, g));
+    s = Mix(s, Hex(0xF8DCA0), Smooth01(2450, 3000, g) * 0.9f);
+    // Haze higher up.
     const float haze = Fractal(x / 260, g / 120, 181, 4);
-    s = Mix(s, Hex(0xFFFFFF), Clamp01((haze - 0.55f) * 1.5f) * 0.25f * Smooth01(650, 1000, g));
-    return Mix(s, Hex(0xF4D49A), Smooth01(2300, 3000, g) * 0.85f);
+    return Mix(s, Hex(0xFFFFFF), Clamp01((haze - 0.55f) * 1.5f) * 0.25f * Smooth01(650, 1000, g));
 }
 
+// The sea world's sky from the horizon up past the screen's top (game y 241 .. 753): a picture whose height is a
+// power of two, so that no padding of its texture darkens its edge where the view climbs past it.
 Picture Sky() {
-    auto c = std::make_unique<Canvas>(800, 359);
-    c->Fill(Everywhere(), [](float x, float y) { return SkyColour(x, 600 - y); });
+    auto c = std::make_unique<Canvas>(800, 512);
+    c->Fill(Everywhere(), [](float x, float y) { return SkyColour(x, 753 - y); });
     return c;
 }
 
@@ -360,22 +313,36 @@ Picture Sea() {
         water = Mix(water, Hex(0xE8F0F0), Smooth01(kHorizon - 3, kHorizon, g) * 0.6f);
         return water;
     }, 0.001f);
-    // The quay's pavement along the front, where people walk.
+    // The quay's pavement along the front, where people walk: flagstones in courses that widen towards the eye.
     c->Fill(Rectangle(0, H - 100, 800, 100), [=](float x, float y) {
-        const float g = H - y;
-        Rgba stone = Masonry(81, 46, 11)(x, y);
-        stone = Mix(Hex(0xC8B494), Hex(0x8A7456), Clamp01(1 - stone.r * 2.2f));
-        return Mix(stone, Hex(0x5A4A36), Smooth01(80, 100, g) * 0.5f);
+        const float t = Clamp01((y - (H - 100)) / 100);  // 0 at the water's edge, 1 at the front
+        const float u = std::pow(t, 0.7f) * 8, course = std::floor(u), across = u - course;
+        const float width = 34 + 7.5f * course, shifted = x + course * width * 0.5f;
+        const float along = shifted / width - std::floor(shifted / width);
+        const float joint = std::min({across * (8 + 10 * t), (1 - across) * (8 + 10 * t), along * width, (1 - along) * width});
+        const float shade = 0.4f + 0.3f * Noise(std::floor(shifted / width) * 3.1f, course * 5.3f, 83);
+        Rgba stone = Mix(Hex(0xB09670), Hex(0xE2CCA4), shade + 0.25f * (Fractal(x / 6, y / 6, 85, 3) - 0.5f) + 0.15f * t);
+        return Mix(Hex(0x6A5840), stone, Clamp01(joint / 1.5f));
     });
-    c->Fill(Rectangle(0, H - 102, 800, 4), Hex(0x3A2E22, 0.8f), 2.0f);
+    // The kerb at the water's edge: a light top and its face in shadow.
+    c->Fill(Rectangle(0, H - 104, 800, 4), Vertical(H - 104, H - 100, Hex(0xEADCC0), Hex(0xC8B490)));
+    c->Fill(Rectangle(0, H - 100, 800, 3), Hex(0x4A3C2C, 0.7f), 2.0f);
+    // A white town on the far shore, under the hills on the right.
+    Dice town(87);
+    for (int i = 0; i < 16; ++i) {
+        const float x = town.Between(410, 500), w = town.Between(4, 9), h = town.Between(3, 7);
+        const float foot = H - kHorizon + 0.5f;
+        c->Fill(Rectangle(x, foot - h, w, h), Mix(Hex(0xE8ECEC), Hex(0xB8C4CC), town.Next()));
+        c->Fill(Rectangle(x, foot - h, w * 0.4f, h), Hex(0x8A9AA8, 0.5f));
+    }
     return c;
 }
 
 // Heavy storm cloud over the sky, and its darkness over the sea.
 Picture StormSky() {
-    auto c = std::make_unique<Canvas>(800, 359);
+    auto c = std::make_unique<Canvas>(800, 512);
     c->Fill(Everywhere(), [](float x, float y) {
-        const float g = 600 - y;
+        const float g = 753 - y;
         const float d = Fractal(x / 110, g / 60, 91, 5);
         const Rgba base = Mix(Hex(0x3A3A44), Hex(0x1C1C24), Clamp01((d - 0.3f) * 1.6f));
         return WithAlpha(Mix(base, Hex(0x6A6A74), Clamp01((0.45f - d) * 3) * 0.5f), 0.6f + 0.35f * Smooth01(250, 420, g));
@@ -406,8 +373,7 @@ struct LionParts {
     Shape body, haunch, chest, paws, tail, mane, head, muzzle, ear;
 };
 LionParts LionAt(float ox, float oy) {
-    const float k = 0.0f;  // the shapes are drawn where they are, the box only moves them
-    LionParts p{RoundRect(ox + 34, oy + 42, 60, 36, 16 + k),
+    LionParts p{RoundRect(ox + 34, oy + 42, 60, 36, 16),
                 Ellipse(ox + 86, oy + 60, 19, 21),
                 Ellipse(ox + 34, oy + 58, 15, 21),
                 Union(RoundRect(ox + 2, oy + 72, 42, 12, 6), RoundRect(ox + 8, oy + 78, 38, 9, 4)),
@@ -457,13 +423,14 @@ void PaintLion(Canvas& c, float ox, float oy) {
     c.Fill(Stroke({ox + 4, oy + 42, ox + 12, oy + 44, ox + 18, oy + 42}, 0.7f, 0.7f), Hex(0x5A4C3A, 0.8f));
 }
 
+// The shine that sweeps over the lion now and then: its shape in a light that only brightens the marble.
 Picture Lion() {
     auto c = std::make_unique<Canvas>(110, 90);
-    c->Fill(LionShape(0, 0), Hex(0xFFF4D0));
+    c->Fill(LionShape(0, 0), Hex(0xFFF6E0, 0.35f));
     return c;
 }
 
-// The front: the headland with its pines and the lion, and the stone parapet along the quay with its flag poles.
+// The headland on the left with its pines and the lion on its plinth.
 Picture FrontTrees() {
     const float H = 460;
     auto c = std::make_unique<Canvas>(300, int(H));
@@ -518,8 +485,8 @@ Picture FrontTrees() {
     return c;
 }
 
-// The parapet along the quay in front of the walkers, and its two flag poles (the front picture, right part).
-Picture Parapet() {
+// The front picture: the headland, and the parapet along the quay in front of the walkers with its two flag poles.
+Picture Front() {
     auto c = std::make_unique<Canvas>(800, 460);
     const float H = 460;
     Picture trees = FrontTrees();
@@ -698,15 +665,6 @@ Picture CloudFace() {
     return c;
 }
 
-Picture Twinkle(int size, std::uint32_t colour) {
-    auto c = std::make_unique<Canvas>(size, size);
-    const float h = size / 2.0f;
-    c->Fill(Circle(h, h, h * 0.5f), Radial(h, h, h * 0.5f, Hex(colour, 0.9f), Hex(colour, 0.0f)), 2.0f);
-    c->Fill(Polygon({h, 0, h + 1.6f, h - 1.6f, float(size), h, h + 1.6f, h + 1.6f, h, float(size), h - 1.6f, h + 1.6f, 0, h,
-                     h - 1.6f, h - 1.6f}),
-            Hex(0xFFFFFF));
-    return c;
-}
 
 // A shaft of light hanging from its top edge: bright in the middle, fading to the sides and downwards.
 Picture Ray(int w, int h, float fadeStart) {
@@ -727,38 +685,6 @@ Picture Puff(int size, std::uint32_t colour, float strength) {
         const float v = Fractal(x / 8, y / 8, 171, 3);
         return Hex(colour, Clamp01((1 - d) * (0.6f + 0.8f * v) * strength));
     });
-    return c;
-}
-
-// A heaped cloud of round puffs along a gently arched line, its edge frayed by noise and its base flattened:
-// lit from above (`lit` on top, `shade` below), or, for `glow`, only the light inside it.
-Picture Cumulus(int w, int h, int seed, int puffs, Rgba lit, Rgba shade, float alpha, bool glow = false) {
-    auto c = std::make_unique<Canvas>(w, h);
-    struct Puff {
-        float x, y, r;
-    };
-    std::vector<Puff> list;
-    Dice dice(seed);
-    const float base = h * 0.78f;
-    for (int i = 0; i < puffs; ++i) {
-        const float t = dice.Between(0.1f, 0.9f), r = dice.Between(0.12f, 0.3f) * h * (1.25f - std::fabs(t - 0.5f));
-        list.push_back({t * w, base - r * 0.6f - std::sin(t * kPi) * h * 0.22f + dice.Between(-6, 6), r});
-    }
-    c->Fill(Rectangle(0, 0, float(w), float(h)), [=](float x, float y) {
-        // The puffs' round edges are warped by noise, so that they heap and tear like vapour.
-        const float wx = x + 22 * (Fractal(x / 40, y / 40, seed + 1, 3) - 0.5f);
-        const float wy = y + 16 * (Fractal(x / 40, y / 40, seed + 2, 3) - 0.5f);
-        float d = 0;
-        for (const Puff& p : list) d = std::max(d, 1 - std::hypot(wx - p.x, (wy - p.y) * 1.2f) / p.r);
-        if (d <= 0) return Rgba();
-        const float n = Fractal(x / 14, y / 14, seed, 4);
-        float density = Clamp01((d + 0.3f * (n - 0.5f)) * 3.0f) * (1 - Smooth01(base - 4, base + 10, y));
-        density *= Smooth01(0, 30, x) * Smooth01(0, 30, w - x);
-        if (density <= 0) return Rgba();
-        if (glow) return WithAlpha(lit, alpha * Clamp01(d * 1.6f - 0.2f) * density * (0.6f + 0.8f * n));
-        const float light = Clamp01(1.15f - (y - (base - h * 0.6f)) / (h * 0.6f) + 0.5f * (n - 0.5f) - d * 0.3f);
-        return WithAlpha(Mix(shade, lit, light), alpha * density);
-    }, 0.001f);
     return c;
 }
 
@@ -788,331 +714,17 @@ Picture Lightning(int seed) {
     return c;
 }
 
-// The sky between the sea and the Pantheon, one of three panels (game y 600 .. 1400, 1400 .. 2200, 2200 .. 3000).
+// The sky between the sea and the Pantheon, one of three overlapping panels whose feet stand at kSkyPanelFoot;
+// each is 1024 high, a power of two, so that its edges stay clean.
+const float kSkyPanelFoot[3] = {600, 1288, 1976};
 Picture SkyPanel(int index) {
-    auto c = std::make_unique<Canvas>(800, 800);
-    const float base = 600 + index * 800.0f;
-    c->Fill(Everywhere(), [=](float x, float y) { return SkyColour(x, base + 800 - y); });
+    auto c = std::make_unique<Canvas>(800, 1024);
+    const float base = kSkyPanelFoot[index];
+    c->Fill(Everywhere(), [=](float x, float y) { return SkyColour(x, base + 1024 - y); });
     return c;
 }
 
 Picture SkyWisp(int seed) { return Cumulus(512, 160, seed, 18, Hex(0xFFFFFF), Hex(0xB4C6DE), 0.8f); }
-
-// ---------------------------------------------------------------------------------------------------------------
-// The Pantheon (game space at rest; every picture drawn at (0, 0)).
-
-struct StoneSlot {
-    const char* name;      // picture names and the stone's name (the texture id after its 14 first characters)
-    std::uint32_t colour;  // the country's colour: the inlay, the energy, the rays
-};
-const StoneSlot kStones[7] = {{"Rome", 0x48B0F0},     {"Greece", 0xC8303A}, {"Troy", 0xE08A2A},
-                              {"Phoenicia", 0x9A3AC0}, {"Babylon", 0x2AB0A0}, {"Egypt", 0x2A38B0},
-                              {"Carthage", 0x8AD040}};
-// The stones stand side by side on a low arch under the sun: its middle, the step between stones and how far the
-// middle rises above the ends (game space).
-const float kArcX = 276, kArcY = 262, kArcStepX = 66, kArcRise = 60;
-const int kStoneW = 58, kStoneH = 76;
-// The height of the arch's crown at x.
-float ArchY(float x) {
-    const float t = std::clamp((x - kArcX) / (3 * kArcStepX), -1.4f, 1.4f);
-    return kArcY + kArcRise * std::cos(t * kPi / 2);
-}
-// Slot i's centre in game space.
-void StoneCentre(int i, float& x, float& y) {
-    x = kArcX + (i - 3) * kArcStepX;
-    y = std::round(ArchY(x));
-}
-
-Picture PantheonBackground() {
-    auto c = std::make_unique<Canvas>(800, 600);
-    c->Fill(Everywhere(), [](float x, float y) {
-        const float g = 600 - y;
-        Rgba s = Mix(Hex(0xF8DCA0), Hex(0x6A8AC8), Smooth01(120, 600, g));
-        // The light from above the middle.
-        const float d = std::hypot((x - 285) / 1.2f, g - 600) / 420;
-        s = Mix(s, Hex(0xFFF4D8), Clamp01(1 - d) * 0.8f);
-        // Far cloud banks in warm light.
-        const float v = Fractal(x / 160, g / 50, 191, 5);
-        s = Mix(s, Hex(0xFFEED0), Clamp01((v - 0.5f) * 2.5f) * 0.5f * (1 - Smooth01(300, 520, g)));
-        return s;
-    });
-    // Soft beams fanning from the top.
-    for (int i = 0; i < 9; ++i) {
-        const float a = -0.9f + i * 0.225f;
-        const float ex = 285 + std::sin(a) * 700, ey = std::cos(a) * 700;
-        c->Fill(Polygon({285, 0, ex - 40, ey, ex + 40, ey}), Vertical(0, 600, Hex(0xFFFAE8, 0.16f), Hex(0xFFFAE8, 0.0f)), 30.0f);
-    }
-    return c;
-}
-
-// Two fluted marble columns and the beam across them with the gold sun the energy flies into (game (285, 539)).
-Picture PantheonColumns() {
-    auto c = std::make_unique<Canvas>(800, 600);
-    auto marble = [](float left, float width) {
-        return [=](float x, float y) {
-            const float u = (x - left) / width;
-            const float flute = 0.5f + 0.5f * std::cos(u * 2 * kPi * 5);
-            const float lit = Clamp01(1.1f - u * 0.9f);
-            const float vein = Clamp01((Fractal(x / 20, y / 60, 211, 4) - 0.6f) * 3);
-            return Mix(Mix(Hex(0x9A8C7C), Hex(0xFAF2E2), lit * (0.75f + 0.25f * flute)), Hex(0xB8A890), vein * 0.4f);
-        };
-    };
-    for (float left : {26.0f, 452.0f}) {
-        const float w = 58;
-        c->Fill(Rectangle(left, 86, w, 440), marble(left, w));
-        c->Fill(RoundRect(left - 10, 70, w + 20, 22, 4), Vertical(70, 92, Hex(0xFFF6E6), Hex(0xA89A86)));
-        c->Fill(RoundRect(left - 8, 520, w + 16, 26, 4), Vertical(520, 546, Hex(0xFFF6E6), Hex(0xA89A86)));
-        for (int s : {-1, 1}) c->Fill(Circle(left + w / 2 + s * 26.0f, 82, 8), GoldAround(left + w / 2 + s * 26.0f, 82, 0.95f));
-    }
-    // The beam, its frieze and the sun.
-    c->Fill(Rectangle(0, 28, 800, 46), Vertical(28, 74, Hex(0xFFF8EA), Hex(0xB4A48C)));
-    c->Fill(Rectangle(0, 40, 800, 4), Gold(40, 44, 0.9f));
-    for (int i = 0; i < 26; ++i) c->Fill(RoundRect(10 + i * 31.0f, 50, 16, 18, 3), Hex(0x8A7A64, 0.45f));
-    c->Fill(Rectangle(0, 72, 800, 4), Hex(0x000000, 0.25f), 3.0f);
-    const float sx = 285, sy = 61;
-    c->Fill(Circle(sx, sy, 34), Hex(0x000000, 0.3f), 6.0f);
-    c->Fill(Circle(sx, sy, 30), GoldAround(sx, sy, 1.05f));
-    for (int i = 0; i < 16; ++i) {
-        const float a = i * kPi / 8;
-        c->Fill(Polygon({sx + std::cos(a - 0.12f) * 22, sy + std::sin(a - 0.12f) * 22, sx + std::cos(a) * 30,
-                         sy + std::sin(a) * 30, sx + std::cos(a + 0.12f) * 22, sy + std::sin(a + 0.12f) * 22}),
-                Hex(palette::kGoldLight));
-    }
-    c->Fill(Circle(sx, sy, 17), Radial(sx - 5, sy - 5, 22, Hex(0xFFFBE0), Hex(0xE09A30)));
-    return c;
-}
-
-// The round wall of sockets the stones stand in.
-Picture PantheonPedestal() {
-    auto c = std::make_unique<Canvas>(800, 600);
-    const float cx = kArcX, cy = 600 - kArcY;
-    // The band follows the arch the stones stand on, from one foot to the other.
-    const float reach = 3 * kArcStepX + 46;
-    const Shape band{[=](float x, float y) {
-                         const float d = std::fabs(y - (600 - ArchY(x))) - 52;
-                         return std::max(d, std::fabs(x - cx) - reach);
-                     },
-                     cx - reach - 2, cy - kArcRise - 56, cx + reach + 2, cy + 56};
-    c->Fill(Grown(band, 3), Hex(0x000000, 0.35f), 8.0f);
-    c->Fill(band, [=](float x, float y) {
-        Rgba stone = Masonry(221, 36, 18)(x, y);
-        const float t = Clamp01(1 - stone.r * 2.3f);
-        const float lit = Clamp01(0.5f - (y - (600 - ArchY(x))) / 104);
-        return Mix(Mix(Hex(0xE8DCC4), Hex(0x8A7A62), t), Hex(0x6A5A46), (1 - lit) * 0.5f);
-    });
-    c->Fill(Outline(band, 1.5f), Hex(palette::kGoldDark, 0.8f));
-    for (int i = 0; i < 7; ++i) {
-        float x, y;
-        StoneCentre(i, x, y);
-        const float top = 600 - y - kStoneH / 2.0f - 6;
-        c->Fill(RoundRect(x - kStoneW / 2.0f - 6, top, kStoneW + 12.0f, kStoneH + 12.0f, 14), Hex(0x2A2018));
-        c->Fill(RoundRect(x - kStoneW / 2.0f - 4, top + 2, kStoneW + 8.0f, kStoneH + 8.0f, 12),
-                Vertical(top, top + kStoneH + 12, Hex(0x1A140E), Hex(0x4A3C2E)));
-    }
-    return c;
-}
-
-Picture CloudPedestal() {
-    auto c = std::make_unique<Canvas>(800, 220);
-    CloudBank(*c, 120, 220, 70, 231, {Hex(0xFFF4E0), Hex(0xC8A480), 0.5f});
-    return c;
-}
-
-// The marble steps in front, with the round altar of the eternal flame in the middle.
-Picture PantheonSteps() {
-    auto c = std::make_unique<Canvas>(800, 220);
-    const float x = kArcX;
-    // Two steps of marble and the round altar on them, under the arch.
-    for (int s = 0; s < 2; ++s) {
-        const float top = 150 + s * 16.0f, half = 70 + s * 22.0f;
-        c->Fill(Ellipse(x, top + 8, half, 14), Vertical(top - 6, top + 22, Hex(0xFFF6E4), Hex(0xA89880)));
-    }
-    c->Fill(RoundRect(x - 30, 104, 60, 48, 6), Vertical(104, 152, Hex(0xF8ECD4), Hex(0x9A8A70)));
-    c->Fill(Rectangle(x - 30, 112, 60, 3), Gold(112, 115, 1.0f));
-    c->Fill(Ellipse(x, 104, 40, 8), Gold(96, 112, 1.0f));
-    c->Fill(Ellipse(x, 84, 40, 28), Radial(x, 92, 40, Hex(0xFFE8A0, 0.8f), Hex(0xFF9030, 0.0f)), 8.0f);
-    c->Fill(Polygon({x - 14, 102, x - 6, 76, x - 2, 88, x + 4, 64, x + 9, 84, x + 14, 102}),
-            Vertical(64, 102, Hex(0xFFF4C0), Hex(0xFF8A20)), 2.0f);
-    return c;
-}
-
-// Vines hanging from the beam and climbing the columns.
-Picture PantheonPlants() {
-    auto c = std::make_unique<Canvas>(800, 600);
-    Dice dice(241);
-    auto leaf = [&](float x, float y, float a, float s) {
-        const std::vector<float> shape = {0, 0, s * 0.5f, -s * 0.35f, s, 0, s * 0.5f, s * 0.35f};
-        c->Fill(Polygon(Turned(shape, 0, 0, a, x, y)), Mix(Hex(0x5A8A3A), Hex(0x2A4A1E), dice.Next()));
-    };
-    for (float cx : {55.0f, 481.0f}) {
-        std::vector<float> stem;
-        for (float y = 520; y > 80; y -= 12) stem.insert(stem.end(), {cx + 24 * std::sin(y / 30), y});
-        c->Fill(Stroke(stem, 1.6f, 1.2f), Hex(0x4A3A1E));
-        for (size_t i = 0; i + 1 < stem.size(); i += 2) leaf(stem[i], stem[i + 1], dice.Between(0, 2 * kPi), dice.Between(9, 14));
-    }
-    for (float x = 100; x < 440; x += 60) {
-        const float depth = dice.Between(30, 60);
-        std::vector<float> garland;
-        for (float t = 0; t <= 1.001f; t += 0.1f) garland.insert(garland.end(), {x + t * 60, 74 + std::sin(t * kPi) * depth});
-        c->Fill(Stroke(garland, 1.4f, 1.4f), Hex(0x4A3A1E));
-        for (size_t i = 0; i + 1 < garland.size(); i += 2) leaf(garland[i], garland[i + 1], dice.Between(0, 2 * kPi), dice.Between(8, 12));
-    }
-    return c;
-}
-
-Picture Blind() {
-    auto c = std::make_unique<Canvas>(100, 150);
-    c->Fill(Rectangle(0, 0, 100, 150), [](float x, float y) {
-        const float fold = 0.5f + 0.5f * std::sin(x / 100 * 2 * kPi * 3);
-        return Mix(Hex(0x5A1420), Hex(0xB8344A), 0.3f + 0.6f * fold - 0.2f * y / 150);
-    });
-    c->Fill(Rectangle(0, 0, 100, 8), Gold(0, 8, 1.0f));
-    for (int i = 0; i < 20; ++i) c->Fill(Stroke({2.5f + i * 5.0f, 140, 2.5f + i * 5.0f, 150}, 1, 0.6f), Hex(palette::kGoldDark));
-    return c;
-}
-
-// A stone's outline in its own 70 x 92 picture: a tablet with a rounded top.
-Shape StoneShape() { return Union(RoundRect(3, 20, 52, 54, 5), Ellipse(29, 25, 26, 23)); }
-
-Canvas::Paint StoneSurface(std::uint32_t tint, bool dull) {
-    return [=](float x, float y) {
-        const float v = Fractal(x / 8, y / 8, 251, 4), vein = Clamp01((Fractal(x / 14, y / 30, 257, 3) - 0.6f) * 4);
-        Rgba base = Mix(Hex(0xF4ECDC), Hex(0xA89C88), Clamp01((y - 4) / 100 + (x - 3) / 220 + 0.4f * (v - 0.5f)));
-        base = Mix(base, Hex(0x8A7E6C), vein * 0.35f);
-        base = Mix(base, Hex(tint), 0.12f);
-        return dull ? Mix(base, Hex(0x6A6458), 0.5f) : base;
-    };
-}
-
-Picture Stone(int i) {
-    auto c = std::make_unique<Canvas>(kStoneW, kStoneH);
-    const Shape s = StoneShape();
-    c->Fill(s, StoneSurface(kStones[i].colour, false));
-    // A carved border and the socket of the inlay.
-    c->Fill(Outline(Grown(s, -6), 1.2f), Hex(0x6A5E4C, 0.7f));
-    c->Fill(Circle(29, 44, 15), Hex(0x5A4E3C, 0.6f), 3.0f);
-    c->Fill(Circle(29, 44, 13.5f), Vertical(30, 58, Hex(0x4A3E2E), Hex(0xC8BCA4)));
-    c->Fill(Outline(s, 0.8f), Hex(0x5A5042));
-    return c;
-}
-
-// The inlay: a cut stone of the country's colour.
-Picture Element(int i) {
-    auto c = std::make_unique<Canvas>(24, 24);
-    const Rgba col = Hex(kStones[i].colour);
-    c->Fill(Circle(12, 12, 11.5f), GoldAround(12, 12, 1.0f));
-    c->Fill(Circle(12, 12, 9), Radial(9.5f, 8.5f, 12, Mix(col, Hex(0xFFFFFF), 0.55f), Scaled(col, 0.45f)));
-    c->Fill(Polygon({12, 4, 18, 10, 12, 20, 6, 10}), WithAlpha(Mix(col, Hex(0xFFFFFF), 0.3f), 0.45f));
-    c->Fill(Circle(8.5f, 7.5f, 2.2f), Hex(0xFFFFFF, 0.85f), 2.0f);
-    return c;
-}
-
-// The country's symbol in gold, 48 x 48: eagle wreath, lyre, horse, ship, star, ankh and the sign of the goddess.
-Picture Symbol(int i) {
-    auto c = std::make_unique<Canvas>(48, 48);
-    std::vector<Shape> parts;
-    switch (i) {
-    case 0:  // Rome: a laurel wreath, open at the top, tied at the foot, round a spear point
-        for (int side : {-1, 1}) {
-            for (int k = 0; k < 7; ++k) {
-                const float a = kPi / 2 + side * (0.35f + k * 0.36f);  // from the foot up each side
-                const float x = 24 + std::cos(a) * 16, y = 25 + std::sin(a) * 16;
-                const float tangent = a + side * kPi / 2;
-                parts.push_back(Polygon(Turned({0, 0, 4, -2.6f, 9, 0, 4, 2.6f}, 0, 0, tangent + side * 0.5f, x, y)));
-            }
-            parts.push_back(Stroke({24.0f + side * 2, 41, 24.0f + side * 7, 45}, 1.4f, 1.0f));
-        }
-        parts.push_back(Circle(24, 41, 2.6f));
-        parts.push_back(Polygon({24, 12, 28, 22, 24, 34, 20, 22}));
-        break;
-    case 1:  // Greece: a lyre
-        parts.push_back(Stroke({12, 8, 10, 22, 16, 36, 24, 40, 32, 36, 38, 22, 36, 8}, 2.6f, 2.6f));
-        parts.push_back(Rectangle(12, 12, 24, 3));
-        for (int k = 0; k < 4; ++k) parts.push_back(Rectangle(17 + k * 4.5f, 14, 1.2f, 24));
-        break;
-    case 2:  // Troy: the horse's head
-        parts.push_back(Polygon({14, 42, 35, 42, 33, 34, 36, 26, 35, 17, 30, 10, 27, 4, 24, 9, 20, 8, 13, 14, 7, 20, 8, 25,
-                                 14, 25, 19, 22, 22, 24, 17, 31, 13, 37}));
-        parts.push_back(Rectangle(11, 42, 27, 3.5f));
-        break;
-    case 3:  // Phoenicia: a ship under sail
-        parts.push_back(Polygon({6, 32, 42, 32, 36, 40, 12, 40}));
-        parts.push_back(Rectangle(23, 8, 2.2f, 24));
-        parts.push_back(Polygon({25, 10, 40, 28, 25, 28}));
-        parts.push_back(Polygon({22, 12, 22, 28, 10, 28}));
-        break;
-    case 4:  // Babylon: the eight-pointed star
-        for (int k = 0; k < 8; ++k) {
-            const float a = k * kPi / 4;
-            parts.push_back(Polygon({24 + std::cos(a - 0.3f) * 6, 24 + std::sin(a - 0.3f) * 6, 24 + std::cos(a) * 20,
-                                     24 + std::sin(a) * 20, 24 + std::cos(a + 0.3f) * 6, 24 + std::sin(a + 0.3f) * 6}));
-        }
-        parts.push_back(Circle(24, 24, 7));
-        break;
-    case 5:  // Egypt: the ankh
-        parts.push_back(Ring(Ellipse(24, 15, 8, 10), Ellipse(24, 15, 4, 6)));
-        parts.push_back(Rectangle(11, 24, 26, 4.5f));
-        parts.push_back(Polygon({21.5f, 26, 26.5f, 26, 28, 42, 20, 42}));
-        break;
-    default:  // Carthage: the sign of the goddess
-        parts.push_back(Circle(24, 11, 5.5f));
-        parts.push_back(Rectangle(10, 19, 28, 3.5f));
-        parts.push_back(Polygon({24, 22, 36, 42, 12, 42}));
-        break;
-    }
-    Shape all = parts[0];
-    for (size_t k = 1; k < parts.size(); ++k) all = Union(all, parts[k]);
-    c->Fill(Grown(all, 2.5f), Hex(kStones[i].colour, 0.55f), 5.0f);
-    c->Fill(Grown(all, 0.8f), Hex(0x3A2208));
-    c->Fill(all, Gold(6, 42, 1.1f));
-    if (i == 2) {
-        c->Fill(Circle(21, 14, 1.6f), Hex(0x3A2208));
-        for (int k = 0; k < 4; ++k) c->Fill(Stroke({31.0f + k * 0.6f, 14.0f + k * 6, 35.0f, 16.0f + k * 6}, 0.7f, 0.5f), Hex(0x6A4210));
-    }
-    return c;
-}
-
-// The broken stone's fragments: the dull stone cut along cracks into five pieces, each in a picture the stone's
-// size so that every piece stands at the stone's own place.
-int FragmentOf(float x, float y) {
-    static const float seeds[5][2] = {{15, 17}, {43, 18}, {13, 53}, {45, 51}, {29, 38}};
-    int best = 0;
-    float bestD = 1e9f;
-    for (int k = 0; k < 5; ++k) {
-        const float d = std::hypot(x - seeds[k][0], y - seeds[k][1]) + 9 * Fractal(x / 6, y / 6, 261 + k, 2);
-        if (d < bestD) bestD = d, best = k;
-    }
-    return best;
-}
-Picture Fragment(int i, int piece) {
-    auto c = std::make_unique<Canvas>(kStoneW, kStoneH);
-    const Canvas::Paint surface = StoneSurface(kStones[i].colour, true);
-    c->Fill(StoneShape(), [=](float x, float y) {
-        if (FragmentOf(x, y) != piece) return Rgba();
-        // The cracks: darker where a neighbouring piece is near.
-        const bool edge = FragmentOf(x + 1.5f, y) != piece || FragmentOf(x - 1.5f, y) != piece ||
-                          FragmentOf(x, y + 1.5f) != piece || FragmentOf(x, y - 1.5f) != piece;
-        return edge ? Hex(0x2A241C) : surface(x, y);
-    });
-    return c;
-}
-
-// The light that breathes over an empty socket.
-Picture LightMask() {
-    auto c = std::make_unique<Canvas>(96, 116);
-    c->Fill(Grown(Union(RoundRect(22, 40, 52, 54, 5), Ellipse(48, 45, 26, 23)), 6), Hex(0xFFF0C8, 0.8f), 26.0f);
-    return c;
-}
-
-// A hot spot's mask: the socket's shape, opaque.
-Picture SlotMask() {
-    auto c = std::make_unique<Canvas>(kStoneW, kStoneH);
-    c->Fill(StoneShape(), Hex(0xFFFFFF));
-    return c;
-}
-
-// The glowing point in the sun on the beam.
-Picture MiddleSymbol() { return Twinkle(16, 0xFFE8A0); }
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -1157,7 +769,7 @@ std::map<std::string, Painter> Painters() {
     plain("sea.png", Sea);
     plain("storm_sky.png", StormSky);
     plain("storm_sea.png", StormSea);
-    plain("front.png", Parapet);
+    plain("front.png", Front);
     plain("lion_shine.png", Lion);
     plain("star.png", [] { return Twinkle(32, 0xFFF0C0); });
     plain("cloud_face.png", CloudFace);
@@ -1191,24 +803,7 @@ std::map<std::string, Painter> Painters() {
     plain("ray_menu.png", [] { return Ray(128, 512, 0.3f); });
     plain("smoke.png", [] { return Puff(64, 0xE8E4DC, 0.8f); });
     plain("flash_lighting.png", [] { return Puff(128, 0xE8ECFF, 1.2f); });
-    plain("pantheon_background.jpg", PantheonBackground);
-    plain("pantheon_columns.png", PantheonColumns);
-    plain("pantheon_pedestal.png", PantheonPedestal);
-    plain("pantheon_cloud_pedestal.png", CloudPedestal);
-    plain("pantheon_steps.png", PantheonSteps);
-    plain("pantheon_plants.png", PantheonPlants);
-    plain("pantheon_blind.png", Blind);
-    plain("light_mask.png", LightMask);
-    plain("slot_mask.png", SlotMask);
-    plain("middle_symbol.png", MiddleSymbol);
-    for (int i = 0; i < 7; ++i) {
-        const std::string n = kStones[i].name;
-        plain("stone_" + n + ".png", [i] { return Stone(i); });
-        plain("symbol_" + n + ".png", [i] { return Symbol(i); });
-        plain("element_" + n + ".png", [i] { return Element(i); });
-        for (int k = 0; k < 5; ++k)
-            plain("piece_" + n + std::to_string(k + 1) + ".png", [i, k] { return Fragment(i, k); });
-    }
+    for (const auto& [name, paint] : PantheonPainters()) plain(name, paint);
     return p;
 }
 
@@ -1221,10 +816,10 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(sea, get("sea.png"), 0, 0);
     Put(sea, get("wave1.png"), 60, 150);
     Put(sea, get("wave2.png"), 300, 200);
-    Put(sea, get("boat_small_mirror.png"), 360, 196 - 52);
-    Put(sea, get("boat_small.png"), 360, 196);
-    Put(sea, get("boat_long_mirror.png"), 120, 170 - 70);
-    Put(sea, get("boat_long.png"), 120, 170);
+    Put(sea, get("boat_small_mirror.png"), 110, 196 - 52);
+    Put(sea, get("boat_small.png"), 110, 196);
+    Put(sea, get("boat_long_mirror.png"), 232, 170 - 70);
+    Put(sea, get("boat_long.png"), 232, 170);
     Put(sea, get("flag.png"), 252, 372 - 205);
     Put(sea, get("walker1.png"), 300, 64);
     Put(sea, get("walker2.png"), 420, 62);
@@ -1245,9 +840,9 @@ void WritePreviews(const std::map<std::string, Picture>& made, const std::string
     Put(storm, get("lightning2.png"), 380, 260);
     scenekit::WritePng(folder + "/storm_preview.png", storm);
     // The climb: where the sea world's sky meets the panels (the view at -350), and half-way up (at -1500).
-    for (float view : {-350.0f, -1500.0f}) {
+    for (float view : {-350.0f, -1500.0f, -2500.0f}) {
         Canvas climb(800, 600, Hex(0x000000));
-        for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, 600 + 800.0f * k + view);
+        for (int k = 0; k < 3; ++k) Put(climb, get("sky_panel" + std::to_string(k + 1) + ".jpg"), 0, kSkyPanelFoot[k] + view);
         Put(climb, get("sky_wisp2.png"), 300, 1500 + view * 0.9f);
         Put(climb, get("sky_wisp1.png"), 60, 1000 + view * 1.15f);
         Put(climb, get("sky.jpg"), 0, 241 + view);
