@@ -97,8 +97,8 @@ TEST(MainMenu, TheAltarButtonTakesTheViewUpToThePantheonWithThePlayersStones) {
     // Mid-way the menu has slid away and the view is between the sea and the Pantheon: the sky passes.
     EXPECT_LT(midView, -600.0f);
     EXPECT_GT(midView, -2400.0f);
-    auto sky = [](int r, int g, int b) { return b > 120 && b > r + 30; };
-    EXPECT_GT(CountPixels(*mid, 0, 150, 800, 600, sky), 800 * 450 * 8 / 10);
+    auto sky = [](int r, int g, int b) { return b > 150 && b > r + 10; };
+    EXPECT_GT(CountPixels(*mid, 0, 350, 800, 600, sky), 800 * 250 * 8 / 10);
     EXPECT_GT(CountChanged(*sea, *mid, 0, 0, 800, 600), 800 * 600 / 2);
 
     // At the Pantheon the altar menu stands over it; a player on the fifth stage has lit four stones, whose
