@@ -1,5 +1,5 @@
 -- The first script the game runs. It defines what the program asks the scripts by name and the helpers every
--- screen's script uses, loads the game's files, then opens the first screen. Each family of screens has a script
+-- screen's script uses, loads the game's files, then opens the main menu. Each family of screens has a script
 -- of its own, run by the layer file that builds its screens: the front end (scripts\frontend.lua), the levels
 -- (scripts\levels.lua) and the developer's gallery (gallery\gallery.lua, beside its layer files).
 
@@ -30,7 +30,7 @@ function Transition(kind, settings)
     kernel:addController(controlFactory:Create(kind, variables))
 end
 
--- Each screen has its music: the first screen's picks up where it was left.
+-- Each screen has its music: the main menu's picks up where it was left.
 function MusicFor(leaving, coming, continue)
     Sound:FadeOutTrack(leaving, 1)
     if continue then
@@ -67,7 +67,7 @@ GUI:LoadText("MapTexts.xml")
 -- The catalogue wants "#Light" known, so it comes after the resources.
 LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")
-GUI:LoadLayers("FirstLayer.xml")
+GUI:LoadLayers("MainMenu.xml")
 GUI:LoadLayers("gallery\\Gallery.xml")
 GUI:LoadLayers("gallery\\ArtefactsDemo.xml")
 GUI:LoadLayers("StageLayers.xml")

@@ -31,12 +31,6 @@ namespace {
 const float kPi = 3.14159265f;
 const char kBackgroundLayer[] = "MainMenuFon";
 
-HandButtonSimple* MakeButton(const Levels::MenuButtonLayout& layout, Widget* owner) {
-    return new HandButtonSimple(layout.name, owner, FindTexture(layout.normal), FindTexture(layout.active),
-                                FindTexture(layout.pressed), layout.position.x, layout.position.y,
-                                FindTexture(layout.normal));
-}
-
 std::unique_ptr<ToolTip> MakeTip(const Point& anchor, int width) {
     auto tip = std::make_unique<ToolTip>("", "#HintWindow", anchor, Point(0, 0), Point(0, 0), width, true);
     tip->_showDelay = 0.0f;
@@ -82,8 +76,9 @@ MyMainMenu::MyMainMenu(const std::string& name, const TiXmlElement* element) : W
     (void)Country::CountryTexture("#DotJpg");
     for (const TiXmlElement* e = element ? element->FirstChildElement("Unavailable") : nullptr; e;
          e = e->NextSiblingElement("Unavailable")) {
-        std::string button;
-        if (ReadXmlStringAttribute(e, button, "name")) _unavailable.insert(button);
+        std::string button, picture;
+        ReadXmlStringAttribute(e, picture, "picture");
+        if (ReadXmlStringAttribute(e, button, "name")) _unavailable[button] = picture;
     }
     ReadCrossPromotion();
     ReadSection();
@@ -113,23 +108,17 @@ void MyMainMenu::ReadSection() {
         const Levels::MenuButtonLayout layout = Levels::MenuEffectFile::ReadButton(e);
         if (layout.name == "Menu_altar" && !gameInfo.getDevOption()) continue;
         if (layout.name == "screensavers") {
-            _screensaversButton.reset(MakeButton(layout, this));
+            _screensaversButton.reset(MakeButton(layout));
         } else if (layout.name == "moreGames") {
-            _moreGamesButton.reset(MakeButton(layout, this));
+            _moreGamesButton.reset(MakeButton(layout));
         } else {
-            HandButtonSimple* button = MakeButton(layout, this);
-            if (_unavailable.count(layout.name)) button->SetInactive(false);
-            _buttons->Add(button);
+            _buttons->Add(MakeButton(layout));
         }
     }
     const std::vector<const TiXmlElement*> altar = Levels::MenuEffectFile::List(section, "Button", "ButtonAltar");
-    if (!altar.empty()) _altarButton.reset(MakeButton(Levels::MenuEffectFile::ReadButton(altar.front()), this));
+    if (!altar.empty()) _altarButton.reset(MakeButton(Levels::MenuEffectFile::ReadButton(altar.front())));
     const std::vector<const TiXmlElement*> profile = Levels::MenuEffectFile::List(section, "Button", "ButtonProfile");
-    if (!profile.empty()) _profileButton.reset(MakeButton(Levels::MenuEffectFile::ReadButton(profile.front()), this));
-    for (HandButtonSimple* named :
-         {_screensaversButton.get(), _moreGamesButton.get(), _altarButton.get(), _profileButton.get()}) {
-        if (named && _unavailable.count(named->GetName())) named->SetInactive(false);
-    }
+    if (!profile.empty()) _profileButton.reset(MakeButton(Levels::MenuEffectFile::ReadButton(profile.front())));
     _stepX = 0.0f;
     _stepY = 0.0f;
     _alpha = 1.0f;
@@ -150,6 +139,19 @@ HandButtonSimple* MyMainMenu::FindButton(const std::string& name) {
 
 bool MyMainMenu::IsUnavailable(const HandButton* button) const {
     return button && _unavailable.count(button->GetName());
+}
+
+HandButtonSimple* MyMainMenu::MakeButton(const Levels::MenuButtonLayout& layout) {
+    RectangleTexture* normal = FindTexture(layout.normal);
+    auto unavailable = _unavailable.find(layout.name);
+    RectangleTexture* greyed = unavailable == _unavailable.end() || unavailable->second.empty()
+                                   ? nullptr
+                                   : Country::CountryTexture(unavailable->second, true);
+    auto* button = new HandButtonSimple(layout.name, this, normal, FindTexture(layout.active),
+                                        FindTexture(layout.pressed), layout.position.x, layout.position.y,
+                                        greyed ? greyed : normal);
+    if (unavailable != _unavailable.end()) button->SetInactive(false);
+    return button;
 }
 
 Widget* MyMainMenu::Background() {
@@ -432,8 +434,8 @@ void MyMainMenu::Draw() {
     device.Translate(_stepX, 0.0f, 0.0f);
     const Point sideways(static_cast<int>(_stepX), 0);
     for (HandButton* button : _buttons->Buttons()) {
-        // A screen the game does not have yet: its button stands dimmed.
-        const bool dim = IsUnavailable(button);
+        // A screen the game does not have yet: without its greyed picture its button stands dimmed.
+        const bool dim = IsUnavailable(button) && _unavailable.at(button->GetName()).empty();
         if (dim) device.PushAlpha(0.45f);
         button->Draw(sideways, 1.0f);
         if (dim) device.PopAlpha();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 
 #include "core/Geometry.h"
@@ -11,6 +11,9 @@
 #include "ui/Widget.h"
 
 class HandButtonSimple;
+namespace Levels {
+struct MenuButtonLayout;
+}
 class RectangleTexture;
 class TiXmlElement;
 class ToolTip;
@@ -23,8 +26,8 @@ class ToolTip;
 // "SetStepX", "SetStepY", "SetStepAlpha" and start it with "InitMainMenu".
 //
 // The layer file may name buttons whose screens the game does not have yet:
-// <Unavailable name="..."/> children of the widget's element. They are drawn
-// dimmed and take no press.
+// <Unavailable name="..." picture="#..."/> children of the widget's element.
+// They show that picture (or stand dimmed without one) and take no press.
 class MyMainMenu : public Widget {
 public:
     MyMainMenu(const std::string& name, const TiXmlElement* element);
@@ -61,6 +64,7 @@ private:
     // The background widget, or null (reported by the lookup).
     Widget* Background();
     bool IsUnavailable(const HandButton* button) const;
+    HandButtonSimple* MakeButton(const Levels::MenuButtonLayout& layout);
     void DrawArrow();
     void DrawTipWithArrow(ToolTip* tip);
 
@@ -86,7 +90,7 @@ private:
     std::unique_ptr<HandButtonSimple> _moreGamesButton;
     std::unique_ptr<HandButtonSimple> _altarButton;
     std::unique_ptr<HandButtonSimple> _profileButton;
-    std::set<std::string> _unavailable;
+    std::map<std::string, std::string> _unavailable;  // button name -> its greyed picture
     EffectsContainer _effects;
 
     std::string _welcomeText;

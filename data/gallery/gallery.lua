@@ -1,6 +1,6 @@
 -- The developer's gallery: the controls, the cut-scene, the effects, the artefact panel, the level pieces,
--- the field and the windows, each on a screen of its own. The first screen's "Gallery" button opens it;
--- the button is there only with the developer option.
+-- the field and the windows, each on a screen of its own. The developer key G opens it (only with
+-- the developer option).
 
 local function GalleryWidget(name)
     return GUI:getLayer("Gallery"):getWidget(name)
@@ -38,7 +38,7 @@ local function AddTypedPlayer()
     edit:AcceptMessage(Message("Clear"))
 end
 
--- From the first screen: the slider shows the music volume as the game has it.
+-- From the main menu: the slider shows the music volume as the game has it.
 function OpenGallery()
     GalleryWidget("VolumeSlider"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
     ShowVolume(gameInfo:getMusicVolume())
@@ -97,7 +97,7 @@ end
 function GalleryHandler(message)
     if message:is("BackButton", "press") then
         MusicFor("Match3_1", "MainMenu", true)
-        Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle" })
+        Transition("CrossFade", ScreenLayers("MyMainMenu", { FadeName = "StartCrossCycle" }))
     elseif message:is("MovieButton", "press") then
         GUI:getLayer("MovieLayer"):getWidget("Intro"):AcceptMessage(Message("Play"))
         Transition("FadePushSlider", { Layer = "MovieLayer" })

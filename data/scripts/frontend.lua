@@ -1,11 +1,11 @@
--- The front end: the loading screen, the first screen, the hall of fame and the window that tells why a level
--- cannot be played.
+-- The front end: the loading screen, the main menu over its scene, the hall of fame and the window that tells why
+-- a level cannot be played.
 
--- The loaded game waits for a click on its loading screen; then the first screen comes with its music.
+-- The loaded game waits for a click on its loading screen; then the main menu comes with its music.
 function LoadingHandler(message)
     if message:is("Start") then
         Screen:popLayer()
-        Screen:pushLayer(GUI:getLayer("FirstLayer"))
+        ShowMainMenu()
         Sound:FadeInTrack("MainMenu", 1.5, true)
     end
 end
@@ -13,20 +13,6 @@ end
 function HiScoresHandler(message)
     if message:is("Ok", "press") or message:is("EscapePressed") then
         Screen:popLayer()
-    end
-end
-
-function FirstLayerHandler(message)
-    if message:is("ExitButton", "press") then
-        CloseApplication()
-    elseif message:is("PlayButton", "press") then
-        StartMatch3Level()
-    elseif message:is("HiScoresButton", "press") then
-        Screen:pushLayer(GUI:getLayer("HiScores"))
-        GUI:getLayer("HiScores"):getWidget("HiScores"):AcceptMessage(Message("Start"))
-    elseif message:is("GalleryButton", "press") then
-        -- The button is there only with the developer option, and the gallery's script with it.
-        if OpenGallery then OpenGallery() end
     end
 end
 
@@ -46,5 +32,48 @@ end
 function CreditsHandler(message)
     if (message:is("Exit") or message:is("EscapePressed")) and getCurrentLayer() == "Credits" then
         Screen:popLayer()
+-- The main menu stands over its scene: a transition that shows a screen by its name brings both for the menu.
+-- The menu is told each time it is shown, so that it greets the player and chooses its tip.
+function ScreenLayers(name, settings)
+    if name == "MyMainMenu" then
+        settings.Layer1 = "MainMenuFon"
+        settings.Layer2 = "MyMainMenu"
+        MainMenuShown()
+    else
+        settings.Layer1 = name
+    end
+    return settings
+end
+
+function MainMenuShown()
+    GUI:getLayer("MyMainMenu"):getWidget("MyMainMenu"):AcceptMessage(Message("InitMainMenu"))
+end
+
+function ShowMainMenu()
+    Screen:pushLayer(GUI:getLayer("MainMenuFon"))
+    Screen:pushLayer(GUI:getLayer("MyMainMenu"))
+    MainMenuShown()
+end
+
+function MainMenuHandler(message)
+    if message:is("continue", "press") or message:is("newGame", "press") then
+        StartMatch3Level()
+    elseif message:is("hiScores", "press") then
+        Screen:pushLayer(GUI:getLayer("HiScores"))
+        GUI:getLayer("HiScores"):getWidget("HiScores"):AcceptMessage(Message("Start"))
+    elseif message:is("exit", "press") then
+        CloseApplication()
+    elseif message:is("baner", "press") then
+        GUI:getLayer("MyMainMenu"):getWidget("MyMainMenu"):AcceptMessage(Message("BanerMainMenu"))
+    elseif message:is("altar", "press") then
+        -- The menu slides away and the view rises to the Pantheon, where the altar menu slides in.
+        Transition("MenuPopSlider", { Layer1 = "MyMainMenu", NeedPopLayer = "true" })
+    end
+end
+
+-- The altar menu at the Pantheon: its button leads back down to the sea, where the main menu slides in again.
+function MainMenuFonHandler(message)
+    if message:is("MainMenu", "press") then
+        Transition("MenuPopSlider", { Layer1 = "MainMenuFon" })
     end
 end

@@ -29,7 +29,7 @@ function StartMatch3Level()
     field:AcceptMessage(Message("LoadLevel"))
     local failure = field:QueryState(Message("LoadFailure")):getData()
     if failure ~= "" then
-        -- No level to play: the player is told why over the first screen, and "Back" leads on from there.
+        -- No level to play: the player is told why over the main menu, and "Back" leads on from there.
         StageLeft()
         local window = GUI:getLayer("LevelFailed")
         window:getWidget("LevelFailedReason"):AcceptMessage(Message("SetText", failure))
@@ -43,14 +43,14 @@ end
 
 local function LeaveStage()
     MusicFor("Match3_1", "MainMenu", true)
-    Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle", EndHandler = "StageLeft" })
+    Transition("CrossFade", ScreenLayers("MyMainMenu", { FadeName = "StartCrossCycle", EndHandler = "StageLeft" }))
 end
 
 -- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
--- first screen; so does a lost level, which leaves nothing to come back to. The field lets its level go
+-- main menu; so does a lost level, which leaves nothing to come back to. The field lets its level go
 -- once it is out of sight.
 -- The statistics panel over a finished level, won or lost; its "Ok" leads to the map after a won level (the
--- flag travels on), back to the first screen after a lost one.
+-- flag travels on), back to the main menu after a lost one.
 local function ShowStatistics()
     Screen:pushLayer(GUI:getLayer("Statistics"))
 end
@@ -105,7 +105,7 @@ local kSceneLevels = {
     -- The altar keeps no game type of its own: "Play" goes on where the player stood before it.
     PrepareAltar = { track = "Altar", init = function() end },
 }
-local sceneBack = { layer = "FirstLayer", fade = "StartCrossCycle", left = nil }
+local sceneBack = { layer = "MyMainMenu", fade = "StartCrossCycle", left = nil }
 
 -- The scene level being played: the tutorial windows and the buttons under them talk to its field.
 local playedLevel = "ISpyFieldControl"
@@ -153,9 +153,9 @@ local function LeaveSceneLevel()
     else
         MusicFor(kSceneLevels[playedLevel].track, "MainMenu", true)
     end
-    local settings = { Layer1 = sceneBack.layer, EndHandler = "SceneLevelLeft" }
+    local settings = { EndHandler = "SceneLevelLeft" }
     if sceneBack.fade then settings.FadeName = sceneBack.fade end
-    Transition("CrossFade", settings)
+    Transition("CrossFade", ScreenLayers(sceneBack.layer, settings))
 end
 
 -- The scene's buttons and the level's end: the won level is in the saved game when the statistics are

@@ -100,7 +100,7 @@ function MapHandler(message)
     elseif message:is("mapMenu", "press") or message:is("EscapePressed") then
         LeaveMap()
         MusicFor("Map", "MainMenu", true)
-        Transition("CrossFade", { Layer1 = "FirstLayer", FadeName = "StartCrossCycle", EndHandler = "MapLeft" })
+        Transition("CrossFade", ScreenLayers("MyMainMenu", { FadeName = "StartCrossCycle", EndHandler = "MapLeft" }))
     end
 end
 

@@ -88,7 +88,7 @@ TEST(ArtefactsScreen, TheRowAssemblesTheArtefactFliesIntoItsSlotAndTheSlotIsPick
     Seen start, mid, flying, landed, picked, returning, back, whole, gallery;
     std::vector<std::string> samples;
     int slotX = 0, slotY = 0;
-    game.ClickAt(5, 400, 452);    // first screen: Gallery
+    game.OpenGalleryAt(5);  // the developer key: the gallery
     // The player has found the whole fourth stage already: the screen stands in for a player who has not,
     // and leaves the real progress as it was.
     std::vector<std::string> foundBefore, foundAfter;

@@ -72,7 +72,7 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
                  "crossFades = 0 local leave = BonusCrossFade "
                  "BonusCrossFade = function() crossFades = crossFades + 1 leave() end "
                  "function CrossFadeCount() return crossFades end "
-                 "StartBonusLevel('FirstLayer', 'StartCrossCycle')");
+                 "StartBonusLevel('MyMainMenu', 'StartCrossCycle')");
     });
 
     ISpyBonusField* field = nullptr;
@@ -92,7 +92,7 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
             crossFades = CallLuaIntFunction("CrossFadeCount");
             if (!field) field = Field();
             if (!field) return;
-            if (showStatistics > 0 && TopLayerName() == "FirstLayer") leftLevel = true;
+            if (showStatistics > 0 && TopLayerName() == "MyMainMenu") leftLevel = true;
             const int state = field->GetGameState();
             // The crystal's first pieces fly apart as the scroll starts to unroll.
             if (state == ISpyBonusField::STATE_SHOW_CRYSTAL && breaking.frame < 0 && field->Scroll().IsMoving()) {
@@ -222,7 +222,7 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
     EXPECT_EQ(pieces, totalPieces) << "every piece of the crystal, each with one click";
     EXPECT_EQ(showStatistics, 1);
     EXPECT_EQ(crossFades, 1) << "the level is left once, when the crystal has flown away";
-    EXPECT_TRUE(leftLevel) << "the crystal's departure leads back to the first screen";
+    EXPECT_TRUE(leftLevel) << "the crystal's departure leads back to the main menu";
     EXPECT_EQ(BonusReports(game.LogText()), 0) << game.LogText();
 
     for (Shot* shot : {&start, &dragged, &alive, &breaking, &scroll}) {
@@ -264,7 +264,7 @@ void RunGalleryEntry(const GalleryEntry& entry) {
     SCOPED_TRACE(entry.name);
     GameDriver game(BuiltGameFolder());
     game.SetDevOption();
-    game.ClickAt(5, 400, 452);  // first screen: Gallery
+    game.OpenGalleryAt(5);  // the developer key: the gallery
     game.ClickAt(100, entry.x, entry.y);
     // After the cross-fade and the level's opening caption.
     game.CaptureAt(420);

@@ -28,9 +28,8 @@ using namespace testing_support;
 
 namespace {
 
-// The gallery's button on the first screen, the gallery's "Countries" button and the middle of the hour
+// The gallery's button on the main menu, the gallery's "Countries" button and the middle of the hour
 // slider's track, window pixels from the top-left.
-const int kGalleryButtonX = 400, kGalleryButtonY = 452;
 const int kCountriesButtonX = 392, kCountriesButtonY = 475;
 const int kNoonX = 406, kNoonY = 28;
 const int kNextX = 688, kNextY = 564;
@@ -85,7 +84,7 @@ TEST(CountryScreens, NoonMidnightAndRain) {
     std::string hourShown;
     std::string stageBackgrounds;
     std::string pressTakers;
-    game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
+    game.OpenGalleryAt(5);
     game.ClickAt(100, kCountriesButtonX, kCountriesButtonY);
     game.ClickAt(170, kNoonX, kNoonY);
     game.At(176, [&] {
@@ -175,7 +174,7 @@ TEST(CountryScreens, TheOtherFiveAtNoonAndMidnightAndLightningOverPhoenicia) {
     int boltWidth = 0, boltHeight = 0;
     float boltScale = 1.0f;
     bool flashed = false;
-    game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
+    game.OpenGalleryAt(5);
     game.ClickAt(100, kCountriesButtonX, kCountriesButtonY);
     game.ClickAt(170, kNextX, kNextY);  // Babylon
     game.ClickAt(176, kNextX, kNextY);  // the first of the five
@@ -297,7 +296,7 @@ TEST(CountryScreens, TheSecondStagesLevelShowsGreeceBehindTheField) {
     bool greece = false;
     std::vector<std::string> inLevel;
     game.At(1, [] { MakeTesterAtStage(2); });
-    game.ClickAt(5, 400, 372);  // "Play"
+    game.ClickAt(5, kMenuButtonX, kContinueY);  // the menu: "Continue"
     game.CaptureAt(520);        // the titles are gone and the stones rest
     game.At(520, [&] {
         inLevel = ScreenLayerNames();

@@ -91,7 +91,7 @@ TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
     ChildGame game(folder + "/orvandel", home);
     game.SetVideoDriver("x11");
     ASSERT_TRUE(game.Start({"/p", std::to_string(host)}));
-    // Drawn once the white is gone and the first screen shows (the frames before it are black).
+    // Drawn once the white is gone and the main menu shows (the frames before it are black).
     platform::gpu::FrameImage picture;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int white = width * height, black = 0;
@@ -134,7 +134,7 @@ TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
 }
 
 // Full screen asked for on a display of 1024 by 768 where no window manager carries it out: the window
-// stays 800 by 600, and the whole first screen must still be drawn in it, not the lower-left part of
+// stays 800 by 600, and the whole main menu must still be drawn in it, not the lower-left part of
 // a picture enlarged for the screen.
 TEST_F(DisplayRun, AltEnterThatNoWindowManagerCarriesOutKeepsTheWholePictureInTheWindow) {
     XServer server;
@@ -142,8 +142,17 @@ TEST_F(DisplayRun, AltEnterThatNoWindowManagerCarriesOutKeepsTheWholePictureInTh
         GTEST_SKIP() << "no Xvfb on this machine (Debian package xvfb): full screen is not tried";
     ScopedEnv display("DISPLAY", server.Display());
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    GamePicture background;
-    ASSERT_TRUE(background.Load(folder + "/textures/start_background.png"));
+    // The main menu's frame: each picture and a point of it that nothing covers, in window pixels (the
+    // pictures stand at the frame's places: the top bar at the top, the side bars from 16 down, the bottom bar
+    // from 500 down).
+    struct FramePoint {
+        const char* picture;
+        int x, y;      // in the window
+        int top, left;  // where the picture's top-left corner stands in the window
+    };
+    const FramePoint framePoints[] = {{"menu_top.png", 400, 8, 0, 0},     {"menu_top.png", 20, 8, 0, 0},
+                                      {"menu_left.png", 10, 300, 16, 0},  {"menu_bottom.png", 20, 590, 500, 0},
+                                      {"menu_bottom.png", 780, 590, 500, 0}};
     GameDriver game(folder);
     game.At(20, [&] { game.TapKey("Return", platform::Window::ModAlt); });
     game.CaptureAt(18);
@@ -158,13 +167,14 @@ TEST_F(DisplayRun, AltEnterThatNoWindowManagerCarriesOutKeepsTheWholePictureInTh
         platform::gpu::WritePng(*picture, OutputDir() + "/alt-enter-without-window-manager-" + std::to_string(frame) + ".png");
         EXPECT_EQ(picture->width, 800);
         EXPECT_EQ(picture->height, 600);
-        // The dusk picture's sky and ground at their places, corners included.
-        for (auto p : {std::make_pair(40, 40), std::make_pair(760, 60), std::make_pair(400, 280), std::make_pair(60, 560),
-                       std::make_pair(770, 570)}) {
-            std::uint32_t drawn = picture->PixelRgba(p.first, p.second);
-            std::uint32_t expected = background.At(p.first, p.second);
+        // The menu's frame at its places, corners included.
+        for (const FramePoint& p : framePoints) {
+            GamePicture frame;
+            ASSERT_TRUE(frame.Load(folder + "/textures/MainMenu/" + p.picture));
+            std::uint32_t drawn = picture->PixelRgba(p.x, p.y);
+            std::uint32_t expected = frame.At(p.x - p.left, p.y - p.top);
             EXPECT_TRUE(SameColour(drawn, expected, 12))
-                << p.first << "," << p.second << ": " << ColourText(drawn) << " drawn, " << ColourText(expected);
+                << p.picture << " " << p.x << "," << p.y << ": " << ColourText(drawn) << " drawn, " << ColourText(expected);
         }
     }
 }

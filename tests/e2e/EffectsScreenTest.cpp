@@ -58,7 +58,7 @@ TEST(EffectsScreen, EveryEffectRunsUnderTheStormWithItsLightningTitleAndRibbon) 
     GameDriver game(BuiltGameFolder());
     game.SetDevOption();  // the gallery opens with the developer option
     Seen opened, replayed, raining, flashing, back;
-    game.ClickAt(5, 400, 452);    // first screen: Gallery
+    game.OpenGalleryAt(5);  // the developer key: the gallery
     game.ClickAt(100, 660, 434);  // gallery: Effects
     game.At(200, [&] { opened = Look(); });
     // "Replay" starts every effect again: the ones still running from where they are, the ended ones anew.

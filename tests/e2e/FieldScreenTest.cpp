@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "core/Random.h"
 #include "GamePictures.h"
 #include "gallery/FieldEffectsDemo.h"
 #include "match3/Match3.h"
@@ -63,8 +64,13 @@ TEST(FieldScreen, ALevelInPlayShowsItsPanelsAndEveryEffectInTurn) {
     };
     std::vector<Seen> seen(strip.size());
     Seen back;
-    game.ClickAt(5, 400, 452);    // first screen: Gallery
+    game.OpenGalleryAt(5);  // the developer key: the gallery
     game.ClickAt(100, 130, 372);  // gallery: Field
+    // The show deals its chips and picks its targets from the game's random sequence; the marks below are placed
+    // for the sequence as it stood when the show's level loaded in a run that opened the gallery from a still
+    // first screen. The main menu's animated scene draws from the sequence before the gallery opens, so the
+    // sequence is put back to that point just before the level loads.
+    game.At(104, [] { RandomSeed(1774969495u); });
     for (size_t k = 0; k < strip.size(); ++k) {
         game.CaptureAt(strip[k].first);
         game.At(strip[k].first, [&seen, k] { seen[k] = Look(); });
@@ -169,7 +175,7 @@ LevelLook PlayFirstLevel(bool showFieldFirst) {
     LevelLook look;
     int play = 5;
     if (showFieldFirst) {
-        game.ClickAt(5, 400, 452);    // first screen: Gallery
+        game.OpenGalleryAt(5);  // the developer key: the gallery
         game.ClickAt(100, 130, 372);  // gallery: Field
         // A whole round of the show's effects: scores, the sun, lightning, bonuses, time to score, the killer sun.
         game.ClickAt(900, 70, 570);   // the field show: Back
@@ -181,7 +187,7 @@ LevelLook PlayFirstLevel(bool showFieldFirst) {
         gameInfo.AddNewPlayer("Tester");
         gameInfo.setHintsEnabled(false);
     });
-    game.ClickAt(play, 400, 372);  // first screen: Play
+    game.ClickAt(play, kMenuButtonX, kContinueY);  // the menu: "Continue"
     const int seen = play + 560;
     game.CaptureAt(seen);
     game.At(seen, [&] {

@@ -1,4 +1,4 @@
-// The main road: the program starts, shows its first screen, takes a click and ends.
+// The main road: the program starts, shows its main menu, takes a click and ends.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,10 +12,9 @@ using namespace testing_support;
 
 namespace {
 
-// The exit button of the first screen: 200 x 56 pixels from (300, 424), window pixels from the top (in the
-// gallery's row: a player's first screen has no gallery button).
-const int kButtonX = 400;
-const int kButtonY = 452;
+// The main menu's "Exit", window pixels from the top-left, and its picture's size.
+const int kButtonX = kMenuButtonX;
+const int kButtonY = kExitY;
 
 // Error entries with this title (each also leaves an assertion report that repeats it).
 int Errors(const GameDriver& game, const std::string& title) {
@@ -24,10 +23,11 @@ int Errors(const GameDriver& game, const std::string& title) {
     return count;
 }
 
-TEST(FirstLayer, ShowsTheScreenWithTheCustomCursorAndItsButtonEndsTheGame) {
+TEST(FirstLayer, ShowsTheMainMenuWithTheCustomCursorAndItsExitEndsTheGame) {
     GameDriver game(BuiltGameFolder());
     gameInfo.setCustomCursor(true);
-    game.At(2, [&] { game.MoveMouse(120, 150); });
+    game.CaptureAt(20);
+    game.At(22, [&] { game.MoveMouse(120, 150); });
     game.CaptureAt(30);
     game.At(40, [&] { game.MoveMouse(kButtonX, kButtonY); });
     game.CaptureAt(70);
@@ -45,37 +45,34 @@ TEST(FirstLayer, ShowsTheScreenWithTheCustomCursorAndItsButtonEndsTheGame) {
     EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
     EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
 
+    const platform::gpu::FrameImage* noMouse = game.Captured(20);
     const platform::gpu::FrameImage* frame = game.Captured(30);
+    ASSERT_NE(noMouse, nullptr);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->width, 800);
     ASSERT_EQ(frame->height, 600);
     platform::gpu::WritePng(*frame, OutputDir() + "/first-layer.png");
 
-    GamePicture background, button, buttonActive, cursor;
-    ASSERT_TRUE(background.Load(BuiltGameFolder() + "/textures/start_background.png"));
-    ASSERT_TRUE(button.Load(BuiltGameFolder() + "/textures/button_normal.png"));
-    ASSERT_TRUE(buttonActive.Load(BuiltGameFolder() + "/textures/button_active.png"));
+    GamePicture button, buttonActive, cursor;
+    ASSERT_TRUE(button.Load(BuiltGameFolder() + "/textures/MainMenu/menu_exit_normal.png"));
+    ASSERT_TRUE(buttonActive.Load(BuiltGameFolder() + "/textures/MainMenu/menu_exit_active.png"));
     ASSERT_TRUE(cursor.Load(BuiltGameFolder() + "/textures/cur_normal.png"));
-
-    // The background where nothing covers it, one texel to a pixel.
-    for (auto p : {std::make_pair(10, 10), std::make_pair(700, 80), std::make_pair(560, 400), std::make_pair(790, 590)}) {
-        EXPECT_TRUE(SameColour(frame->PixelRgba(p.first, p.second), background.At(p.first, p.second), 2))
-            << p.first << "," << p.second << ": " << ColourText(frame->PixelRgba(p.first, p.second)) << " drawn, "
-            << ColourText(background.At(p.first, p.second)) << " in the picture";
-    }
-    // The button in its normal picture, left of its caption.
-    EXPECT_TRUE(SameColour(frame->PixelRgba(310, 450), button.At(10, 26), 2))
-        << ColourText(frame->PixelRgba(310, 450)) << " vs " << ColourText(button.At(10, 26));
+    // A point of the button's upper edge left of its caption, in the picture and on the screen.
+    const int inX = 40, inY = 10;
+    const int left = kButtonX - button.width / 2, top = kButtonY - button.height / 2;
+    EXPECT_TRUE(SameColour(frame->PixelRgba(left + inX, top + inY), button.At(inX, inY), 2))
+        << ColourText(frame->PixelRgba(left + inX, top + inY)) << " vs " << ColourText(button.At(inX, inY));
     // The arrow's body lies below and right of its point, which is on the mouse.
     EXPECT_TRUE(SameColour(frame->PixelRgba(120 - 1 + 3, 150 - 1 + 8), cursor.At(3, 8), 2))
         << ColourText(frame->PixelRgba(122, 157)) << " vs " << ColourText(cursor.At(3, 8));
-    EXPECT_FALSE(SameColour(frame->PixelRgba(122, 157), background.At(122, 157), 10));
+    EXPECT_FALSE(SameColour(frame->PixelRgba(122, 157), noMouse->PixelRgba(122, 157), 10));
 
     // With the mouse over it, the button has faded to its active picture.
     const platform::gpu::FrameImage* hovered = game.Captured(70);
     ASSERT_NE(hovered, nullptr);
-    EXPECT_TRUE(SameColour(hovered->PixelRgba(310, 450), buttonActive.At(10, 26), 2))
-        << ColourText(hovered->PixelRgba(310, 450)) << " vs " << ColourText(buttonActive.At(10, 26));
+    EXPECT_FALSE(SameColour(button.At(inX, inY), buttonActive.At(inX, inY), 2)) << "two looks to tell apart";
+    EXPECT_TRUE(SameColour(hovered->PixelRgba(left + inX, top + inY), buttonActive.At(inX, inY), 2))
+        << ColourText(hovered->PixelRgba(left + inX, top + inY)) << " vs " << ColourText(buttonActive.At(inX, inY));
 }
 
 TEST(FirstLayer, ZeroSplashesShowOnlyTheLoadingBackgroundFadingIn) {
@@ -145,7 +142,8 @@ TEST_F(BrokenGameFolder, WithoutCursorAndBorderPicturesTheGameRunsWithoutThem) {
     bool customCursor = gameInfo.getCustomCursor();
     gameInfo.setCustomCursor(true);
     GameDriver game(folder);
-    game.At(2, [&] { game.MoveMouse(120, 150); });
+    game.CaptureAt(1);
+    game.At(2, [&] { game.MoveMouse(470, 240); });
     game.CaptureAt(10);
     EXPECT_EQ(game.Run(20), 0);
     gameInfo.setCustomCursor(customCursor);
@@ -154,11 +152,12 @@ TEST_F(BrokenGameFolder, WithoutCursorAndBorderPicturesTheGameRunsWithoutThem) {
     EXPECT_LE(CountIn(log, "cur_normal.png"), 2) << log;
     EXPECT_EQ(CountIn(log, Log::EscapeHtml("Не вызван Upload")), 0) << log;
     EXPECT_EQ(CountIn(log, "Application shutdown!"), 1);
+    // Nothing is drawn at the pointer: the sky there is as it was before the pointer came.
+    const platform::gpu::FrameImage* before = game.Captured(1);
     const platform::gpu::FrameImage* frame = game.Captured(10);
+    ASSERT_NE(before, nullptr);
     ASSERT_NE(frame, nullptr);
-    GamePicture background;
-    ASSERT_TRUE(background.Load(folder + "/textures/start_background.png"));
-    EXPECT_TRUE(SameColour(frame->PixelRgba(122, 157), background.At(122, 157), 2));
+    EXPECT_TRUE(SameColour(frame->PixelRgba(472, 247), before->PixelRgba(472, 247), 4));
 }
 
 }  // namespace

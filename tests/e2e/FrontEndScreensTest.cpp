@@ -24,7 +24,7 @@ using namespace testing_support;
 
 namespace {
 
-const int kPlayX = 400, kPlayY = 372;
+const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 
 // The deep gold of the number fonts; neither the parchment nor the ink comes near it.
 bool NumberGold(int r, int g, int b) { return r > 220 && g > 120 && b < 130 && r - b > 120; }
@@ -172,7 +172,7 @@ TEST(StatisticsPanel, ALostLevelShowsItsStatisticsTooAndOkLeadsBack) {
     ASSERT_GE(shownAt, 0) << "the lost level showed no statistics";
     EXPECT_EQ(lines, 7u);
     ASSERT_FALSE(afterOk.empty());
-    EXPECT_EQ(afterOk.back(), "FirstLayer");
+    EXPECT_EQ(afterOk.back(), "MyMainMenu");
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
 }
 
@@ -249,7 +249,7 @@ TEST(LoadingScreen, TheLoadedGameAsksForAClickAndTheClickOpensTheFirstScreen) {
     EXPECT_EQ(waiting.back(), "Loading");
     EXPECT_EQ(waiting.size(), 1u) << waiting.front() << " under " << waiting.back();
     ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after.back(), "FirstLayer");
+    EXPECT_EQ(after.back(), "MyMainMenu");
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
 
     const platform::gpu::FrameImage* frame = game.Captured(150);
@@ -273,7 +273,7 @@ TEST(HiScoresScreen, TheFirstScreensButtonShowsTheTableFadingIn) {
     std::vector<std::string> shown, closed;
     size_t rows = 0;
     bool finished = false;
-    game.ClickAt(5, 720, 510);
+    game.ClickAt(5, kMenuButtonX, kHiScoresY);
     game.CaptureAt(240);
     game.At(240, [&] {
         shown = ScreenLayerNames();
@@ -294,7 +294,7 @@ TEST(HiScoresScreen, TheFirstScreensButtonShowsTheTableFadingIn) {
     EXPECT_EQ(rows, 10u);
     EXPECT_TRUE(finished);
     ASSERT_FALSE(closed.empty());
-    EXPECT_EQ(closed.back(), "FirstLayer") << "Ok closes the table";
+    EXPECT_EQ(closed.back(), "MyMainMenu") << "Ok closes the table";
 
     const platform::gpu::FrameImage* frame = game.Captured(240);
     ASSERT_NE(frame, nullptr);

@@ -82,6 +82,10 @@ void GameDriver::ClickAt(int frame, int x, int y) {
     At(frame + 3, [this, x, y] { Release(x, y); });
 }
 
+void GameDriver::OpenGalleryAt(int frame) {
+    At(frame + 3, [this] { TapKey("G"); });
+}
+
 void GameDriver::CaptureAt(int frame) { _captureFrames.push_back(frame); }
 
 int GameDriver::Run(int frameLimit) {

@@ -26,6 +26,9 @@ public:
     void At(int frame, std::function<void()> action);
     // A click there, the mouse arriving at `frame`, pressed a frame later and let go two after.
     void ClickAt(int frame, int x, int y);
+    // The developer's key G, which opens the gallery (with the developer option), tapped when a click at
+    // `frame` would let go.
+    void OpenGalleryAt(int frame);
     // Keep the picture of that frame as it is drawn.
     void CaptureAt(int frame);
     // Keep the loading screen as the loaders' step after `step` earlier steps draws it.
@@ -98,6 +101,16 @@ private:
     std::chrono::steady_clock::time_point _start;
     double _firstFrameSeconds = -1.0;
 };
+
+// The main menu's buttons by their centres, window pixels from the top-left (the menu's layout in
+// "MenuEffect.xml" gives them in game space, y up).
+constexpr int kMenuButtonX = 674;
+constexpr int kContinueY = 600 - 469;
+constexpr int kNewGameY = 600 - 407;
+constexpr int kHiScoresY = 600 - 283;
+constexpr int kExitY = 600 - 97;
+// The layers of the main menu on the screen, bottom first.
+inline std::vector<std::string> MainMenuLayers() { return {"MainMenuFon", "MyMainMenu"}; }
 
 // A copy of the built game folder that a test may change.
 std::string CopyGameFolder(const std::string& to);

@@ -74,13 +74,13 @@ const ISpyItem* NextPiece(ISpyFieldControl& field) {
     return nullptr;
 }
 
-// Runs a player's first-stage hidden-object level from the first screen: made afresh, standing on the
+// Runs a player's first-stage hidden-object level from the main menu: made afresh, standing on the
 // stage's hidden-object slot, trained or not.
 void StartLevelAt(GameDriver& game, int frame, const std::string& player, bool trained) {
     game.At(frame, [player, trained] {
         DoString("gameInfo:AddNewPlayer('" + player + "') gameInfo:setStage(1) gameInfo:setLevel(2) "
                  "gameInfo:setNumber(1)" + std::string(trained ? " gameInfo:SetTrainedISpy()" : "") +
-                 " StartISpyLevel('FirstLayer', 'StartCrossCycle')");
+                 " StartISpyLevel('MyMainMenu', 'StartCrossCycle')");
     });
 }
 
@@ -131,7 +131,7 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
                 game.CaptureAt(complete.frame);
             }
             lastState = state;
-            if (showStatistics > 0 && TopLayerName() == "FirstLayer" && !leftLevel) {
+            if (showStatistics > 0 && TopLayerName() == "MyMainMenu" && !leftLevel) {
                 leftLevel = true;
                 // Nothing more to see: the game ends as the user would end it.
                 game.CloseWindow();
@@ -210,7 +210,7 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(levelAtCompletion, 3) << "the next slot of the first stage";
     EXPECT_EQ(showStatistics, 1);
-    EXPECT_TRUE(leftLevel) << "the level leads back to the first screen";
+    EXPECT_TRUE(leftLevel) << "the level leads back to the main menu";
     EXPECT_GE(clicks, 16) << "four artefacts of four or more pieces";
     EXPECT_EQ(found, ISpyItem::ITEM_FOUND) << "the first piece is on its way when pictured";
 
@@ -377,7 +377,7 @@ void RunGalleryEntry(const GalleryEntry& entry) {
         SCOPED_TRACE(entry.name);
         GameDriver game(BuiltGameFolder());
         game.SetDevOption();
-        game.ClickAt(5, 400, 452);  // first screen: Gallery
+        game.OpenGalleryAt(5);  // the developer key: the gallery
         game.CaptureAt(90);
         game.ClickAt(100, entry.x, entry.y);
         // After the cross-fade and the level's opening caption.

@@ -1,4 +1,4 @@
-// A level that cannot be loaded: "Play" leaves the player on the first screen under a window that says why,
+// A level that cannot be loaded: "Play" leaves the player on the main menu under a window that says why,
 // and its "Back" (or Esc) takes the window away.
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ using namespace testing_support;
 
 namespace {
 
-// The first screen's "Play" and the window's "Back", window pixels from the top-left.
-const int kPlayX = 400, kPlayY = 372;
+// The main menu's "Play" and the window's "Back", window pixels from the top-left.
+const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 const int kBackX = 400, kBackY = 364;
 const int kShownFrame = 60, kBackFrame = 70, kAfterFrame = 100;
 
@@ -52,9 +52,9 @@ TEST(LevelFailed, ALevelThatCannotLoadIsExplainedAndBackLeadsToTheFirstScreen) {
 
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), "LevelFailed");
-        EXPECT_EQ(shown[shown.size() - 2], "FirstLayer") << "the player stays where he came from";
+        EXPECT_EQ(shown[shown.size() - 2], "MyMainMenu") << "the player stays where he came from";
         ASSERT_FALSE(after.empty());
-        EXPECT_EQ(after.back(), "FirstLayer");
+        EXPECT_EQ(after.back(), "MyMainMenu");
         const std::string log = game.LogText();
         EXPECT_EQ(CountIn(log, "levelnew.xml"), 1) << log;
         EXPECT_EQ(CountIn(log, c.log), 1) << log;
@@ -68,7 +68,7 @@ TEST(LevelFailed, ALevelThatCannotLoadIsExplainedAndBackLeadsToTheFirstScreen) {
         EXPECT_GT(CountPixels(*window, 240, 200, 560, 230, Parchment), 320 * 30 * 9 / 10);
         EXPECT_GT(CountPixels(*window, 240, 230, 560, 305, Ink), 300);
         EXPECT_LT(CountPixels(*window, 310, 345, 490, 385, Parchment), 180 * 40 / 2) << "the button";
-        // The first screen shows dimmed around it, and whole again once the window is gone.
+        // The main menu shows dimmed around it, and whole again once the window is gone.
         auto brightness = [](const platform::gpu::FrameImage& f, int x, int y) {
             const std::uint32_t c = f.PixelRgba(x, y);
             return int(c >> 24) + int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF);

@@ -73,7 +73,7 @@ TEST(LevelToolkit, TheLevelPiecesShowTheirRunAndTheMenuButtonLeadsBack) {
     // The demo starts its run when the press arrives, three frames after the click begins.
     const int start = 114;
 
-    game.ClickAt(5, 400, 452);
+    game.OpenGalleryAt(5);
     game.At(100, [&] { before = Look(); });
     game.ClickAt(110, levelX, levelY);
     game.CaptureAt(start + 90);

@@ -22,7 +22,7 @@ using namespace testing_support;
 
 namespace {
 
-const int kPlayX = 400, kPlayY = 372;
+const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 
 Map::Map* TheMap() {
     Layer* layer = Core::guiManager.getLayer("Map");
@@ -197,7 +197,7 @@ TEST(MapScreen, TheGallerysMapStartsAtTheFirstRoundAndWonSendsTheFlagOn) {
     game.At(1, [] {
         gameInfo.AddNewPlayer("Keeper");
     });
-    game.ClickAt(5, 400, 452);  // the first screen's gallery button
+    game.OpenGalleryAt(5);
     game.At(90, [&] {
         const Point map = ControlCentre("Gallery", "MapButton");
         game.ClickAt(95, map.x, map.y);

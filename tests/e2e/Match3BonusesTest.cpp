@@ -28,7 +28,7 @@ using namespace testing_support;
 
 namespace {
 
-const int kPlayX = 400, kPlayY = 372;
+const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 // The field rests once the level's titles are gone and its stones have dropped in.
 const int kBombFrame = 520;
 // A look at the background: the eye, then a press anywhere.

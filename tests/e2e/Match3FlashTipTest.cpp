@@ -21,7 +21,7 @@ using namespace testing_support;
 
 namespace {
 
-const int kPlayX = 400, kPlayY = 372;
+const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 // The field rests once the level's titles are gone and its stones have dropped in.
 const int kFlashFrame = 520;
 // The tip has faded in half a second after the take.

@@ -1,4 +1,4 @@
-// From the first screen's "Play" into the player's match-3 level: the level's intro, a swap made with the
+// From the main menu's "Play" into the player's match-3 level: the level's intro, a swap made with the
 // mouse by the game's own hint, the matched stones gone and the field filled again, "Menu" back to the first
 // screen and "Play" again into the same field; and the level's opening titles: the stage's lettered country
 // name squeezing in and the "Round 1" letters flying in below it.
@@ -24,7 +24,7 @@ using namespace testing_support;
 namespace {
 
 // The "Play" button's centre and the field's "Menu" button, window pixels from the top-left.
-const int kPlayX = 400, kPlayY = 372;
+const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 const int kMenuX = 511, kMenuY = 600 - 580;
 // The level's titles hold the field for 4.5 seconds after "Play" and its stones drop in column by column for
 // up to seven: the swap comes once they rest.
@@ -156,7 +156,7 @@ TEST(Match3Level, PlayOpensTheLevelAndAMouseSwapByTheHintScoresAndRefills) {
     ASSERT_GE(restingFrame, 0) << "the field came to rest after the swap";
     EXPECT_GE(scoreAfter - scoreBefore, 15) << "a match of three is worth 15";
     EXPECT_EQ(emptyAfter, 0) << "the collapse filled every cell again";
-    EXPECT_EQ(afterMenu, (std::vector<std::string>{"FirstLayer"}));
+    EXPECT_EQ(afterMenu, MainMenuLayers());
     EXPECT_TRUE(restoredLevel);
     ASSERT_FALSE(left.empty());
     EXPECT_EQ(restored, left);

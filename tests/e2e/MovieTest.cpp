@@ -81,7 +81,7 @@ TEST(Movie, TheGalleryPlaysTheCutSceneWithItsVideoInTheFrame) {
     GameDriver game(BuiltGameFolder());
     game.SetDevOption();  // the gallery opens with the developer option
     Moment early, middle, late, back;
-    game.ClickAt(5, 400, 452);    // first screen: Gallery
+    game.OpenGalleryAt(5);  // the developer key: the gallery
     game.ClickAt(100, 400, 520);  // gallery: Movie
     game.CaptureAt(190);
     game.At(190, [&] { early = Look(); });

@@ -18,7 +18,6 @@ using namespace testing_support;
 
 namespace {
 
-const int kGalleryButtonX = 400, kGalleryButtonY = 452;
 
 std::string ListedPlayer() {
     Layer* layer = Core::guiManager.getLayer("Gallery");
@@ -31,7 +30,7 @@ TEST(PlayerProfiles, ANewPlayerIsSavedAndComesBack) {
         GameDriver game(BuiltGameFolder());
         game.SetDevOption();  // the gallery opens with the developer option
         std::string listed;
-        game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
+        game.OpenGalleryAt(5);
         game.At(100, [&] { game.TapKey("Z", platform::Window::ModShift); });
         game.At(102, [&] { game.TapKey("E"); });
         game.At(104, [&] { game.TapKey("D"); });
@@ -52,7 +51,7 @@ TEST(PlayerProfiles, ANewPlayerIsSavedAndComesBack) {
     std::filesystem::create_directories(again.UserDataFolder());
     WriteFile(again.UserDataFolder() + "/GameInfo.xml", savedGame);
     std::string listed;
-    again.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
+    again.OpenGalleryAt(5);
     again.At(110, [&] { listed = ListedPlayer(); });
     // Over the player's row the list's hint tells where the saved player stands: before the altar.
     again.At(112, [&] { again.MoveMouse(196, 247); });
@@ -107,7 +106,7 @@ Box Difference(const platform::gpu::FrameImage& a, const platform::gpu::FrameIma
 TEST(PlayerProfiles, TheNameBeingTypedEndsInACaretBarNotAOne) {
     GameDriver game(BuiltGameFolder());
     game.SetDevOption();  // the gallery opens with the developer option
-    game.ClickAt(5, kGalleryButtonX, kGalleryButtonY);
+    game.OpenGalleryAt(5);
     int frame = 100;
     game.At(frame, [&] { game.TapKey("T", platform::Window::ModShift); });
     for (const char* key : {"E", "S", "T", "E", "R"}) {

@@ -11,7 +11,7 @@ using namespace testing_support;
 namespace {
 
 // A game folder whose developer start script runs the real one and then leaves a mark,
-// so that the test knows the game is up, its window open and its first screen pushed.
+// so that the test knows the game is up, its window open and its main menu pushed.
 struct ProgramProcess : ::testing::Test {
     TempDir dir;
     std::string folder = CopyGameFolder(dir / "game");
@@ -23,7 +23,7 @@ struct ProgramProcess : ::testing::Test {
                   "dofile(\"start.lua\")\nlocal mark = io.open(\"" + marker + "\", \"w\")\nmark:close()\n");
     }
 
-    // Started, and up with its first screen.
+    // Started, and up with its main menu.
     void StartUp(ChildGame& game) {
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.WaitForFile(marker, 120)) << ReadFile(game.LogPath());

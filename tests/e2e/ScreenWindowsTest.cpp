@@ -54,7 +54,7 @@ TEST(ScreenWindows, TheDemoShowsEveryWindowAndItsScrollChangesContent) {
     // The hand button: (150, 430) in the game's space, y upwards.
     const int handX = 150, handY = 600 - 430;
 
-    game.ClickAt(5, 400, 452);    // first screen: Gallery
+    game.OpenGalleryAt(5);  // the developer key: the gallery
     game.ClickAt(100, 610, 520);  // gallery: Windows
     game.At(200, [&] { game.MoveMouse(handX, handY); });
     game.CaptureAt(260);

@@ -1,4 +1,4 @@
-// The whole game heard through SDL's disk audio driver: the first screen's music is in the output,
+// The whole game heard through SDL's disk audio driver: the main menu's music is in the output,
 // a button's click sounds within a frame of the click, and in the gallery's window demo the music
 // dips under the training window's chime, which the developer overlay shows.
 #include <gtest/gtest.h>
@@ -19,8 +19,9 @@ using namespace testing_support;
 namespace {
 
 const int kRate = 44100;
-// The first screen's "Gallery" button, window pixels from the top-left.
-const int kGalleryX = 400, kGalleryY = 452;
+// The main menu's "Gallery" button, window pixels from the top-left.
+// The main menu's "Hall of Fame", window pixels.
+const int kButtonX = kMenuButtonX, kButtonY = kHiScoresY;
 
 // Sends the game's sound through the disk driver into a file and keeps the output's clock at hand.
 class HeardGame {
@@ -71,7 +72,6 @@ TEST(Sound, TheStartOpensTheSoundDeviceOnce) {
 TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
     HeardGame heard;
     GameDriver game(BuiltGameFolder());
-    game.SetDevOption();  // the gallery opens with the developer option
     std::uint64_t musicFrom = 0, musicTo = 0, hovered = 0, beforeClick = 0, afterClick = 0;
     // From 2.5 s on the music has faded in; two seconds of it are measured (under load the sound may run
     // behind the frames, and a shorter stretch can fall in a quiet bar).
@@ -84,14 +84,14 @@ TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
     // The button's hover tick comes first and is over long before the press.
     game.At(275, [&] {
         hovered = heard.Now();
-        game.MoveMouse(kGalleryX, kGalleryY);
+        game.MoveMouse(kButtonX, kButtonY);
     });
     game.At(300, [&] {
         beforeClick = heard.Now();
-        game.Press(kGalleryX, kGalleryY);
+        game.Press(kButtonX, kButtonY);
     });
     game.At(301, [&] { afterClick = heard.Now(); });
-    game.At(302, [&] { game.Release(kGalleryX, kGalleryY); });
+    game.At(302, [&] { game.Release(kButtonX, kButtonY); });
     game.At(320, [&] { game.CloseWindow(); });
 
     EXPECT_EQ(game.Run(460), 0);
@@ -126,7 +126,7 @@ TEST(Sound, TheTrainingWindowsChimeDipsTheGallerysMusicAndTheOverlayShowsIt) {
     const int handX = 150, handY = 600 - 430;
     float dipped = -1.0f;
     bool requestedBefore = true;
-    game.ClickAt(5, kGalleryX, kGalleryY);
+    game.OpenGalleryAt(5);
     game.ClickAt(100, 610, 520);  // the gallery's "Windows"
     game.At(200, [&] { game.MoveMouse(handX, handY); });
     game.At(240, [&] { requestedBefore = !MusicVolumeController::Requests().empty(); });

@@ -22,8 +22,8 @@ using namespace testing_support;
 
 namespace {
 
-// The first screen's "Play" and the field's "Menu", window pixels from the top-left.
-const int kPlayX = 400, kPlayY = 372;
+// The main menu's "Play" and the field's "Menu", window pixels from the top-left.
+const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 const int kMenuX = 511, kMenuY = 600 - 580;
 
 const char kStatElement[] =
@@ -140,7 +140,7 @@ TEST(StartAndClose, TheGameStateReachesTheRain) {
     EXPECT_GT(changed, 200) << "streaks and drops over the scenery";
 }
 
-// Frames from the press of the field's "Menu" to the close: the way back to the first screen has begun, is
+// Frames from the press of the field's "Menu" to the close: the way back to the main menu has begun, is
 // half way, is nearly done; the level's layer and its panels are still about.
 class CloseAfterLeavingALevel : public ::testing::TestWithParam<int> {};
 

@@ -24,7 +24,7 @@ TEST(StartupTime, FirstFrameIsDrawn) {
     std::ofstream(OutputDir() + "/startup-times.txt", std::ios::app) << game.SecondsToFirstFrame() << "\n";
 }
 
-// The first screen shows: every picture it draws is on the device, the others and every artefact's
+// The main menu shows: every picture it draws is on the device, the others and every artefact's
 // pictures wait for the screen that first shows them.
 TEST(StartupTime, TheFirstScreenReadsOnlyThePicturesItShows) {
     GameDriver game(BuiltGameFolder());
@@ -54,7 +54,7 @@ TEST(StartupTime, TheFirstScreenReadsOnlyThePicturesItShows) {
         game.CloseWindow();
     });
     EXPECT_EQ(game.Run(100), 0);
-    EXPECT_GT(onDevice, 0) << "the first screen's pictures";
+    EXPECT_GT(onDevice, 0) << "the main menu's pictures";
     EXPECT_GT(waiting, onDevice) << "most pictures wait for their screens";
     EXPECT_GT(fontPagesOnDevice, 0);
     EXPECT_LT(fontPagesOnDevice, fontPages);

@@ -17,12 +17,11 @@ using platform::Window;
 
 namespace {
 
-// The first screen's button in the second row ("Exit" for a player), window pixels; a place of plain sky
-// away from everything.
-const int kButtonX = 400;
-const int kButtonY = 452;
-const int kSkyX = 200;
-const int kSkyY = 250;
+// The main menu's "Continue", window pixels; a place of open sky over the sea, away from the buttons.
+const int kButtonX = kMenuButtonX;
+const int kButtonY = kContinueY;
+const int kSkyX = 470;
+const int kSkyY = 240;
 
 // The player's cursor option as the options screen sets it, from the first frame on (the saved game the
 // program loads at start brings its own).
@@ -96,6 +95,7 @@ TEST(WindowStates, ThePointerLeavingTheWindowTakesTheCustomCursorWithIt) {
     GameDriver game(BuiltGameFolder());
     SetCustomCursorOption(game, true);
     bool drawnInside = false, drawnOutside = true, systemOutside = false, drawnBack = false;
+    game.CaptureAt(1);
     game.At(2, [&] { game.MoveMouse(kSkyX, kSkyY); });
     game.CaptureAt(6);
     game.At(7, [&] { drawnInside = application->IsCustomCursorShown() && !Window::IsSystemCursorShown(); });
@@ -116,16 +116,17 @@ TEST(WindowStates, ThePointerLeavingTheWindowTakesTheCustomCursorWithIt) {
     EXPECT_TRUE(systemOutside);
     EXPECT_TRUE(drawnBack);
 
-    // The arrow's body lies a few pixels below and right of the point; outside, the sky shows there.
+    // The arrow's body lies a few pixels below and right of the point; outside, the sky shows there as it did
+    // before the pointer came.
+    const platform::gpu::FrameImage* before = game.Captured(1);
     const platform::gpu::FrameImage* inside = game.Captured(6);
     const platform::gpu::FrameImage* outside = game.Captured(12);
+    ASSERT_NE(before, nullptr);
     ASSERT_NE(inside, nullptr);
     ASSERT_NE(outside, nullptr);
-    GamePicture background;
-    ASSERT_TRUE(background.Load(BuiltGameFolder() + "/textures/start_background.png"));
     const int x = kSkyX + 4, y = kSkyY + 12;
-    EXPECT_FALSE(SameColour(inside->PixelRgba(x, y), background.At(x, y), 8)) << ColourText(inside->PixelRgba(x, y));
-    EXPECT_TRUE(SameColour(outside->PixelRgba(x, y), background.At(x, y), 2)) << ColourText(outside->PixelRgba(x, y));
+    EXPECT_FALSE(SameColour(inside->PixelRgba(x, y), before->PixelRgba(x, y), 8)) << ColourText(inside->PixelRgba(x, y));
+    EXPECT_TRUE(SameColour(outside->PixelRgba(x, y), before->PixelRgba(x, y), 4)) << ColourText(outside->PixelRgba(x, y));
 }
 
 TEST(WindowStates, WithoutTheCustomCursorTheSystemsHandShowsOverTheButtons) {

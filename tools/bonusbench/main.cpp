@@ -94,7 +94,7 @@ private:
         DoString("if not gameInfo:isPlayerExist('Bench') then gameInfo:AddNewPlayer('Bench') end "
                  "gameInfo:setActivePlayer('Bench')");
         PlaceEverything();
-        DoString("StartBonusLevel('FirstLayer', 'StartCrossCycle')");
+        DoString("StartBonusLevel('MyMainMenu', 'StartCrossCycle')");
         _field = Field();
         if (_field) ++sequences;
     }

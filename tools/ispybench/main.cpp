@@ -127,7 +127,7 @@ private:
         gameInfo.setLevel(2);
         gameInfo.setNumber(1);
         gameInfo.SetTrainedISpy();
-        DoString("StartISpyLevel('FirstLayer', 'StartCrossCycle')");
+        DoString("StartISpyLevel('MyMainMenu', 'StartCrossCycle')");
         // The won level stays on screen: the bench loads it afresh instead of leaving.
         DoString("function ISpyLevelHandler(message) end");
         _field = Field();
