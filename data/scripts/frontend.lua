@@ -61,6 +61,8 @@ function MainMenuHandler(message)
     elseif message:is("hiScores", "press") then
         Screen:pushLayer(GUI:getLayer("HiScores"))
         GUI:getLayer("HiScores"):getWidget("HiScores"):AcceptMessage(Message("Start"))
+    elseif message:is("credits", "press") then
+        OpenCredits()
     elseif message:is("exit", "press") then
         CloseApplication()
     elseif message:is("baner", "press") then

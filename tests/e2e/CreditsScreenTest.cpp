@@ -1,5 +1,5 @@
-// The credits in the running game: the roll rises on its parchment with the emblems and the text, and a click
-// anywhere leads back to the screen it was opened from.
+// The credits in the running game, opened from the main menu's button: the roll rises on its parchment with the
+// emblems and the text, and a click anywhere leads back to the menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
-#include "core/LuaState.h"
 
 using namespace testing_support;
 
@@ -18,10 +17,10 @@ bool Paper(int r, int g, int b) { return r > 170 && g > 130 && b > 70 && r > b +
 // The dark ink of the credits' text.
 bool Ink(int r, int g, int b) { return r < 110 && g < 80 && b < 50; }
 
-TEST(CreditsScreen, TheRollRisesOnItsParchmentAndAClickLeadsBack) {
+TEST(CreditsScreen, TheMenusButtonOpensTheRollOnItsParchmentAndAClickLeadsBack) {
     GameDriver game(BuiltGameFolder());
     std::vector<std::string> during, after;
-    game.At(5, [] { DoString("OpenCredits()"); });
+    game.ClickAt(5, kMenuButtonX, kCreditsY);
     game.CaptureAt(400);
     game.CaptureAt(1300);
     game.At(1300, [&] { during = ScreenLayerNames(); });
@@ -35,7 +34,7 @@ TEST(CreditsScreen, TheRollRisesOnItsParchmentAndAClickLeadsBack) {
     ASSERT_FALSE(during.empty());
     EXPECT_EQ(during.back(), "Credits");
     ASSERT_FALSE(after.empty());
-    EXPECT_NE(after.back(), "Credits");
+    EXPECT_EQ(after, MainMenuLayers());
     for (int frame : {400, 1300}) {
         const platform::gpu::FrameImage* shot = game.Captured(frame);
         ASSERT_NE(shot, nullptr);

@@ -108,6 +108,7 @@ constexpr int kMenuButtonX = 674;
 constexpr int kContinueY = 600 - 469;
 constexpr int kNewGameY = 600 - 407;
 constexpr int kHiScoresY = 600 - 283;
+constexpr int kCreditsY = 600 - 159;
 constexpr int kExitY = 600 - 97;
 // The layers of the main menu on the screen, bottom first.
 inline std::vector<std::string> MainMenuLayers() { return {"MainMenuFon", "MyMainMenu"}; }
