@@ -124,6 +124,8 @@ void PlaneRain::Init() {
     _lightningActive = false;
     _thunderPending = false;
     _dropTexture = Core::resourceManager.GetTexture("#RainDrop");
+    _boltTexture = nullptr;
+    _boltLookedUp = false;
 
     _streaks.Release();
     _streaks = Texture();
@@ -171,6 +173,8 @@ void PlaneRain::Release() {
     _streaks.Release();
     _dropBuffer.Release();
     _dropTexture = nullptr;
+    _boltTexture = nullptr;
+    _boltLookedUp = false;
     _drops.clear();
     _enabled = false;
 }
@@ -324,6 +328,7 @@ void PlaneRain::Lightning(float dt) {
         _thunderPending = true;
         _thunderTimer = 0.0f;
         _thunderDelay = RandomFloat(0.1f, 0.5f);
+        _boltPoint = FPoint(RandomFloat(60.0f, 640.0f), RandomFloat(300.0f, 420.0f));
     }
     // Stage 6 keeps its thunder pending for good: the sky there only flashes.
     if (_thunderPending && _thunderTimer >= _thunderDelay && ThunderStage() != 6) {
@@ -423,6 +428,36 @@ void PlaneRain::DrawRainEffects() {
         noise->_emitters.front()._alphaFactor = std::clamp((_intensity - 0.6f) / 0.4f, 0.0f, 1.0f);
     _rainContainer.Draw();
     _noiseContainer.Draw();
+}
+
+void PlaneRain::DrawLightning() {
+    if (!_enabled || !_lightningActive) return;
+    RenderDevice& device = TheRenderDevice();
+    device.SetBlendMode(RenderDevice::BLEND_ADD);
+    int alpha = 0;
+    if (_lightningTimer > 0.0f && _flashDuration > 0.0f)
+        alpha = std::clamp(TruncateToInt(_flashCurve.getGlobalFrame(_lightningTimer / _flashDuration)), 0, 255);
+    device.SetAlpha(alpha);
+    // Only the screens that show a bolt need its picture: it is looked up (and a missing one reported) the
+    // first time one does.
+    if (!_boltTexture && !_boltLookedUp) {
+        _boltLookedUp = true;
+        _boltTexture = Core::resourceManager.GetTexture("#RainLightning");
+        if (_boltTexture) _boltTexture->_filter = 1;
+    }
+    if (_boltTexture && _boltTexture->_imageHeight > 0) {
+        Texture::Bind(_boltTexture);
+        const float s = (580.0f - _boltPoint._y) / static_cast<float>(_boltTexture->_imageHeight) - 0.05f;
+        device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
+        device.PushMatrix();
+        device.Translate(_boltPoint._x, _boltPoint._y, 0.0f);
+        // A bolt that would reach above the sky's top is shrunk to fit under it.
+        if (s < 1.0f) device.ScaleUniform(std::max(s, 0.0f));
+        device.DrawTexturedQuad(0, 0, _boltTexture->_textureWidth, _boltTexture->_textureHeight);
+        device.PopMatrix();
+    }
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+    device.ResetColor();
 }
 
 void PlaneRain::DrawFlash() {

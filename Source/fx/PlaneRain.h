@@ -56,6 +56,8 @@ public:
     void Draw();
     // The lightning over the whole screen, after Draw.
     void DrawFlash();
+    // The bolt of the flash now, drawn into the scene by the screens that show one (shrunk to stay under the top).
+    void DrawLightning();
     // The next update ends the (dry) period at once and starts a shower.
     void Reset();
     void StartDrySpell();
@@ -100,6 +102,9 @@ public:
     float _nextLightning = 0.0f;
     float _flashDuration = 0.0f;
     bool _lightningActive = false;
+    // The bolt a flash shows, with its lower-left corner at the bolt point (picked anew for each flash).
+    RectangleTexture* _boltTexture = nullptr;
+    FPoint _boltPoint;
 
 private:
     void Cycle(float dt);
@@ -130,6 +135,7 @@ private:
     float _thunderDelay = 0.0f;
     bool _thunderPending = false;
     float _audibleLevel = 0.0f;
+    bool _boltLookedUp = false;
     SplinePath<float> _flashCurve;
     Texture _streaks;
     QuadBuffer _dropBuffer;

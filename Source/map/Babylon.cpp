@@ -32,6 +32,12 @@ BabylonBoat BabylonBoat::Read(const Xml::TiXmlElement* elem) {
     return boat;
 }
 
+void BabylonBoat::ReadAll(const Xml::TiXmlElement* group, std::vector<BabylonBoat>& list) {
+    list.clear();
+    for (const Xml::TiXmlElement* e = group ? group->FirstChildElement("Boat") : nullptr; e; e = e->NextSiblingElement())
+        list.push_back(Read(e));
+}
+
 void BabylonBoat::Step(float dt, float h) {
     phase += dt * timeScale;
     if (hasLight) {
@@ -123,8 +129,7 @@ void Babylon::LoadBackgrounds() {
     _boats.clear();
     const Xml::TiXmlElement* boats = section ? section->FirstChildElement("Boats") : nullptr;
     boats = boats ? boats->FirstChildElement("Boats") : nullptr;
-    for (const Xml::TiXmlElement* e = boats ? boats->FirstChildElement("Boat") : nullptr; e; e = e->NextSiblingElement())
-        _boats.push_back(BabylonBoat::Read(e));
+    BabylonBoat::ReadAll(boats, _boats);
     _flames.clear();
     CountryFlame::ReadAll(_masks[0], _flames, section ? section->FirstChildElement("Flames") : nullptr);
     _ripples.clear();

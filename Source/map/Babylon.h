@@ -26,6 +26,8 @@ struct BabylonBoat {
     float timeScale = 0.0f;
 
     static BabylonBoat Read(const Xml::TiXmlElement* elem);
+    // The group's first "Boat" and every element after it, whatever its name, in place of the list.
+    static void ReadAll(const Xml::TiXmlElement* group, std::vector<BabylonBoat>& list);
     void Step(float dt, float h);
     // The moving point of the boat now (bottom middle); rain: the rain's intensity while it rains.
     FPoint Place() const;

@@ -167,6 +167,17 @@ ParticleEffect* StartEffectAt(EffectsContainer& container, const std::string& na
     return effect;
 }
 
+void KeepFireLit(EffectsContainer& container, ParticleEffect*& slot, bool burns, const std::string& name, float x,
+                 float y) {
+    if (slot && !ContainerRuns(&container, slot)) slot = nullptr;
+    if (burns) {
+        if (!slot) slot = StartEffectAt(container, name, x, y);
+    } else if (slot) {
+        slot->Finish();
+        slot = nullptr;
+    }
+}
+
 void CountryFlame::Update(float /*dt*/, float h, Widget& widget) {
     EffectsContainer* container = dynamic_cast<EffectsContainer*>(widget._effects.get());
     // An effect that ended by itself (one without emitters) is gone: forget it rather than touch it.

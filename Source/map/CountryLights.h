@@ -81,3 +81,7 @@ struct CountryFlame {
 bool ContainerRuns(const EffectsContainer* container, const ParticleEffect* effect);
 // Starts a named effect at a point in the container; null when it gave none.
 ParticleEffect* StartEffectAt(EffectsContainer& container, const std::string& name, float x, float y);
+// A fire of the screen's own that burns while its hours hold: lit (a new effect) when it should burn and does
+// not, put out (left to die down) when it burns and should not. The slot holds the running effect or null.
+void KeepFireLit(EffectsContainer& container, ParticleEffect*& slot, bool burns, const std::string& name, float x,
+                 float y);

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Math.h"
 #include "core/Message.h"
+#include "core/XmlAttributes.h"
 #include "map/CountryClock.h"
 #include "map/CountryXml.h"
 #include "map/DayColor.h"
@@ -58,17 +59,18 @@ void SuperCountry::DrawCloudsKeyed() const {
     for (const CountryCloud& cloud : _clouds) cloud.DrawKeyed();
 }
 
-void SuperCountry::DrawPair(const RectangleTexture* day, const RectangleTexture* night, const Color& dayColor) {
+void SuperCountry::DrawPair(const RectangleTexture* day, const RectangleTexture* night, const Color& dayColor, int x,
+                            int y) {
     RenderDevice& device = TheRenderDevice();
     device.ResetColor();
     if (night) {
         Texture::Bind(night);
-        device.DrawTexturedQuad(0, 0, night->_textureWidth, night->_textureHeight);
+        device.DrawTexturedQuad(x, y, night->_textureWidth, night->_textureHeight);
     }
     if (dayColor.alpha != 0 && day) {
         device.SetColor(dayColor);
         Texture::Bind(day);
-        device.DrawTexturedQuad(0, 0, day->_textureWidth, day->_textureHeight);
+        device.DrawTexturedQuad(x, y, day->_textureWidth, day->_textureHeight);
     }
 }
 
@@ -87,6 +89,16 @@ std::string SuperCountry::StageTrack(int n) {
 
 void SuperCountry::SetAmbientState(AmbientState state) {
     for (CountryAmbientSound& sound : _ambientSounds) sound.SetState(state, *_sound);
+}
+
+void SuperCountry::KeepWidgetMouse(const Xml::TiXmlElement* elem) {
+    _widgetMouse = true;
+    _x = 0;
+    _y = 0;
+    _width = 800;
+    _height = 600;
+    _hitRect = Rect(_x, _y, _width, _height);
+    if (elem) ReadXmlBoolAttribute(elem, _static, "static");
 }
 
 void SuperCountry::AcceptMessage(const Message& message) {

@@ -21,10 +21,15 @@ public:
     ~SuperCountry() override;
 
     void AcceptMessage(const Message& message) override;
-    // The country screens take no clicks and are never dragged.
-    bool MouseDown(const Point& p) override { return false; }
-    void MouseUp(const Point& p) override {}
-    void MouseMove(const Point& p) override {}
+    // Most country screens take no clicks and are never dragged; those that keep the widget's mouse handling take
+    // a press on the screen and follow the drag unless their layer makes them static.
+    bool MouseDown(const Point& p) override { return _widgetMouse && Widget::MouseDown(p); }
+    void MouseUp(const Point& p) override {
+        if (_widgetMouse) Widget::MouseUp(p);
+    }
+    void MouseMove(const Point& p) override {
+        if (_widgetMouse) Widget::MouseMove(p);
+    }
 
     void LoadClouds(const std::string& country);
     void LoadAmbientSounds(const std::string& country);
@@ -47,9 +52,13 @@ public:
     static std::string StageTrack(int n);
 
 protected:
-    // The night picture, then the day picture over it in the day colour (left out by night).
-    static void DrawPair(const RectangleTexture* day, const RectangleTexture* night, const Color& dayColor);
+    // The night picture, then the day picture over it in the day colour (left out by night), both with their
+    // lower-left corner at (x, y).
+    static void DrawPair(const RectangleTexture* day, const RectangleTexture* night, const Color& dayColor, int x = 0,
+                         int y = 0);
     void SetAmbientState(AmbientState state);
+    // The widget's own mouse handling over the whole screen; the element's "static" keeps the screen in place.
+    void KeepWidgetMouse(const Xml::TiXmlElement* elem);
 
     std::vector<CountryCloud> _clouds;
     Color _dayColor{255, 255, 255, 255};
@@ -57,6 +66,7 @@ protected:
     std::vector<CountryAmbientSound> _ambientSounds;
     std::string _countryName;
     AmbientSoundOutput* _sound = &GameAmbientOutput();
+    bool _widgetMouse = false;
 };
 
 }  // namespace Country

@@ -165,13 +165,7 @@ void Troy::Update(float dt) {
     CountryLightMask::UpdateAll(_backMasks, dt, h);
     CountryFlame::UpdateAll(_flames, dt, h, *this);
     CountryTree::UpdateAll(_trees, dt);
-    if (_nightFire && !ContainerRuns(_ownEffects.get(), _nightFire)) _nightFire = nullptr;
-    if (NightFireBurns(h)) {
-        if (!_nightFire) _nightFire = StartEffectAt(*_ownEffects, "BabylonFlame2", 705.0f, 226.0f);
-    } else if (_nightFire) {
-        _nightFire->Finish();
-        _nightFire = nullptr;
-    }
+    KeepFireLit(*_ownEffects, _nightFire, NightFireBurns(h), "BabylonFlame2", 705.0f, 226.0f);
     for (TroyWorm& worm : _worms) worm.Step(dt);
     ThePlaneRain().Update(dt);
 }

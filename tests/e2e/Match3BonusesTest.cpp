@@ -359,6 +359,8 @@ TEST(Match3Bonuses, TheDeveloperEditorShowsItsPaletteInThePanelsPlace) {
     game.At(editorFrame, [&] {
         Match3* field = StageField();
         ASSERT_NE(field, nullptr);
+        // The brushes' colours are read over a plain ground: the stage's scene behind them changes with the hour.
+        Core::guiManager.getLayer("StageLayer_1")->getWidget("Background")->setVisible(false);
         gameInfo.setDeveloper(true);
         gameInfo.setDevOption(true);
         field->AcceptMessage(Message("Editor"));
@@ -390,13 +392,16 @@ TEST(Match3Bonuses, TheDeveloperEditorShowsItsPaletteInThePanelsPlace) {
     platform::gpu::WritePng(*image, OutputDir() + "/match3-editor-palette.png");
     // The brushes stand where the stage's panel of slots stood: the bonuses in a row (lightning, bomb, swap,
     // hourglass), the locks below, the piece's tile at the bottom left.
-    auto green = [](int r, int g, int b) { return g > r + 25 && g > b + 5 && g > 50; };
-    auto blue = [](int r, int g, int b) { return b > r + 50 && b > 70; };
-    auto gold = [](int r, int g, int b) { return r > 150 && g > 120 && b < 110 && r - b > 70; };
+    // The brushes not chosen are see-through: over the plain dark ground they keep their hues, dimmed.
+    auto green = [](int r, int g, int b) { return g > 40 && g > r * 1.3 && g > b * 1.05; };
+    auto blue = [](int r, int g, int b) { return b > 40 && b > r * 1.5; };
+    auto gold = [](int r, int g, int b) { return r > 60 && r > b * 1.5 && g > b * 1.2; };
     EXPECT_GT(CountPixels(*image, 32, 312, 68, 348, gold), 100) << "the lightning's brush";
     EXPECT_GT(CountPixels(*image, 132, 312, 168, 348, blue), 100) << "the swap's brush";
     EXPECT_GT(CountPixels(*image, 182, 312, 218, 348, green), 100) << "the hourglass's brush";
     EXPECT_GT(CountPixels(*image, 32, 412, 68, 448, gold), 80) << "the piece's brush";
+    EXPECT_LT(CountPixels(*image, 32, 312, 68, 348, blue), 20) << "the lightning's brush is no swap";
+    EXPECT_LT(CountPixels(*image, 132, 312, 168, 348, green), 20) << "the swap's brush is no hourglass";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// "backgrounds.xml" given the input: the Troy and Babylon screens read their sections from it and run some
-// frames across the day, in the rain, drawing every cloud, light, flame, tree, ripple, boat and worm.
+// "backgrounds.xml" given the input: every country screen reads its section from it and runs some frames across
+// the day, in the rain and under lightning, drawing every cloud, light, flame, tree, ripple, boat, wave, cypress
+// and worm.
 // Seeds: backgrounds.xml
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "core/Message.h"
@@ -9,7 +12,22 @@
 #include "fx/FxModule.h"
 #include "fx/PlaneRain.h"
 #include "map/Babylon.h"
+#include "map/EgyptNew.h"
+#include "map/Greece.h"
+#include "map/Karfagen.h"
+#include "map/Phoenicia.h"
+#include "map/Rome.h"
 #include "map/Troy.h"
+
+namespace {
+
+template <class Screen>
+std::unique_ptr<Country::SuperCountry> Make(const char* type) {
+    Xml::TiXmlElement element(type);
+    return std::make_unique<Screen>("Background", &element);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
@@ -17,23 +35,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WorkInScratch();
     fuzz::WriteInput(data, size, "backgrounds.xml");
     {
-        Xml::TiXmlElement troyElement("Troy");
-        Xml::TiXmlElement babylonElement("Babylon");
-        Troy troy("Background", &troyElement);
-        Babylon babylon("Background", &babylonElement);
-        ThePlaneRain()._raining = true;
-        ThePlaneRain()._intensity = 1.0f;
+        std::vector<std::unique_ptr<Country::SuperCountry>> screens;
+        screens.push_back(Make<Troy>("Troy"));
+        screens.push_back(Make<Babylon>("Babylon"));
+        screens.push_back(Make<Phoenicia>("Phoenicia"));
+        screens.push_back(Make<Rome>("Rome"));
+        screens.push_back(Make<Greece>("Greece"));
+        screens.push_back(Make<Karfagen>("Karfagen"));
+        screens.push_back(Make<EgyptNew>("EgyptNew"));
+        PlaneRain& rain = ThePlaneRain();
+        rain._raining = true;
+        rain._intensity = 1.0f;
         for (int frame = 0; frame < 12; ++frame) {
             const std::string time = std::to_string(frame / 12.0f);
-            troy.AcceptMessage(Message("SetTime", time));
-            babylon.AcceptMessage(Message("SetTime", time));
-            troy.Update(0.05f);
-            babylon.Update(0.05f);
-            troy.DrawAll();
-            babylon.DrawAll();
+            rain._lightningActive = frame % 3 == 0;
+            rain._lightningTimer = 0.1f;
+            for (auto& screen : screens) {
+                screen->AcceptMessage(Message("SetTime", time));
+                screen->Update(0.05f);
+                screen->DrawAll();
+                screen->QueryState(Message("Time"));
+            }
         }
-        ThePlaneRain()._raining = false;
-        ThePlaneRain()._intensity = 0.0f;
+        rain._raining = false;
+        rain._intensity = 0.0f;
+        rain._lightningActive = false;
     }
     Fx::Shutdown();
     fuzz::EndInput();

@@ -11,6 +11,8 @@
 #include "FxFixture.h"
 #include "RecordingOutput.h"
 #include "sound/SoundSystem.h"
+#include "fx/RainView.h"
+#include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
 
 namespace {
@@ -470,6 +472,99 @@ TEST_F(PlaneRainTest, AFlashLightsTheWholeScreenAdditively) {
     EXPECT_EQ(static_cast<int>(draw.At<TexturedVertex>(0).diffuse >> 24), static_cast<int>(brightness * 0.35f));
     EXPECT_EQ(render->GetCurrentTexture(), before);
     EXPECT_EQ(device->GetRenderState(RenderState::DestBlend), platform::gpu::BlendInvSrcAlpha);
+}
+
+// The bolt of a flash stands with its foot at the bolt point, in the flash's brightness, added to the sky; a
+// bolt that would reach above y 580 is shrunk about its foot.
+TEST_F(PlaneRainTest, TheBoltOfAFlashIsShrunkUnderTheTop) {
+    Storm();
+    rain._nextLightning = 0.0f;
+    Step(1.0f / 60);
+    Step(0.2f);
+    ASSERT_TRUE(rain._lightningActive);
+    EXPECT_GE(rain._boltPoint._x, 60.0f);
+    EXPECT_LT(rain._boltPoint._x, 640.0f);
+    EXPECT_GE(rain._boltPoint._y, 300.0f);
+    EXPECT_LT(rain._boltPoint._y, 420.0f);
+    RectangleTexture bolt;
+    bolt._textureWidth = 128;
+    bolt._textureHeight = 256;
+    bolt._imageWidth = 100;
+    RectangleTexture* const saved = rain._boltTexture;
+    rain._boltTexture = &bolt;
+    struct Case {
+        float y;
+        int imageHeight;
+        float scale;
+    };
+    const Case cases[] = {{300.0f, 200, 1.0f},                     // room enough: as it is
+                          {400.0f, 256, 180.0f / 256.0f - 0.05f}, // shrunk
+                          {420.0f, 160, 0.95f}};
+    const float value = rain.FlashCurve().getGlobalFrame(rain._lightningTimer / rain._flashDuration);
+    const int alpha = std::clamp(static_cast<int>(value), 0, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        bolt._imageHeight = c.imageHeight;
+        rain._boltPoint = FPoint(100.0f, c.y);
+        device->ClearRecord();
+        rain.DrawLightning();
+        ASSERT_EQ(device->Draws().size(), 1u);
+        const auto& draw = device->Draws()[0];
+        EXPECT_EQ(draw.state.Get(RenderState::DestBlend), platform::gpu::BlendOne);
+        EXPECT_EQ(static_cast<int>(draw.At<TexturedVertex>(0).diffuse >> 24), alpha);
+        float low[4], high[4];
+        float xs[4], ys[4];
+        for (int i = 0; i < 4; ++i) {
+            const TexturedVertex v = draw.At<TexturedVertex>(i);
+            float out[4];
+            draw.state.Get(platform::gpu::TransformState::World).Transform(v.x, v.y, v.z, out);
+            xs[i] = out[0];
+            ys[i] = out[1];
+        }
+        low[0] = *std::min_element(xs, xs + 4);
+        low[1] = *std::min_element(ys, ys + 4);
+        high[0] = *std::max_element(xs, xs + 4);
+        high[1] = *std::max_element(ys, ys + 4);
+        EXPECT_NEAR(low[0], 100.0f, 0.01f);
+        EXPECT_NEAR(low[1], c.y, 0.01f);
+        EXPECT_NEAR(high[0] - low[0], 128.0f * c.scale, 0.05f);
+        EXPECT_NEAR(high[1] - low[1], 256.0f * c.scale, 0.05f);
+    }
+    EXPECT_EQ(device->GetRenderState(RenderState::DestBlend), platform::gpu::BlendInvSrcAlpha);
+    // Without a flash nothing is drawn.
+    rain._lightningActive = false;
+    device->ClearRecord();
+    rain.DrawLightning();
+    EXPECT_TRUE(device->Draws().empty());
+    rain._boltTexture = saved;
+}
+
+// The rain's widget of a layer steps the game's rain only while it shows: a screen that keeps one put away (the
+// gallery shows it with one country only) leaves the rain to the others.
+TEST_F(PlaneRainTest, TheRainWidgetPutAwayLeavesTheRainAlone) {
+    PlaneRain& shared = ThePlaneRain();
+    const PlaneRain::ThunderPlayer quiet = [](const std::string&, float) {};
+    shared.SetThunderPlayer(quiet);
+    shared._enabled = true;
+    shared._raining = true;
+    shared._paused = true;
+    shared._phase = 0.5f;
+    shared._maxIntensity = 1.0f;
+    Fx::RainView view("Rain", nullptr);
+    view.Update(0.1f);
+    const float phase = shared.ScrollPhase(0);
+    view.setVisible(false);
+    view.Update(0.1f);
+    EXPECT_EQ(shared.ScrollPhase(0), phase);
+    device->ClearRecord();
+    view.Draw();
+    EXPECT_TRUE(device->Draws().empty());
+    view.setVisible(true);
+    view.Update(0.1f);
+    EXPECT_NE(shared.ScrollPhase(0), phase);
+    shared._raining = false;
+    shared._enabled = false;
+    shared.SetThunderPlayer(nullptr);
 }
 
 }  // namespace

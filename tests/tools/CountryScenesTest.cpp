@@ -93,7 +93,7 @@ bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 struct FixedPair {
     const char* day;
     const char* night;
-    int width, height;  // what the screen draws them as; 0 where it takes the picture's own size
+    int width, height;  // what the screen draws them as; 0 where it takes the picture's own size (each way)
 };
 
 struct CountryCase {
@@ -124,6 +124,55 @@ const CountryCase kCountries[] = {
       {"AidBack3Day", "AidBack3Night", 800, 600},
       {"AidBack4Day", "AidBack4Night", 800, 600},
       {"AidCloud2Day", "AidCloud2Night", 1024, 600}}},
+    // The sea lies behind the harbour with its corner at (314, 92) and reaches the screen's right edge; the cedar
+    // hangs from the top at (0, 384).
+    {"Phoenicia",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMasks/LightMask", "LightMasks/LightBackMasks/LightMask",
+      "Trees/TreesBack/Tree", "Trees/Trees/Tree", "Water/Water", "Boats/Boat", "Volna/Volna"},
+     0,
+     {{"MikeaDayBack", "MikeaNightBack", 800, 600},
+      {"MikeaPotDayBack", "MikeaPotNightBack", 800, 600},
+      {"MikeaSeaDayBack", "MikeaSeaNightBack", 800 - 314, 0},
+      {"MikeaStairsDayBack", "MikeaStairsNightBack", 800, 600},
+      {"MikeaTreeDayBack", "MikeaTreeNightBack", 0, 600 - 384},
+      {"MikeaVaseDay", "MikeaVaseNight", 800, 600}}},
+    // Drawn at their corners: the skies from y 337 (the night one; the day one stands higher, its foot behind the
+    // hills), the cliff at (452, 322) to the right edge, the hills at (0, 306), the villa at (-1, 305), the tree line
+    // at (0, 251).
+    {"Rome",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMask", "Tree/Tree/Tree", "Tree/TreeBack/Tree", "Cypress/Cypress/Cypress",
+      "Water/Water", "Flames/Flame"},
+     0,
+     {{"ElidaSkyDay", "ElidaSkyNight", 800, 600 - 337},
+      {"ElidaWaterDay", "ElidaWaterNight", 800, 600},
+      {"ElidaDayBack", "ElidaNightBack", 800, 600},
+      {"ElidaDayMountain", "ElidaNightMountain", 800 - 452, 0},
+      {"ElidaDayMountain2", "ElidaNightMountain2", 800, 0},
+      {"ElidaDayStable", "ElidaNightStable", 801, 0},
+      {"ElidaDayTrees", "ElidaNightTrees", 800, 0}}},
+    {"Greece",
+     {"Clouds/Clouds/Cloud", "LightMasks/LightMask", "Flames/Flame", "Tree/Tree/Tree", "Boats/Boat"},
+     0,
+     {{"NemeaSkyDay", "NemeaSkyNight", 800, 600}, {"NemeaBackDay", "NemeaBackNight", 800, 600}}},
+    // Its trees' group stands in the section itself.
+    {"Karfagen",
+     {"Clouds/Clouds/Cloud", "Tree/Tree", "LightMasks/LightMask", "Flames/Flame"},
+     0,
+     {{"OlimpicSkyBackDay", "OlimpicSkyBackNight", 800, 600},
+      {"OlimpicMountainsBackDay", "OlimpicMountainsBackNight", 800, 600},
+      {"OlimpicStadiumBackDay", "OlimpicStadiumBackNight", 800, 600},
+      {"OlimpicFlowerBackDay", "OlimpicFlowerBackNight", 800, 600},
+      {"OlimpicVaseBackDay", "OlimpicVaseBackNight", 800, 600}}},
+    // The front trees and front light masks are whatever groups follow "Tree" and "LightMasks".
+    {"EgyptNew",
+     {"Clouds/Clouds/Cloud", "Clouds/CloudsFront/CloudFront", "Tree/Tree", "LightMasks/LightMask", "Flames/Flame",
+      "Water/Water", "Volna/Volna"},
+     1,
+     {{"PrometheusSeaBackDay", "PrometheusSeaBackNight", 800, 600},
+      {"PrometheusSkyBackDay", "PrometheusSkyBackNight", 800, 600},
+      {"PrometheusMountainBackDay", "PrometheusMountainBackNight", 800, 600},
+      {"PrometheusRock1BackDay", "PrometheusRock1BackNight", 800, 600},
+      {"PrometheusRock2BackDay", "PrometheusRock2BackNight", 800, 600}}},
 };
 
 TEST_F(CountryFiles, EachSectionHoldsTheGroupsItsScreenReads) {
@@ -153,10 +202,8 @@ TEST_F(CountryFiles, TheScreensOwnPicturesComeInDayAndNightPairsOfTheSizesTheyAr
             EXPECT_TRUE(daySize == nightSize) << daySize.width << "x" << daySize.height << " against "
                                               << nightSize.width << "x" << nightSize.height;
             EXPECT_GT(daySize.width, 0);
-            if (pair.width > 0) {
-                EXPECT_EQ(daySize.width, pair.width);
-                EXPECT_EQ(daySize.height, pair.height);
-            }
+            if (pair.width > 0) EXPECT_EQ(daySize.width, pair.width);
+            if (pair.height > 0) EXPECT_EQ(daySize.height, pair.height);
         }
     }
 }
@@ -169,7 +216,7 @@ const std::pair<const char*, const char*> kPictureAttributes[] = {
 
 void CheckElement(const TiXmlElement* e, const std::set<std::string>& effects, int& pictures) {
     const std::string kind = e->Value();
-    const bool cloud = kind == "Cloud";
+    const bool cloud = kind == "Cloud" || kind == "CloudFront";
     auto idOf = [&](const char* attribute) -> std::string {
         const char* value = e->Attribute(attribute);
         if (!value) return "";
@@ -233,7 +280,9 @@ TEST_F(CountryFiles, SectionsNameOnlyPaintedPicturesAndKnownEffects) {
     ASSERT_TRUE(LoadXmlDocument(kGame + "backgrounds.xml", doc));
     const std::set<std::string> effects = EffectNames();
     // The fires the screens light themselves.
-    for (const char* effect : {"BabylonFlame2", "BabylonRedFlame"}) EXPECT_EQ(effects.count(effect), 1u) << effect;
+    for (const char* effect : {"BabylonFlame2", "BabylonRedFlame", "MikeaFlame1", "MikeaFlame2", "ElidaWaterFall",
+                               "RomeWaterFall2", "ElidaWaterFall2"})
+        EXPECT_EQ(effects.count(effect), 1u) << effect;
     for (const CountryCase& country : kCountries) {
         SCOPED_TRACE(country.name);
         const TiXmlElement* section = Section(doc, country.name);
@@ -242,6 +291,69 @@ TEST_F(CountryFiles, SectionsNameOnlyPaintedPicturesAndKnownEffects) {
         CheckElement(section, effects, pictures);
         EXPECT_GT(pictures, 4) << "every group's elements name pictures";
     }
+}
+
+// A cloud band's key list picks its colours of the hour from its keys, the day band's from its "Light" keys by the
+// same list: every index must name a key of both (a key that is not there is a fault of the file).
+TEST_F(CountryFiles, CloudKeyListsNameKeysThatExist) {
+    Xml::TiXmlDocument doc;
+    ASSERT_TRUE(LoadXmlDocument(kGame + "backgrounds.xml", doc));
+    auto count = [](const TiXmlElement* keys) {
+        int n = 0;
+        for (const TiXmlElement* k = keys ? keys->FirstChildElement("Key") : nullptr; k; k = k->NextSiblingElement("Key")) ++n;
+        return n;
+    };
+    int bands = 0;
+    for (const CountryCase& country : kCountries) {
+        SCOPED_TRACE(country.name);
+        for (const TiXmlElement* cloud = Find(Section(doc, country.name), "Clouds/Clouds/Cloud"); cloud;
+             cloud = cloud->NextSiblingElement()) {
+            ++bands;
+            const int normal = count(Find(cloud, "Normal/Keys"));
+            const TiXmlElement* light = cloud->FirstChildElement("Light");
+            const int lightKeys = light ? count(Find(light, "Keys")) : -1;
+            const TiXmlElement* list = Find(cloud, "Normal/KeyList");
+            ASSERT_NE(list, nullptr);
+            for (const TiXmlElement* id = list->FirstChildElement("KeyID"); id; id = id->NextSiblingElement("KeyID")) {
+                const int index = std::atoi(id->Attribute("value") ? id->Attribute("value") : "-1");
+                EXPECT_TRUE(index >= 0 && index < normal) << "key " << index << " of " << normal;
+                if (lightKeys >= 0) EXPECT_LT(index, lightKeys) << "light key " << index;
+            }
+        }
+    }
+    EXPECT_GT(bands, 0);
+}
+
+// A screen reads its waves while the elements are named "Volna" and stops at the first of another name: every
+// wave written must be one it reads.
+TEST_F(CountryFiles, EveryWaveOfAWaveGroupIsRead) {
+    Xml::TiXmlDocument doc;
+    ASSERT_TRUE(LoadXmlDocument(kGame + "backgrounds.xml", doc));
+    int waves = 0;
+    for (const CountryCase& country : kCountries) {
+        const TiXmlElement* group = Find(Section(doc, country.name), "Volna");
+        for (const TiXmlElement* e = group ? group->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+            EXPECT_STREQ(e->Value(), "Volna") << country.name;
+            ++waves;
+        }
+    }
+    EXPECT_GT(waves, 0);
+}
+
+// Phoenicia's rain draws its lightning before the harbour's pictures: the night sky of the back picture lets it
+// through (dark and mostly see-through, looking the same over the black behind it), the town stays solid.
+TEST_F(CountryFiles, PhoeniciasNightSkyLetsTheLightningThrough) {
+    auto found = paths->find("MikeaNightBack");
+    ASSERT_NE(found, paths->end());
+    ImageInfo info;
+    ASSERT_TRUE(LoadImageFile(kGame + found->second, info));
+    ASSERT_EQ(info.width, 800);
+    const std::uint8_t* pixels = PixelBuffers::Pixels();  // rows bottom-up; y here counts from the top
+    auto alpha = [&](int x, int y) { return int(pixels[(size_t(info.height - 1 - y) * info.width + x) * 4 + 3]); };
+    for (int x : {400, 500, 760}) EXPECT_LT(alpha(x, 40), 128) << "sky at " << x;
+    EXPECT_EQ(alpha(100, 300), 255) << "the town";
+    EXPECT_EQ(alpha(600, 560), 255) << "the quay";
+    EXPECT_EQ(alpha(600, 400), 0) << "the bay, where the sea picture shows";
 }
 
 // The map's water is laid over itself, its texture repeating: a power of two each way, and no seam where a copy

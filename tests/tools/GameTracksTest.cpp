@@ -24,11 +24,13 @@ const TrackCase kTracks[] = {
     {"stage4.ogg", -3.0f}, {"stage5.ogg", -3.0f}, {"stage6.ogg", -3.0f},     {"stage7.ogg", -3.0f},
     {"stage_start.ogg", -3.0f}, {"rain.ogg", -8.0f}, {"wind.ogg", -6.0f},    {"sea.ogg", -6.0f},
     {"birds.ogg", -9.0f},  {"crickets.ogg", -10.0f}, {"river.ogg", -8.0f},
+    {"waterfall.ogg", -9.0f}, {"cicadas.ogg", -14.0f},
 };
 
 // The single calls the country screens fire now and then: played once, not round.
 const TrackCase kCalls[] = {
     {"bird_trill.ogg", -8.0f}, {"bird_whistle.ogg", -9.0f}, {"owl.ogg", -12.0f}, {"frogs.ogg", -10.0f},
+    {"gulls.ogg", -11.0f},
 };
 
 float Peak(const StereoWave& wave) {

@@ -3,160 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 
 #include "../OutputList.h"
-#include "Materials.h"
-#include "Shapes.h"
+#include "CountryKit.h"
+#include "platform/image/PictureWriter.h"
 
 namespace {
 
-using Picture = std::unique_ptr<Canvas>;
-
-const float kW = 800, kH = 600;
-const float kPi = 3.14159265f;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float SmoothStep(float from, float to, float v) {
-    const float t = Clamp01((v - from) / (to - from));
-    return t * t * (3 - 2 * t);
-}
-
-// A repeatable pseudo-random sequence, so every build paints the same scene.
-class Dice {
-public:
-    explicit Dice(std::uint32_t seed) : _state(seed * 2654435761u + 1u) {}
-    float Next() {  // 0..1
-        _state ^= _state << 13;
-        _state ^= _state >> 17;
-        _state ^= _state << 5;
-        return (_state & 0xFFFFFF) / float(0xFFFFFF);
-    }
-    float In(float low, float high) { return low + (high - low) * Next(); }
-
-private:
-    std::uint32_t _state;
-};
-
-// Value noise that repeats every `period` units across x: cloud bands and water are laid side by side.
-float LatticeHash(int x, int y, int seed) {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (h & 0xFFFFFF) / float(0xFFFFFF);
-}
-float TileNoise(float x, float y, int period, int seed) {
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = ((int(fx) % period) + period) % period, iy = int(fy), jx = (ix + 1) % period;
-    float tx = x - fx, ty = y - fy;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    const float top = LatticeHash(ix, iy, seed) + (LatticeHash(jx, iy, seed) - LatticeHash(ix, iy, seed)) * tx;
-    const float bottom =
-        LatticeHash(ix, iy + 1, seed) + (LatticeHash(jx, iy + 1, seed) - LatticeHash(ix, iy + 1, seed)) * tx;
-    return top + (bottom - top) * ty;
-}
-// Several octaves of it over a picture `width` wide, the coarsest `cells` across.
-float TileFractal(float x, float y, float width, int cells, int seed, int octaves) {
-    float sum = 0, weight = 1, total = 0;
-    int period = cells;
-    for (int i = 0; i < octaves; ++i) {
-        const float scale = period / width;
-        sum += TileNoise(x * scale, y * scale, period, seed + i * 101) * weight;
-        total += weight;
-        weight *= 0.5f;
-        period *= 2;
-    }
-    return sum / total;
-}
-
-// The same colour under the moon: dark, cool and greyer, bright colours keeping a little of their own.
-Rgba Moonlit(const Rgba& c) {
-    const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-    return {0.13f * c.r + 0.09f * l, 0.15f * c.g + 0.15f * l, 0.2f * c.b + 0.28f * l + 0.05f, c.a};
-}
-
-// A scene's colours by day, or the same colours by night: one drawing makes both pictures of a pair,
-// so their shapes match to the pixel.
-struct Light {
-    bool night;
-    Rgba operator()(std::uint32_t hex, float alpha = 1.0f) const { return (*this)(Hex(hex, alpha)); }
-    Rgba operator()(const Rgba& c) const { return night ? Moonlit(c) : c; }
-    // A surface between two colours, mottled by noise of the given grain.
-    Canvas::Paint Mottled(std::uint32_t a, std::uint32_t b, float grain, int seed, float alpha = 1.0f) const {
-        const Rgba ca = (*this)(a, alpha), cb = (*this)(b, alpha);
-        return [=](float x, float y) { return Mix(ca, cb, Fractal(x / grain, y / grain, seed, 4)); };
-    }
-    // Lit from above: `top` colour at row top, `bottom` at row bottom, mottled a little.
-    Canvas::Paint Shaded(float top, float bottom, std::uint32_t a, std::uint32_t b, int seed) const {
-        const Rgba ca = (*this)(a), cb = (*this)(b);
-        return [=](float x, float y) {
-            const float t = Clamp01((y - top) / (bottom - top)) + 0.25f * (Fractal(x / 9, y / 9, seed, 3) - 0.5f);
-            return Mix(ca, cb, Clamp01(t));
-        };
-    }
-};
-
-// Warm lamplight in a window or a doorway: the same by day and by night, only lit by night.
-const std::uint32_t kLamp = 0xFFC868;
-
-// An organic blob: the ellipse's edge pushed in and out by noise, for foliage, bushes and clouds.
-Shape Blob(float cx, float cy, float rx, float ry, float rough, int seed) {
-    const float margin = rough * std::max(rx, ry);
-    return {[=](float x, float y) {
-                const float px = (x - cx) / rx, py = (y - cy) / ry;
-                const float d = (std::hypot(px, py) - 1.0f) * std::min(rx, ry);
-                return d - rough * std::min(rx, ry) * (Fractal(x / 7.0f, y / 7.0f, seed, 3) - 0.45f) * 2.0f;
-            },
-            cx - rx - margin, cy - ry - margin, cx + rx + margin, cy + ry + margin};
-}
-
-// A leafy crown: many small blobs, darker inside and below, lit on the upper left.
-void Foliage(Canvas& c, const Light& L, float cx, float cy, float rx, float ry, std::uint32_t dark,
-             std::uint32_t light, int seed, int clumps = 26) {
-    Dice dice(seed);
-    c.Fill(Blob(cx, cy, rx * 0.92f, ry * 0.9f, 0.25f, seed), L(dark));
-    for (int i = 0; i < clumps; ++i) {
-        const float a = dice.In(0, 2 * kPi), r = std::sqrt(dice.Next()) * 0.8f;
-        const float x = cx + std::cos(a) * rx * r, y = cy + std::sin(a) * ry * r;
-        const float size = dice.In(0.22f, 0.38f) * std::min(rx, ry) + 4;
-        const float lit = Clamp01(0.55f - (x - cx) / rx * 0.35f - (y - cy) / ry * 0.5f);
-        const Rgba leaf = Mix(L(dark), L(light), lit);
-        c.Fill(Blob(x, y, size, size * 0.85f, 0.35f, seed + i * 7), [=](float px, float py) {
-            const float v = Fractal(px / 2.5f, py / 2.5f, seed + i, 2);
-            return Mix(leaf, Scaled(leaf, 0.72f), Clamp01((py - y) / size * 0.6f + 0.3f + 0.5f * (v - 0.5f)));
-        });
-    }
-}
-
-// A cypress: a tall dark flame of leaves, its foot at (x, foot).
-void Cypress(Canvas& c, const Light& L, float x, float foot, float height, float width, int seed) {
-    const float top = foot - height;
-    c.Fill(Rectangle(x - 2, foot - 12, 4, 12), L(0x3A2A1A));
-    const Shape body{[=](float px, float py) {
-                         const float t = Clamp01((py - top) / height);
-                         const float half = width * 0.5f * std::pow(std::sin(kPi * std::min(t * 1.05f, 1.0f)), 0.6f);
-                         const float edge = std::fabs(px - x) - half;
-                         return edge - 2.5f * (Fractal(px / 3.0f, py / 4.0f, seed, 2) - 0.5f) * 2.0f;
-                     },
-                     x - width, top - 3, x + width, foot - 4};
-    c.Fill(body, [=](float px, float py) {
-        const float side = (px - x) / width + 0.5f;  // lit from the left
-        const float v = Fractal(px / 2.2f, py / 3.0f, seed + 3, 3);
-        return Mix(L(0x4E6B34), L(0x1C2E18), Clamp01(side * 0.9f + (v - 0.5f) * 0.8f));
-    });
-}
-
-// An olive tree: a short twisted trunk and a silvery grey-green crown.
-void Olive(Canvas& c, const Light& L, float x, float foot, float size, int seed) {
-    c.Fill(Stroke({x, foot, x - size * 0.08f, foot - size * 0.3f, x + size * 0.04f, foot - size * 0.55f}, size * 0.07f,
-                  size * 0.04f),
-           L(0x4A3A2A));
-    Foliage(c, L, x, foot - size * 0.7f, size * 0.55f, size * 0.33f, 0x4E5A3A, 0x9AA67A, seed, 14);
-}
-
-Picture Blank() { return std::make_unique<Canvas>(int(kW), int(kH)); }
+using namespace countrykit;
 
 // --- Troy: a walled city on its hill by the sea, its gate, the plain and the oak on the knoll ---
 
@@ -494,18 +352,6 @@ Picture TroyOwlLids(bool night) {
     return c;
 }
 
-// Soft round lights, added to the scene: a lamp in a window, a torch, the fire.
-Picture Glow(int size, std::uint32_t colour, float core) {
-    auto c = std::make_unique<Canvas>(size, size);
-    const float r = size / 2.0f;
-    c->Fill(Everywhere(), [=](float x, float y) {
-        const float d = Clamp01(std::hypot(x - r, y - r) / r);
-        const float falloff = std::pow(1 - d, 2.0f) * (1 - core) + core * std::pow(1 - d, 6.0f);
-        return Hex(colour, Clamp01(falloff));
-    });
-    return c;
-}
-
 // A glow-worm: a tiny green-gold spark with its halo.
 Picture Firefly() {
     auto c = std::make_unique<Canvas>(16, 16);
@@ -514,24 +360,6 @@ Picture Firefly() {
         Rgba spark = Mix(Hex(0xFAFFD0), Hex(0xB8F060), Clamp01(d / 3));
         spark.a = Clamp01(std::exp(-d * d / 5) + 0.35f * std::exp(-d / 2.5f));
         return spark;
-    });
-    return c;
-}
-
-// A band of clouds that repeats across its width; the band fades out above and below.
-Picture CloudBand(int width, int height, bool night, int seed, float cover, float puff) {
-    auto c = std::make_unique<Canvas>(width, height);
-    c->Fill(Everywhere(), [=](float x, float y) {
-        const float t = y / height;
-        const float shape = std::sin(kPi * Clamp01(t * 1.1f)) * (1.0f - 0.25f * t);
-        const float n = TileFractal(x, y * 2.2f, float(width), 6, seed, 5);
-        // Fractal noise sits about 0.5: cover moves the threshold, puff softens the edges.
-        const float threshold = 0.62f - 0.3f * cover;
-        const float density = SmoothStep(threshold, threshold + puff * 0.5f, n * (0.6f + 0.4f * shape)) * shape;
-        const float lit = Clamp01(1.1f - t * 1.3f + (n - 0.5f));
-        Rgba col = night ? Mix(Hex(0x2A3450), Hex(0x6A7898), lit * lit) : Mix(Hex(0xB4C0D4), Hex(0xFFFFFF), lit);
-        col.a = density * (night ? 0.85f : 0.95f);
-        return col;
     });
     return c;
 }
@@ -560,16 +388,6 @@ Picture BabylonSky(bool night) {
         return Mix(sky, cloud, density * (night ? 0.8f : 0.95f));
     });
     return c;
-}
-
-// Sun-dried brick: courses of blocks, mottled.
-Canvas::Paint Brick(const Light& L, std::uint32_t colour, float course, int seed) {
-    return [=](float x, float y) {
-        const float row = std::floor(y / course);
-        const bool joint = std::fmod(y, course) < 0.8f || std::fmod(x + row * course, course * 2.2f) < 0.7f;
-        const float v = Fractal(x / 5, y / 5, seed, 3);
-        return L(Scaled(Hex(colour), (joint ? 0.82f : 1.0f) * (0.9f + 0.2f * v)));
-    };
 }
 
 // The distant city: its walls and towers along the plain and the stepped tower whose top holds the fire.
@@ -657,43 +475,6 @@ Picture BabylonRiver(bool night) {
                     kRiverBottom + 1}, 1.5f, 1.5f),
             L(0xE8D4A4));
     return c;
-}
-
-// A date palm: a slender ringed trunk leaning as given, its crown of arching fronds and hanging dates.
-void Palm(Canvas& c, const Light& L, float x, float foot, float height, float lean, int seed) {
-    const float topX = x + lean, topY = foot - height;
-    const std::vector<float> trunk = {x, foot, x + lean * 0.3f, foot - height * 0.4f, x + lean * 0.7f, foot - height * 0.75f, topX, topY};
-    c.Fill(Stroke(trunk, 6, 3.5f), [=](float px, float py) {
-        const float ring = 0.5f + 0.5f * std::sin(py * 1.3f);
-        return Mix(L(0x8A6A44), L(0x5A4028), Clamp01(0.3f + 0.5f * ring + (px - x - lean * (foot - py) / height) * 0.08f));
-    });
-    Dice dice(seed);
-    for (int k = 0; k < 5; ++k) c.Fill(Circle(topX + dice.In(-6, 6), topY + 8 + dice.In(0, 6), 3), L(0xC8781E));
-    const int fronds = 11;
-    for (int f = 0; f < fronds; ++f) {
-        const float a = kPi * (-0.05f + 1.1f * f / (fronds - 1)) + dice.In(-0.1f, 0.1f);  // 0 right .. pi left
-        const float length = dice.In(0.28f, 0.4f) * height;
-        const float droop = dice.In(0.5f, 0.9f);
-        std::vector<float> spine;
-        for (int k = 0; k <= 8; ++k) {
-            const float t = k / 8.0f;
-            spine.push_back(topX + std::cos(a) * length * t);
-            spine.push_back(topY - std::sin(a) * length * t * (1 - t * droop) + length * t * t * droop * 0.6f);
-        }
-        const std::uint32_t leaf = dice.Next() < 0.5f ? 0x4E7A30 : 0x3A5E26;
-        for (int k = 1; k < 8; ++k) {
-            const float sx = spine[2 * k], sy = spine[2 * k + 1];
-            const float dx = spine[2 * k + 2] - spine[2 * k - 2], dy = spine[2 * k + 3] - spine[2 * k - 1];
-            const float len = std::hypot(dx, dy) + 1e-3f;
-            const float nx = -dy / len, ny = dx / len;
-            const float w = length * 0.16f * std::sin(kPi * (k / 8.0f));
-            for (float side : {-1.0f, 1.0f})
-                c.Fill(Stroke({sx, sy, sx + (nx * side + dx / len * 0.6f) * w, sy + (ny * side + dy / len * 0.6f) * w + w * 0.5f},
-                              1.4f, 0.4f),
-                       L(leaf));
-        }
-        c.Fill(Stroke(spine, 1.6f, 0.6f), L(0x5A7A34));
-    }
 }
 
 // The terraced gardens rising on the right, and palms standing on the near bank at the left.
@@ -832,17 +613,20 @@ Picture MapWater() {
 
 namespace {
 
-using Painter = std::function<Picture()>;
-
-// "<country>day_<name>" and "<country>night_<name>", painted by one drawing.
-void Pair(std::map<std::string, Painter>& table, const std::string& country, const std::string& name,
-          std::function<Picture(bool)> paint) {
-    table[country + "day_" + name] = [paint] { return paint(false); };
-    table[country + "night_" + name] = [paint] { return paint(true); };
+// The countries painted in files of their own.
+const std::vector<CountryScenes>& LaterCountries() {
+    static const std::vector<CountryScenes> countries = {
+        {"Phoenicia", AddPhoenicia, PhoeniciaLayers},
+        {"Rome", AddRome, RomeLayers},
+        {"Greece", AddGreece, GreeceLayers},
+        {"Karfagen", AddCarthage, CarthageLayers},
+        {"EgyptNew", AddEgypt, EgyptLayers},
+    };
+    return countries;
 }
 
-const std::map<std::string, Painter>& Painters() {
-    static const std::map<std::string, Painter> painters = [] {
+const Painters& AllPainters() {
+    static const Painters painters = [] {
         struct Scene {
             const char* country;
             const char* name;
@@ -869,7 +653,7 @@ const std::map<std::string, Painter>& Painters() {
             {"countries/babylon_", "boat_mirror.png", BabylonBoatMirror},
             {"countries/babylon_", "wisps.png", [](bool night) { return CloudBand(1024, 64, night, 361, 0.5f, 0.25f); }},
         };
-        std::map<std::string, Painter> t;
+        Painters t;
         for (const Scene& scene : pairs) Pair(t, scene.country, scene.name, scene.paint);
         t["countries/window_glow.png"] = [] { return Glow(48, 0xFFB450, 0.3f); };
         t["countries/torch_glow.png"] = [] { return Glow(64, 0xFF9A3A, 0.4f); };
@@ -878,6 +662,7 @@ const std::map<std::string, Painter>& Painters() {
         t["countries/firefly.png"] = Firefly;
         t["countries/ripples.png"] = RippleLight;
         t["Map/water.jpg"] = MapWater;
+        for (const CountryScenes& country : LaterCountries()) country.add(t);
         return t;
     }();
     return painters;
@@ -885,9 +670,34 @@ const std::map<std::string, Painter>& Painters() {
 
 }  // namespace
 
-std::vector<std::string> CountrySceneNames() { return NamesOf(Painters()); }
+std::vector<std::string> CountrySceneNames() { return NamesOf(AllPainters()); }
 
 std::unique_ptr<Canvas> PaintCountryScene(const std::string& name) {
-    auto it = Painters().find(name);
-    return it == Painters().end() ? nullptr : it->second();
+    auto it = AllPainters().find(name);
+    return it == AllPainters().end() ? nullptr : it->second();
+}
+
+bool WriteCountryPreviews(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    for (const CountryScenes& country : LaterCountries()) {
+        // Day on the left, night on the right, over the black the screen clears to.
+        Canvas sheet(1600, 600, Hex(0x000000));
+        for (int half = 0; half < 2; ++half) {
+            for (const Layer& layer : country.layers()) {
+                Picture picture = PaintCountryScene(layer.prefix + (half ? "night_" : "day_") + layer.name);
+                if (!picture) {
+                    std::fprintf(stderr, "picturemaker: %s has no picture %s\n", country.country, layer.name.c_str());
+                    return false;
+                }
+                Lay(sheet, *picture, half * 800 + layer.x, 600 - layer.y - picture->Height());
+            }
+        }
+        const std::string path = folder + "/" + country.country + ".png";
+        if (!platform::image::WriteRgbaPng(path, sheet.Width(), sheet.Height(), sheet.ToBytes())) {
+            std::fprintf(stderr, "picturemaker: can't write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
 }

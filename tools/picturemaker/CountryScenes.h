@@ -12,3 +12,6 @@
 std::vector<std::string> CountrySceneNames();
 // Null for a name this painter does not know.
 std::unique_ptr<Canvas> PaintCountryScene(const std::string& name);
+// The later countries' scenes, each laid as its screen lays it, by day and by night side by side: one
+// "<country>.png" each in the folder.
+bool WriteCountryPreviews(const std::string& folder);

@@ -4,7 +4,8 @@
 // With --artefacts <game folder> it paints every artefact and writes their catalogue beside them.
 // With --scenes <game folder> [<preview folder>] it paints the hidden-object scenes and writes their level files;
 // with --bonus <game folder> [<preview folder>] the bonus scenes with their level and region files; with --altar
-// <game folder> [<preview folder>] the altar level's scene, its region, elements and amulet files.
+// <game folder> [<preview folder>] the altar level's scene, its region, elements and amulet files; with --countries
+// <preview folder> each later country's scene laid together by day and by night.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "AltarScene.h"
 #include "ArtefactPictures.h"
 #include "BonusScenes.h"
+#include "CountryScenes.h"
 #include "platform/image/PictureWriter.h"
 #include "Pictures.h"
 #include "ScenePictures.h"
@@ -56,12 +58,14 @@ int main(int argc, char** argv) {
                              "       picturemaker --artefacts <game folder>\n"
                              "       picturemaker --scenes <game folder> [<preview folder>]\n"
                              "       picturemaker --bonus <game folder> [<preview folder>]\n"
-                             "       picturemaker --altar <game folder> [<preview folder>]\n");
+                             "       picturemaker --altar <game folder> [<preview folder>]\n"
+                             "       picturemaker --countries <preview folder>\n");
         return 2;
     }
     if (std::string(argv[1]) == "--artefacts") return WriteGameArtefacts(argv[2]) ? 0 : 1;
     if (std::string(argv[1]) == "--scenes") return WriteHiddenObjectScenes(argv[2], 7, argc > 3 ? argv[3] : "") ? 0 : 1;
     if (std::string(argv[1]) == "--bonus") return WriteBonusScenes(argv[2], argc > 3 ? argv[3] : "") ? 0 : 1;
+    if (std::string(argv[1]) == "--countries") return WriteCountryPreviews(argv[2]) ? 0 : 1;
     if (std::string(argv[1]) == "--altar") return WriteAltarScene(argv[2], argc > 3 ? argv[3] : "") ? 0 : 1;
     if (std::string(argv[1]) == "--all") {
         if (argc != 4) {

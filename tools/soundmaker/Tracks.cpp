@@ -439,6 +439,72 @@ StereoWave River() {
     return loop.Finish(-8.0f);
 }
 
+// Gulls over a harbour: each cry a nasal call that climbs and falls, a few birds near and far.
+StereoWave Gulls() {
+    Loop loop(6.0f);
+    auto cry = [](float hz, float length, float loud) {
+        return [=](float t) {
+            if (t >= length) return 0.0f;
+            const float x = t / length;
+            const float pitch = hz * (1.0f + 0.35f * std::sin(kPi * std::min(1.0f, x * 1.4f)) - 0.25f * x);
+            const float envelope = std::min(1.0f, x / 0.08f) * std::pow(1.0f - x, 0.8f);
+            const float phase = 2.0f * kPi * pitch * t;
+            // A reedy voice: strong upper partials, a little roughness.
+            return loud * envelope *
+                   (0.6f * std::sin(phase) + 0.5f * std::sin(2.0f * phase) + 0.35f * std::sin(3.0f * phase) +
+                    0.2f * std::sin(5.0f * phase)) *
+                   (0.85f + 0.15f * std::sin(2.0f * kPi * 70.0f * t));
+        };
+    };
+    Noise random(0x6A110001u);
+    float at = 0.2f;
+    for (int call = 0; call < 5 && at < 5.2f; ++call) {
+        const float pan = 0.8f * random.Next(), near = 0.5f + 0.5f * Chance(random);
+        const float hz = 900.0f + 400.0f * Chance(random);
+        const int cries = 2 + int(3 * Chance(random));
+        for (int k = 0; k < cries && at < 5.6f; ++k) {
+            const float length = k == 0 ? 0.42f : 0.2f + 0.08f * Chance(random);
+            loop.Add(at, length, pan, cry(hz * (k == 0 ? 0.85f : 1.0f), length, near));
+            at += length + 0.06f + 0.05f * Chance(random);
+        }
+        at += 0.4f + 0.6f * Chance(random);
+    }
+    return loop.Finish(-11.0f);
+}
+
+// A waterfall some way off: a deep, steady roar with a brighter spray over it that swells now and then.
+StereoWave Waterfall() {
+    Loop loop(8.0f);
+    loop.AddNoiseBed(0x3A7F0001u, -0.3f, 0.8f, [](float) { return 180.0f; },
+                     [](float p) { return 0.9f + 0.1f * Wave01(p, 2); });
+    loop.AddNoiseBed(0x3A7F0002u, 0.3f, 0.9f, [](float) { return 220.0f; },
+                     [](float p) { return 0.85f + 0.15f * Wave01(p + 0.4f, 3); });
+    loop.AddNoiseBed(0x3A7F0003u, 0.0f, 1.2f, [](float p) { return 1400.0f + 300.0f * Wave01(p, 4); },
+                     [](float p) { return 0.3f + 0.12f * Wave01(p + 0.2f, 5); });
+    loop.AddNoiseBed(0x3A7F0004u, 0.5f, 1.5f, [](float) { return 3200.0f; }, [](float p) { return 0.1f + 0.05f * Wave01(p, 7); });
+    return loop.Finish(-9.0f);
+}
+
+// Cicadas in the midday heat: a dense shrill buzz pulsing in long waves, two singers overlapping.
+StereoWave Cicadas() {
+    Loop loop(6.0f);
+    const float singers[][4] = {// pan, carrier Hz, pulses a second, swell cycles over the loop
+                                {-0.4f, 5200.0f, 180.0f, 2.0f},
+                                {0.45f, 6100.0f, 205.0f, 3.0f}};
+    for (const auto& singer : singers) {
+        const float seconds = loop.Seconds();
+        loop.Add(0.0f, seconds, singer[0], [=](float t) {
+            const float swell = 0.35f + 0.65f * Wave01(t / seconds, singer[3]);
+            const float within = std::fmod(t * singer[2], 1.0f);
+            const float pulse = std::exp(-within * 6.0f);
+            const float phase = 2.0f * kPi * singer[1] * t;
+            return swell * pulse * (std::sin(phase) + 0.4f * std::sin(1.5f * phase));
+        });
+    }
+    loop.AddNoiseBed(0xC1CA0001u, 0.0f, 2.0f, [](float) { return 5600.0f; }, [](float p) { return 0.15f * (0.4f + 0.6f * Wave01(p, 2)); });
+    return loop.Finish(-14.0f);
+}
+
 }  // namespace
 
 Wave StereoWave::Interleaved() const {
@@ -472,6 +538,9 @@ static const std::map<std::string, std::function<StereoWave()>>& TrackMakers() {
         {"owl.ogg", OwlHoot},
         {"frogs.ogg", Frogs},
         {"river.ogg", River},
+        {"gulls.ogg", Gulls},
+        {"waterfall.ogg", Waterfall},
+        {"cicadas.ogg", Cicadas},
     };
     return makers;
 }
