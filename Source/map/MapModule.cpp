@@ -6,6 +6,7 @@
 #include "map/Karfagen.h"
 #include "map/Phoenicia.h"
 #include "map/Rome.h"
+#include "map/Map.h"
 #include "map/Troy.h"
 #include "map/Water.h"
 #include "ui/Factories.h"
@@ -21,6 +22,7 @@ void RegisterTypes() {
     Core::widgetFactory.Register<Karfagen>("Karfagen");
     Core::widgetFactory.Register<EgyptNew>("EgyptNew");
     Core::widgetFactory.Register<Water>("Water");
+    Core::widgetFactory.Register<Map>("Map");
 }
 
 }  // namespace Map

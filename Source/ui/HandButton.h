@@ -42,6 +42,11 @@ public:
     void SetEnabled(bool enabled) { _enabled = enabled; }
     bool IsEnabled() const { return _enabled; }
     void SetAlpha(float alpha) { _alpha = alpha; }
+    // The button's place (its centre); the hit rectangle follows at the next Draw.
+    void MoveTo(int x, int y) {
+        _x = x;
+        _y = y;
+    }
     bool IsMouseOver() const { return _mouseOver; }
     bool IsPressed() const { return _pressed; }
     const Rect& HitRect() const { return _hitRect; }

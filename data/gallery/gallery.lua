@@ -131,6 +131,8 @@ function GalleryHandler(message)
         StartGalleryAltar(false)
     elseif message:is("TrainedAltarButton", "press") then
         StartGalleryAltar(true)
+    elseif message:is("MapButton", "press") then
+        OpenGalleryMap()
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -188,6 +190,63 @@ function ShowCountry(index)
     -- The water shows over the deep; the countries cover the screen themselves.
     CountryWidget("Deep"):setVisible(galleryCountries[index] == "Water")
     SetCountryHour(countryHour)
+end
+
+-- The world map for a traveller made afresh at the first round; each press moves the progress on as a won
+-- level would and the flag travels there. The player who was active comes back with the gallery.
+local kMapTraveller = "Map Traveller"
+local mapPlayerBefore = nil
+
+local function GalleryMap()
+    return GUI:getLayer("GalleryMap"):getWidget("Map")
+end
+
+local function GalleryMapJourney()
+    local map = GalleryMap()
+    map:AcceptMessage(Message("SetMoveFlag"))
+    map:AcceptMessage(Message("SetFlag"))
+    map:AcceptMessage(Message("InitLevel"))
+    map:AcceptMessage(Message("MoveFlag"))
+end
+
+function OpenGalleryMap()
+    mapPlayerBefore = gameInfo:getName()
+    if gameInfo:isPlayerExist(kMapTraveller) then gameInfo:DeletePlayer(kMapTraveller) end
+    gameInfo:AddNewPlayer(kMapTraveller)
+    gameInfo:setStage(1)
+    gameInfo:setLevel(1)
+    gameInfo:setNumber(1)
+    UploadResourceGroup("Map")
+    UploadResourceGroup("Artefacts")
+    GalleryMap():AcceptMessage(Message("SetFlag"))
+    GalleryMap():AcceptMessage(Message("InitLevel"))
+    Transition("FadePushSlider", { Layer = "GalleryMap" })
+end
+
+function GalleryMapHandler(message)
+    if message:is("MapNextRound", "press") then
+        gameInfo:CompleteLevel()
+        GalleryMapJourney()
+    elseif message:is("MapNextCountry", "press") then
+        gameInfo:setStage(gameInfo:getStage() % 7 + 1)
+        gameInfo:setLevel(1)
+        gameInfo:setNumber(1)
+        GalleryMapJourney()
+    elseif message:is("mapScrollTop", "press") then
+        GalleryMap():AcceptMessage(Message("PressScrollTop"))
+    elseif message:is("mapScrollBottom", "press") then
+        GalleryMap():AcceptMessage(Message("PressScrollBottom"))
+    elseif message:is("MapBack", "press") then
+        GalleryMap():AcceptMessage(Message("ReleaseResources"))
+        gameInfo:DeletePlayer(kMapTraveller)
+        if mapPlayerBefore and gameInfo:isPlayerExist(mapPlayerBefore) then gameInfo:setActivePlayer(mapPlayerBefore) end
+        Transition("FadePopSlider", { EndHandler = "GalleryMapLeft" })
+    end
+end
+
+function GalleryMapLeft()
+    ReleaseResourceGroup("Map")
+    GalleryOpened()
 end
 
 function CountriesHandler(message)

@@ -36,6 +36,7 @@ function StartMatch3Level()
         Screen:pushLayer(window)
         return
     end
+    MapBeforeLevel()
     MusicFor("MainMenu", "Match3_1", false)
     Transition("CrossFade", { Layer1 = layer })
 end
@@ -48,7 +49,8 @@ end
 -- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
 -- first screen; so does a lost level, which leaves nothing to come back to. The field lets its level go
 -- once it is out of sight.
--- The statistics panel over a finished level, won or lost; its "Ok" leads back to the first screen.
+-- The statistics panel over a finished level, won or lost; its "Ok" leads to the map after a won level (the
+-- flag travels on), back to the first screen after a lost one.
 local function ShowStatistics()
     Screen:pushLayer(GUI:getLayer("Statistics"))
 end
@@ -58,7 +60,11 @@ function StatisticsHandler(message)
         Screen:popLayer()
         gameInfo:SetCurrentGameType("Map")
         gameInfo:Save()
-        LeaveStage()
+        if MapLevelWon() then
+            ShowMapFromStage()
+        else
+            LeaveStage()
+        end
     end
 end
 
@@ -114,6 +120,7 @@ local function StartSceneLevel(level, backLayer, backFade, left)
     playedLevel = level
     if kSceneLevels[level].gameType then gameInfo:SetCurrentGameType(kSceneLevels[level].gameType) end
     kSceneLevels[level].init()
+    if backLayer == "Map" and kSceneLevels[level].gameType then MapBeforeLevel() end
     -- The panel, the buttons and the artefacts' pictures are in memory only while a level is played.
     UploadResourceGroup("Level")
     UploadResourceGroup("Artefacts")
@@ -139,7 +146,13 @@ end
 
 local function LeaveSceneLevel()
     gameInfo:Save()
-    MusicFor(kSceneLevels[playedLevel].track, "MainMenu", true)
+    if sceneBack.layer == "Map" then
+        -- Back to the map: the flag travels on when the level was won.
+        MapComing()
+        MusicFor(kSceneLevels[playedLevel].track, "Map", false)
+    else
+        MusicFor(kSceneLevels[playedLevel].track, "MainMenu", true)
+    end
     local settings = { Layer1 = sceneBack.layer, EndHandler = "SceneLevelLeft" }
     if sceneBack.fade then settings.FadeName = sceneBack.fade end
     Transition("CrossFade", settings)

@@ -1,5 +1,5 @@
 // The screens around the levels, in the running game: the loading screen filling its bar and asking for the
-// click to start, the statistics panel after a match-3 level and its "Ok" back to the first screen, the hall
+// click to start, the statistics panel after a match-3 level and its "Ok" on to the map (or back after a lost one), the hall
 // of fame, and the screensaver moving from country to country until a key ends it.
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ GameStatistics* Panel() {
     return layer ? dynamic_cast<GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
 }
 
-TEST(StatisticsPanel, AWonMatch3LevelCountsItsLinesAndOkLeadsBackToTheFirstScreen) {
+TEST(StatisticsPanel, AWonMatch3LevelCountsItsLinesAndOkLeadsToTheMap) {
     GameDriver game(BuiltGameFolder());
     int shownAt = -1;
     std::vector<std::string> afterOk;
@@ -105,7 +105,7 @@ TEST(StatisticsPanel, AWonMatch3LevelCountsItsLinesAndOkLeadsBackToTheFirstScree
     EXPECT_FALSE(okShownMid);
     EXPECT_TRUE(okShownEnd);
     ASSERT_FALSE(afterOk.empty());
-    EXPECT_EQ(afterOk.back(), "FirstLayer") << "Ok leads back to the first screen";
+    EXPECT_EQ(afterOk.back(), "Map") << "Ok after a won level leads to the map";
 
     const platform::gpu::FrameImage* mid = game.Captured(shownAt + 45);
     const platform::gpu::FrameImage* end = game.Captured(shownAt + 420);

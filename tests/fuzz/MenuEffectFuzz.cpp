@@ -1,9 +1,12 @@
-// The menu layout file: parsed from the input, every section a reader asks for and its lists walked.
+// The menu layout file: parsed from the input, every section a reader asks for and its lists walked; the map's
+// layout and the altar's seal presses read by their own readers.
 // Seeds: MenuEffect.xml
 #include <string>
 
 #include "FuzzSupport.h"
+#include "hidden_object/AltarCeremony.h"
 #include "levels/MenuEffectFile.h"
+#include "map/MapLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
@@ -17,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const Xml::TiXmlElement* item : file.List(list[0], list[1], list[2]))
             for (const Xml::TiXmlAttribute* a = item->FirstAttribute(); a; a = a->Next()) attributes += a->NameTStr().size();
     }
+    const Map::MapLayout layout = Map::MapLayout::Read(file, "Map", "fuzz.xml");
+    attributes += layout.buttons.size() + layout.marks.size() + layout.boats.size();
+    attributes += HiddenObject::ReadAltarPresses(file).size();
     fuzz::WriteInput(data, size, "MenuEffect.xml");
     fuzz::WorkInScratch();
     const Levels::MenuEffectFile fromDisk;

@@ -1,11 +1,14 @@
 #include "FrameTimes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/gpu/Device.h"
+#include "render/RenderDevice.h"
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0.0;
@@ -42,4 +45,40 @@ void FrameTimes::Print(const char* what) const {
                     "%.0f texture binds, %.0f texture-environment calls\n",
                     commands / n, redrawnPercent / n, drawCalls / n, textureBinds / n, stateCalls / n);
     }
+}
+
+namespace {
+double NowMilliseconds() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void FrameTimer::BeginFrame(bool counted) {
+    const double now = NowMilliseconds();
+    _start = now;
+    _counted = counted;
+    if (_counted) {
+        times.handOver.push_back(now - _last);
+        if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) times.AddStats(device->LastFrameStats());
+    }
+    _last = now;
+}
+
+bool FrameTimer::EndFrame() {
+    if (!_counted) return false;
+    platform::gpu::Device* device = TheRenderDevice().GetDevice();
+    if (!device) return false;
+    device->Finish();
+    times.finished.push_back(NowMilliseconds() - _start);
+    return true;
+}
+
+bool ReadBenchArguments(int argc, char** argv, const char* name, std::string& gameFolder, int& frames) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <game folder> [frames]\n", name);
+        return false;
+    }
+    gameFolder = std::filesystem::absolute(argv[1]).string();
+    if (argc > 2) frames = std::max(1, std::atoi(argv[2]));
+    return true;
 }

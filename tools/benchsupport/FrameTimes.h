@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -25,3 +26,24 @@ struct FrameTimes {
 
 // The p-th percentile (0..100) of the values, nearest rank; 0 when there are none.
 double Percentile(std::vector<double> values, double p);
+
+// The timing a benchmark's frame hook does each frame: from the frame's start (BeginFrame, told whether this frame
+// counts) to the next frame's start (hand-over) and to the end of the drawing with the device finished (EndFrame),
+// with what the frame sent to the graphics library. EndFrame answers whether it counted the frame.
+class FrameTimer {
+public:
+    void BeginFrame(bool counted);
+    bool EndFrame();
+    bool Counting() const { return _counted; }
+
+    FrameTimes times;
+
+private:
+    bool _counted = false;
+    double _last = 0.0;
+    double _start = 0.0;
+};
+
+// A benchmark's arguments "<game folder> [frames]": false (the usage printed) without a folder; frames defaults to
+// the given number.
+bool ReadBenchArguments(int argc, char** argv, const char* name, std::string& gameFolder, int& frames);

@@ -232,3 +232,5 @@ std::unique_ptr<Canvas> LockStrip() {
     }
     return c;
 }
+
+void PaintCountryMedallion(Canvas& c, int country, float cx, float cy) { Medallion(c, country, cx, cy); }

@@ -16,3 +16,5 @@ std::unique_ptr<Canvas> CountryIcons();
 std::unique_ptr<Canvas> SmallBackgrounds(bool bright);
 // The same strip's locks: a veil and a padlock over each cell.
 std::unique_ptr<Canvas> LockStrip();
+// Country n's (from 0) medallion of the player list, 88 across with its shadow, centred on (cx, cy).
+void PaintCountryMedallion(Canvas& c, int country, float cx, float cy);

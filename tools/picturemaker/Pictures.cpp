@@ -16,6 +16,7 @@
 #include "GodPictures.h"
 #include "IconPicture.h"
 #include "LevelPictures.h"
+#include "MapPictures.h"
 #include "Match3Pictures.h"
 #include "Materials.h"
 #include "MoviePictures.h"
@@ -214,7 +215,7 @@ std::vector<std::string> GamePictureNames() {
     std::vector<std::string> names = NamesOf(Painters());
     for (const std::vector<std::string>& more :
          {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames(), GodPictureNames(),
-          FrontEndPictureNames(), CountrySceneNames()})
+          FrontEndPictureNames(), CountrySceneNames(), MapPictureNames()})
         names.insert(names.end(), more.begin(), more.end());
     std::sort(names.begin(), names.end());
     return names;
@@ -229,5 +230,6 @@ std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (Picture god = PaintGodPicture(name)) return god;
     if (Picture front = PaintFrontEndPicture(name)) return front;
     if (Picture scene = PaintCountryScene(name)) return scene;
+    if (Picture map = PaintMapPicture(name)) return map;
     return PaintEffectPicture(name);
 }

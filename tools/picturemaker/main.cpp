@@ -1,13 +1,16 @@
 // Paints the game folder's pictures: picturemaker <output folder> <file name>...
 // With --all <output folder> <list file> it paints every picture it knows and lists them in the list file;
-// --list prints their names.
+// --list prints their names; --map-layout prints the map's section of "MenuEffect.xml" and its crystals;
+// --map-preview <file> <country> <round> lays the map out as the game shows it (without its texts).
 // With --artefacts <game folder> it paints every artefact and writes their catalogue beside them.
 // With --scenes <game folder> [<preview folder>] it paints the hidden-object scenes and writes their level files;
 // with --bonus <game folder> [<preview folder>] the bonus scenes with their level and region files; with --altar
 // <game folder> [<preview folder>] the altar level's scene, its region, elements and amulet files; with --countries
 // <preview folder> each later country's scene laid together by day and by night.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "BonusScenes.h"
 #include "CountryScenes.h"
 #include "platform/image/PictureWriter.h"
+#include "MapLayout.h"
+#include "MapPictures.h"
 #include "Pictures.h"
 #include "ScenePictures.h"
 
@@ -47,6 +52,16 @@ int Paint(const std::string& folder, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The map's section of "MenuEffect.xml" and the crystals of its "Mult" section, from the chart's layout.
+    if (argc == 2 && std::string(argv[1]) == "--map-layout") {
+        maplayout::WriteSection(std::cout);
+        maplayout::WriteCrystals(std::cout);
+        return 0;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--map-preview") {
+        std::unique_ptr<Canvas> screen = MapPreview(std::atoi(argv[3]), std::atoi(argv[4]));
+        return platform::image::WriteRgbaPng(argv[2], screen->Width(), screen->Height(), screen->ToBytes()) ? 0 : 1;
+    }
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const std::string& name : GamePictureNames()) std::printf("%s\n", name.c_str());
         return 0;

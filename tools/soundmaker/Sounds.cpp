@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "MapSounds.h"
 #include "Match3Sounds.h"
 #include "OutputList.h"
 
@@ -382,6 +383,8 @@ std::vector<std::string> SoundNames() {
     std::vector<std::string> names = PlainSoundNames();
     const std::vector<std::string> match3 = Match3SoundNames();
     names.insert(names.end(), match3.begin(), match3.end());
+    const std::vector<std::string> map = MapSoundNames();
+    names.insert(names.end(), map.begin(), map.end());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -389,5 +392,7 @@ std::vector<std::string> SoundNames() {
 Wave MakeSound(const std::string& name) {
     const auto& makers = SoundMakers();
     auto found = makers.find(name);
-    return found == makers.end() ? MakeMatch3Sound(name) : found->second();
+    if (found != makers.end()) return found->second();
+    Wave match3 = MakeMatch3Sound(name);
+    return match3.empty() ? MakeMapSound(name) : match3;
 }

@@ -270,6 +270,20 @@ StereoWave CrystalAppearing() {
     return loop.Finish(-9.0f);
 }
 
+// The light running over the map's marks: quick glassy notes climbing again and again over a thin shimmer.
+StereoWave PointShimmer() {
+    Loop loop(2.4f);
+    loop.AddNoiseBed(0x9F1A0001u, 0.0f, 2.5f, [](float p) { return 5200.0f + 1500.0f * Wave01(p, 2); },
+                     [](float p) { return 0.05f + 0.04f * Wave01(p, 4); });
+    const float notes[] = {1046.5f, 1174.7f, 1318.5f, 1568.0f, 1760.0f, 2093.0f};
+    for (int round = 0; round < 4; ++round)
+        for (int i = 0; i < 6; ++i) {
+            const float at = round * 0.6f + i * 0.09f;
+            loop.Add(at, 0.5f, -0.6f + 0.24f * i, Pluck(notes[i] * (round % 2 ? 1.0f : 1.5f), 0.12f, 0.18f));
+        }
+    return loop.Finish(-10.0f);
+}
+
 // One syllable of a bird's song: a whistle gliding from `from` to `to` Hz with a quick warble, swelling
 // in and out over its length, with a trace of its octave.
 std::function<float(float)> Syllable(float from, float to, float length, float warbleHz, float warbleDepth,
@@ -527,6 +541,9 @@ static const std::map<std::string, std::function<StereoWave()>>& TrackMakers() {
         {"stage6.ogg", [] { return Compose({0x57A60001u, 126.0f, 42, kMinor, {0, 5, 6, 4}, true, true, 0.25f, 0.25f}); }},
         {"stage7.ogg", [] { return Compose({0x57A70001u, 100.0f, 46, kMajor, {0, 4, 5, 3}, true, false, 0.35f, 0.35f}); }},
         {"stage_start.ogg", StageStart},
+        // The world map: an unhurried tune for looking over the journey.
+        {"map.ogg", [] { return Compose({0x3A900001u, 84.0f, 45, kMixolydian, {0, 3, 4, 0, 5, 3, 4, 0}, false, true, 0.4f, 0.45f}); }},
+        {"all_point_flash.ogg", PointShimmer},
         {"rain.ogg", Rain},
         {"wind.ogg", Wind},
         {"sea.ogg", Sea},
