@@ -49,6 +49,7 @@ LoadResource("ArtefactResources.xml")
 LoadResource("Match3Resources.xml")
 LoadResource("CountryResources.xml")
 LoadResource("MapResources.xml")
+LoadResource("MenuResources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())

@@ -22,6 +22,8 @@
 #include "map/MapModule.h"
 #include "match3/Match3Module.h"
 #include "menus/MenusModule.h"
+#include "menus/WebLink.h"
+#include "platform/shell/WebLink.h"
 #include "render/RenderModule.h"
 #include "state/GameInfo.h"
 #include "levels/GameInfoApi.h"
@@ -61,6 +63,7 @@ const ProgramSeam kProgramSeams[] = {
     {"widgets' Lua conversions", &WidgetConversionsInstalled},
     {"widgets' Lua effects", &Ui::EffectBinderInstalled},
     {"loading screen of the loaders", &LoadingProgressViewInstalled},
+    {"web link opener of the menus", &Menus::WebLinkOpenerInstalled},
 };
 
 }  // namespace
@@ -84,6 +87,8 @@ void InstallProgramSeams() {
     SetLoadingProgressView([](int stepsCounted) {
         if (application) application->DrawLoadingStep(stepsCounted - 1);
     });
+    // The banner and the more-games page open their addresses in the user's browser.
+    Menus::SetWebLinkOpener(&platform::OpenInBrowser);
 }
 
 std::vector<std::string> MissingProgramSeams() {

@@ -4,6 +4,8 @@
 #include "menus/GameStatistics.h"
 #include "menus/HiScores.h"
 #include "menus/LoadScreen.h"
+#include "menus/MainMenuFon.h"
+#include "menus/MyMainMenu.h"
 #include "menus/ScreensaverWidget.h"
 #include "menus/SplashesWidget.h"
 #include "ui/Factories.h"
@@ -17,6 +19,8 @@ void RegisterTypes() {
     Core::widgetFactory.Register<HiScores>("HiScores");
     Core::widgetFactory.Register<Screensaver>("Screensaver");
     Core::widgetFactory.Register<Credits>("Credits");
+    Core::widgetFactory.Register<MyMainMenu>("MyMainMenu");
+    Core::widgetFactory.Register<MainMenuFon>("MainMenuFon");
 }
 
 }  // namespace Menus

@@ -319,8 +319,19 @@ public:
     int rainIntensity = 1;        // read by the rain
     int artefactsPlaced = 0;      // the last bonus or altar level's placed artefacts, for the statistics panel
     void SetArtefactsPlaced(int count) { artefactsPlaced = count; }
-    bool promoFlags[4] = {false, false, false, false};  // the main menu's cross-promotion switches
-    std::string promoTexts[2];                          // and its banner texts
+    // The cross-promotion switches, set by the main menu from the advertisement files (all off until then); the
+    // page of more games reads them too.
+    struct PromoSettings {
+        bool promoExists = false;           // the more-games button, its panel and its tip
+        bool mbExists = false;              // the banner carousel
+        bool promoLinks = false;            // the more-games page's links
+        bool promoBigButtonIsDraw = false;  // the more-games page's big button
+    };
+    PromoSettings promo;
+    void SetBannerButtonPath(const std::string& path) { _bannerButtonPath = path; }
+    std::string GetBannerButtonPath() const { return _bannerButtonPath; }
+    void SetBannerTrackingLink(const std::string& link) { _bannerTrackingLink = link; }
+    std::string GetBannerTrackingLink() const { return _bannerTrackingLink; }
 
 private:
     void ClearPlayerCache();
@@ -332,6 +343,8 @@ private:
     std::string ChooseGameStateText();
 
     bool _loadingScreenActive = true;
+    std::string _bannerButtonPath;
+    std::string _bannerTrackingLink;
     std::string _version;
     std::map<std::string, PlayerInfo> _players;
     std::string _cachedName;

@@ -9,6 +9,7 @@
 #include "app/Registration.h"
 #include "core/LoadingProgress.h"
 #include "core/LuaState.h"
+#include "menus/WebLink.h"
 #include "state/GameInfo.h"
 #include "ui/EditBox.h"
 #include "ui/UiHooks.h"
@@ -25,7 +26,7 @@ TEST(ProgramSeams, EachHookTakenAwayIsNamedUntilInstalledAgain) {
     const std::vector<std::string> before = MissingProgramSeams();
     for (const char* installedHere : {"pause question of the screen", "shift key of the edit boxes",
                                       "Lua API of the game", "frame start of the controllers",
-                                      "loading screen of the loaders"}) {
+                                      "loading screen of the loaders", "web link opener of the menus"}) {
         EXPECT_EQ(std::count(before.begin(), before.end(), installedHere), 0) << installedHere;
     }
     const UnplugCase cases[] = {
@@ -33,6 +34,7 @@ TEST(ProgramSeams, EachHookTakenAwayIsNamedUntilInstalledAgain) {
         {"shift key of the edit boxes", [] { GUI::EditBox::SetShiftQuery(nullptr); }},
         {"Lua API of the game", [] { SetLuaApiRegistration(nullptr); }},
         {"loading screen of the loaders", [] { SetLoadingProgressView(nullptr); }},
+        {"web link opener of the menus", [] { Menus::SetWebLinkOpener(nullptr); }},
     };
     for (const UnplugCase& c : cases) {
         c.unplug();

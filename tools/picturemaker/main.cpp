@@ -7,6 +7,8 @@
 // with --bonus <game folder> [<preview folder>] the bonus scenes with their level and region files; with --altar
 // <game folder> [<preview folder>] the altar level's scene, its region, elements and amulet files; with --countries
 // <preview folder> each later country's scene laid together by day and by night.
+// With --menu <textures folder> <folder of the faces> <list file> [<preview folder>] it paints the main menu and its
+// scene below "MainMenu", lettering the captions with those faces, and lists them in the list file.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "ArtefactPictures.h"
 #include "BonusScenes.h"
 #include "CountryScenes.h"
+#include "MenuScene.h"
 #include "platform/image/PictureWriter.h"
 #include "MapLayout.h"
 #include "MapPictures.h"
@@ -74,7 +77,8 @@ int main(int argc, char** argv) {
                              "       picturemaker --scenes <game folder> [<preview folder>]\n"
                              "       picturemaker --bonus <game folder> [<preview folder>]\n"
                              "       picturemaker --altar <game folder> [<preview folder>]\n"
-                             "       picturemaker --countries <preview folder>\n");
+                             "       picturemaker --countries <preview folder>\n"
+                             "       picturemaker --menu <textures folder> <faces folder> <list> [<preview folder>]\n");
         return 2;
     }
     if (std::string(argv[1]) == "--artefacts") return WriteGameArtefacts(argv[2]) ? 0 : 1;
@@ -82,6 +86,13 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "--bonus") return WriteBonusScenes(argv[2], argc > 3 ? argv[3] : "") ? 0 : 1;
     if (std::string(argv[1]) == "--countries") return WriteCountryPreviews(argv[2]) ? 0 : 1;
     if (std::string(argv[1]) == "--altar") return WriteAltarScene(argv[2], argc > 3 ? argv[3] : "") ? 0 : 1;
+    if (std::string(argv[1]) == "--menu") {
+        if (argc < 5) {
+            std::fprintf(stderr, "usage: picturemaker --menu <textures folder> <faces folder> <list> [<preview folder>]\n");
+            return 2;
+        }
+        return WriteMenuPictures(argv[2], argv[3], argv[4], argc > 5 ? argv[5] : "") ? 0 : 1;
+    }
     if (std::string(argv[1]) == "--all") {
         if (argc != 4) {
             std::fprintf(stderr, "usage: picturemaker --all <output folder> <list of outputs>\n");

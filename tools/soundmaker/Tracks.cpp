@@ -284,6 +284,24 @@ StereoWave PointShimmer() {
     return loop.Finish(-10.0f);
 }
 
+// A stone of the Pantheon under the mouse: a low glassy hum on the stone's own chord, breathing slowly, over a
+// faint air. Each stone stands a step higher than the one before it.
+StereoWave StoneHum(int stone) {
+    Loop loop(4.0f);
+    const float roots[7] = {220.0f, 246.94f, 261.63f, 293.66f, 329.63f, 349.23f, 392.0f};
+    loop.AddNoiseBed(0x570E0001u + unsigned(stone), 0.0f, 2.0f, [](float p) { return 2600.0f + 600.0f * Wave01(p, 1); },
+                     [](float p) { return 0.04f + 0.03f * Wave01(p, 1); });
+    const float ratios[3] = {1.0f, 1.5f, 2.0f};
+    for (int i = 0; i < 3; ++i) {
+        const float hz = roots[stone % 7] * ratios[i], pan = -0.4f + 0.4f * i, level = 0.2f - 0.05f * i;
+        loop.Add(0.0f, loop.Seconds(), pan, [=](float t) {
+            const float swell = 0.55f + 0.45f * std::sin(2.0f * kPi * (i + 1) * t / 4.0f + i);
+            return level * swell * (std::sin(2.0f * kPi * hz * t) + 0.2f * std::sin(4.0f * kPi * hz * t));
+        });
+    }
+    return loop.Finish(-12.0f);
+}
+
 // One syllable of a bird's song: a whistle gliding from `from` to `to` Hz with a quick warble, swelling
 // in and out over its length, with a trace of its octave.
 std::function<float(float)> Syllable(float from, float to, float length, float warbleHz, float warbleDepth,
@@ -550,6 +568,13 @@ static const std::map<std::string, std::function<StereoWave()>>& TrackMakers() {
         {"birds.ogg", Birds},
         {"crickets.ogg", Crickets},
         {"crystal_appearing.ogg", CrystalAppearing},
+        {"stone_hum1.ogg", [] { return StoneHum(0); }},
+        {"stone_hum2.ogg", [] { return StoneHum(1); }},
+        {"stone_hum3.ogg", [] { return StoneHum(2); }},
+        {"stone_hum4.ogg", [] { return StoneHum(3); }},
+        {"stone_hum5.ogg", [] { return StoneHum(4); }},
+        {"stone_hum6.ogg", [] { return StoneHum(5); }},
+        {"stone_hum7.ogg", [] { return StoneHum(6); }},
         {"bird_trill.ogg", BirdTrill},
         {"bird_whistle.ogg", BirdWhistle},
         {"owl.ogg", OwlHoot},

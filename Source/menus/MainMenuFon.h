@@ -1,0 +1,157 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/Spline.h"
+#include "fx/EffectsContainer.h"
+#include "menus/FonBoat.h"
+#include "menus/FonLight.h"
+#include "menus/FonShore.h"
+#include "menus/FonSky.h"
+#include "menus/FonStone.h"
+#include "menus/FonToolTip.h"
+#include "menus/MenuTravel.h"
+#include "ui/HandButtonContainer.h"
+#include "ui/Scroll.h"
+#include "ui/Widget.h"
+
+class ParticleEffect;
+class RectangleTexture;
+class Text;
+class TiXmlElement;
+
+// The living scene behind the main menu: a sea with boats, waves, gulls, people, flags and trees under a sky,
+// and far above it the Pantheon with its seven stones, which light up as the player wins the stages. The view
+// travels between the two ("NaDno"), a scripted intro plays a storm over the sea while the view rises to the
+// Pantheon, and at the Pantheon the altar menu slides in. It reads its section of "MenuEffect.xml" (named as
+// the widget) at construction and on the developer key, the stones again from "MainMenuFon" on "Init", and
+// the intro's stone tracks from "Mult" on "StartMult".
+//
+// The scene is drawn for seven stones: the number of lit stones stays within 0..7 and within the stones the
+// file gives; a slot without a stone, a light mask or a key stone draws and sends nothing.
+class MainMenuFon : public Widget {
+public:
+    enum Mode { kIntro = 0, kStonesRising = 1, kWaitingForPress = 2, kFree = 3 };
+    static constexpr int kSlots = 7;
+
+    MainMenuFon(const std::string& name, const TiXmlElement* element);
+    ~MainMenuFon() override;
+
+    bool MouseDown(const Point& p) override;
+    void MouseUp(const Point& p) override;
+    void MouseMove(const Point& p) override;
+    void Draw() override;
+    void Update(float dt) override;
+    void AcceptMessage(const Message& message) override;
+    Message QueryState(const Message& message) override;
+
+    // What tests and the shots look at.
+    int GetMode() const { return _mode; }
+    int VisibleStones() const { return _visibleStones; }
+    const Menus::MenuTravel& Travel() const { return _travel; }
+    bool SlidePending() const { return _slidePending; }
+    bool Storm() const { return _storm; }
+    float StormProgress() const { return _stormProgress; }
+    const std::vector<FonStone>& Stones() const { return _stones; }
+    const std::vector<FonIntroStone>& IntroStones() const { return _introStones; }
+    const std::list<std::unique_ptr<FonEnergyFlash>>& Flashes() const { return _flashes; }
+    bool PantheonRaysShown() const;
+
+private:
+    void ReadSection();
+    void ReadStones(const TiXmlElement* outer);
+    void ReadMult();
+    void SortVisibleStones();
+    void StopRain(bool disable);
+    void ResetThunders();
+    void FinishStarEffects();
+    void RestartStarEffects();
+    void SetVisibleStones(int count);
+    void IntroStep(float dt);
+    void FreeSceneStep(float dt);
+    // Draw parts, in drawing order.
+    void DrawPantheon();
+    void DrawSeaWorld();
+    void DrawForeground();
+    void DrawAltarMenu();
+    void Shake() const;
+
+    // Pictures of the resource manager.
+    RectangleTexture* _pantheonBackground = nullptr;
+    RectangleTexture* _pantheonColumn = nullptr;
+    RectangleTexture* _pantheonPedestal1 = nullptr;
+    RectangleTexture* _pantheonCloudPedestal = nullptr;
+    RectangleTexture* _pantheonPedestal2 = nullptr;
+    RectangleTexture* _pantheonPlants = nullptr;
+    RectangleTexture* _sea = nullptr;
+    RectangleTexture* _sky = nullptr;
+    RectangleTexture* _stormSky = nullptr;
+    RectangleTexture* _stormSky2 = nullptr;
+    RectangleTexture* _treesPicture = nullptr;
+    RectangleTexture* _lion = nullptr;
+    RectangleTexture* _star = nullptr;
+    RectangleTexture* _head = nullptr;
+    RectangleTexture* _altarShade = nullptr;
+    RectangleTexture* _altarLeft = nullptr;
+    RectangleTexture* _altarRight = nullptr;
+    RectangleTexture* _altarTop = nullptr;
+    RectangleTexture* _altarBottom = nullptr;
+    RectangleTexture* _altarCaption = nullptr;
+    RectangleTexture* _scrollPicture = nullptr;
+
+    // Scene content.
+    std::unique_ptr<HandButtonContainer> _buttons = std::make_unique<HandButtonContainer>();
+    std::vector<FonStone> _stones;
+    std::vector<int> _stoneNumber;
+    int _visibleStones = 0;
+    std::vector<FonIntroStone> _introStones;
+    std::vector<FonBoat> _boats;
+    std::vector<FonWave> _waves;
+    std::vector<FonFlag> _flags;
+    std::vector<FonHuman> _humans;
+    std::vector<FonGull> _gulls;
+    std::vector<FonTree> _trees;
+    std::vector<FonBlind> _blinds;
+    std::vector<FonLightMask> _lightMasks;
+    std::vector<FonCloud> _clouds, _cloudsBack, _cloudsPantheon, _cloudsMainMenu;
+    std::vector<FonStormCloud> _stormClouds;
+    std::vector<FonThunder> _thunders;
+    std::vector<FonSkyBetween> _skyPieces;
+    FonAltarPlane _altarPlane;
+    std::vector<FonRay> _pantheonRays, _menuRays;
+    std::vector<FonKeyStone> _keyStones;
+    std::vector<float> _flashTimers;
+    std::list<std::unique_ptr<FonEnergyFlash>> _flashes;
+    std::vector<std::unique_ptr<FonToolTip>> _toolTips;
+    std::vector<float> _toolTipTimers;
+    SplinePath<float> _skyKeys;
+    EffectsContainer _effects;
+    EffectsContainer _starEffects;
+    std::vector<ParticleEffect*> _starEffectList;
+    ParticleEffect* _underMouseEffect = nullptr;
+    Scroll _scroll;
+    Text* _scrollDefaultText = nullptr;
+
+    // The travel and the intro.
+    int _mode = kFree;
+    Menus::MenuTravel _travel;
+    bool _slidePending = true;
+    bool _storm = false;
+    float _stormProgress = 0.0f;
+    float _stormTint = 0.0f;
+    Color _skyColor{255, 255, 255, 255};
+    float _rainLevel = 0.0f;
+    float _stepX = 500.0f;
+    float _stepY = 300.0f;
+    float _frameAlpha = 0.0f;
+    bool _showHead = false;
+    float _headAlpha = 0.0f;
+    float _starTimer = 0.0f;
+    float _starPeriod = 10.0f;
+    float _lionTime = 1.5f;
+    float _starTime = 1.5f;
+};

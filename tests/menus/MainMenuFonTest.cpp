@@ -1,0 +1,202 @@
+// The menu's scene as the scripts and the menu drive it: how many Pantheon stones are lit for a player, the
+// travel up to the Pantheon and back, the energy flashes at rest there, and a file with fewer stones than the
+// scene's seven slots.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "ReportLog.h"
+#include "TestSupport.h"
+#include "core/MessageManager.h"
+#include "menus/MainMenuFon.h"
+#include "state/GameInfo.h"
+#include "ui/TextureLookup.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A scene of `stones` stones, numbered from the last to the first so that sorting shows, each with a key stone.
+std::string SceneFile(int stones) {
+    std::string stoneList, keyStones, tracks;
+    for (int i = 0; i < stones; ++i) {
+        stoneList += "<Stone texture=\"#PhanteonStone" + std::to_string(i) + "\" Number=\"" +
+                     std::to_string(stones - i) + "\"><position x=\"" + std::to_string(100 + 80 * i) +
+                     "\" y=\"300\"/></Stone>";
+        keyStones += "<KeyStone><Key x=\"" + std::to_string(100 + 80 * i) +
+                     "\" y=\"300\" Height=\"10\"/><Key x=\"200\" y=\"450\" Height=\"20\"/></KeyStone>";
+        tracks += "<FishStoneTrack pauseStone=\"" + std::to_string(0.2 * i) + "\"/>";
+    }
+    return "<MenuEffect><MainMenuFon>"
+           "<KeyMove><Key y=\"0\"/><Key y=\"-600\"/><Key y=\"-1800\"/><Key y=\"-3000\"/></KeyMove>"
+           "<Stone>" +
+           stoneList + "</Stone><FlashStone>" + keyStones +
+           "</FlashStone>"
+           "</MainMenuFon><Mult>" +
+           tracks + "</Mult></MenuEffect>";
+}
+
+struct MainMenuFonTest : ::testing::Test {
+    TempDir dir;
+    ScopedWorkingDir cwd{dir.Path()};
+    TextureLookupFunc previous;
+    void SetUp() override {
+        previous = SetTextureLookup([](const std::string&) -> RectangleTexture* { return nullptr; });
+        static int players = 0;
+        gameInfo.AddNewPlayer("Fon" + std::to_string(++players));
+    }
+    void TearDown() override {
+        SetTextureLookup(previous);
+        Core::messageManager.Clear();
+    }
+    void WriteScene(int stones) { WriteFile(dir / "MenuEffect.xml", SceneFile(stones)); }
+};
+
+TEST_F(MainMenuFonTest, LitStonesFollowThePlayersCycleAndStage) {
+    WriteScene(7);
+    MainMenuFon scene("MainMenuFon", nullptr);
+    EXPECT_EQ(scene.VisibleStones(), 0);
+    struct Case {
+        int cycle;
+        int stage;
+        int lit;
+    };
+    const Case cases[] = {{1, 0, 0}, {1, 1, 0}, {1, 3, 2}, {1, 7, 6}, {1, 8, 0}, {2, 3, 7}, {2, 0, 7}};
+    for (const Case& c : cases) {
+        gameInfo.ActivePlayer().cycle = c.cycle;
+        gameInfo.setStage(c.stage);
+        scene.AcceptMessage(Message("Init"));
+        EXPECT_EQ(scene.VisibleStones(), c.lit) << c.cycle << " " << c.stage;
+        // The lit stones stand in the order of their numbers.
+        for (int i = 1; i < scene.VisibleStones(); ++i)
+            EXPECT_LT(scene.Stones()[i - 1].number, scene.Stones()[i].number) << c.cycle << " " << c.stage;
+        EXPECT_EQ(scene.PantheonRaysShown(), c.lit == 7);
+    }
+}
+
+TEST_F(MainMenuFonTest, AFileWithFewerStonesLightsNoMoreThanItGives) {
+    WriteScene(3);
+    MainMenuFon scene("MainMenuFon", nullptr);
+    gameInfo.ActivePlayer().cycle = 2;
+    scene.AcceptMessage(Message("Init"));
+    EXPECT_EQ(scene.VisibleStones(), 3);
+    scene.AcceptMessage(Message("StartMult"));
+    EXPECT_EQ(scene.VisibleStones(), 3);
+    EXPECT_EQ(scene.IntroStones().size(), 3u);
+    // Drawn and stepped with its empty slots, nothing to crash on.
+    for (int i = 0; i < 30; ++i) {
+        scene.Update(0.1f);
+        scene.Draw();
+    }
+}
+
+TEST_F(MainMenuFonTest, TheDeveloperKeyGoesRoundTheSlotsBackToItsStart) {
+    WriteScene(7);
+    MainMenuFon scene("MainMenuFon", nullptr);
+    gameInfo.setStage(4);
+    gameInfo.ActivePlayer().cycle = 1;
+    scene.AcceptMessage(Message("Init"));
+    ASSERT_EQ(scene.VisibleStones(), 3);
+    scene.AcceptMessage(Message("KeyPress", "110"));
+    EXPECT_EQ(scene.VisibleStones(), 3) << "only with the developer option";
+    const bool dev = gameInfo.getDevOption();
+    gameInfo.setDevOption(true);
+    std::set<int> seen;
+    for (int i = 0; i < 8; ++i) {
+        scene.AcceptMessage(Message("KeyPress", "110"));
+        seen.insert(scene.VisibleStones());
+    }
+    gameInfo.setDevOption(dev);
+    EXPECT_EQ(scene.VisibleStones(), 3);
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(MainMenuFonTest, UpToThePantheonWhereEachLitStoneSendsItsEnergyAndBack) {
+    WriteScene(7);
+    MainMenuFon scene("MainMenuFon", nullptr);
+    gameInfo.setStage(5);
+    gameInfo.ActivePlayer().cycle = 1;
+    scene.AcceptMessage(Message("Init"));
+    ASSERT_EQ(scene.VisibleStones(), 4);
+    // The scene starts at the sea, its menu's slide still settling.
+    EXPECT_TRUE(scene.SlidePending());
+    scene.AcceptMessage(Message("NaDno"));
+    int steps = 0;
+    // The settling ends where the view holds on the Pantheon's edge; near the top the altar menu's slide starts.
+    float settledAt = -1.0f, altarSlideAt = -1.0f;
+    while (scene.Travel().moving) {
+        scene.Update(0.05f);
+        if (!scene.SlidePending() && settledAt < 0.0f) settledAt = scene.Travel().travel;
+        if (scene.SlidePending() && settledAt >= 0.0f && altarSlideAt < 0.0f) altarSlideAt = scene.Travel().travel;
+        ASSERT_LT(++steps, 400);
+    }
+    EXPECT_GT(settledAt, 0.0f);
+    EXPECT_LT(settledAt, 0.9f);
+    EXPECT_GE(altarSlideAt, 0.9f);
+    EXPECT_TRUE(scene.Travel().AtPantheon());
+    EXPECT_FLOAT_EQ(scene.Travel().viewY, -1200.0f);
+    // At rest: within 12 seconds every lit stone has sent a flash to its own slot, no other.
+    std::set<int> targets;
+    for (int i = 0; i < 240; ++i) {
+        scene.Update(0.05f);
+        for (const auto& flash : scene.Flashes()) targets.insert(flash->TargetIndex());
+    }
+    std::set<int> lit;
+    for (int i = 0; i < 4; ++i) lit.insert(scene.Stones()[i].number);
+    EXPECT_EQ(targets, lit);
+    // Back down: no new flash once the view has left, and the view comes to rest at the sea.
+    scene.AcceptMessage(Message("NaDno"));
+    scene.Update(0.05f);
+    const size_t running = scene.Flashes().size();
+    steps = 0;
+    float menuSlideAt = -1.0f;
+    bool settled = false;
+    while (scene.Travel().moving) {
+        EXPECT_LE(scene.Flashes().size(), running);
+        scene.Update(0.05f);
+        settled = settled || !scene.SlidePending();
+        if (settled && scene.SlidePending() && menuSlideAt < 0.0f) menuSlideAt = scene.Travel().travel;
+        ASSERT_LT(++steps, 400);
+    }
+    EXPECT_EQ(scene.Travel().viewY, 0.0f);
+    EXPECT_EQ(scene.Travel().direction, 1);
+    EXPECT_GE(menuSlideAt, 0.0f) << "coming back started the menu's slide";
+    EXPECT_LE(menuSlideAt, 0.1f);
+}
+
+TEST_F(MainMenuFonTest, PressesAreIgnoredWhileTheViewTravels) {
+    WriteFile(dir / "MenuEffect.xml",
+              "<M><MainMenuFon><Button><Button name=\"MainMenu\"><state normal=\"#a\" active=\"#a\" pressed=\"#a\"/>"
+              "<position x=\"5\" y=\"5\"/></Button></Button></MainMenuFon></M>");
+    MainMenuFon scene("MainMenuFon", nullptr);
+    scene.AcceptMessage(Message("NaDno"));
+    EXPECT_FALSE(scene.MouseDown(Point(288, 23)));
+}
+
+TEST_F(MainMenuFonTest, TheIntroRisesThroughTheStormAndTheStonesLoseTheirSymbols) {
+    WriteScene(7);
+    MainMenuFon scene("MainMenuFon", nullptr);
+    scene.AcceptMessage(Message("StartMult"));
+    EXPECT_EQ(scene.GetMode(), MainMenuFon::kIntro);
+    EXPECT_EQ(scene.VisibleStones(), 7);
+    ASSERT_EQ(scene.IntroStones().size(), 7u);
+    scene.AcceptMessage(Message("MultMoveDown"));
+    scene.AcceptMessage(Message("MultStorm"));
+    int steps = 0;
+    while (scene.GetMode() == MainMenuFon::kIntro) {
+        scene.Update(0.05f);
+        ASSERT_LT(++steps, 400);
+    }
+    // Passing the Pantheon's edge starts the stones' part of the intro by itself.
+    EXPECT_EQ(scene.GetMode(), MainMenuFon::kStonesRising);
+    EXPECT_LT(scene.Travel().viewY, -600.0f);
+    EXPECT_GT(scene.StormProgress(), 0.0f);
+    for (const FonIntroStone& stone : scene.IntroStones()) EXPECT_TRUE(stone.symbolFading);
+    scene.AcceptMessage(Message("EndMult"));
+    EXPECT_EQ(scene.GetMode(), MainMenuFon::kFree);
+    EXPECT_FALSE(scene.Storm());
+    EXPECT_EQ(scene.Travel().viewY, 0.0f);
+}
+
+}  // namespace
