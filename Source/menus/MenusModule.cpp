@@ -4,6 +4,7 @@
 #include "menus/GameStatistics.h"
 #include "menus/HiScores.h"
 #include "menus/LoadScreen.h"
+#include "menus/MoreGames.h"
 #include "menus/MainMenuFon.h"
 #include "menus/MyMainMenu.h"
 #include "menus/ScreensaverWidget.h"
@@ -19,6 +20,7 @@ void RegisterTypes() {
     Core::widgetFactory.Register<HiScores>("HiScores");
     Core::widgetFactory.Register<Screensaver>("Screensaver");
     Core::widgetFactory.Register<Credits>("Credits");
+    Core::widgetFactory.Register<MoreGames>("MoreGames");
     Core::widgetFactory.Register<MyMainMenu>("MyMainMenu");
     Core::widgetFactory.Register<MainMenuFon>("MainMenuFon");
 }
