@@ -2,6 +2,7 @@
 
 #include "menus/Credits.h"
 #include "menus/GameStatistics.h"
+#include "menus/Help.h"
 #include "menus/HiScores.h"
 #include "menus/LoadScreen.h"
 #include "menus/MoreGames.h"
@@ -21,6 +22,7 @@ void RegisterTypes() {
     Core::widgetFactory.Register<Screensaver>("Screensaver");
     Core::widgetFactory.Register<Credits>("Credits");
     Core::widgetFactory.Register<MoreGames>("MoreGames");
+    Core::widgetFactory.Register<Help>("Help");
     Core::widgetFactory.Register<MyMainMenu>("MyMainMenu");
     Core::widgetFactory.Register<MainMenuFon>("MainMenuFon");
 }
