@@ -2,8 +2,10 @@
 
 #include "menus/Credits.h"
 #include "menus/GameStatistics.h"
+#include "menus/Help.h"
 #include "menus/HiScores.h"
 #include "menus/LoadScreen.h"
+#include "menus/MoreGames.h"
 #include "menus/MainMenuFon.h"
 #include "menus/MyMainMenu.h"
 #include "menus/ScreensaverWidget.h"
@@ -19,6 +21,8 @@ void RegisterTypes() {
     Core::widgetFactory.Register<HiScores>("HiScores");
     Core::widgetFactory.Register<Screensaver>("Screensaver");
     Core::widgetFactory.Register<Credits>("Credits");
+    Core::widgetFactory.Register<MoreGames>("MoreGames");
+    Core::widgetFactory.Register<Help>("Help");
     Core::widgetFactory.Register<MyMainMenu>("MyMainMenu");
     Core::widgetFactory.Register<MainMenuFon>("MainMenuFon");
 }

@@ -2,8 +2,11 @@
 
 #include "ui/HandButton.h"
 
-HandButtonContainer::~HandButtonContainer() {
+HandButtonContainer::~HandButtonContainer() { Clear(); }
+
+void HandButtonContainer::Clear() {
     for (HandButton* button : _buttons) delete button;
+    _buttons.clear();
 }
 
 void HandButtonContainer::Add(HandButton* button) { _buttons.push_back(button); }

@@ -16,6 +16,8 @@ public:
     ~HandButtonContainer();
 
     void Add(HandButton* button);
+    // Deletes every button.
+    void Clear();
     void Draw(const Point& origin, float scale);
     // Offered in order until one button takes it.
     bool MouseDown(const Point& p);

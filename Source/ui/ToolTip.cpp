@@ -78,6 +78,10 @@ void ToolTip::UpdateWidth() {
 
 void ToolTip::SetText(const std::string& text) { Format(text); }
 
+Point ToolTip::WindowSize() const {
+    return Point(_width, std::max(_text.height + _indent.bottom + _indent.top, _fixed.bottom + _fixed.top));
+}
+
 void ToolTip::SetFormattedText(const Text& text) {
     _text = text;
     UpdateWidth();
@@ -172,7 +176,7 @@ void ToolTip::Draw() {
     int y = _anchor.y + _rightOffset.y;
     const bool mirrored = _mirrored || x + _width > 810;
     if (mirrored) y = _anchor.y + _leftOffset.y;
-    const int h = std::max(_text.height + _indent.bottom + _indent.top, _fixed.bottom + _fixed.top);
+    const int h = WindowSize().y;
     // Kept below the top edge; no other edge is clamped.
     if (y + h > 595) y = 595 - h;
 

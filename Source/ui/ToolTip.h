@@ -42,6 +42,8 @@ public:
     static const ToolTip* CurrentExclusive() { return _current; }
 
     bool IsShown() const { return _shown; }
+    // The window's width and height for its text.
+    Point WindowSize() const;
     bool IsFading() const { return _fading; }
     bool IsDelaying() const { return _delaying; }
     const Rect& TargetRect() const { return _targetRect; }
