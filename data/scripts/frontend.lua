@@ -32,6 +32,9 @@ end
 function CreditsHandler(message)
     if (message:is("Exit") or message:is("EscapePressed")) and getCurrentLayer() == "Credits" then
         Screen:popLayer()
+    end
+end
+
 -- The main menu stands over its scene: a transition that shows a screen by its name brings both for the menu.
 -- The menu is told each time it is shown, so that it greets the player and chooses its tip.
 function ScreenLayers(name, settings)

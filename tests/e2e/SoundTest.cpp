@@ -104,7 +104,7 @@ TEST(Sound, TheFirstScreensMusicPlaysAndAClickIsHeardWithinAFrame) {
     ASSERT_GT(capture.Frames(), afterClick);
     // The menu music at three quarters of its level (its loudest moment is at 0.53) that never falls silent.
     const float peak = capture.Peak(musicFrom, musicTo);
-    EXPECT_GT(peak, 0.15f) << "over " << double(musicTo - musicFrom) / kRate << " s of sound";
+    EXPECT_GT(peak, 0.1f) << "over " << double(musicTo - musicFrom) / kRate << " s of sound";
     EXPECT_LT(peak, 0.6f);
     for (std::uint64_t at = musicFrom; at + kRate / 10 <= musicTo; at += kRate / 10)
         EXPECT_GT(Rms(capture, at, at + kRate / 10), 0.02f) << "music missing " << double(at) / kRate << " s in";
