@@ -14,6 +14,7 @@
 #include "render/Text.h"
 #include "state/GameInfo.h"
 #include "ui/HandButtonSimple.h"
+#include "ui/Input.h"
 #include "ui/TextResources.h"
 #include "ui/ToolTip.h"
 
@@ -74,6 +75,12 @@ void Map::Draw() {
     device.DrawString(680, 520, _countryName, 1.0f, false, 2);
     device.BindFont("TextInPanel17");
     device.DrawString(680, 509, GetStringResource("Round") + " " + std::to_string(gameInfo.GetRound()), 1.0f, false, 2);
+    if (gameInfo.getDevOption()) {
+        // Where the mouse is in the map's tenths, for placing its elements.
+        const InputRecord& input = Input::Record();
+        device.DrawString(50, 470, std::to_string((input.x - 400) / 10), 1.0f, false, 0);
+        device.DrawString(50, 440, std::to_string((300 - input.y) / 10), 1.0f, false, 0);
+    }
     _artefactPanel->Draw();
     for (const MapArtefactFlight& flight : _flights) {
         const Artefact* artefact = flight.slot ? flight.slot->GetArtefact() : nullptr;
