@@ -116,13 +116,20 @@ TEST(MainMenu, TheAltarButtonTakesTheViewUpToThePantheonWithThePlayersStones) {
             }
         return sum / n;
     };
-    int dimmestLit = 3 * 255, brightestUnlit = 0;
+    // A closed slot's light flickers at random, so the won stones are held against the slots' mean.
+    int dimmestLit = 3 * 255, litSum = 0, unlitSum = 0;
     for (int i = 0; i < 7; ++i) {
         const int b = brightness(stones[static_cast<size_t>(i)]);
-        if (i < lit) dimmestLit = std::min(dimmestLit, b);
-        if (i >= lit) brightestUnlit = std::max(brightestUnlit, b);
+        if (i < lit) {
+            dimmestLit = std::min(dimmestLit, b);
+            litSum += b;
+        } else {
+            unlitSum += b;
+        }
     }
-    EXPECT_GT(dimmestLit, brightestUnlit + 60) << dimmestLit << " vs " << brightestUnlit;
+    const int litMean = litSum / lit, unlitMean = unlitSum / (7 - lit);
+    EXPECT_GT(dimmestLit, unlitMean + 40) << dimmestLit << " vs " << unlitMean;
+    EXPECT_GT(litMean, unlitMean + 80) << litMean << " vs " << unlitMean;
     // The altar menu's parchment scroll at the right.
     EXPECT_GT(CountPixels(*top, 590, 200, 770, 380, Parchment), 180 * 180 / 2);
 }
