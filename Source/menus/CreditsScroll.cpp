@@ -22,10 +22,8 @@ constexpr int kStrips = 20;
 constexpr float kPi = 3.14159265f;
 
 RectangleTexture* LinearTexture(const char* id, bool clamped) {
-    RectangleTexture* texture = FindTexture(id);
-    if (!texture) return nullptr;
-    texture->_filter = 1;
-    if (clamped) texture->_addressMode = 1;
+    RectangleTexture* texture = FindLinearTexture(id);
+    if (texture && clamped) texture->_addressMode = 1;
     return texture;
 }
 

@@ -118,12 +118,6 @@ const int kKeyUp = -38;
 const int kKeyDown = -40;
 const int kTipLines = 6;
 
-RectangleTexture* LinearTexture(const std::string& id) {
-    RectangleTexture* texture = FindTexture(id);
-    if (texture) texture->_filter = 1;
-    return texture;
-}
-
 // A picture centred on the current origin, at its own size.
 void DrawCentred(RectangleTexture* texture) {
     if (!texture) return;
@@ -137,8 +131,8 @@ void DrawCentred(RectangleTexture* texture) {
 GameStatistics::GameStatistics(const std::string& name, const TiXmlElement* element) : Widget(name) {
     _x = 500;
     _y = 300;
-    _backgroundStandard = LinearTexture("#WINDOW_STAT7");
-    _backgroundRelaxed = LinearTexture("#WINDOW_STAT_RELAXED");
+    _backgroundStandard = FindLinearTexture("#WINDOW_STAT7");
+    _backgroundRelaxed = FindLinearTexture("#WINDOW_STAT_RELAXED");
     _background = _backgroundStandard;
     if (const TiXmlElement* constants = element ? element->FirstChildElement("Constants") : nullptr) {
         ReadXmlCoordinateAttribute(constants, _captionX, "staticText");

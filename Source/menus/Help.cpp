@@ -19,12 +19,6 @@ namespace {
 
 const char* const kHelpData = "HelpData.xml";
 
-RectangleTexture* LinearTexture(const std::string& id) {
-    RectangleTexture* texture = FindTexture(id);
-    if (texture) texture->_filter = 1;
-    return texture;
-}
-
 // A position child read as the layout's points are; a missing one reads as (0, 0).
 Point ChildPoint(const TiXmlElement* element, const char* name) {
     const TiXmlElement* child = element ? element->FirstChildElement(name) : nullptr;
@@ -39,7 +33,7 @@ Point ChildPoint(const TiXmlElement* element, const char* name) {
 }  // namespace
 
 Help::Help(const std::string& name, const TiXmlElement*) : Widget(name) {
-    _background = LinearTexture("#HelpBackGround");
+    _background = FindLinearTexture("#HelpBackGround");
     if (_background) {
         _width = _background->_imageWidth;
         _height = _background->_imageHeight;
@@ -60,7 +54,7 @@ void Help::LoadHelpData() {
             HelpPage page;
             std::string texture;
             ReadXmlStringAttribute(list, texture, "texture");
-            page.picture = texture.empty() ? nullptr : LinearTexture(texture);
+            page.picture = texture.empty() ? nullptr : FindLinearTexture(texture);
             page.position = ChildPoint(list, "Position");
             if (const TiXmlElement* texts = list->FirstChildElement("Texts")) {
                 for (const TiXmlElement* t = texts->FirstChildElement("Text"); t; t = t->NextSiblingElement("Text")) {

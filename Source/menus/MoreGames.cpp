@@ -65,12 +65,6 @@ std::unique_ptr<RectangleTexture> LoadPicture(const std::string& path, bool clam
     return picture;
 }
 
-RectangleTexture* LinearTexture(const std::string& id) {
-    RectangleTexture* texture = FindTexture(id);
-    if (texture) texture->_filter = 1;
-    return texture;
-}
-
 void DrawCentred(RectangleTexture* texture) {
     if (!texture || texture->_textureWidth <= 0 || texture->_textureHeight <= 0) return;
     Texture::Bind(texture);
@@ -84,7 +78,7 @@ void DrawCentred(RectangleTexture* texture) {
 // ---- A cell
 
 MoreGamesCell::MoreGamesCell(const TiXmlElement* link) : Widget("Button") {
-    _frame = LinearTexture("#MoreGamesFrame");
+    _frame = FindLinearTexture("#MoreGamesFrame");
     _entryName = Attribute(link, "name");
     // The links file is read for each cell, as the entries are.
     if (const std::unique_ptr<TiXmlDocument> links = ReadAdvertisement(kLinksFile)) {
@@ -249,7 +243,7 @@ void MoreGamesCell::Draw() {
 // ---- The page
 
 MoreGames::MoreGames(const std::string& name, const TiXmlElement*) : Widget(name) {
-    _background = LinearTexture("#MoreGamesBack");
+    _background = FindLinearTexture("#MoreGamesBack");
     const bool bigButton = gameInfo.promo.promoBigButtonIsDraw;
     for (const Levels::MenuButtonLayout& b : Levels::MenuEffectFile().Buttons("MoreGames", "Button")) {
         RectangleTexture* normal = FindTexture(b.normal);

@@ -22,21 +22,15 @@ const int kRowEnd = 292;
 // A full fade takes about a quarter second.
 const float kFadeSpeed = 1024.0f;
 
-RectangleTexture* LinearTexture(const std::string& id) {
-    RectangleTexture* texture = FindTexture(id);
-    if (texture) texture->_filter = 1;
-    return texture;
-}
-
 int ActiveCycle() { return gameInfo.getCycle(); }
 
 }  // namespace
 
 ImageList::ImageList(const std::string& name, const TiXmlElement* elem)
     : Widget(name),
-      _lock(LinearTexture("#Lock")),
-      _strip(LinearTexture("#SmallBackgrounds")),
-      _brightStrip(LinearTexture("#SmallBackgroundsActive")),
+      _lock(FindLinearTexture("#Lock")),
+      _strip(FindLinearTexture("#SmallBackgrounds")),
+      _brightStrip(FindLinearTexture("#SmallBackgroundsActive")),
       _toolTip(new ToolTip("", "#HintWindow", Point(0, 0), Point(0, 0), Point(0, 0), 90, false)) {
     // Never shown the tool-tip's way: at alpha 0 its window stays away and only the hint's own text,
     // drawn beside the mouse, shows.

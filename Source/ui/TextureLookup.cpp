@@ -1,5 +1,6 @@
 #include "ui/TextureLookup.h"
 
+#include "render/RectangleTexture.h"
 #include "render/ResourceManager.h"
 
 namespace {
@@ -15,4 +16,10 @@ TextureLookupFunc SetTextureLookup(TextureLookupFunc lookup) {
     TextureLookupFunc old = std::move(g_lookup);
     g_lookup = std::move(lookup);
     return old;
+}
+
+RectangleTexture* FindLinearTexture(const std::string& id) {
+    RectangleTexture* texture = FindTexture(id);
+    if (texture) texture->_filter = 1;
+    return texture;
 }

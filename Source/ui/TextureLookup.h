@@ -11,5 +11,7 @@ class RectangleTexture;
 using TextureLookupFunc = std::function<RectangleTexture*(const std::string& id)>;
 
 RectangleTexture* FindTexture(const std::string& id);
+// The same, switched to linear filtering (pictures drawn scaled or between pixels).
+RectangleTexture* FindLinearTexture(const std::string& id);
 // Returns the lookup it replaces; an empty one goes back to the resource manager.
 TextureLookupFunc SetTextureLookup(TextureLookupFunc lookup);
