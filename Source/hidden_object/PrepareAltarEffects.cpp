@@ -251,7 +251,8 @@ void NewArtefactAnim::Draw() {
 
 // ---- the screen ----
 
-PrepareAltarEffects::PrepareAltarEffects(const std::string& name) : Widget(name) {
+PrepareAltarEffects::PrepareAltarEffects(const std::string& name, const std::string& menuEffectFile)
+    : Widget(name), _menuEffectFile(menuEffectFile.empty() ? Levels::MenuEffectFile::kFileName : menuEffectFile) {
     _x = 0;
     _y = 0;
     _width = 800;
@@ -277,7 +278,7 @@ PrepareAltarEffects::PrepareAltarEffects(const std::string& name) : Widget(name)
 }
 
 PrepareAltarEffects::PrepareAltarEffects(const std::string& name, const Xml::TiXmlElement*)
-    : PrepareAltarEffects(name) {}
+    : PrepareAltarEffects(name, std::string()) {}
 
 PrepareAltarEffects::~PrepareAltarEffects() {
     // The stone symbols point into the stones and rays: they go first.
@@ -285,7 +286,7 @@ PrepareAltarEffects::~PrepareAltarEffects() {
 }
 
 void PrepareAltarEffects::LoadMenuEffect() {
-    const Levels::MenuEffectFile file;
+    const Levels::MenuEffectFile file(_menuEffectFile);
     const Xml::TiXmlElement* section = file.Section(kSection);
     FonStone::ReadAll(Outer(section, "Stone"), _stone);
     _numberByIndex.clear();
@@ -594,9 +595,11 @@ void PrepareAltarEffects::UpdateShakeAndFlashes(float dt) {
     }
     for (auto it = _energyFlashes.begin(); it != _energyFlashes.end();) {
         FonEnergyFlash& flash = **it;
-        const bool arrived = std::any_of(flash.Ribbons().begin(), flash.Ribbons().end(),
-                                         [](const FonEnergyRibbon& r) { return r.progress >= 1.0f; });
-        if (arrived) {
+        // A ribbon that reaches its target leaves the flash: fewer ribbons after the step is an arrival (the
+        // last one's too, in the step that ends the flash).
+        const size_t ribbons = flash.Ribbons().size();
+        const bool finished = flash.Update(dt);
+        if (flash.Ribbons().size() < ribbons) {
             for (int i = 0; i < _openStones; ++i) _stone[static_cast<size_t>(i)].symbolVisible = true;
             const int mask = _openStones - 1;
             if (mask >= 0 && static_cast<size_t>(mask) < _lightMasks.size()) _lightMasks[static_cast<size_t>(mask)].on = true;
@@ -607,7 +610,7 @@ void PrepareAltarEffects::UpdateShakeAndFlashes(float dt) {
                 }
             }
         }
-        if (flash.Update(dt)) {
+        if (finished) {
             it = _energyFlashes.erase(it);
         } else {
             ++it;

@@ -148,6 +148,10 @@ TEST_F(AltarScreenTest, NewArtefactPlaysItsEventsAtTheirTimes) {
     // The screen stops driving the animation at its end: it rests, drawing nothing, until the next stone.
     screen.Update(kStep);
     EXPECT_EQ(screen.Animation().GetState(), NewArtefactAnim::Done);
+    // The new stone's symbol lights when the flash reaches it.
+    for (int step = 0; step < 40 && screen.EnergyFlashCount() > 0; ++step) screen.Update(kStep);
+    EXPECT_TRUE(screen.Stones()[1].symbolVisible);
+    EXPECT_FALSE(screen.Stones()[2].symbolVisible);
 }
 
 // After the seventh stage (the stage reads 1): the seventh stone opens, the credits start with it and are shown
