@@ -23,6 +23,7 @@
 #include "ui/HandButton.h"
 #include "ui/HandButtonSimple.h"
 #include "ui/ISpyTrainWindow.h"
+#include "ui/Input.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
 #include "ui/ToolTip.h"
@@ -762,6 +763,13 @@ void PrepareAltarEffects::Draw() {
         device.PopAlpha();
     }
     if (_arrowShown) DrawArrow();
+    if (gameInfo.getDevOption()) {
+        // Where the mouse is in game space, for placing the scene's elements.
+        const InputRecord& input = Input::Record();
+        device.BindFont("TextInPanel17");
+        device.DrawString(50, 440, std::to_string(input.x), 1.0f, false, 0);
+        device.DrawString(50, 470, std::to_string(600 - input.y), 1.0f, false, 0);
+    }
 }
 
 // ---- the mouse ----
