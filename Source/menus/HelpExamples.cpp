@@ -105,9 +105,7 @@ void Help::ReleaseExampleTextures() {
 }
 
 void Help::StartFlight(int kind, int element, int dx, int dy) {
-    Artefact* artefact = _example.artefact >= 0 && _example.artefact < artefacts.Count()
-                             ? &artefacts.GetArtefact(_example.artefact)
-                             : nullptr;
+    Artefact* artefact = HelpArtefact(_example.artefact);
     if (!artefact || !artefact->IsElementIndex(element)) {
         _flight.reset();
         return;

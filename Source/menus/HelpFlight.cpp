@@ -24,11 +24,11 @@ void Keys(SplinePath<float>& path, std::initializer_list<float> keys) {
     path.CalculateGradient(false);
 }
 
-Artefact* CatalogueArtefact(int index) {
+}  // namespace
+
+Artefact* HelpArtefact(int index) {
     return 0 <= index && index < artefacts.Count() ? &artefacts.GetArtefact(index) : nullptr;
 }
-
-}  // namespace
 
 HelpFlyingElement::HelpFlyingElement(int kind, int element, float sx, float sy, float tx, float ty, int artefact,
                                      EffectsContainer& flames)
@@ -93,7 +93,7 @@ bool HelpFlyingElement::IsDone() {
 
 void HelpFlyingElement::Draw() {
     if (IsDone()) return;
-    Artefact* artefact = CatalogueArtefact(_artefact);
+    Artefact* artefact = HelpArtefact(_artefact);
     if (!artefact || !artefact->IsElementIndex(_element)) return;
     const ArtefactElement& element = artefact->GetElement(_element);
     const float u = _stage == 2 ? 1.0f : std::min(_t, 1.0f);

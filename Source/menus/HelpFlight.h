@@ -5,8 +5,12 @@
 #include "core/Color.h"
 #include "core/Spline.h"
 
+class Artefact;
 class EffectsContainer;
 class ParticleEffect;
+
+// The catalogue's artefact of that index; null outside the catalogue (an example whose artefact is missing).
+Artefact* HelpArtefact(int index);
 
 // One element of an artefact flying into it on a help page. Kind 1 rises, swings over and lands with a small
 // bounce, then settles for 1/0.77 s; kind 2 tumbles straight in; kind 3 (a crystal's element) arcs in and drops
