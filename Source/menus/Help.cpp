@@ -170,6 +170,8 @@ void Help::AcceptMessage(const Message& message) {
         _fading = false;
         _previous = 0;
         _startDelay = 0.7f;
+        // The page shown last time is shown again, its example from the start.
+        SendSet(_current);
     } else if (message.is("Release")) {
         ReleaseExampleTextures();
         _bursts.clear();

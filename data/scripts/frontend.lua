@@ -88,13 +88,11 @@ function MainMenuFonHandler(message)
 end
 
 -- Help and more games ------------------------------------------------------------------------------------------
--- The help screen starts at its first page, whose example plays at once; leaving it gives back what its examples
--- loaded. The page of more games turns with its arrows; its button "Menu" leads back.
+-- The help screen opens at the page shown last, whose example starts again; leaving it gives back what its
+-- examples loaded. The page of more games turns with its arrows; its button "Menu" leads back.
 function OpenHelp()
     Screen:pushLayer(GUI:getLayer("Help"))
-    local help = GUI:getLayer("Help"):getWidget("Help")
-    help:AcceptMessage(Message("Init"))
-    help:AcceptMessage(Message("Set1"))
+    GUI:getLayer("Help"):getWidget("Help"):AcceptMessage(Message("Init"))
 end
 
 function HelpHandler(message)

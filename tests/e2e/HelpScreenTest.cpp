@@ -40,7 +40,7 @@ struct Example {
     int x0, y0, x1, y1; // where the example plays, game space
 };
 
-TEST(HelpScreen, EachOfTheFirstPagesPlaysItsExampleAndBackLeadsToTheMenu) {
+TEST(HelpScreen, EachOfTheFirstPagesPlaysItsExampleAndBackLeadsToTheMenuWithoutAMoreGamesButton) {
     GameDriver game(BuiltGameFolder());
     std::vector<std::string> during, after;
     game.ClickAt(5, kMenuButtonX, kHelpY);
@@ -58,8 +58,12 @@ TEST(HelpScreen, EachOfTheFirstPagesPlaysItsExampleAndBackLeadsToTheMenu) {
     game.CaptureAt(1800);
     game.At(1800, [&] { during = ScreenLayerNames(); });
     game.ClickAt(1810, kHelpBackX, kHelpButtonsY);
-    game.At(1830, [&] {
-        after = ScreenLayerNames();
+    game.At(1830, [&] { after = ScreenLayerNames(); });
+    // The game folder holds no advertisement: the more-games button is not there to press.
+    std::vector<std::string> afterMoreGames;
+    game.ClickAt(1840, kMoreGamesX, kMoreGamesY);
+    game.At(1870, [&] {
+        afterMoreGames = ScreenLayerNames();
         game.CloseWindow();
     });
     EXPECT_EQ(game.Run(2000), 0);
@@ -67,6 +71,7 @@ TEST(HelpScreen, EachOfTheFirstPagesPlaysItsExampleAndBackLeadsToTheMenu) {
     ASSERT_FALSE(during.empty());
     EXPECT_EQ(during.back(), "Help");
     EXPECT_EQ(after, MainMenuLayers());
+    EXPECT_EQ(afterMoreGames, MainMenuLayers());
     for (const Example& e : examples) {
         const platform::gpu::FrameImage* a = game.Captured(e.first);
         const platform::gpu::FrameImage* b = game.Captured(e.second);

@@ -136,7 +136,6 @@ TEST_F(HelpExamplesTest, TheFirstExampleBringsThreePiecesThenShowsTheArtefactAnd
     ReportLog log;
     Help help("Help", layer.RootElement());
     help.AcceptMessage(Message("Init"));
-    help.AcceptMessage(Message("Set1"));
     std::vector<int> flights;
     int completions = 0, burstsSeen = 0;
     bool wasComplete = false;
@@ -218,6 +217,25 @@ TEST_F(HelpExamplesTest, TheThirdExampleAssemblesTheCrystalPausesAndStartsAgain)
     EXPECT_EQ(arrived, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(log.Total(), 0) << log.Text();
     EXPECT_EQ(CountMentions(log.Entries(), "Finish()"), 0) << "a flame is ended once";
+}
+
+// Showing the screen again keeps its page and starts that page's example afresh.
+TEST_F(HelpExamplesTest, InitStartsTheExampleOfThePageShownLast) {
+    Help help("Help", layer.RootElement());
+    help.AcceptMessage(Message("Init"));
+    EXPECT_EQ(help.StartedExamples(), std::vector<std::string>{"Set1"});
+    ASSERT_NE(help.Flight(), nullptr);
+    help.AcceptMessage(Message("Right", "press"));
+    help.AcceptMessage(Message("Right", "press"));
+    for (int frame = 0; frame < 300; ++frame) help.Update(kStep);
+    ASSERT_GT(help.Example().crystalElement, 0);
+    help.AcceptMessage(Message("Release"));
+    help.AcceptMessage(Message("Init"));
+    EXPECT_EQ(help.CurrentPage(), 2);
+    EXPECT_EQ(help.StartedExamples().back(), "Set3");
+    EXPECT_EQ(help.Example().crystalElement, 0);
+    EXPECT_EQ(help.Crystal()->GetRemaining(), help.Crystal()->GetNumOfElements());
+    TakeQueue();
 }
 
 }  // namespace

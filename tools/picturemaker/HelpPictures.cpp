@@ -69,8 +69,8 @@ void FieldPage(Canvas& c) {
     for (int row = 0; row < 5; ++row) {
         for (int col = 0; col < 6; ++col, ++k) {
             const float gx = 96 + 30.0f * col, gy = 296 + 30.0f * row;
-            // The two top cells hold the artefact's pieces (drawn by the example), the frame row stays empty.
-            if (row == 4 && (col == 2 || col == 3)) continue;
+            // The top row holds the artefact's pieces (drawn by the example); the framed cells stay empty.
+            if (row == 4 && col >= 1 && col <= 4) continue;
             if (row == 0 && col >= 0 && col <= 2) continue;
             const float px = gx - kPageLeft, py = kPageH - (gy - kPageBottom);
             Gem(c, px, py, (k * 7 + row) % 6);
@@ -99,7 +99,7 @@ void ScenePage(Canvas& c) {
 
 // Page 3: the helmet on its stand, and the crystal's place.
 void CrystalPage(Canvas& c) {
-    Panel(c, 94, 284, 173, 183, Radial(180 - kPageLeft, kPageH - (376 - kPageBottom), 130, Hex(0x4A3A2A), Hex(0x1A120A)));
+    Panel(c, 76, 284, 191, 183, Radial(172 - kPageLeft, kPageH - (376 - kPageBottom), 130, Hex(0x4A3A2A), Hex(0x1A120A)));
     Panel(c, 535, 286, 173, 181, Radial(621 - kPageLeft, kPageH - (376 - kPageBottom), 120, Hex(0x2A3A5A), Hex(0x0A1020)));
     // The stand under the helmet.
     c.Fill(OnPage(120, 300, 120, 18, 6), Vertical(0, kPageH, Hex(0xB89060), Hex(0x604020)));
