@@ -5,6 +5,7 @@
 #include <map>
 
 #include "../OutputList.h"
+#include "ArtefactPictures.h"
 #include "Materials.h"
 #include "Shapes.h"
 
@@ -30,16 +31,23 @@ void Panel(Canvas& c, float left, float bottom, float width, float height, const
     c.Fill(OnPage(left, bottom, width, height, 7), inside);
 }
 
-Picture HallBackground(int seed) {
+Picture HallBackground(int seed, bool captionBand) {
     auto c = std::make_unique<Canvas>(800, 600);
     c->Fill(Everywhere(), Masonry(seed, 96, 40));
     c->Fill(Everywhere(), Vertical(0, 600, Hex(0x000000, 0.6f), Hex(0x000000, 0.3f)));
     for (float x : {14.0f, 762.0f}) c->Fill(Rectangle(x, 0, 24, 600), Gold(0, 600, 0.7f));
     c->Fill(RoundRect(30, 20, 740, 560, 18), Hex(0x2A1606));
     c->Fill(RoundRect(36, 26, 728, 548, 14), Parchment(seed + 5, 0.06f));
-    // The caption's band.
-    c->Fill(RoundRect(230, 30, 340, 46, 14), Vertical(30, 76, Hex(0x6A3C18), Hex(0x3A2008)));
-    c->Fill(Outline(RoundRect(230, 30, 340, 46, 14), 1.2f), Hex(0xD8A850, 0.8f));
+    if (captionBand) {
+        c->Fill(RoundRect(230, 30, 340, 46, 14), Vertical(30, 76, Hex(0x6A3C18), Hex(0x3A2008)));
+        c->Fill(Outline(RoundRect(230, 30, 340, 46, 14), 1.2f), Hex(0xD8A850, 0.8f));
+    } else {
+        // A gilded rule with a medallion where the page number stands.
+        c->Fill(Rectangle(120, 81, 560, 3), Gold(81, 84, 0.9f));
+        c->Fill(Circle(397, 82, 22), Hex(0x2A1606));
+        c->Fill(Circle(397, 82, 20), Radial(392, 76, 26, Hex(0x7A4A20), Hex(0x3A2008)));
+        c->Fill(Outline(Circle(397, 82, 20), 1.5f), GoldAround(397, 82, 1.1f));
+    }
     for (float cx : {52.0f, 748.0f}) {
         for (float cy : {42.0f, 558.0f}) {
             c->Fill(Circle(cx, cy, 9), Hex(0x2A1606));
@@ -133,7 +141,19 @@ void ArtefactsPage(Canvas& c) {
         const float cx = 175 + i * 90.0f - kPageLeft, cy = kPageH - (370 - kPageBottom);
         c.Fill(Circle(cx, cy, 34), Hex(0x120A06));
         c.Fill(Outline(Circle(cx, cy, 34), 3), GoldAround(cx, cy, 1.0f));
-        if (i < 3) c.Fill(Circle(cx, cy, 26), Radial(cx - 8, cy - 8, 34, Hex(0xF0D080), Hex(0x8A5A1C)));
+        if (i >= 4) continue;
+        // The first four hold artefacts already made whole: a coin, an amphora, a helmet, an amulet.
+        ArtefactDesign d;
+        d.stage = i + 1;
+        d.n = 1;
+        const std::unique_ptr<Canvas> small = Downscaled(*PaintArtefact(d).whole, 56, 56);
+        c.Fill(Circle(cx, cy, 33), Radial(cx, cy, 33, Hex(0x5A3A18), Hex(0x1A1008)));
+        const int left = int(cx) - 28, top = int(cy) - 28;
+        c.Fill(Circle(cx, cy, 30), [&](float x, float y) {
+            const int px = int(x) - left, py = int(y) - top;
+            if (px < 0 || py < 0 || px >= small->Width() || py >= small->Height()) return Rgba();
+            return small->At(px, py);
+        });
     }
 }
 
@@ -215,7 +235,7 @@ Picture CrystalFrame() {
     return c;
 }
 
-Picture MoreGamesBackground() { return HallBackground(61); }
+Picture MoreGamesBackground() { return HallBackground(61, false); }
 
 // The frame every game's picture of the more-games page sits in.
 Picture GameFrame() {
@@ -231,7 +251,7 @@ Picture GameFrame() {
 const std::map<std::string, std::function<Picture()>>& Painters() {
     static const std::map<std::string, std::function<Picture()>> painters = [] {
         std::map<std::string, std::function<Picture()>> p = {
-            {"Help/help_background.jpg", [] { return HallBackground(53); }},
+            {"Help/help_background.jpg", [] { return HallBackground(53, true); }},
             {"Help/help_bonus.png", BonusButton},
             {"Help/art_for_hint.png", HintedPiece},
             {"Help/helmet_light.png", HelmetGleam},
