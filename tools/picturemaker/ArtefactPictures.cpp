@@ -420,6 +420,7 @@ std::vector<ArtefactDesign> HelpArtefacts() {
                    {"Rome5", 1, 6, ArtefactDesign::HIDDEN_OBJECT, 5},
                    {"Greece1", 3, 2, ArtefactDesign::HIDDEN_OBJECT, 4},
                    {"RomeCrystal", 1, 0, ArtefactDesign::CRYSTAL, 6}};
+    // The help screen shows its crystal through a window that starts 18 units into the picture.
     std::vector<ArtefactDesign> list;
     for (const auto& h : designs) {
         ArtefactDesign d;
@@ -428,6 +429,10 @@ std::vector<ArtefactDesign> HelpArtefacts() {
         d.n = h.n;
         d.kind = h.kind;
         d.elements = h.elements;
+        if (d.kind == ArtefactDesign::CRYSTAL) {
+            d.scale = 0.8f;
+            d.dx = 10.0f;
+        }
         list.push_back(d);
     }
     return list;
@@ -447,9 +452,24 @@ PaintedArtefact PaintArtefact(const ArtefactDesign& design) {
     PaintedArtefact painted;
     // Ornaments may reach past the shape: the whole keeps what lies inside it, with a smooth edge.
     Canvas unclipped(kSize, kSize);
-    const Shape silhouette = PaintWhole(unclipped, design);
+    const Shape painted0 = PaintWhole(unclipped, design);
+    // The object is made smaller and moved where a screen shows it through a narrow window; the picture keeps
+    // its size.
+    const float scale = design.scale, dx = design.dx;
+    const auto back = [=](float v, float shift) { return (v - kMiddle - shift) / scale + kMiddle; };
+    Shape silhouette = painted0;
+    if (scale != 1.0f || dx != 0.0f) {
+        silhouette.distance = [=](float x, float y) { return painted0.distance(back(x, dx), back(y, 0)) * scale; };
+        silhouette.left = (painted0.left - kMiddle) * scale + kMiddle + dx;
+        silhouette.right = (painted0.right - kMiddle) * scale + kMiddle + dx;
+        silhouette.top = (painted0.top - kMiddle) * scale + kMiddle;
+        silhouette.bottom = (painted0.bottom - kMiddle) * scale + kMiddle;
+    }
     painted.whole = std::make_unique<Canvas>(kSize, kSize);
-    painted.whole->Fill(silhouette, [&](float x, float y) { return unclipped.At(int(x), int(y)); });
+    painted.whole->Fill(silhouette, [&](float x, float y) {
+        const int ux = std::clamp(int(back(x, dx)), 0, kSize - 1), uy = std::clamp(int(back(y, 0)), 0, kSize - 1);
+        return unclipped.At(ux, uy);
+    });
     painted.substrate = Substrate(silhouette);
     const std::vector<int> label = CutIntoPieces(*painted.whole, design);
     for (int i = 0; i < design.elements; ++i) painted.pieces.push_back(CutPiece(*painted.whole, label, i));

@@ -19,6 +19,8 @@ struct ArtefactDesign {
     int n = 0;       // place in the stage from 1; 0 for the crystal
     Kind kind = HIDDEN_OBJECT;
     int elements = 4;
+    float scale = 1.0f;  // the object's size in its picture
+    float dx = 0.0f;     // and how far it is moved right
 };
 
 // The artefacts the levels list names, stage by stage: match-3 artefacts first and last, the hidden-object
