@@ -62,6 +62,8 @@ Help::Help(const std::string& name, const TiXmlElement* element) : Widget(name) 
 }
 
 Help::~Help() {
+    // A screen let go while shown gives back what its showing loaded.
+    ReleaseExampleTextures();
     _flight.reset();
     _crystal.reset();
 }

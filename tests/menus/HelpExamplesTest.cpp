@@ -113,7 +113,9 @@ struct HelpExamplesTest : ::testing::Test {
             }
             catalogue += "</Artefact>";
         }
-        ASSERT_TRUE(artefacts.LoadFromText(catalogue + "</Artefacts>"));
+        // The game's one catalogue is read once in a program; each test writes the pictures it names anew.
+        if (!artefacts.IsLoaded()) ASSERT_TRUE(artefacts.LoadFromText(catalogue + "</Artefacts>"));
+        ASSERT_NE(artefacts.FindById("RomeCrystal"), nullptr);
         layer.Parse("<Help name=\"Help\"><Constants><HintButtonPos x=\"622\" y=\"288\"/><HintFillTime value=\"6\"/>"
                     "<AssemblingCenterPos x=\"0\" y=\"3\"/><AssemblingCircleShift x=\"0\" y=\"0\"/>"
                     "<AssemblingCountFont value=\"ScoreBig\"/><BackArtefactCompleteTexture value=\"#ArtefactBackDone\"/>"
