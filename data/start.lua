@@ -79,5 +79,9 @@ GUI:LoadLayers("AltarScreenLayers.xml")
 GUI:LoadLayers("Statistics.xml")
 GUI:LoadLayers("Credits.xml")
 GUI:LoadLayers("MapLayers.xml")
+-- Help and more games: their pictures, the help pages' texts and both screens' layers.
+LoadResource("HelpResources.xml")
+GUI:LoadText("HelpTexts.xml")
+GUI:LoadLayers("Help.xml")
 -- Loaded: the loading screen asks for a click (LoadingHandler, scripts\frontend.lua).
 GUI:getLayer("Loading"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))

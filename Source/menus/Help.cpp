@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "artefacts/Artefacts.h"
+#include "artefacts/ISpyArtefactAssembling.h"
 #include "core/Log.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
@@ -10,7 +12,11 @@
 #include "render/RenderDevice.h"
 #include "render/Text.h"
 #include "render/Texture.h"
+#include "levels/ISpyEffects.h"
+#include "levels/ISpyHintButton.h"
+#include "map/PieceFrame.h"
 #include "state/GameInfo.h"
+#include "state/ISpyConstants.h"
 #include "ui/HandButtonSimple.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
@@ -32,13 +38,34 @@ Point ChildPoint(const TiXmlElement* element, const char* name) {
 
 }  // namespace
 
-Help::Help(const std::string& name, const TiXmlElement*) : Widget(name) {
+Help::Help(const std::string& name, const TiXmlElement* element) : Widget(name) {
+    _constants = std::make_unique<ISpyConstants>(element ? element->FirstChildElement("Constants") : nullptr);
+    _effectMap = std::make_unique<ISpyEffects>();
+    const int crystal = artefacts.GetIndexById("RomeCrystal");
+    _crystalArtefact = crystal >= 0 ? &artefacts.GetArtefact(crystal) : nullptr;
+    if (_crystalArtefact)
+        _crystal = std::make_unique<ISpyArtefactAssembling>(_constants.get(), _effectMap.get(), _crystalArtefact,
+                                                            ShowType::FOUND_ELEMENTS_SHOW, false, true,
+                                                            ISpyArtefactAssembling::KIND_HELP_CRYSTAL, true, false,
+                                                            587, 339);
     _background = FindLinearTexture("#HelpBackGround");
     if (_background) {
         _width = _background->_imageWidth;
         _height = _background->_imageHeight;
     }
     LoadHelpData();
+    BuildExamples();
+    _hintButton = std::make_unique<ISpyHintButton>(this, *_constants);
+    // The example's cursor is not the player's: the button tells it nothing.
+    _hintButton->_toolTipsOn = false;
+    _effectMap->Add("AssembledDust");
+}
+
+Help::~Help() {
+    // A screen let go while shown gives back what its showing loaded.
+    ReleaseExampleTextures();
+    _flight.reset();
+    _crystal.reset();
 }
 
 void Help::LoadHelpData() {
@@ -135,15 +162,33 @@ void Help::AcceptMessage(const Message& message) {
         ShowPreviousPage();
     } else if (message.is("Set1") || message.is("Set2") || message.is("Set3")) {
         _started.push_back(message.publisher);
+        if (message.is("Set1")) StartSet1();
+        if (message.is("Set2")) StartSet2();
+        if (message.is("Set3")) StartSet3();
     } else if (message.is("Init")) {
+        UploadExampleTextures();
+        if (_crystal) _crystal->Reset();
         _fadeTime = 1.0f;
         _fading = false;
         _previous = 0;
         _startDelay = 0.7f;
+        // The page shown last time is shown again, its example from the start.
+        SendSet(_current);
     } else if (message.is("Release")) {
+        ReleaseExampleTextures();
+        _bursts.clear();
+        if (_crystal) _crystal->Reset();
+        if (_flight) _flight->FinishFlame();
         _effects.Clear();
+        _flames.Clear();
     } else if (message.is("KeyPress")) {
-        if (gameInfo.getDevOption() && message.data == "117") LoadHelpData();
+        if (!gameInfo.getDevOption()) return;
+        if (message.data == "117") LoadHelpData();
+        // The next crystal element counts as arrived without its flight.
+        if (message.data == "43" && _crystal && _example.crystalElement < _crystal->GetNumOfElements()) {
+            _crystal->OnElementArrived(_example.crystalElement, false);
+            ++_example.crystalElement;
+        }
     }
 }
 
@@ -158,6 +203,9 @@ void Help::Update(float dt) {
     if (_startDelay > 0.0f) {
         _startDelay -= dt;
     } else {
+        if (_current == 0) UpdateSet1(dt);
+        if (_current == 1) UpdateSet2(dt);
+        if (_current == 2) UpdateSet3(dt);
         _clock += dt;
     }
     for (HandButton* button : _buttons.Buttons()) button->Update(dt);
@@ -213,6 +261,11 @@ void Help::Draw() {
         }
     }
     _buttons.Draw(Point(_x, _y), 1.0f);
+    if (_fading) device.PushAlpha(a / 255.0f);
+    if (_current == 0) DrawSet1();
+    if (_current == 1) DrawSet2();
+    if (_current == 2) DrawSet3();
+    if (_fading) device.PopAlpha();
     _effects.Draw();
     device.PopMatrix();
     device.BindFont("ScoreBig");

@@ -260,8 +260,16 @@ MoreGames::MoreGames(const std::string& name, const TiXmlElement*) : Widget(name
         _bigNormal = LoadPicture(Menus::BannerPicturePath(path, "PromoButtonNormal.png"), true);
         _bigActive = LoadPicture(Menus::BannerPicturePath(path, "PromoButtonActive.png"), true);
         _bigPressed = LoadPicture(Menus::BannerPicturePath(path, "PromoButtonPressed.png"), true);
-        const int y = (_bigNormal ? _bigNormal->_imageHeight / 2 : 0) + 34;
-        _buttons.Add(new HandButtonSimple("TryPromo", this, _bigNormal.get(), _bigActive.get(), _bigPressed.get(), 600, y));
+        if (_bigNormal) {
+            const int y = _bigNormal->_imageHeight / 2 + 34;
+            _buttons.Add(
+                new HandButtonSimple("TryPromo", this, _bigNormal.get(), _bigActive.get(), _bigPressed.get(), 600, y));
+        } else {
+            // A button without its picture could be neither seen nor aimed at.
+            Log::WriteErrorOnce("more-games big button", path, "Cross-promotion",
+                                "the big button's picture \"PromoButtonNormal.png\" is missing in \"" + path +
+                                    "\": the button is left out");
+        }
     }
 }
 

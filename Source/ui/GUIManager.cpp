@@ -76,6 +76,11 @@ Layer* GUIManager::getLayer(const std::string& name) {
     return it->second;
 }
 
+Layer* GUIManager::FindLayer(const std::string& name) const {
+    auto it = _layers.find(name);
+    return it == _layers.end() ? nullptr : it->second;
+}
+
 void GUIManager::LoadText(const std::string& fileName) {
     TiXmlDocument doc;
     if (!LoadXmlDocument(fileName, doc)) return;

@@ -25,6 +25,8 @@ public:
     void LoadLayers(const std::string& fileName);
     // Null (and a report) when no layer of that name was loaded.
     Layer* getLayer(const std::string& name);
+    // Null without a report: for a widget that only asks whether its layer was loaded by that name.
+    Layer* FindLayer(const std::string& name) const;
     void LoadText(const std::string& fileName);
 
     void AddProperty(const std::string& name);

@@ -66,6 +66,10 @@ function MainMenuHandler(message)
         GUI:getLayer("HiScores"):getWidget("HiScores"):AcceptMessage(Message("Start"))
     elseif message:is("credits", "press") then
         OpenCredits()
+    elseif message:is("help", "press") then
+        OpenHelp()
+    elseif message:is("moreGames", "press") then
+        OpenMoreGames()
     elseif message:is("exit", "press") then
         CloseApplication()
     elseif message:is("baner", "press") then
@@ -80,5 +84,43 @@ end
 function MainMenuFonHandler(message)
     if message:is("MainMenu", "press") then
         Transition("MenuPopSlider", { Layer1 = "MainMenuFon" })
+    end
+end
+
+-- Help and more games ------------------------------------------------------------------------------------------
+-- The help screen opens at the page shown last, whose example starts again; leaving it gives back what its
+-- examples loaded. The page of more games turns with its arrows; its button "Menu" leads back.
+function OpenHelp()
+    Screen:pushLayer(GUI:getLayer("Help"))
+    GUI:getLayer("Help"):getWidget("Help"):AcceptMessage(Message("Init"))
+end
+
+function HelpHandler(message)
+    local help = GUI:getLayer("Help"):getWidget("Help")
+    if message:is("Back", "press") or message:is("EscapePressed") then
+        if getCurrentLayer() == "Help" then
+            help:AcceptMessage(Message("Release"))
+            Screen:popLayer()
+        end
+    elseif message:is("Right", "press") or message:is("Left", "press") then
+        help:AcceptMessage(message)
+    end
+end
+
+function OpenMoreGames()
+    Screen:pushLayer(GUI:getLayer("MoreGames"))
+end
+
+function MoreGamesHandler(message)
+    local page = GUI:getLayer("MoreGames"):getWidget("MoreGames")
+    if message:is("Left", "press") then
+        page:AcceptMessage(Message("LeftButtonPressed"))
+    elseif message:is("Right", "press") then
+        page:AcceptMessage(Message("RightButtonPressed"))
+    elseif message:is("TryPromo", "press") then
+        page:AcceptMessage(Message("TryPromoButtonPressed"))
+    elseif (message:is("Menu", "press") or message:is("EscapePressed")) and getCurrentLayer() == "MoreGames" then
+        page:AcceptMessage(Message("ReleaseResources"))
+        Screen:popLayer()
     end
 end

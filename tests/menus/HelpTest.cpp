@@ -9,6 +9,7 @@
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "menus/Help.h"
+#include "state/ISpyConstants.h"
 #include "ui/GUIManager.h"
 #include "ui/TextureLookup.h"
 
@@ -38,9 +39,16 @@ struct HelpTest : ::testing::Test {
                   "<text id=\"HelpPage1\"><formatedText text=\"Find the pieces.\" font=\"Help\" formateWidth=\"300\"/></text>"
                   "</TextResources>");
         Core::guiManager.LoadText("help-texts.xml");
+        // The examples' hint button has a tool-tip, which reads the shared constants as in the game.
+        WriteFile(dir / "GameplayConst.xml",
+                  "<GameplayConst><Common><TooltipShowDelayDefault value=\"0.5\"/></Common></GameplayConst>");
+        ISpyConstants::ReleaseCommon();
         previous = SetTextureLookup([](const std::string&) -> RectangleTexture* { return nullptr; });
     }
-    void TearDown() override { SetTextureLookup(previous); }
+    void TearDown() override {
+        SetTextureLookup(previous);
+        ISpyConstants::ReleaseCommon();
+    }
 };
 
 struct Turn {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/MessageManager.h"
 #include "core/Xml.h"
 #include "menus/MoreGames.h"
+#include "ui/HandButton.h"
 #include "state/GameInfo.h"
 #include "ui/ToolTip.h"
 
@@ -199,6 +201,32 @@ TEST_F(MoreGamesTest, WithoutTheFolderThereAreNoPagesAndTurningDoesNothing) {
     page.AcceptMessage(Message("LeftButtonPressed"));
     page.AcceptMessage(Message("RightButtonPressed"));
     EXPECT_EQ(page.CurrentPage(), 0u);
+}
+
+// The big "try" button stands only where its pictures are; without them it is left out, told once, and nothing
+// is reported about a button without a picture.
+TEST_F(MoreGamesTest, TheBigButtonStandsOnlyWithItsPicture) {
+    gameInfo.promo.promoBigButtonIsDraw = true;
+    const std::string savedPath = gameInfo.GetBannerButtonPath();
+    const auto tryButton = [](MoreGames& page) {
+        int n = 0;
+        for (HandButton* b : page.Buttons().Buttons()) n += b->GetName() == "TryPromo";
+        return n;
+    };
+    {
+        ReportLog log;
+        gameInfo.SetBannerButtonPath("nothing-here");
+        MoreGames page("MoreGames", nullptr);
+        EXPECT_EQ(tryButton(page), 0);
+        EXPECT_EQ(log.Count("startTexture != NULL"), 0);
+        EXPECT_EQ(CountMentions(log.Entries(), "PromoButtonNormal.png"), 1);
+    }
+    gameInfo.SetBannerButtonPath("first");
+    std::filesystem::copy_file(dir / "screenbranding/advertisement/first/maine_baner_normal.png",
+                               dir / "screenbranding/advertisement/first/PromoButtonNormal.png");
+    MoreGames page("MoreGames", nullptr);
+    EXPECT_EQ(tryButton(page), 1);
+    gameInfo.SetBannerButtonPath(savedPath);
 }
 
 }  // namespace

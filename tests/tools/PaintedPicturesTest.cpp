@@ -438,7 +438,12 @@ TEST(PaintedPictures, EveryStageHasItsArtefactsAndItsCrystal) {
         EXPECT_EQ(ids["Altar_" + std::to_string(stage)], 1) << stage;
         ++expected;
     }
-    EXPECT_EQ(ids.size(), expected) << "no artefact outside the stages, none twice";
+    // The help screen's examples bring their own four.
+    for (const char* id : {"Rome4", "Rome5", "Greece1", "RomeCrystal"}) {
+        EXPECT_EQ(ids[id], 1) << id;
+        ++expected;
+    }
+    EXPECT_EQ(ids.size(), expected) << "no artefact outside the stages and the help screen, none twice";
 }
 
 // The crystal the bonus level's scroll shows beside a stage's god is that stage's crystal, as the artefact panel
@@ -606,7 +611,8 @@ TEST(PaintedPictures, ArtefactPiecesFitTogetherIntoTheWholePicture) {
         EXPECT_LE(bare * 100, solid) << "the pieces cover the whole";
         ++artefactsSeen;
     }
-    EXPECT_EQ(artefactsSeen, 79);
+    // The stages' 79 and the help screen's four.
+    EXPECT_EQ(artefactsSeen, 83);
 }
 
 }  // namespace

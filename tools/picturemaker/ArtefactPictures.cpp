@@ -410,6 +410,34 @@ std::vector<ArtefactDesign> GameArtefacts() {
     return list;
 }
 
+std::vector<ArtefactDesign> HelpArtefacts() {
+    const struct {
+        const char* id;
+        int stage, n;
+        ArtefactDesign::Kind kind;
+        int elements;
+    } designs[] = {{"Rome4", 1, 5, ArtefactDesign::MATCH3, 3},
+                   {"Rome5", 1, 6, ArtefactDesign::HIDDEN_OBJECT, 5},
+                   {"Greece1", 3, 2, ArtefactDesign::HIDDEN_OBJECT, 4},
+                   {"RomeCrystal", 1, 0, ArtefactDesign::CRYSTAL, 6}};
+    // The help screen shows its crystal through a window that starts 18 units into the picture.
+    std::vector<ArtefactDesign> list;
+    for (const auto& h : designs) {
+        ArtefactDesign d;
+        d.id = h.id;
+        d.stage = h.stage;
+        d.n = h.n;
+        d.kind = h.kind;
+        d.elements = h.elements;
+        if (d.kind == ArtefactDesign::CRYSTAL) {
+            d.scale = 0.8f;
+            d.dx = 10.0f;
+        }
+        list.push_back(d);
+    }
+    return list;
+}
+
 std::unique_ptr<Canvas> Downscaled(const Canvas& source, int width, int height) {
     auto c = std::make_unique<Canvas>(std::max(1, width), std::max(1, height));
     const float sx = float(source.Width()) / c->Width(), sy = float(source.Height()) / c->Height();
@@ -424,49 +452,73 @@ PaintedArtefact PaintArtefact(const ArtefactDesign& design) {
     PaintedArtefact painted;
     // Ornaments may reach past the shape: the whole keeps what lies inside it, with a smooth edge.
     Canvas unclipped(kSize, kSize);
-    const Shape silhouette = PaintWhole(unclipped, design);
+    const Shape painted0 = PaintWhole(unclipped, design);
+    // The object is made smaller and moved where a screen shows it through a narrow window; the picture keeps
+    // its size.
+    const float scale = design.scale, dx = design.dx;
+    const auto back = [=](float v, float shift) { return (v - kMiddle - shift) / scale + kMiddle; };
+    Shape silhouette = painted0;
+    if (scale != 1.0f || dx != 0.0f) {
+        silhouette.distance = [=](float x, float y) { return painted0.distance(back(x, dx), back(y, 0)) * scale; };
+        silhouette.left = (painted0.left - kMiddle) * scale + kMiddle + dx;
+        silhouette.right = (painted0.right - kMiddle) * scale + kMiddle + dx;
+        silhouette.top = (painted0.top - kMiddle) * scale + kMiddle;
+        silhouette.bottom = (painted0.bottom - kMiddle) * scale + kMiddle;
+    }
     painted.whole = std::make_unique<Canvas>(kSize, kSize);
-    painted.whole->Fill(silhouette, [&](float x, float y) { return unclipped.At(int(x), int(y)); });
+    painted.whole->Fill(silhouette, [&](float x, float y) {
+        const int ux = std::clamp(int(back(x, dx)), 0, kSize - 1), uy = std::clamp(int(back(y, 0)), 0, kSize - 1);
+        return unclipped.At(ux, uy);
+    });
     painted.substrate = Substrate(silhouette);
     const std::vector<int> label = CutIntoPieces(*painted.whole, design);
     for (int i = 0; i < design.elements; ++i) painted.pieces.push_back(CutPiece(*painted.whole, label, i));
     return painted;
 }
 
+namespace {
+
+// One artefact's pictures below <folder>/artefacts/<id> and its catalogue entry.
+bool WriteArtefact(const std::string& folder, const ArtefactDesign& d, std::ostringstream& xml) {
+    const std::string dir = folder + "/artefacts/" + d.id;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    const PaintedArtefact painted = PaintArtefact(d);
+    const bool small = d.kind == ArtefactDesign::MATCH3;
+    if (!Write(dir + "/full.png", *painted.whole) || !Write(dir + "/substr.png", *painted.substrate) ||
+        !Write(dir + "/small.png", *Downscaled(*painted.whole, kSmallSize, kSmallSize)) ||
+        !Write(dir + "/smallSubstr.png", *Downscaled(*painted.substrate, kSmallSize, kSmallSize)))
+        return false;
+    xml << "    <Artefact idArtefact=\"" << d.id << "\" path=\"artefacts\\" << d.id << "\\\" hasSmallElements=\""
+        << (small ? "true" : "false") << "\" isPrepareLevel=\"false\" cx=\"" << kSize / 2 << "\" cy=\""
+        << kSize / 2 << "\">\n";
+    for (size_t k = 1; k <= painted.pieces.size(); ++k) {
+        const ArtefactPiece& piece = painted.pieces[k - 1];
+        const Canvas& picture = *piece.picture;
+        if (!Write(dir + "/" + std::to_string(k) + ".png", picture)) return false;
+        if (small &&
+            !Write(dir + "/" + std::to_string(k) + "_small.png",
+                   *Downscaled(picture, (picture.Width() + 1) / 2, (picture.Height() + 1) / 2)))
+            return false;
+        xml << "        <element x=\"" << piece.x << "\" y=\"" << piece.y << "\" width=\"" << picture.Width()
+            << "\" height=\"" << picture.Height() << "\" cx=\"" << piece.cx << "\" cy=\"" << piece.cy
+            << "\" small_cx=\"" << piece.cx / 2 << "\" small_cy=\"" << piece.cy / 2 << "\">\n            <Points>";
+        for (const auto& light : piece.lights) xml << "<Point x=\"" << light.first << "\" y=\"" << light.second << "\"/>";
+        xml << "</Points>\n        </element>\n";
+    }
+    xml << "    </Artefact>\n";
+    return true;
+}
+
+}  // namespace
+
 bool WriteGameArtefacts(const std::string& folder) {
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!-- Made with the pictures it names by the picture tool; the element counts are those the levels"
            " use. -->\n<Artefacts>\n";
-    for (const ArtefactDesign& d : GameArtefacts()) {
-        const std::string dir = folder + "/artefacts/" + d.id;
-        std::error_code error;
-        std::filesystem::create_directories(dir, error);
-        const PaintedArtefact painted = PaintArtefact(d);
-        const bool small = d.kind == ArtefactDesign::MATCH3;
-        if (!Write(dir + "/full.png", *painted.whole) || !Write(dir + "/substr.png", *painted.substrate) ||
-            !Write(dir + "/small.png", *Downscaled(*painted.whole, kSmallSize, kSmallSize)) ||
-            !Write(dir + "/smallSubstr.png", *Downscaled(*painted.substrate, kSmallSize, kSmallSize)))
-            return false;
-        xml << "    <Artefact idArtefact=\"" << d.id << "\" path=\"artefacts\\" << d.id << "\\\" hasSmallElements=\""
-            << (small ? "true" : "false") << "\" isPrepareLevel=\"false\" cx=\"" << kSize / 2 << "\" cy=\""
-            << kSize / 2 << "\">\n";
-        for (size_t k = 1; k <= painted.pieces.size(); ++k) {
-            const ArtefactPiece& piece = painted.pieces[k - 1];
-            const Canvas& picture = *piece.picture;
-            if (!Write(dir + "/" + std::to_string(k) + ".png", picture)) return false;
-            if (small &&
-                !Write(dir + "/" + std::to_string(k) + "_small.png",
-                       *Downscaled(picture, (picture.Width() + 1) / 2, (picture.Height() + 1) / 2)))
-                return false;
-            xml << "        <element x=\"" << piece.x << "\" y=\"" << piece.y << "\" width=\"" << picture.Width()
-                << "\" height=\"" << picture.Height() << "\" cx=\"" << piece.cx << "\" cy=\"" << piece.cy
-                << "\" small_cx=\"" << piece.cx / 2 << "\" small_cy=\"" << piece.cy / 2 << "\">\n            <Points>";
-            for (const auto& light : piece.lights) xml << "<Point x=\"" << light.first << "\" y=\"" << light.second << "\"/>";
-            xml << "</Points>\n        </element>\n";
-        }
-        xml << "    </Artefact>\n";
-    }
+    for (const ArtefactDesign& d : GameArtefacts())
+        if (!WriteArtefact(folder, d, xml)) return false;
     // The seven altar stones are brought whole: one element, the small picture for the side panel, no substrate.
     for (int stage = 1; stage <= 7; ++stage) {
         const std::string id = "Altar_" + std::to_string(stage);
@@ -483,6 +535,9 @@ bool WriteGameArtefacts(const std::string& folder) {
             << "\">\n            <Points><Point x=\"" << kSize / 2 - 16 << "\" y=\"" << kSize / 2 + 20
             << "\"/><Point x=\"" << kSize / 2 + 30 << "\" y=\"" << kSize / 2 - 26 << "\"/></Points>\n        </element>\n    </Artefact>\n";
     }
+    // The help screen's examples show artefacts of their own, after the game's so that no element's number moves.
+    for (const ArtefactDesign& d : HelpArtefacts())
+        if (!WriteArtefact(folder, d, xml)) return false;
     xml << "</Artefacts>\n";
     std::ofstream out(folder + "/Artefact.xml", std::ios::binary);
     out << xml.str();

@@ -19,11 +19,16 @@ struct ArtefactDesign {
     int n = 0;       // place in the stage from 1; 0 for the crystal
     Kind kind = HIDDEN_OBJECT;
     int elements = 4;
+    float scale = 1.0f;  // the object's size in its picture
+    float dx = 0.0f;     // and how far it is moved right
 };
 
 // The artefacts the levels list names, stage by stage: match-3 artefacts first and last, the hidden-object
 // level's four between them, then the crystal.
 std::vector<ArtefactDesign> GameArtefacts();
+// The help screen's own: a coin of three pieces whose first two are also chips, a coin of five, a helmet and
+// a crystal.
+std::vector<ArtefactDesign> HelpArtefacts();
 
 // One piece of a painted artefact: its picture, where it lies in the whole (lower-left corner, y up, as the
 // catalogue counts), its centre from there, and the light points inside it.

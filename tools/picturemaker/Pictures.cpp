@@ -13,6 +13,7 @@
 #include "EffectPictures.h"
 #include "FieldPictures.h"
 #include "FrontEndPictures.h"
+#include "HelpPictures.h"
 #include "GodPictures.h"
 #include "IconPicture.h"
 #include "LevelPictures.h"
@@ -215,7 +216,7 @@ std::vector<std::string> GamePictureNames() {
     std::vector<std::string> names = NamesOf(Painters());
     for (const std::vector<std::string>& more :
          {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames(), GodPictureNames(),
-          FrontEndPictureNames(), CountrySceneNames(), MapPictureNames()})
+          FrontEndPictureNames(), CountrySceneNames(), MapPictureNames(), HelpPictureNames()})
         names.insert(names.end(), more.begin(), more.end());
     std::sort(names.begin(), names.end());
     return names;
@@ -229,6 +230,7 @@ std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (Picture field = PaintFieldPicture(name)) return field;
     if (Picture god = PaintGodPicture(name)) return god;
     if (Picture front = PaintFrontEndPicture(name)) return front;
+    if (Picture help = PaintHelpPicture(name)) return help;
     if (Picture scene = PaintCountryScene(name)) return scene;
     if (Picture map = PaintMapPicture(name)) return map;
     return PaintEffectPicture(name);
