@@ -41,6 +41,9 @@ public:
     // Before Run: the started game waits on its loading screen for the click to start, as a player sees it.
     // Without this the driver starts the game at once, so that frame 0 shows the first screen.
     void KeepClickToStart() { _clickToStart = false; }
+    // Before Run: a game without players starts as on its first day, with the players window over the menu.
+    // Without this the driver makes the player a first "Play" would make ("Player") before the menu comes.
+    void FreshInstall() { _makePlayer = false; }
 
     // Runs the program to its end. A run that is still going after frameLimit
     // frames is closed as the user would close the window.
@@ -95,6 +98,7 @@ private:
     int _frameLimit = 600;
     bool _hitLimit = false;
     bool _clickToStart = true;
+    bool _makePlayer = true;
     std::vector<int> _loadingCaptureSteps;
     std::map<int, platform::gpu::FrameImage> _loadingCaptures;
     int _loadingSteps = 0;
