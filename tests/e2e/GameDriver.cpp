@@ -10,7 +10,6 @@
 #include "app/Program.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
-#include "levels/GameScreens.h"
 #include "map/CountryClock.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
@@ -146,7 +145,10 @@ void GameDriver::BeforeFrame(bool splash) {
     // The program seeds its chances from the clock; a run here plays the same levels every time.
     if (_frames == 0) RandomSeed(20261217u);
     // What the click on "click to start" queues; its handler puts the first screen up in this same frame.
-    if (_frames == 0 && _makePlayer && gameInfo.NoPlayers()) Levels::GameScreens::AddNewPlayer(gameInfo, "Player");
+    if (!_keepPlayersWindow && !_playersWindowPutAway && gameInfo.NoPlayers() && TopLayerName() == "Players") {
+        Core::mainScreen.popLayer();
+        _playersWindowPutAway = true;
+    }
     if (_frames == 0 && _clickToStart) Core::messageManager.putMessage(Message("Start"));
     // Taken out before any runs: an action that plans a later one must not see it run now as well.
     std::vector<std::function<void()>> due;

@@ -316,18 +316,13 @@ TEST(Match3Level, APlayerInTheThirdStagePlaysTroysFirstLevel) {
 
 namespace {
 
-// A fresh install, the players window put away unanswered and "Play" at once: the level is played by a player
-// of the default name, who keeps what the tutorials have shown him, and is there in the saved game.
+// A fresh install and "Play" at once: the level is played by a player of the default name, who keeps what
+// the tutorials have shown him, and is there in the saved game.
 TEST(Match3Level, PlayWithoutAPlayerMakesTheDefaultOne) {
     GameDriver game(BuiltGameFolder());
-    game.FreshInstall();
     bool noneBefore = false, activeInLevel = false;
-    std::string name, asking;
-    game.At(1, [&] {
-        noneBefore = gameInfo.NoPlayers();
-        asking = TopLayerName();
-    });
-    game.At(2, [&game] { game.TapKey("Escape"); });
+    std::string name;
+    game.At(1, [&] { noneBefore = gameInfo.NoPlayers(); });
     game.ClickAt(5, kPlayX, kPlayY);
     game.At(200, [&] {
         name = gameInfo.getName();
@@ -336,7 +331,6 @@ TEST(Match3Level, PlayWithoutAPlayerMakesTheDefaultOne) {
     game.At(202, [&] { game.CloseWindow(); });
     EXPECT_EQ(game.Run(400), 0);
     EXPECT_TRUE(noneBefore);
-    EXPECT_EQ(asking, "Players");
     EXPECT_TRUE(activeInLevel);
     EXPECT_EQ(name, "Player");
     const std::string saved = ReadFile(game.UserDataFolder() + "/GameInfo.xml");

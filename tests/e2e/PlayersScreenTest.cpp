@@ -9,6 +9,7 @@
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "platform/window/Window.h"
 #include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
@@ -79,7 +80,7 @@ bool Gilded(int r, int g, int b) { return r > 200 && g > 120 && b < 110; }
 // each name it refuses says why, and the one it takes becomes the active player, greeted and saved.
 TEST(PlayersScreen, TheFirstStartAsksForANameAndTheRulesSayWhy) {
     GameDriver game(BuiltGameFolder());
-    game.FreshInstall();
+    game.KeepPlayersWindow();
     std::vector<std::string> layersAtStart;
     game.At(10, [&] { layersAtStart = ScreenLayerNames(); });
 
@@ -147,22 +148,22 @@ TEST(PlayersScreen, TheFirstStartAsksForANameAndTheRulesSayWhy) {
 
 namespace {
 
-// Two players made through the menu's players button: choosing one makes it the menu's and the saved game's
-// active player, and "continue" plays that player's game; deleting asks first, and deleting the active player
-// hands the game to the one left.
+// Two players made on the first start: choosing one makes it the menu's and the saved game's active player,
+// and "continue" plays that player's game; the players window opens from the menu's button, deleting there asks
+// first, and deleting the active player hands the game to the one left.
 TEST(PlayersScreen, ChooseAndDeleteFollowTheMenuAndTheSavedGame) {
     GameDriver game(BuiltGameFolder());
-    game.ClickAt(10, kProfileX, kProfileY);
-    std::vector<std::string> layersOpen;
-    game.At(20, [&] { layersOpen = ScreenLayerNames(); });
-    int frame = TypeText(game, 22, "Ann");
+    game.KeepPlayersWindow();
+    int frame = TypeText(game, 10, "Bea");
     game.At(frame, [&game] { game.TapKey("Return"); });
-    // The list: "Player" (made before the menu came) and "Ann", chosen.
+    frame = TypeText(game, frame + 4, "Ann");
+    game.At(frame, [&game] { game.TapKey("Return"); });
+    // The list: "Bea" and "Ann", the one made last, chosen.
     const int twoPlayersFrame = frame + 30;
     game.CaptureAt(twoPlayersFrame);
     std::string activeAfterMaking;
     game.At(twoPlayersFrame, [&] { activeAfterMaking = gameInfo.getName(); });
-    // "Player" chosen from the list; the window closes.
+    // "Bea" chosen from the list; the window closes.
     game.ClickAt(twoPlayersFrame + 2, kRowX, kFirstRowY);
     game.ClickAt(twoPlayersFrame + 8, kChooseX, kChooseY);
     std::string activeChosen, propertyChosen, savedChosen;
@@ -174,9 +175,12 @@ TEST(PlayersScreen, ChooseAndDeleteFollowTheMenuAndTheSavedGame) {
         savedChosen = ReadFile(game.UserDataFolder() + "/GameInfo.xml");
     });
     game.CaptureAt(twoPlayersFrame + 40);
-    // Deleting "Player", the active one: "No" keeps him, "Yes" deletes him and "Ann" is the one left.
+    // Deleting "Bea", the active one, from the players window the menu's button opens: "No" keeps her, "Yes"
+    // deletes her and "Ann" is the one left.
     const int del = twoPlayersFrame + 50;
     game.ClickAt(del, kProfileX, kProfileY);
+    std::vector<std::string> layersOpen;
+    game.At(del + 8, [&] { layersOpen = ScreenLayerNames(); });
     game.ClickAt(del + 10, kRowX, kFirstRowY);
     game.ClickAt(del + 16, kDeleteX, kDeleteY);
     std::string topAsking;
@@ -196,6 +200,7 @@ TEST(PlayersScreen, ChooseAndDeleteFollowTheMenuAndTheSavedGame) {
     });
     game.CaptureAt(del + 58);
     game.At(del + 60, [&game] { game.TapKey("Escape"); });
+    game.CaptureAt(del + 66);
     // "Continue" plays the game of the player the menu greets.
     game.ClickAt(del + 70, kMenuButtonX, kContinueY);
     std::string playing;
@@ -206,46 +211,54 @@ TEST(PlayersScreen, ChooseAndDeleteFollowTheMenuAndTheSavedGame) {
 
     EXPECT_EQ(layersOpen, (std::vector<std::string>{"MainMenuFon", "MyMainMenu", "Players"}));
     EXPECT_EQ(activeAfterMaking, "Ann");
-    EXPECT_EQ(activeChosen, "Player");
-    EXPECT_EQ(propertyChosen, "Player");
+    EXPECT_EQ(activeChosen, "Bea");
+    EXPECT_EQ(propertyChosen, "Bea");
     EXPECT_EQ(layersChosen, MainMenuLayers());
-    EXPECT_NE(savedChosen.find("<ActivePlayer name=\"Player\" />"), std::string::npos) << savedChosen;
+    EXPECT_NE(savedChosen.find("<ActivePlayer name=\"Bea\" />"), std::string::npos) << savedChosen;
     EXPECT_EQ(topAsking, "DeletePlayerConfirm");
     EXPECT_EQ(playersAfterNo, 2) << "\"No\" deletes nobody";
     EXPECT_EQ(activeAfterDelete, "Ann");
     EXPECT_EQ(propertyAfterDelete, "Ann");
     EXPECT_EQ(listedAfterDelete, "Ann");
-    EXPECT_EQ(savedAfterDelete.find("<Player name=\"Player\""), std::string::npos) << savedAfterDelete;
+    EXPECT_EQ(savedAfterDelete.find("<Player name=\"Bea\""), std::string::npos) << savedAfterDelete;
     EXPECT_NE(savedAfterDelete.find("<Player name=\"Ann\""), std::string::npos) << savedAfterDelete;
     EXPECT_NE(savedAfterDelete.find("<ActivePlayer name=\"Ann\" />"), std::string::npos) << savedAfterDelete;
     EXPECT_EQ(playing, "Ann on StageLayer_1");
 
     const platform::gpu::FrameImage* two = game.Captured(twoPlayersFrame);
-    const platform::gpu::FrameImage* greetedPlayer = game.Captured(twoPlayersFrame + 40);
-    const platform::gpu::FrameImage* greetedAnn = game.Captured(del + 58);
+    const platform::gpu::FrameImage* greetedBea = game.Captured(twoPlayersFrame + 40);
+    const platform::gpu::FrameImage* afterDelete = game.Captured(del + 58);
+    const platform::gpu::FrameImage* greetedAnn = game.Captured(del + 66);
     ASSERT_NE(two, nullptr);
-    ASSERT_NE(greetedPlayer, nullptr);
+    ASSERT_NE(greetedBea, nullptr);
+    ASSERT_NE(afterDelete, nullptr);
     ASSERT_NE(greetedAnn, nullptr);
     platform::gpu::WritePng(*two, OutputDir() + "/players-two.png");
-    platform::gpu::WritePng(*greetedPlayer, OutputDir() + "/players-menu-greets-player.png");
-    platform::gpu::WritePng(*greetedAnn, OutputDir() + "/players-after-delete.png");
-    // Two rows: "Player" above, and "Ann", the one just made, lit as the chosen one.
+    platform::gpu::WritePng(*greetedBea, OutputDir() + "/players-menu-greets-bea.png");
+    platform::gpu::WritePng(*afterDelete, OutputDir() + "/players-after-delete.png");
+    platform::gpu::WritePng(*greetedAnn, OutputDir() + "/players-menu-greets-ann.png");
+    // Two rows: "Bea" above, and "Ann", the one just made, lit as the chosen one.
     EXPECT_GT(CountPixels(*two, 200, 174, 400, 200, ChosenLettering), 30) << "Ann's row is lit";
-    EXPECT_EQ(CountPixels(*two, 200, 146, 400, 172, ChosenLettering), 0) << "Player's row is not";
+    EXPECT_EQ(CountPixels(*two, 200, 146, 400, 172, ChosenLettering), 0) << "Bea's row is not";
     EXPECT_GT(CountPixels(*two, 200, 146, 400, 172, [](int r, int g, int b) { return r > 120 && g > 120 && b > 100; }),
               30)
-        << "Player's row is lettered";
+        << "Bea's row is lettered";
     EXPECT_GT(CountPixels(*two, 460, 300, 640, 370, Parchment), 8000) << "the window's parchment";
-    // The menu's welcome line names the active player: another name, other pixels.
-    EXPECT_GT(CountChanged(*greetedPlayer, *greetedAnn, 60, 524, 185, 546), 40) << "the welcome line's name";
+    // Left alone, "Ann" is the list's one row, chosen.
+    EXPECT_GT(CountPixels(*afterDelete, 200, 146, 400, 172, ChosenLettering), 30) << "Ann's row, now the first";
+    EXPECT_EQ(CountPixels(*afterDelete, 200, 174, 400, 200, ChosenLettering), 0) << "no second row";
+    // The menu's welcome line names the active player: another name, other pixels, and nothing else changes
+    // on the menu's frame around it.
+    EXPECT_GT(CountChanged(*greetedBea, *greetedAnn, 60, 524, 185, 546), 40) << "the welcome line's name";
+    EXPECT_LT(CountChanged(*greetedBea, *greetedAnn, 0, 552, 240, 600), 40) << "the frame below the line";
 }
 
 }  // namespace
 
 namespace {
 
-// Music and sound volumes and the cursor: a change is heard or seen at once, saved, and there again after a
-// restart.
+// Music and sound volumes, full screen and the cursor: a change is heard or seen at once, saved, and there
+// again after a restart.
 TEST(OptionsScreen, AChangeIsAppliedAtOnceAndSurvivesARestart) {
     std::string saved;
     {
@@ -262,9 +275,16 @@ TEST(OptionsScreen, AChangeIsAppliedAtOnceAndSurvivesARestart) {
         game.ClickAt(26, 370, 194);
         game.ClickAt(32, 400, 256);
         game.ClickAt(38, 182, 378);
+        // The full screen box on: the window goes full screen at once.
+        bool fullBefore = true;
+        game.At(40, [&] { fullBefore = application && application->IsFullscreen(); });
+        game.ClickAt(40, 182, 324);
         int music = -1, sound = -1, mixerMusic = -1, mixerSound = -1;
-        bool cursorOption = true, cursorSaved = true;
+        bool cursorOption = true, cursorSaved = true, full = false, fullMode = false, fullSaved = false;
         game.At(44, [&] {
+            full = application && application->IsFullscreen();
+            fullMode = application && application->GetMainWindow()->WindowMode() == 0;
+            fullSaved = gameInfo.getFullscreen();
             music = gameInfo.getMusicVolume();
             sound = gameInfo.getSoundVolume();
             mixerMusic = static_cast<int>(Sound::soundSystem.GetMusicVolume());
@@ -289,6 +309,10 @@ TEST(OptionsScreen, AChangeIsAppliedAtOnceAndSurvivesARestart) {
         EXPECT_EQ(mixerSound, sound);
         EXPECT_FALSE(cursorSaved);
         EXPECT_FALSE(cursorOption) << "the window's own cursor comes back at once";
+        EXPECT_FALSE(fullBefore);
+        EXPECT_TRUE(full);
+        EXPECT_TRUE(fullMode);
+        EXPECT_TRUE(fullSaved);
         EXPECT_EQ(layersAfter, MainMenuLayers());
         saved = ReadFile(game.UserDataFolder() + "/GameInfo.xml");
         const platform::gpu::FrameImage* before = game.Captured(24);
@@ -310,8 +334,9 @@ TEST(OptionsScreen, AChangeIsAppliedAtOnceAndSurvivesARestart) {
     std::filesystem::create_directories(again.UserDataFolder());
     WriteFile(again.UserDataFolder() + "/GameInfo.xml", saved);
     int music = -1, mixerMusic = -2, sound = -1, mixerSound = -2;
-    bool cursorOption = true;
+    bool cursorOption = true, full = false;
     again.At(10, [&] {
+        full = application && application->IsFullscreen();
         music = gameInfo.getMusicVolume();
         sound = gameInfo.getSoundVolume();
         mixerMusic = static_cast<int>(Sound::soundSystem.GetMusicVolume());
@@ -325,6 +350,7 @@ TEST(OptionsScreen, AChangeIsAppliedAtOnceAndSurvivesARestart) {
     EXPECT_EQ(mixerMusic, music);
     EXPECT_EQ(mixerSound, sound);
     EXPECT_FALSE(cursorOption);
+    EXPECT_TRUE(full) << "the game comes back full screen";
 }
 
 // The screensaver settings: "Cancel" keeps what was kept, "Ok" takes the page, and the saved game holds it.
