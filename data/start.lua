@@ -64,6 +64,8 @@ GUI:LoadText("BonusTexts.xml")
 GUI:LoadText("AltarTexts.xml")
 GUI:LoadText("CreditsTexts.xml")
 GUI:LoadText("MapTexts.xml")
+-- Players, options and the screensaver settings.
+GUI:LoadText("ProfileTexts.xml")
 -- The catalogue wants "#Light" known, so it comes after the resources.
 LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")
@@ -83,5 +85,7 @@ GUI:LoadLayers("MapLayers.xml")
 LoadResource("HelpResources.xml")
 GUI:LoadText("HelpTexts.xml")
 GUI:LoadLayers("Help.xml")
+-- Players, options and the screensaver settings (scripts\profiles.lua).
+GUI:LoadLayers("Profiles.xml")
 -- Loaded: the loading screen asks for a click (LoadingHandler, scripts\frontend.lua).
 GUI:getLayer("Loading"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))

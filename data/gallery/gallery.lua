@@ -14,17 +14,7 @@ end
 local listedPlayers = {}
 
 local function ListPlayers()
-    local list = GalleryWidget("PlayersList")
-    for i = 0, gameInfo:getNumberOfPlayers() - 1 do
-        local name = gameInfo:getPlayerName(i)
-        if not listedPlayers[name] then
-            listedPlayers[name] = true
-            list:AcceptMessage(Message("Add", name))
-        end
-    end
-    if gameInfo:isPlayerExist(gameInfo:getName()) then
-        list:AcceptMessage(Message("Set", gameInfo:getName()))
-    end
+    ListSavedPlayers(GalleryWidget("PlayersList"), listedPlayers)  -- scripts\profiles.lua
 end
 
 -- A name typed into the box and confirmed with Enter becomes a new player, kept in the saved game.

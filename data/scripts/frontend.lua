@@ -7,6 +7,8 @@ function LoadingHandler(message)
         Screen:popLayer()
         ShowMainMenu()
         Sound:FadeInTrack("MainMenu", 1.5, true)
+        -- Players: on a first start there is nobody to greet; the players window asks for a name over the menu.
+        if gameInfo:NoPlayers() then OpenPlayers() end
     end
 end
 
@@ -74,6 +76,13 @@ function MainMenuHandler(message)
         CloseApplication()
     elseif message:is("baner", "press") then
         GUI:getLayer("MyMainMenu"):getWidget("MyMainMenu"):AcceptMessage(Message("BanerMainMenu"))
+    -- Players, options and the screensaver settings (scripts\profiles.lua).
+    elseif message:is("profile", "press") then
+        OpenPlayers()
+    elseif message:is("options", "press") then
+        OpenOptions()
+    elseif message:is("screensavers", "press") then
+        OpenScreensaverOptions()
     elseif message:is("altar", "press") then
         -- The menu slides away and the view rises to the Pantheon, where the altar menu slides in.
         Transition("MenuPopSlider", { Layer1 = "MyMainMenu", NeedPopLayer = "true" })

@@ -13,6 +13,7 @@
 #include "map/CountryClock.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
+#include "state/GameInfo.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 
@@ -144,6 +145,10 @@ void GameDriver::BeforeFrame(bool splash) {
     // The program seeds its chances from the clock; a run here plays the same levels every time.
     if (_frames == 0) RandomSeed(20261217u);
     // What the click on "click to start" queues; its handler puts the first screen up in this same frame.
+    if (!_keepPlayersWindow && !_playersWindowPutAway && gameInfo.NoPlayers() && TopLayerName() == "Players") {
+        Core::mainScreen.popLayer();
+        _playersWindowPutAway = true;
+    }
     if (_frames == 0 && _clickToStart) Core::messageManager.putMessage(Message("Start"));
     // Taken out before any runs: an action that plans a later one must not see it run now as well.
     std::vector<std::function<void()>> due;

@@ -41,6 +41,10 @@ public:
     // Before Run: the started game waits on its loading screen for the click to start, as a player sees it.
     // Without this the driver starts the game at once, so that frame 0 shows the first screen.
     void KeepClickToStart() { _clickToStart = false; }
+    // Before Run: a game without players keeps the players window that its first start puts over the menu.
+    // Without this the driver puts that window away unanswered as soon as it stands, as Escape would, so that
+    // a run begins on the menu itself.
+    void KeepPlayersWindow() { _keepPlayersWindow = true; }
 
     // Runs the program to its end. A run that is still going after frameLimit
     // frames is closed as the user would close the window.
@@ -95,6 +99,8 @@ private:
     int _frameLimit = 600;
     bool _hitLimit = false;
     bool _clickToStart = true;
+    bool _keepPlayersWindow = false;
+    bool _playersWindowPutAway = false;
     std::vector<int> _loadingCaptureSteps;
     std::map<int, platform::gpu::FrameImage> _loadingCaptures;
     int _loadingSteps = 0;

@@ -98,6 +98,7 @@ const SizeCase kSizes[] = {
     {"Particles/twinkle.png", 128, 32, "the sun's stars are cut from it in four frames of 32 x 32"},
     {"rain_drop.png", 8, 64, "a rectangle texture drawn with u and v 0..1: a power of two leaves no padding in view"},
     {"light.png", 64, 64, "drawn at its texture size, centred on its image size"},
+    {"menu_window.png", 560, 460, "the windows over the main menu lay their controls out on it from (120, 70) to (680, 530)"},
 };
 
 TEST(PaintedPictures, SizesTheDrawingCodeReliesOn) {
@@ -521,6 +522,27 @@ TEST(PaintedPictures, EachAltarStoneIsRoundWithItsOwnGem) {
             EXPECT_GT(std::abs(gem[0] - other[0]) + std::abs(gem[1] - other[1]) + std::abs(gem[2] - other[2]), 40);
         gems.push_back(gem);
     }
+}
+
+// The windows over the main menu (players, options, screensaver) letter their lines in dark ink straight on the
+// window: inside its frame it is light parchment everywhere, and its rounded corners let the menu show.
+TEST(PaintedPictures, TheMenuWindowIsParchmentInsideItsFrame) {
+    const Picture window("menu_window.png");
+    ASSERT_TRUE(window.Loaded());
+    int looked = 0, light = 0;
+    for (int y = 20; y < window.height - 24; y += 3) {
+        for (int x = 20; x < window.width - 24; x += 3) {
+            ++looked;
+            ASSERT_EQ(window.Alpha(x, y), 255) << x << ", " << y;
+            if (window.Channel(x, y, 0) > 190 && window.Channel(x, y, 1) > 160) ++light;
+        }
+    }
+    EXPECT_GT(light, looked * 95 / 100);
+    EXPECT_EQ(window.Alpha(0, 0), 0);
+    EXPECT_EQ(window.Alpha(window.width - 1, 0), 0);
+    // The frame round the paper is dark wood and gold, not paper.
+    EXPECT_EQ(window.Alpha(6, window.height / 2), 255);
+    EXPECT_LT(window.Channel(3, window.height / 2, 0) + window.Channel(3, window.height / 2, 1), 300);
 }
 
 // The altar level's frame pieces are drawn at fixed corners at their own size: together they must close the

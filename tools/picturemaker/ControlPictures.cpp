@@ -99,8 +99,9 @@ std::unique_ptr<Canvas> SliderHandle() {
     return c;
 }
 
-std::unique_ptr<Canvas> GalleryPanel() {
-    const float w = 360, h = 240;
+std::unique_ptr<Canvas> GalleryPanel() { return FramedParchment(360, 240); }
+
+std::unique_ptr<Canvas> FramedParchment(float w, float h) {
     auto c = std::make_unique<Canvas>(int(w), int(h));
     c->Fill(RoundRect(4, 5, w - 5, h - 5, 14), Hex(0x000000, 0.45f), 6.0f);
     c->Fill(RoundRect(0.5f, 0.5f, w - 5, h - 5, 14), Hex(0x1A120A));

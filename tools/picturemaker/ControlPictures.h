@@ -14,6 +14,8 @@ std::unique_ptr<Canvas> SliderTrack();
 std::unique_ptr<Canvas> SliderFill();
 std::unique_ptr<Canvas> SliderHandle();
 std::unique_ptr<Canvas> GalleryPanel();
+// Parchment in a gilded wooden frame, of any size: the windows over the main menu.
+std::unique_ptr<Canvas> FramedParchment(float w, float h);
 
 enum class PlateState { Normal, Active, Pressed };
 std::unique_ptr<Canvas> OkPlate(PlateState state);

@@ -158,6 +158,7 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         {"slider_active.png", SliderFill},
         {"slider_handle.png", SliderHandle},
         {"panel.png", GalleryPanel},
+        {"menu_window.png", [] { return FramedParchment(560, 460); }},
         {"ramka_left.png", [] { return FramePiece(FrameSide::Left); }},
         {"ramka_right.png", [] { return FramePiece(FrameSide::Right); }},
         {"ramka_up.png", [] { return FramePiece(FrameSide::Up); }},
