@@ -50,6 +50,8 @@ LoadResource("Match3Resources.xml")
 LoadResource("CountryResources.xml")
 LoadResource("MapResources.xml")
 LoadResource("MenuResources.xml")
+-- The cut-scenes' pictures, and their captions and names.
+LoadResource("MultResources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())
@@ -64,6 +66,8 @@ GUI:LoadText("BonusTexts.xml")
 GUI:LoadText("AltarTexts.xml")
 GUI:LoadText("CreditsTexts.xml")
 GUI:LoadText("MapTexts.xml")
+-- The cut-scenes' captions, the lands' names on the history tiles and the skip hint.
+GUI:LoadText("MultTexts.xml")
 -- The catalogue wants "#Light" known, so it comes after the resources.
 LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")

@@ -10,6 +10,7 @@
 #include "ControlPictures.h"
 #include "CountryPictures.h"
 #include "CountryScenes.h"
+#include "CutscenePictures.h"
 #include "EffectPictures.h"
 #include "FieldPictures.h"
 #include "FrontEndPictures.h"
@@ -215,7 +216,7 @@ std::vector<std::string> GamePictureNames() {
     std::vector<std::string> names = NamesOf(Painters());
     for (const std::vector<std::string>& more :
          {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames(), GodPictureNames(),
-          FrontEndPictureNames(), CountrySceneNames(), MapPictureNames()})
+          FrontEndPictureNames(), CountrySceneNames(), MapPictureNames(), CutscenePictureNames()})
         names.insert(names.end(), more.begin(), more.end());
     std::sort(names.begin(), names.end());
     return names;
@@ -231,5 +232,6 @@ std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (Picture front = PaintFrontEndPicture(name)) return front;
     if (Picture scene = PaintCountryScene(name)) return scene;
     if (Picture map = PaintMapPicture(name)) return map;
+    if (Picture cut = PaintCutscenePicture(name)) return cut;
     return PaintEffectPicture(name);
 }

@@ -13,11 +13,17 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name != "intro_clip.ogv") {
+        if (name != "intro_clip.ogv" && name != "mult_voyage.ogv") {
             std::fprintf(stderr, "videomaker: no clip is called %s\n", name.c_str());
             return 1;
         }
-        const ClipSpec spec = GameClipSpec();
+        ClipSpec spec = GameClipSpec();
+        if (name == "mult_voyage.ogv") {
+            // The voyage to Phoenicia fills the cut-scene's frame for twelve seconds.
+            spec.width = 576;
+            spec.height = 384;
+            spec.frames = 300;
+        }
         std::vector<std::uint8_t> bytes;
         std::string error;
         auto paint = [&spec](int n, std::vector<std::uint8_t>& rgb) { PaintGameClip(n, spec.frames, spec.width, spec.height, rgb); };

@@ -1,0 +1,325 @@
+#include "CutscenePictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "../OutputList.h"
+#include "ArtefactPictures.h"
+#include "CountryPictures.h"
+#include "CountryScenes.h"
+#include "MapPictures.h"
+#include "Materials.h"
+#include "MenuPaint.h"
+#include "MoviePictures.h"
+#include "Shapes.h"
+
+namespace {
+
+using Picture = std::unique_ptr<Canvas>;
+
+const float kPi = 3.14159265f;
+const int kStages = 7;
+// The scene window, in picture rows from the top: game x 119..691, y 124..496. The frame lies round it at
+// game (105, 110), 600 x 400, its border 14 wide; the cut-scene's panel leaves a hole half-way into that border,
+// the history screen's panel (drawn without the frame) the window itself.
+const float kWinLeft = 119, kWinTop = 104, kWinWidth = 572, kWinHeight = 372;
+const float kFrameLeft = 105, kFrameTop = 90, kFrameWidth = 600, kFrameHeight = 400, kBorder = 14;
+// The history tiles: the intro and Rome to Troy down the left, Phoenicia to Carthage down the right.
+const int kTileWidth = 80, kTileHeight = 106;
+// File names of the rolls, in the screen's order (stage order).
+const char* const kRollNames[kStages] = {"rome", "greece", "troy", "phoenicia", "babylon", "egypt", "carthage"};
+
+// The part of the picture from (left, top), width x height, averaged down (or up) to w x h.
+Picture CutTo(const Canvas& source, int left, int top, int width, int height, int w, int h) {
+    Canvas part(width, height);
+    part.Fill(Rectangle(0, 0, float(width), float(height)), [&](float x, float y) {
+        const int px = std::clamp(left + int(x), 0, source.Width() - 1), py = std::clamp(top + int(y), 0, source.Height() - 1);
+        return source.At(px, py);
+    }, 0.01f);
+    return Downscaled(part, w, h);
+}
+
+// A country's screen, painted once however many pictures are cut from it.
+const Canvas& View(int stage, bool night) {
+    static std::map<std::pair<int, bool>, Picture> views;
+    Picture& view = views[{stage, night}];
+    if (!view) {
+        view = CountryView(stage, night);
+        if (!view) view = std::make_unique<Canvas>(800, 600, Hex(0x000000));
+    }
+    return *view;
+}
+
+// Stage n's emblem medallion (0 the altar of the intro), size across.
+Picture Medallion(int stage, int size, bool locked) {
+    Canvas big(100, 100);
+    PaintCountryMedallion(big, stage == 0 ? 7 : stage - 1, 50, 50);
+    Picture small = Downscaled(big, size, size);
+    if (!locked) return small;
+    // A locked country's medallion: grey and dim, as if cut in old stone.
+    auto grey = std::make_unique<Canvas>(size, size);
+    grey->Fill(Everywhere(), [&](float x, float y) {
+        const Rgba p = small->At(int(x), int(y));
+        const float v = 0.3f * (0.3f * p.r + 0.55f * p.g + 0.15f * p.b) + 0.12f;
+        return Rgba{v, v * 0.97f, v * 0.92f, p.a};
+    }, 0.01f);
+    return grey;
+}
+
+// The gilded moulding round the scene window: raised gold, a dark groove and a thin inner bead.
+void PaintFrame(Canvas& c, float left, float top, float width, float height) {
+    const Shape outer = RoundRect(left, top, width, height, 6);
+    const Shape inner = Rectangle(left + kBorder, top + kBorder, width - 2 * kBorder, height - 2 * kBorder);
+    c.Fill(Grown(outer, 3), Hex(0x000000, 0.45f), 6.0f);
+    c.Fill(Ring(outer, inner), Gold(top, top + height, 1.0f));
+    c.Fill(Outline(RoundRect(left + 5, top + 5, width - 10, height - 10, 4), 1.4f), Hex(0x5A3A10, 0.8f));
+    c.Fill(Outline(inner, 1.6f), Hex(0x2A1606));
+    // Small studs at the corners and the middles of the long sides.
+    for (float fx : {0.0f, 0.5f, 1.0f}) {
+        for (float fy : {0.0f, 1.0f}) {
+            const float cx = left + kBorder / 2 + fx * (width - kBorder), cy = top + kBorder / 2 + fy * (height - kBorder);
+            c.Fill(Circle(cx, cy, 5), Hex(0x3A2208));
+            c.Fill(Circle(cx, cy, 4), GoldAround(cx, cy, 1.2f));
+        }
+    }
+}
+
+// A full-screen panel of dark carved wood under a band of gold, with the scene window cut out of it.
+Picture Panel(bool history) {
+    auto c = std::make_unique<Canvas>(800, 600);
+    const Canvas::Paint wood = Wood(71, true, 0.55f);
+    c->Fill(Everywhere(), [&](float x, float y) {
+        // Darker towards the edges, as under a lamp over the window.
+        const float d = std::hypot((x - 400) / 520.0f, (y - 300) / 420.0f);
+        return Scaled(wood(x, y), std::clamp(1.15f - 0.55f * d, 0.45f, 1.1f));
+    });
+    // Gold bands along the top and the bottom, a dark plate at the top for the country's name.
+    for (float y : {28.0f, 566.0f}) c->Fill(Rectangle(0, y, 800, 6), Gold(y, y + 6, 0.9f));
+    c->Fill(RoundRect(250, 40, 300, 42, 10), Hex(0x140C06, 0.75f));
+    c->Fill(Outline(RoundRect(250, 40, 300, 42, 10), 1.5f), Gold(40, 82, 0.9f));
+    if (history) {
+        // Niches for the tiles down both sides.
+        for (float x : {8.0f, 700.0f}) {
+            c->Fill(RoundRect(x, 86, 92, 456, 10), Hex(0x0E0804, 0.55f), 3.0f);
+            c->Fill(Outline(RoundRect(x, 86, 92, 456, 10), 1.2f), Gold(86, 542, 0.7f));
+        }
+        PaintFrame(*c, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+    } else {
+        // A parchment slip under the "click to skip" line.
+        c->Fill(RoundRect(262, 505, 276, 30, 8), Hex(0x000000, 0.4f), 4.0f);
+        c->Fill(RoundRect(264, 503, 272, 28, 8), Parchment(77, 0.1f));
+        c->Fill(Outline(RoundRect(264, 503, 272, 28, 8), 1.2f), Hex(0x8A5A1C));
+    }
+    // The window: the frame's own inside on the history screen, half-way into the frame's border otherwise.
+    const float inset = history ? 0.0f : kBorder / 2;
+    const float l = history ? kWinLeft : kFrameLeft + inset, t = history ? kWinTop : kFrameTop + inset;
+    const float w = history ? kWinWidth : kFrameWidth - 2 * inset, h = history ? kWinHeight : kFrameHeight - 2 * inset;
+    // Painting blends over what lies there: the window's pixels are cleared outright.
+    auto cut = std::make_unique<Canvas>(800, 600);
+    cut->Fill(Everywhere(), [&](float x, float y) {
+        if (x >= l && x < l + w && y >= t && y < t + h) return Rgba{0, 0, 0, 0};
+        return c->At(int(x), int(y));
+    }, 0.01f);
+    return cut;
+}
+
+Picture Frame() {
+    auto c = std::make_unique<Canvas>(int(kFrameWidth), int(kFrameHeight));
+    PaintFrame(*c, 0, 0, kFrameWidth, kFrameHeight);
+    return c;
+}
+
+// A history tile: an arched plaque with the medallion above a band for the name the screen writes.
+Picture Tile(int stage, bool open) {
+    auto c = std::make_unique<Canvas>(kTileWidth, kTileHeight);
+    const float w = kTileWidth, h = kTileHeight;
+    const Shape plaque = Union(RoundRect(3, 30, w - 6, h - 33, 6), Circle(w / 2, 38, w / 2 - 3));
+    c->Fill(Grown(plaque, 1), Hex(0x000000, 0.5f), 3.0f);
+    if (open) {
+        c->Fill(plaque, Gold(0, h, 1.0f));
+        c->Fill(Grown(plaque, -3), Wood(90 + stage, false, 0.8f));
+    } else {
+        c->Fill(plaque, Vertical(0, h, Hex(0x8A8478), Hex(0x3A3630)));
+        c->Fill(Grown(plaque, -3), Vertical(0, h, Hex(0x2E2A26), Hex(0x1A1816)));
+    }
+    Picture medallion = Medallion(stage, 60, !open);
+    menupaint::Lay(*c, *medallion, (w - 60) / 2, 8);
+    // The name band, centred 32 above the tile's foot.
+    const float band = h - 32;
+    c->Fill(Rectangle(5, band - 11, w - 10, 22), Hex(0x0C0804, open ? 0.6f : 0.75f));
+    for (float y : {band - 12, band + 11}) c->Fill(Rectangle(5, y, w - 10, 1.2f), open ? Hex(0xD9A441) : Hex(0x6A665E));
+    return c;
+}
+
+// The clasp laid over the chosen tile's top: a gold bar with a red stone.
+Picture Marker() {
+    auto c = std::make_unique<Canvas>(50, 28);
+    c->Fill(RoundRect(2, 8, 46, 12, 6), Hex(0x000000, 0.4f), 3.0f);
+    c->Fill(RoundRect(2, 7, 46, 12, 6), Gold(7, 19, 1.1f));
+    c->Fill(Circle(25, 13, 10), Hex(0x3A2208));
+    c->Fill(Circle(25, 13, 9), GoldAround(25, 13, 1.2f));
+    c->Fill(Circle(25, 13, 6), Radial(23, 11, 8, Hex(0xFF6A5A), Hex(0x7A0A10)));
+    c->Fill(Circle(23, 11, 2), Hex(0xFFFFFF, 0.7f));
+    return c;
+}
+
+// The warm light behind a lit tile.
+Picture TileShade() {
+    auto c = std::make_unique<Canvas>(108, 120);
+    c->Fill(Everywhere(), [](float x, float y) {
+        const float d = std::hypot((x - 54) / 54.0f, (y - 60) / 60.0f);
+        return Hex(0xFFD27A, std::clamp(0.8f * (1 - d) * (1 - d) * 1.6f, 0.0f, 0.85f));
+    });
+    return c;
+}
+
+// The light disc behind the crystal.
+Picture TitleMask() {
+    auto c = std::make_unique<Canvas>(256, 256);
+    c->Fill(Everywhere(), [](float x, float y) {
+        const float d = std::hypot(x - 128, y - 128) / 128.0f;
+        const float a = std::atan2(y - 128, x - 128);
+        const float rays = 0.15f * std::pow(std::max(0.0f, std::cos(a * 6)), 8.0f) * (1 - d);
+        return Hex(0xFFF0C0, std::clamp(0.75f * (1 - d) * (1 - d) + rays, 0.0f, 1.0f));
+    });
+    return c;
+}
+
+// The round button: a gold rim round a dark field with a sign in it.
+Picture RoundButton(bool skip, int look) {
+    auto c = std::make_unique<Canvas>(64, 64);
+    const float bright = look == 1 ? 1.25f : look == 2 ? 0.8f : 1.0f;
+    const float dy = look == 2 ? 1.5f : 0.0f;
+    c->Fill(Circle(32, 33, 30), Hex(0x000000, 0.5f), 4.0f);
+    c->Fill(Circle(32, 32 + dy, 29), GoldAround(32, 32 + dy, bright));
+    c->Fill(Circle(32, 32 + dy, 23), Radial(28, 26 + dy, 28, Scaled(Hex(0x3A2A5A), bright), Hex(0x120C1E)));
+    const Rgba sign = look == 1 ? Hex(0xFFF4C8) : Hex(0xF0D27A);
+    if (skip) {
+        for (float x : {20.0f, 32.0f})
+            c->Fill(Polygon({x, 21 + dy, x + 13, 32 + dy, x, 43 + dy}), sign);
+    } else {
+        c->Fill(Polygon({17, 32 + dy, 31, 19 + dy, 31, 27 + dy, 46, 27 + dy, 46, 37 + dy, 31, 37 + dy, 31, 45 + dy}), sign);
+    }
+    if (look == 1) c->Fill(Outline(Circle(32, 32, 29), 1.5f), Hex(0xFFFFE0, 0.6f), 2.0f);
+    return c;
+}
+
+// The rolled end of the parchment: a wooden rod with gold finials and the paper wound on it.
+Picture Rod() {
+    auto c = std::make_unique<Canvas>(64, 312);
+    c->Fill(RoundRect(14, 22, 36, 268, 16), Hex(0x000000, 0.45f), 5.0f);
+    // The wound paper.
+    c->Fill(RoundRect(12, 26, 40, 260, 18), [](float x, float y) {
+        const float across = (x - 32) / 20.0f;
+        const float shade = 0.55f + 0.5f * std::sqrt(std::max(0.0f, 1 - across * across)) - 0.15f * across;
+        return Scaled(Parchment(13)(x, y), shade);
+    });
+    for (float x : {20.0f, 44.0f}) c->Fill(Rectangle(x, 30, 1.2f, 252), Hex(0x8A6A3A, 0.5f));
+    // The rod's ends and the finials.
+    for (float y : {4.0f, 282.0f}) {
+        c->Fill(RoundRect(22, y + 6, 20, 20, 4), Wood(7, false, 0.9f));
+        c->Fill(Circle(32, y + (y < 100 ? 8.0f : 20.0f), 10), GoldAround(30, y + (y < 100 ? 6.0f : 18.0f), 1.1f));
+    }
+    return c;
+}
+
+// A country's roll: aged parchment with ragged ends, a bordered picture of the land on its left and the ring in
+// which the crystal comes to rest beside it. The screen shows it 1.5 times larger from its left edge.
+Picture Roll(int stage) {
+    const int w = 575, h = 256;
+    auto c = std::make_unique<Canvas>(w, h);
+    const Shape paper = Polygon({0, 10, float(w), 6, float(w), float(h - 8), 0, float(h - 12)});
+    c->Fill(paper, [&](float x, float y) {
+        // Ragged top and bottom edges: the paper fades where it frays.
+        const float fray = 4 * Fractal(x / 9.0f, float(stage), 40 + stage, 3);
+        Rgba p = Parchment(20 + stage, 0.1f)(x, y);
+        const float edge = std::min(y - 10 - fray, float(h) - 12 - fray - y);
+        p.a = std::clamp(edge / 3.0f, 0.0f, 1.0f);
+        // Browned towards the ends.
+        return Scaled(p, 1.0f - 0.25f * std::pow(std::fabs(x - w / 2.0f) / (w / 2.0f), 3.0f));
+    });
+    for (float y : {24.0f, float(h) - 26}) c->Fill(Rectangle(16, y, float(w) - 32, 1.6f), Hex(0x8A5A1C, 0.8f));
+    // The land, in an oval, toned like an old painting.
+    const float ox = 118, oy = 128, rx = 96, ry = 84;
+    Picture land = CutTo(View(stage, false), 80, 60, 640, 560, int(2 * rx), int(2 * ry));
+    c->Fill(Ellipse(ox, oy, rx, ry), [&](float x, float y) {
+        const Rgba p = land->At(std::clamp(int(x - (ox - rx)), 0, land->Width() - 1),
+                                std::clamp(int(y - (oy - ry)), 0, land->Height() - 1));
+        const Rgba sepia = Hex(0xC9A66B);
+        return Mix(p, Rgba{p.r * sepia.r * 1.2f, p.g * sepia.g * 1.2f, p.b * sepia.b * 1.2f, 1}, 0.35f);
+    });
+    c->Fill(Ring(Ellipse(ox, oy, rx + 6, ry + 6), Ellipse(ox, oy, rx, ry)), GoldAround(ox, oy, 1.0f));
+    // The seat of the crystal: a ring of the country's colour in gold, rays drawn in ink round it.
+    const float sx = 290, sy = 128;
+    for (int k = 0; k < 16; ++k) {
+        const float a = k * kPi / 8;
+        c->Fill(Stroke({sx + 62 * std::cos(a), sy + 62 * std::sin(a), sx + 82 * std::cos(a), sy + 82 * std::sin(a)},
+                       1.6f, 0.4f),
+                Hex(0x6A4418, 0.7f));
+    }
+    c->Fill(Ring(Circle(sx, sy, 56), Circle(sx, sy, 50)), GoldAround(sx, sy, 1.0f));
+    c->Fill(Circle(sx, sy, 50), Hex(0x5A3A10, 0.12f));
+    // The country's medallion on the right, and small ornaments along the paper.
+    Picture medallion = Medallion(stage, 88, false);
+    menupaint::Lay(*c, *medallion, 400, 84);
+    for (float x = 40; x < w - 30; x += 46) c->Fill(Circle(x, 17, 2.2f), Hex(0x8A5A1C, 0.7f));
+    return c;
+}
+
+// What the frame shows while nothing plays: the land by day (the intro's the sea at dusk, the map's the chart).
+Picture Still(int stage) {
+    if (stage == 0) {
+        Picture sky = MovieSky();
+        return CutTo(*sky, 0, 20, 600, 400, 590, 380);
+    }
+    return CutTo(View(stage, false), 0, 40, 800, 515, 590, 380);
+}
+
+Picture MapStill() {
+    Picture chart = MapPreview(3, 1);
+    // The chart alone, without the journey panel beside it.
+    return CutTo(*chart, 0, 50, 556, 358, 590, 380);
+}
+
+const std::map<std::string, std::function<Picture()>>& Painters() {
+    static const std::map<std::string, std::function<Picture()>> painters = [] {
+        std::map<std::string, std::function<Picture()>> t;
+        t["Mult/history_back.png"] = [] { return Panel(true); };
+        t["Mult/cutscene_back.png"] = [] { return Panel(false); };
+        t["Mult/frame.png"] = Frame;
+        t["Mult/marker.png"] = Marker;
+        t["Mult/tile_shade.png"] = TileShade;
+        t["Mult/crystal_light.png"] = TitleMask;
+        t["Mult/rod.png"] = Rod;
+        t["Mult/still_map.jpg"] = MapStill;
+        for (int look = 0; look < 3; ++look) {
+            static const char* const kLooks[] = {"normal", "active", "pressed"};
+            t[std::string("Mult/back_") + kLooks[look] + ".png"] = [look] { return RoundButton(false, look); };
+            t[std::string("Mult/skip_") + kLooks[look] + ".png"] = [look] { return RoundButton(true, look); };
+        }
+        for (int n = 0; n <= kStages; ++n) {
+            t["Mult/tile_" + std::to_string(n) + ".png"] = [n] { return Tile(n, true); };
+            t["Mult/tile_closed_" + std::to_string(n) + ".png"] = [n] { return Tile(n, false); };
+            t["Mult/still_" + std::to_string(n) + ".jpg"] = [n] { return Still(n); };
+        }
+        for (int n = 1; n <= kStages; ++n) {
+            t[std::string("Mult/roll_") + kRollNames[n - 1] + ".png"] = [n] { return Roll(n); };
+            // The scene movies pan over the whole land, by day and by night.
+            t["Mult/day_" + std::to_string(n) + ".jpg"] = [n] { return std::make_unique<Canvas>(View(n, false)); };
+            t["Mult/night_" + std::to_string(n) + ".jpg"] = [n] { return std::make_unique<Canvas>(View(n, true)); };
+        }
+        return t;
+    }();
+    return painters;
+}
+
+}  // namespace
+
+std::vector<std::string> CutscenePictureNames() { return NamesOf(Painters()); }
+
+std::unique_ptr<Canvas> PaintCutscenePicture(const std::string& name) {
+    auto it = Painters().find(name);
+    return it == Painters().end() ? nullptr : it->second();
+}
