@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,12 +70,21 @@ protected:
         mult = root->FirstChildElement("Mult");
         ASSERT_NE(section, nullptr) << "no \"MultCountry\" section";
         ASSERT_NE(mult, nullptr) << "no \"Mult\" section";
-        pictures = Ids({"Resources.xml", "MenuResources.xml", "MapResources.xml", "MultResources.xml"}, "texture2D", "id",
-                       "path");
+        // The resource lists the start script loads, in its order.
+        const std::string start = FileText("start.lua");
+        const std::regex load("LoadResource\\(\"([^\"]+)\"\\)");
+        for (auto m = std::sregex_iterator(start.begin(), start.end(), load); m != std::sregex_iterator(); ++m)
+            resourceLists.push_back((*m)[1]);
+        pictures = Ids(resourceLists, "texture2D", "id", "path");
+        fonts = Ids(resourceLists, "font", "name", "name");
         tracks = Ids({"Music.xml"}, "track", "id", "path");
         samples = Ids({"Sound.xml"}, "sample", "id", "path");
-        texts = Ids({"MultTexts.xml"}, "text", "id", "id");
-        strings = Ids({"MultTexts.xml"}, "string", "id", "id");
+        std::vector<std::string> textLists;
+        const std::regex text("GUI:LoadText\\(\"([^\"]+)\"\\)");
+        for (auto m = std::sregex_iterator(start.begin(), start.end(), text); m != std::sregex_iterator(); ++m)
+            textLists.push_back((*m)[1]);
+        texts = Ids(textLists, "text", "id", "id");
+        strings = Ids(textLists, "string", "id", "id");
     }
 
     // The picture behind "#id" loads; its size when asked.
@@ -89,7 +99,8 @@ protected:
     Xml::TiXmlDocument menuEffect;
     const TiXmlElement* section = nullptr;
     const TiXmlElement* mult = nullptr;
-    std::map<std::string, std::string> pictures, tracks, samples, texts, strings;
+    std::vector<std::string> resourceLists;
+    std::map<std::string, std::string> pictures, fonts, tracks, samples, texts, strings;
 };
 
 TEST_F(CutsceneContent, StartScriptLoadsTheListsAndTheSamplesAreMade) {
@@ -107,6 +118,11 @@ TEST_F(CutsceneContent, StartScriptLoadsTheListsAndTheSamplesAreMade) {
         EXPECT_FALSE(FileText("sound/" + found->second).empty()) << id;
     }
     EXPECT_EQ(strings.count("ClickToSkip"), 1u);
+    // The fonts of the names, the tiles, the skip hint, the captions and the developer's list are declared and made.
+    for (const char* font : {"CountryName", "MultCountryOpen", "MultCountryNoOpen", "TextInPanel17", "Welcome", "Small"}) {
+        EXPECT_EQ(fonts.count(font), 1u) << font << " is declared in no resource list the start script loads";
+        EXPECT_FALSE(FileText(std::string("font/") + font + ".txt").empty()) << font;
+    }
 }
 
 // The screen's own pictures, and the rolls in the order the screen takes them, each fitting where it is drawn.

@@ -242,7 +242,7 @@ Picture Roll(int stage) {
     });
     for (float y : {24.0f, float(h) - 26}) c->Fill(Rectangle(16, y, float(w) - 32, 1.6f), Hex(0x8A5A1C, 0.8f));
     // The land, in an oval, toned like an old painting.
-    const float ox = 118, oy = 128, rx = 96, ry = 84;
+    const float ox = 134, oy = 128, rx = 96, ry = 84;
     Picture land = CutTo(View(stage, false), 80, 60, 640, 560, int(2 * rx), int(2 * ry));
     c->Fill(Ellipse(ox, oy, rx, ry), [&](float x, float y) {
         const Rgba p = land->At(std::clamp(int(x - (ox - rx)), 0, land->Width() - 1),
@@ -268,10 +268,23 @@ Picture Roll(int stage) {
     return c;
 }
 
+// The dusk laid under the captions at the foot of a scene: clear at its top, dark below.
+Picture CaptionShade() {
+    auto c = std::make_unique<Canvas>(576, 128);
+    c->Fill(Everywhere(), [](float, float y) {
+        const float t = std::clamp(y / 128.0f, 0.0f, 1.0f);
+        return Hex(0x0A0604, 0.62f * t * t * (3 - 2 * t));
+    });
+    return c;
+}
+
 // What the frame shows while nothing plays: the land by day (the intro's the sea at dusk, the map's the chart).
 Picture Still(int stage) {
     if (stage == 0) {
+        // The sea at dusk with the sun on the horizon, as the prologue opens.
         Picture sky = MovieSky();
+        Picture sun = MovieSun();
+        menupaint::Lay(*sky, *sun, 300, 236, 0.9f);
         return CutTo(*sky, 0, 20, 600, 400, 590, 380);
     }
     return CutTo(View(stage, false), 0, 40, 800, 515, 590, 380);
@@ -294,6 +307,7 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         t["Mult/crystal_light.png"] = TitleMask;
         t["Mult/rod.png"] = Rod;
         t["Mult/still_map.jpg"] = MapStill;
+        t["Mult/caption_shade.png"] = CaptionShade;
         for (int look = 0; look < 3; ++look) {
             static const char* const kLooks[] = {"normal", "active", "pressed"};
             t[std::string("Mult/back_") + kLooks[look] + ".png"] = [look] { return RoundButton(false, look); };
