@@ -10,6 +10,8 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +62,21 @@ std::string FileText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The advance of the text in the game's bitmap font (A + B + C of every character; 0 for an unknown one, which the
+// check then shows as too narrow rather than too wide).
+int TextWidth(const std::string& font, const std::string& text) {
+    std::map<int, int> advance;
+    std::istringstream in(FileText("font/" + font + ".txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        int c = 0, a = 0, b = 0, cc = 0;
+        if (std::sscanf(line.c_str(), "char = %d; A = %d; B = %d; C = %d;", &c, &a, &b, &cc) == 4) advance[c] = a + b + cc;
+    }
+    int width = 0;
+    for (unsigned char ch : text) width += advance.count(ch) ? advance[ch] : 0;
+    return width;
+}
+
 class CutsceneContent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,7 +96,6 @@ protected:
         fonts = Ids(resourceLists, "font", "name", "name");
         tracks = Ids({"Music.xml"}, "track", "id", "path");
         samples = Ids({"Sound.xml"}, "sample", "id", "path");
-        std::vector<std::string> textLists;
         const std::regex text("GUI:LoadText\\(\"([^\"]+)\"\\)");
         for (auto m = std::sregex_iterator(start.begin(), start.end(), text); m != std::sregex_iterator(); ++m)
             textLists.push_back((*m)[1]);
@@ -99,7 +115,18 @@ protected:
     Xml::TiXmlDocument menuEffect;
     const TiXmlElement* section = nullptr;
     const TiXmlElement* mult = nullptr;
-    std::vector<std::string> resourceLists;
+    // The text of a string resource, as the text lists give it.
+    std::string StringText(const std::string& id) {
+        for (const std::string& file : textLists) {
+            Xml::TiXmlDocument doc;
+            if (!LoadXmlDocument(kGame + file, doc)) continue;
+            for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("string"); e; e = e->NextSiblingElement("string"))
+                if (Attr(e, "id") == id && e->GetText()) return e->GetText();
+        }
+        return "";
+    }
+
+    std::vector<std::string> resourceLists, textLists;
     std::map<std::string, std::string> pictures, fonts, tracks, samples, texts, strings;
 };
 
@@ -233,15 +260,22 @@ TEST_F(CutsceneContent, EveryLayingNamesWhatLoads) {
         SCOPED_TRACE("laying " + std::to_string(n));
         for (const char* attribute : {"tex", "texNoOpen", "texNoMult", "videoName", "countryName", "crystalName"})
             EXPECT_NE(laying->Attribute(attribute), nullptr) << attribute;
-        int w = 0, h = 0;
-        ExpectPicture(Attr(laying, "tex"), &w, &h);
-        EXPECT_GE(w, 65);
+        int tileWidth = 0, w = 0, h = 0;
+        ExpectPicture(Attr(laying, "tex"), &tileWidth, &h);
+        EXPECT_GE(tileWidth, 65);
         EXPECT_GE(h, 100);
         ExpectPicture(Attr(laying, "texNoOpen"));
         ExpectPicture(Attr(laying, "texNoMult"), &w, &h);
         EXPECT_LE(110 + w, 800);
         EXPECT_LE(125 + h, 600);
-        EXPECT_EQ(strings.count(Attr(laying, "countryName")), 1u) << Attr(laying, "countryName");
+        ASSERT_EQ(strings.count(Attr(laying, "countryName")), 1u) << Attr(laying, "countryName");
+        // The name stands across the tile: it fits inside the plaque in both of its fonts.
+        const std::string name = StringText(Attr(laying, "countryName"));
+        EXPECT_FALSE(name.empty());
+        for (const char* font : {"MultCountryOpen", "MultCountryNoOpen"}) {
+            EXPECT_GT(TextWidth(font, name), 0) << font;
+            EXPECT_LE(TextWidth(font, name), tileWidth - 6) << name << " in " << font << " is wider than its tile";
+        }
         EXPECT_EQ(Attr(laying, "crystalName"), n == 0 ? "" : "Crystal_" + std::to_string(n));
         const bool video = videos.count(Attr(laying, "videoName")) == 1;
         videoLayings += video ? 1 : 0;
