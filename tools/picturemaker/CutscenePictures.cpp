@@ -278,6 +278,74 @@ Picture CaptionShade() {
     return c;
 }
 
+// ---- The prologue's movie of the sea lord: his trident, the storm sea and the breakers before it.
+
+// A golden trident standing on its foot: a long shaft, a crossbar and three barbed prongs.
+Picture Trident() {
+    auto c = std::make_unique<Canvas>(100, 260);
+    const float cx = 50;
+    std::vector<Shape> parts;
+    parts.push_back(RoundRect(cx - 4, 70, 8, 188, 3));                                // the shaft
+    parts.push_back(RoundRect(cx - 34, 74, 68, 9, 4));                                // the crossbar
+    parts.push_back(Polygon({cx - 7, 84, cx + 7, 84, cx + 4, 96, cx - 4, 96}));       // the collar
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = cx + side * 30;
+        parts.push_back(RoundRect(x - 3.5f, 26, 7, 54, 3));                           // an outer prong
+        parts.push_back(Polygon({x - 5, 30, x, 4, x + 5, 30}));                       // its point
+        parts.push_back(Polygon({x - side * 3, 36, x - side * 14, 30, x - side * 3, 46}));  // its barb
+    }
+    parts.push_back(RoundRect(cx - 4, 12, 8, 66, 3));
+    parts.push_back(Polygon({cx - 6, 18, cx, 0, cx + 6, 18}));
+    for (const Shape& part : parts) c->Fill(Grown(part, 1.5f), Hex(0x2A1606, 0.8f));
+    for (const Shape& part : parts) c->Fill(part, GoldAround(cx - 8, 60, 1.15f));
+    c->Fill(RoundRect(cx - 1.5f, 100, 2, 150, 1), Hex(0xFFF4C0, 0.5f));
+    return c;
+}
+
+// The storm sea from the horizon down: dark swell under low light, white crests breaking in rows.
+Picture StormSea() {
+    auto c = std::make_unique<Canvas>(640, 220);
+    c->Fill(Everywhere(), [](float x, float y) {
+        const float depth = y / 220.0f;
+        const float swell = Fractal(x / 60.0f, y / 14.0f, 501, 4);
+        Rgba sea = Mix(Hex(0x3A4A58), Hex(0x0E1A24), std::pow(depth, 0.6f));
+        sea = Mix(sea, Hex(0x6A7E8A), 0.35f * swell * (1 - depth));
+        // Crests: thin bright lines where the swell peaks, more of them further off.
+        const float crest = std::sin(x / (30 + 60 * depth) + Fractal(x / 90.0f, y / 9.0f, 503, 3) * 9 + y * 0.22f);
+        const float breaking = std::clamp((swell - 0.5f) * 4.0f, 0.0f, 1.0f);
+        if (crest > 0.96f) sea = Mix(sea, Hex(0xD8E4E8), (crest - 0.96f) / 0.04f * 0.8f * breaking);
+        return sea;
+    });
+    return c;
+}
+
+// The night behind the storm clouds: low grey light at the horizon under a starless dark.
+Picture StormNight() {
+    auto c = std::make_unique<Canvas>(640, 300);
+    c->Fill(Everywhere(), [](float x, float y) {
+        const float low = std::pow(y / 300.0f, 2.0f);
+        const Rgba sky = Mix(Hex(0x12161E), Hex(0x4A525C), low);
+        return Mix(sky, Hex(0x2A303A), 0.5f * Fractal(x / 80.0f, y / 40.0f, 511, 4) * (1 - low));
+    });
+    return c;
+}
+
+// Breakers across the foot of the picture: foam on dark water, ragged along their tops, clear above.
+Picture Breakers() {
+    auto c = std::make_unique<Canvas>(700, 140);
+    c->Fill(Everywhere(), [](float x, float y) {
+        const float top = 40 + 26 * std::sin(x / 70.0f) + 14 * std::sin(x / 23.0f + 1.3f) + 10 * Fractal(x / 30.0f, 0.5f, 507, 3);
+        if (y < top - 3) return Rgba{0, 0, 0, 0};
+        const float below = y - top;
+        const float foam = std::clamp(1.0f - below / 16.0f, 0.0f, 1.0f) * (0.6f + 0.4f * Fractal(x / 8.0f, y / 5.0f, 509, 3));
+        Rgba water = Mix(Hex(0x1E2E3A), Hex(0x0A141C), std::clamp(below / 80.0f, 0.0f, 1.0f));
+        water = Mix(water, Hex(0xE8F0F2), foam);
+        water.a = std::clamp((y - top + 3) / 3.0f, 0.0f, 1.0f);
+        return water;
+    });
+    return c;
+}
+
 // What the frame shows while nothing plays: the land by day (the intro's the sea at dusk, the map's the chart).
 Picture Still(int stage) {
     if (stage == 0) {
@@ -308,6 +376,10 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
         t["Mult/rod.png"] = Rod;
         t["Mult/still_map.jpg"] = MapStill;
         t["Mult/caption_shade.png"] = CaptionShade;
+        t["Mult/trident.png"] = Trident;
+        t["Mult/storm_sea.jpg"] = StormSea;
+        t["Mult/storm_night.jpg"] = StormNight;
+        t["Mult/breakers.png"] = Breakers;
         for (int look = 0; look < 3; ++look) {
             static const char* const kLooks[] = {"normal", "active", "pressed"};
             t[std::string("Mult/back_") + kLooks[look] + ".png"] = [look] { return RoundButton(false, look); };
