@@ -242,7 +242,7 @@ Picture Roll(int stage) {
     });
     for (float y : {24.0f, float(h) - 26}) c->Fill(Rectangle(16, y, float(w) - 32, 1.6f), Hex(0x8A5A1C, 0.8f));
     // The land, in an oval, toned like an old painting.
-    const float ox = 134, oy = 128, rx = 96, ry = 84;
+    const float ox = 128, oy = 128, rx = 90, ry = 84;
     Picture land = CutTo(View(stage, false), 80, 60, 640, 560, int(2 * rx), int(2 * ry));
     c->Fill(Ellipse(ox, oy, rx, ry), [&](float x, float y) {
         const Rgba p = land->At(std::clamp(int(x - (ox - rx)), 0, land->Width() - 1),
@@ -252,7 +252,7 @@ Picture Roll(int stage) {
     });
     c->Fill(Ring(Ellipse(ox, oy, rx + 6, ry + 6), Ellipse(ox, oy, rx, ry)), GoldAround(ox, oy, 1.0f));
     // The seat of the crystal: a ring of the country's colour in gold, rays drawn in ink round it.
-    const float sx = 290, sy = 128;
+    const float sx = 304, sy = 128;
     for (int k = 0; k < 16; ++k) {
         const float a = k * kPi / 8;
         c->Fill(Stroke({sx + 62 * std::cos(a), sy + 62 * std::sin(a), sx + 82 * std::cos(a), sy + 82 * std::sin(a)},
@@ -263,7 +263,7 @@ Picture Roll(int stage) {
     c->Fill(Circle(sx, sy, 50), Hex(0x5A3A10, 0.12f));
     // The country's medallion on the right, and small ornaments along the paper.
     Picture medallion = Medallion(stage, 88, false);
-    menupaint::Lay(*c, *medallion, 400, 84);
+    menupaint::Lay(*c, *medallion, 412, 84);
     for (float x = 40; x < w - 30; x += 46) c->Fill(Circle(x, 17, 2.2f), Hex(0x8A5A1C, 0.7f));
     return c;
 }
