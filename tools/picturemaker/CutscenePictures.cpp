@@ -52,21 +52,26 @@ const Canvas& View(int stage, bool night) {
     return *view;
 }
 
-// Stage n's emblem medallion (0 the altar of the intro), size across.
-Picture Medallion(int stage, int size, bool locked) {
-    Canvas big(100, 100);
-    PaintCountryMedallion(big, stage == 0 ? 7 : stage - 1, 50, 50);
-    Picture small = Downscaled(big, size, size);
-    if (!locked) return small;
-    // A locked country's medallion: grey and dim, as if cut in old stone.
-    auto grey = std::make_unique<Canvas>(size, size);
+// A locked land's look of a picture: grey and dim, as if cut in old stone.
+Picture Greyed(const Canvas& picture) {
+    auto grey = std::make_unique<Canvas>(picture.Width(), picture.Height());
     grey->Fill(Everywhere(), [&](float x, float y) {
-        const Rgba p = small->At(int(x), int(y));
+        const Rgba p = picture.At(int(x), int(y));
         const float v = 0.3f * (0.3f * p.r + 0.55f * p.g + 0.15f * p.b) + 0.12f;
         return Rgba{v, v * 0.97f, v * 0.92f, p.a};
     }, 0.01f);
     return grey;
 }
+
+// Stage n's emblem medallion (0 the altar of the intro), size across.
+Picture Medallion(int stage, int size, bool locked) {
+    Canvas big(100, 100);
+    PaintCountryMedallion(big, stage == 0 ? 7 : stage - 1, 50, 50);
+    Picture small = Downscaled(big, size, size);
+    return locked ? Greyed(*small) : std::move(small);
+}
+
+Picture Still(int stage);
 
 // The gilded moulding round the scene window: raised gold, a dark groove and a thin inner bead.
 void PaintFrame(Canvas& c, float left, float top, float width, float height) {
@@ -144,12 +149,19 @@ Picture Tile(int stage, bool open) {
         c->Fill(plaque, Vertical(0, h, Hex(0x8A8478), Hex(0x3A3630)));
         c->Fill(Grown(plaque, -3), Vertical(0, h, Hex(0x2E2A26), Hex(0x1A1816)));
     }
-    Picture medallion = Medallion(stage, 60, !open);
-    menupaint::Lay(*c, *medallion, (w - 60) / 2, 8);
-    // The name band, centred 32 above the tile's foot.
-    const float band = h - 32;
+    Picture medallion = Medallion(stage, 48, !open);
+    menupaint::Lay(*c, *medallion, (w - 48) / 2, 3);
+    // The name band: the screen writes the name standing on the line 32 above the tile's foot.
+    const float band = h - 45;
+    const Rgba line = open ? Hex(0xD9A441) : Hex(0x6A665E);
     c->Fill(Rectangle(5, band - 11, w - 10, 22), Hex(0x0C0804, open ? 0.6f : 0.75f));
-    for (float y : {band - 12, band + 11}) c->Fill(Rectangle(5, y, w - 10, 1.2f), open ? Hex(0xD9A441) : Hex(0x6A665E));
+    for (float y : {band - 12, band + 11}) c->Fill(Rectangle(5, y, w - 10, 1.2f), line);
+    // Under it, a glimpse of the land (the intro's sea), grey while the land is locked.
+    Picture still = Still(stage);
+    Picture view = CutTo(*still, 0, 90, 590, 221, 64, 24);
+    if (!open) view = Greyed(*view);
+    menupaint::Lay(*c, *view, 8, 76);
+    c->Fill(Outline(Rectangle(8, 76, 64, 24), 0.8f), line);
     return c;
 }
 
