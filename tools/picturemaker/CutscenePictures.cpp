@@ -112,10 +112,19 @@ Picture Panel(bool history) {
         }
         PaintFrame(*c, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
     } else {
-        // A parchment slip under the "click to skip" line.
-        c->Fill(RoundRect(262, 505, 276, 30, 8), Hex(0x000000, 0.4f), 4.0f);
-        c->Fill(RoundRect(264, 503, 272, 28, 8), Parchment(77, 0.1f));
-        c->Fill(Outline(RoundRect(264, 503, 272, 28, 8), 1.2f), Hex(0x8A5A1C));
+        // A parchment cartouche under the "click to skip" line, a sprig of laurel at each end.
+        c->Fill(RoundRect(282, 505, 236, 30, 8), Hex(0x000000, 0.4f), 4.0f);
+        c->Fill(RoundRect(284, 503, 232, 28, 8), Parchment(77, 0.1f));
+        c->Fill(Outline(RoundRect(284, 503, 232, 28, 8), 1.2f), Hex(0x8A5A1C));
+        for (float side : {-1.0f, 1.0f}) {
+            const float x0 = 400 + side * 104, y0 = 517;
+            c->Fill(Stroke({x0, y0, x0 - side * 22, y0}, 0.9f, 0.5f), Hex(0x6A4418, 0.8f));
+            for (int k = 0; k < 3; ++k) {
+                const float lx = x0 - side * (5 + 7 * k);
+                c->Fill(Ellipse(lx, y0 - 3.5f, 3.2f, 1.6f), Hex(0x6A7A30, 0.85f));
+                c->Fill(Ellipse(lx, y0 + 3.5f, 3.2f, 1.6f), Hex(0x6A7A30, 0.85f));
+            }
+        }
     }
     // The window: the frame's own inside on the history screen, half-way into the frame's border otherwise.
     const float inset = history ? 0.0f : kBorder / 2;
