@@ -294,7 +294,7 @@ Picture CaptionShade() {
     auto c = std::make_unique<Canvas>(576, 128);
     c->Fill(Everywhere(), [](float, float y) {
         const float t = std::clamp(y / 128.0f, 0.0f, 1.0f);
-        return Hex(0x0A0604, 0.62f * t * t * (3 - 2 * t));
+        return Hex(0x0A0604, 0.78f * t * t * (3 - 2 * t));
     });
     return c;
 }
