@@ -50,7 +50,7 @@ LoadResource("Match3Resources.xml")
 LoadResource("CountryResources.xml")
 LoadResource("MapResources.xml")
 LoadResource("MenuResources.xml")
--- The cut-scenes' pictures, and their captions and names.
+-- The cut-scenes' pictures and the fonts of their history tiles.
 LoadResource("MultResources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
