@@ -81,5 +81,7 @@ GUI:LoadLayers("AltarLayers.xml")
 GUI:LoadLayers("Statistics.xml")
 GUI:LoadLayers("Credits.xml")
 GUI:LoadLayers("MapLayers.xml")
+-- Cut-scenes: the countries' stories, the intro and the history screen.
+GUI:LoadLayers("MultLayers.xml")
 -- Loaded: the loading screen asks for a click (LoadingHandler, scripts\frontend.lua).
 GUI:getLayer("Loading"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))

@@ -35,12 +35,18 @@ void AddButtons(HandButtonContainer& container, Widget* owner, const std::vector
     container.Clear();
     for (const Levels::MenuButtonLayout& b : list) {
         RectangleTexture* normal = FindTexture(b.normal);
-        const int w = normal ? normal->_textureWidth : 0;
-        const int h = normal ? normal->_textureHeight : 0;
+        const int w = normal ? normal->_imageWidth : 0;
+        const int h = normal ? normal->_imageHeight : 0;
         container.Add(new HandButtonSimple(b.name, owner, normal, FindTexture(b.active), FindTexture(b.pressed),
                                            b.position.x + w / 2, 600 - b.position.y + h / 2));
     }
 }
+
+// The layers the intro flies over: the menu's sea, the map, and the altar level's layer (the level is its widget
+// "GameField").
+const char* const kSeaLayer = "MainMenuFon";
+const char* const kMapLayer = "Map";
+const char* const kAltarLayer = "PrepareAltar";
 
 const char* const kRollIds[] = {"#MultRollRome",    "#MultRollGreece", "#MultRollTroy",    "#MultRollPhoenicia",
                                 "#MultRollBabylon", "#MultRollEgypt",  "#MultRollCarthage"};
@@ -306,7 +312,7 @@ void MultCountry::InitMult() {
 }
 
 void MultCountry::InitIntro() {
-    _currentLayer = FindLayer("MainMenuFon");
+    _currentLayer = FindLayer(kSeaLayer);
     gameInfo.introStormMode = true;
     _isIntro = true;
     _intro = ReadIntro(Levels::MenuEffectFile());
@@ -350,7 +356,7 @@ void MultCountry::ReleaseResources() {
 void MultCountry::EndIntro() {
     _introDone = true;
     _isIntro = false;
-    const char* const layers[] = {"Map", "MainMenuFon", "PrepareAltarLevel"};
+    const char* const layers[] = {kMapLayer, kSeaLayer, kAltarLayer};
     const char* const widgets[] = {"Map", "MainMenuFon", "GameField"};
     for (int i = 0; i < 3; ++i) {
         _currentLayer = FindLayer(layers[i]);
@@ -625,10 +631,8 @@ void MultCountry::EndPictureFade(float dt) {
 void MultCountry::UpdateIntro(float dt) {
     if (_introDone) return;
     if (!_currentLayer) {
-        AbandonIntro(_introStep >= 6   ? "no layer \"PrepareAltarLevel\""
-                     : _introStep >= 5 ? "no layer \"Map\""
-                                       : "no layer \"MainMenuFon\"",
-                     true);
+        const char* missing = _introStep >= 6 ? kAltarLayer : _introStep >= 5 ? kMapLayer : kSeaLayer;
+        AbandonIntro("no layer \"" + std::string(missing) + "\"", true);
         return;
     }
     IntroStepAction(dt);
@@ -745,14 +749,14 @@ void MultCountry::IntroTimeline(float dt) {
         _introKey = 5;
         _introStep = 5;
         Queue(_isHistory ? "GoToMap" : "GoToMapNoHistory");
-        _currentLayer = FindLayer("Map");
+        _currentLayer = FindLayer(kMapLayer);
     } else if (_introClock > IntroKeyAt(5) && _introStep <= 5) {
         _stepStarted = false;
         _introKey = 6;
         _introStep = 6;
         _timerIntro = 1.0f - 4.0f * (IntroKeyAt(6) - IntroKeyAt(5));
         Queue(_isHistory ? "GoToAltar" : "GoToAltarNoHistory");
-        _currentLayer = FindLayer("PrepareAltarLevel");
+        _currentLayer = FindLayer(kAltarLayer);
     } else if (_introStep == 6 && _introClock > key6) {
         _timerIntro = 0.0f;
         _stepStarted = false;

@@ -261,7 +261,7 @@ void Laying::Draw(float offset, bool withTile) const {
         device.DrawTexturedQuad(_position.x, _position.y, tile->_textureWidth, tile->_textureHeight);
     }
     device.BindFont(_isOpen ? "MultCountryOpen" : "MultCountryNoOpen");
-    const int w = _textureNoOpen ? _textureNoOpen->_textureWidth : 65;
+    const int w = _textureNoOpen ? _textureNoOpen->_imageWidth : 65;
     device.DrawString(_position.x + w / 2 - 1, _position.y + 32, _countryName, 1.0f, false, 2);
     device.PopMatrix();
 }

@@ -34,7 +34,8 @@ void DrawAt(const RectangleTexture* texture, float x, float y) {
 void DrawScaledAbout(const RectangleTexture* texture, float x, float y, float f) {
     if (!texture) return;
     RenderDevice& device = TheRenderDevice();
-    const float w = static_cast<float>(texture->_textureWidth), h = static_cast<float>(texture->_textureHeight);
+    // The picture's own size, not the padded texture's, places its centre.
+    const float w = static_cast<float>(texture->_imageWidth), h = static_cast<float>(texture->_imageHeight);
     device.PushMatrix();
     device.Translate(x + w / 2, y + h / 2, 0.0f);
     device.ScaleUniform(f);
@@ -170,7 +171,7 @@ void MultCountry::DrawCrystal(int yOff) {
             maskAlpha = std::clamp(_moveTime, 0.0f, 1.0f);
         }
         device.PushAlpha(maskAlpha);
-        DrawAt(_titleMask, cx - _titleMask->_textureWidth / 2.0f, cy - _titleMask->_textureHeight / 2.0f);
+        DrawAt(_titleMask, cx - _titleMask->_imageWidth / 2.0f, cy - _titleMask->_imageHeight / 2.0f);
         device.PopAlpha();
     }
     _raysEffects.Draw();
@@ -221,9 +222,10 @@ void MultCountry::DrawHistory() {
             if (_blink) {
                 device.PushMatrix();
                 device.Translate(static_cast<float>(at.x), static_cast<float>(at.y), 0.0f);
-                const float w = static_cast<float>(_marker->_textureWidth);
-                const float h = static_cast<float>(_marker->_textureHeight);
-                device.DrawShineStrips(w, h, w, h, 24, _blinkTime < 0.5f ? 4 * _blinkTime - 1 : 3 - 4 * _blinkTime);
+                device.DrawShineStrips(static_cast<float>(_marker->_imageWidth), static_cast<float>(_marker->_imageHeight),
+                                       static_cast<float>(_marker->_textureWidth),
+                                       static_cast<float>(_marker->_textureHeight), 24,
+                                       _blinkTime < 0.5f ? 4 * _blinkTime - 1 : 3 - 4 * _blinkTime);
                 device.PopMatrix();
             }
         }

@@ -104,7 +104,7 @@ struct MultCountryTest : ::testing::Test {
     }
     void LoadIntroLayers() {
         WriteFile(dir / "layers.xml",
-                  "<Layers><Layer name=\"MainMenuFon\"/><Layer name=\"Map\"/><Layer name=\"PrepareAltarLevel\"/></Layers>");
+                  "<Layers><Layer name=\"MainMenuFon\"/><Layer name=\"Map\"/><Layer name=\"PrepareAltar\"/></Layers>");
         Core::guiManager.LoadLayers(dir / "layers.xml");
     }
     StatRecord& Clicks() {
@@ -410,7 +410,7 @@ TEST_F(MultCountryTest, TheIntroTellsTheScriptsEachStepAtItsKey) {
     std::vector<std::pair<std::string, float>> timeline;
     float now = 0.0f;
     Layer* map = Core::guiManager.getLayer("Map");
-    Layer* altar = Core::guiManager.getLayer("PrepareAltarLevel");
+    Layer* altar = Core::guiManager.getLayer("PrepareAltar");
     ASSERT_TRUE(map && altar);
     float altarScale = 0.0f;
     for (int i = 0; i < 31 * 60; ++i) {
