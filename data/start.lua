@@ -50,6 +50,8 @@ LoadResource("Match3Resources.xml")
 LoadResource("CountryResources.xml")
 LoadResource("MapResources.xml")
 LoadResource("MenuResources.xml")
+-- The cut-scenes' pictures and the fonts of their history tiles.
+LoadResource("MultResources.xml")
 -- The sound lists: effects, music, bonus effects and ambience.
 Sound:Reload()
 Sound:SetSoundVolume(gameInfo:getSoundVolume())
@@ -66,6 +68,8 @@ GUI:LoadText("CreditsTexts.xml")
 GUI:LoadText("MapTexts.xml")
 -- Players, options and the screensaver settings.
 GUI:LoadText("ProfileTexts.xml")
+-- The cut-scenes' captions, the lands' names on the history tiles and the skip hint.
+GUI:LoadText("MultTexts.xml")
 -- The catalogue wants "#Light" known, so it comes after the resources.
 LoadArtefacts()
 GUI:LoadLayers("Transitions.xml")
@@ -87,5 +91,7 @@ GUI:LoadText("HelpTexts.xml")
 GUI:LoadLayers("Help.xml")
 -- Players, options and the screensaver settings (scripts\profiles.lua).
 GUI:LoadLayers("Profiles.xml")
+-- Cut-scenes: the countries' stories, the intro and the history screen.
+GUI:LoadLayers("MultLayers.xml")
 -- Loaded: the loading screen asks for a click (LoadingHandler, scripts\frontend.lua).
 GUI:getLayer("Loading"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))

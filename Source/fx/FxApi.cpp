@@ -78,6 +78,7 @@ luabind::scope SoundClass() {
         .def("SetSoundVolume", &SoundSystemImpl::SetSoundVolume)
         .def("SetMusicVolume", &SoundSystemImpl::SetMusicVolume)
         .def("SetEnvironmentVolume", &SoundSystemImpl::SetEnvironmentVolume)
+        .def("SetTrackScaleVolume", &SoundSystemImpl::SetTrackScaleVolume)
         .def("Release", &SoundSystemImpl::Release)
         .def("Init", &InitFromScript)
         .def("Init", &InitFromScriptWithHandle)

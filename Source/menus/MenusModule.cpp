@@ -7,6 +7,7 @@
 #include "menus/LoadScreen.h"
 #include "menus/MoreGames.h"
 #include "menus/MainMenuFon.h"
+#include "menus/MultCountry.h"
 #include "menus/MyMainMenu.h"
 #include "menus/ScreensaverWidget.h"
 #include "menus/SplashesWidget.h"
@@ -25,6 +26,7 @@ void RegisterTypes() {
     Core::widgetFactory.Register<Help>("Help");
     Core::widgetFactory.Register<MyMainMenu>("MyMainMenu");
     Core::widgetFactory.Register<MainMenuFon>("MainMenuFon");
+    Core::widgetFactory.Register<MultCountry>("MultCountry");
 }
 
 }  // namespace Menus

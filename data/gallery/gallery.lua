@@ -147,6 +147,9 @@ function GalleryHandler(message)
         StartGalleryAltar(true)
     elseif message:is("MapButton", "press") then
         OpenGalleryMap()
+    -- Cut-scenes: the history screen with every story open.
+    elseif message:is("CutScenesButton", "press") then
+        OpenGalleryCutScenes()
     elseif message:is("DemoButton", "press") then
         GUI:getLayer("Demo"):getWidget("Objects"):AcceptMessage(Message("Init"))
         Transition("FadePushSlider", { Layer = "Demo" })
@@ -362,4 +365,19 @@ function DemoTrainHandler(message)
     elseif message:is("KillMe") then
         Screen:popLayer()
     end
+end
+
+-- Cut-scenes: the history screen for a viewer who has reached the last country, so that every story and the intro
+-- can be played; the player who was active comes back with the gallery.
+local kStoryViewer = "Story Viewer"
+
+function OpenGalleryCutScenes()
+    local before = gameInfo:getName()
+    if gameInfo:isPlayerExist(kStoryViewer) then gameInfo:DeletePlayer(kStoryViewer) end
+    gameInfo:AddNewPlayer(kStoryViewer)
+    gameInfo:setStage(7)
+    OpenHistory("Gallery", function()
+        gameInfo:DeletePlayer(kStoryViewer)
+        if before ~= "" and gameInfo:isPlayerExist(before) then gameInfo:setActivePlayer(before) end
+    end)
 end

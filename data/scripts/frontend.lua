@@ -61,6 +61,8 @@ function ShowMainMenu()
 end
 
 function MainMenuHandler(message)
+    -- Cut-scenes: a new player's first game begins with the intro and the first country's story.
+    if message:is("newGame", "press") and CutScenesBeforeFirstGame(StartMatch3Level) then return end
     if message:is("continue", "press") or message:is("newGame", "press") then
         StartMatch3Level()
     elseif message:is("hiScores", "press") then

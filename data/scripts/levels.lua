@@ -6,7 +6,7 @@
 -- A level is always played by someone: it keeps what the player has learnt and won. Until the menu has its
 -- profile screen, "Play" without a player makes one of the default name.
 local kDefaultPlayer = "Player"
-local function EnsureActivePlayer()
+function EnsureActivePlayer()
     if gameInfo:isPlayerExist(gameInfo:getName()) then return end
     if not gameInfo:AddNewPlayer(kDefaultPlayer) then gameInfo:setActivePlayer(kDefaultPlayer) end
 end

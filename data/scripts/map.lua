@@ -29,6 +29,8 @@ local journeyPending = false
 
 function MapComing()
     journeyPending = MapLevelWon()
+    -- Cut-scenes: a won level that opened a new stage tells the stage's story once the map has come.
+    StoryOfStageOpened(levelStartedAt)
     levelStartedAt = nil
     UploadResourceGroup("Map")
     local map = MapWidget()
@@ -38,6 +40,8 @@ end
 
 -- The level has let its pictures go: the panel takes the stage's artefacts and the flag sets off.
 function MapArrived()
+    -- Cut-scenes: the new stage's story first; the map goes on when it has ended.
+    if TellStoryBeforeMap() then return end
     UploadResourceGroup("Artefacts")
     local map = MapWidget()
     map:AcceptMessage(Message("InitLevel"))
@@ -97,6 +101,9 @@ function MapHandler(message)
         map:AcceptMessage(Message("PressAltar"))
         LeaveMap()
         StartAltarLevel("Map", nil, MapArrived)
+    -- Cut-scenes: the history screen of the stories seen so far, over the map.
+    elseif message:is("mapHistory", "press") then
+        OpenHistory("Map", nil)
     elseif message:is("mapMenu", "press") or message:is("EscapePressed") then
         LeaveMap()
         MusicFor("Map", "MainMenu", true)
@@ -112,4 +119,23 @@ function MapTrainHandler(message)
         Screen:popLayer()
         MapWidget():AcceptMessage(Message("HideNewCycle"))
     end
+end
+
+-- Cut-scenes: a stage reached for the first time (on the first journey) tells its story before the map goes on.
+local storyPending = false
+
+function StoryOfStageOpened(startedAt)
+    local stageBefore = startedAt and tonumber(string.match(startedAt, "^(%d+):")) or nil
+    storyPending = journeyPending and gameInfo:getCycle() == 1 and stageBefore ~= nil and
+                       gameInfo:getStage() > stageBefore
+end
+
+function TellStoryBeforeMap()
+    if not storyPending then return false end
+    storyPending = false
+    PlayCutScene(function()
+        Sound:FadeInTrack("Map", 1, true)
+        Transition("CrossFade", { Layer1 = "Map", EndHandler = "MapArrived" })
+    end)
+    return true
 end

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameFolderIds.h"
 #include "core/Xml.h"
 #include "core/XmlDocument.h"
 #include "render/ImageInfo.h"
@@ -29,10 +30,7 @@ struct Size {
     int width = 0, height = 0;
 };
 
-std::string Attr(const TiXmlElement* e, const char* name) {
-    const char* v = e ? e->Attribute(name) : nullptr;
-    return v ? v : "";
-}
+using game_folder::Attr;
 
 int IntAttr(const TiXmlElement* e, const char* name) { return std::atoi(Attr(e, name).c_str()); }
 
@@ -48,27 +46,7 @@ std::vector<const TiXmlElement*> List(const TiXmlElement* section, const char* o
 // Ids of the elements of one kind in the lists the start script loads (attribute `key` of every `tag`).
 std::map<std::string, std::string> Ids(const std::vector<std::string>& files, const char* tag, const char* key,
                                        const char* value) {
-    std::map<std::string, std::string> ids;
-    for (const std::string& file : files) {
-        Xml::TiXmlDocument doc;
-        if (!LoadXmlDocument(kGame + file, doc)) {
-            ADD_FAILURE() << file << " does not load";
-            continue;
-        }
-        std::vector<const TiXmlElement*> stack = {doc.RootElement()};
-        while (!stack.empty()) {
-            const TiXmlElement* e = stack.back();
-            stack.pop_back();
-            if (!e) continue;
-            if (e->ValueStr() == tag) {
-                std::string v = Attr(e, value);
-                std::replace(v.begin(), v.end(), '\\', '/');
-                ids[Attr(e, key)] = v;
-            }
-            for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) stack.push_back(c);
-        }
-    }
-    return ids;
+    return game_folder::Ids(kGame, files, tag, key, value);
 }
 
 const std::vector<std::string> kResourceLists = {"Resources.xml", "LevelResources.xml", "ArtefactResources.xml",

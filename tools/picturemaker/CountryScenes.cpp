@@ -714,6 +714,49 @@ std::unique_ptr<Canvas> PaintCountryScene(const std::string& name) {
     return it == AllPainters().end() ? nullptr : it->second();
 }
 
+namespace {
+
+// The layers of a country's screen in its drawing order; Troy and Babylon lay every picture at the corner.
+std::vector<Layer> ScreenLayers(const std::string& country) {
+    if (country == "Troy") {
+        std::vector<Layer> layers;
+        for (const char* name : {"back.jpg", "city.png", "grove.png", "oak.png", "vines.png", "grass.png"})
+            layers.push_back({"countries/troy_", name, 0, 0});
+        return layers;
+    }
+    if (country == "Babylon") {
+        std::vector<Layer> layers;
+        for (const char* name : {"sky.jpg", "far.png", "river.png", "gardens.png", "reeds.png"})
+            layers.push_back({"countries/babylon_", name, 0, 0});
+        return layers;
+    }
+    for (const CountryScenes& later : LaterCountries())
+        if (country == later.country) return later.layers();
+    return {};
+}
+
+// The screen as the game shows it, 800 x 600 over black; null when a layer has no picture.
+Picture ScreenView(const std::string& country, bool night) {
+    auto view = std::make_unique<Canvas>(800, 600, Hex(0x000000));
+    for (const Layer& layer : ScreenLayers(country)) {
+        Picture picture = PaintCountryScene(layer.prefix + (night ? "night_" : "day_") + layer.name);
+        if (!picture) {
+            std::fprintf(stderr, "picturemaker: %s has no picture %s\n", country.c_str(), layer.name.c_str());
+            return nullptr;
+        }
+        Lay(*view, *picture, layer.x, 600 - layer.y - picture->Height());
+    }
+    return view;
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> CountryView(int stage, bool night) {
+    static const char* const kStages[] = {"Rome", "Greece", "Troy", "Phoenicia", "Babylon", "EgyptNew", "Karfagen"};
+    if (stage < 1 || stage > 7) return nullptr;
+    return ScreenView(kStages[stage - 1], night);
+}
+
 bool WriteCountryPreviews(const std::string& folder) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
@@ -721,14 +764,9 @@ bool WriteCountryPreviews(const std::string& folder) {
         // Day on the left, night on the right, over the black the screen clears to.
         Canvas sheet(1600, 600, Hex(0x000000));
         for (int half = 0; half < 2; ++half) {
-            for (const Layer& layer : country.layers()) {
-                Picture picture = PaintCountryScene(layer.prefix + (half ? "night_" : "day_") + layer.name);
-                if (!picture) {
-                    std::fprintf(stderr, "picturemaker: %s has no picture %s\n", country.country, layer.name.c_str());
-                    return false;
-                }
-                Lay(sheet, *picture, half * 800 + layer.x, 600 - layer.y - picture->Height());
-            }
+            Picture view = ScreenView(country.country, half == 1);
+            if (!view) return false;
+            Lay(sheet, *view, half * 800.0f, 0);
         }
         const std::string path = folder + "/" + country.country + ".png";
         if (!platform::image::WriteRgbaPng(path, sheet.Width(), sheet.Height(), sheet.ToBytes())) {

@@ -67,12 +67,14 @@ struct ButtonPlace {
     Point centre;
 };
 
-// Beside the scroll: one page back (up), one on (down); in the bottom bar the main menu and the altar.
+// Beside the scroll: one page back (up), one on (down); in the bottom bar the main menu, the altar and the history of
+// the stories seen.
 const ButtonPlace kButtons[] = {
     {"mapScrollTop", "#MapScrollUp", 22, 30, {788, 432}},
     {"mapScrollBottom", "#MapScrollDown", 22, 30, {788, 300}},
     {"mapMenu", "#MapMenuButton", 52, 52, {36, 31}},
     {"mapAltar", "#MapAltarButton", 56, 56, {432, 31}},
+    {"mapHistory", "#MapHistoryButton", 52, 52, {508, 31}},
 };
 
 }  // namespace

@@ -616,7 +616,12 @@ Picture ScrollButton(bool up, Press p) {
 }
 
 // A round bronze button of the bottom bar with its sign: the temple (the main menu) or the altar's flame.
-Picture RoundButton(bool altar, Press p) {
+// The round buttons of the bottom bar: the main menu (a temple), the altar (a flaming altar) and the history of the
+// stories seen (a scroll).
+enum class RoundSign { Menu, Altar, History };
+
+Picture RoundButton(RoundSign kind, Press p) {
+    const bool altar = kind == RoundSign::Altar;
     const int f = 3, size = altar ? 56 : 52;
     Canvas c(size * f, size * f);
     const float cx = size / 2.0f * f, cy = cx + (p == Press::Pressed ? 0.8f * f : 0);
@@ -624,14 +629,19 @@ Picture RoundButton(bool altar, Press p) {
     c.Fill(Circle(cx, cx + 1.0f * f, R), Hex(0x000000, 0.5f), 2.0f * f);
     c.Fill(Circle(cx, cy, R), GoldAround(cx, cy, 0.8f * Glow(p)));
     c.Fill(Circle(cx, cy, R - 4.0f * f), [&](float x, float y) {
-        const Rgba field = altar ? Hex(0x6A1E14) : Hex(0x1F3E6A);
+        const Rgba field = altar ? Hex(0x6A1E14) : kind == RoundSign::History ? Hex(0x245A30) : Hex(0x1F3E6A);
         return Mix(Scaled(field, 1.5f * Glow(p)), Scaled(field, 0.5f * Glow(p)),
                    Clamp01(std::hypot(x - cx + 6.0f * f, y - cy + 8.0f * f) / (R * 1.4f)));
     });
     c.Fill(Ring(Circle(cx, cy, R - 4.0f * f), Circle(cx, cy, R - 5.0f * f)), Hex(0x1A0F08, 0.8f));
     std::vector<Shape> sign;
     const float u = f;
-    if (altar) {
+    if (kind == RoundSign::History) {
+        // An open scroll: the sheet between its two rolled ends, three lines of writing on it.
+        sign.push_back(Rectangle(cx - 10 * u, cy - 9 * u, 20 * u, 18 * u));
+        sign.push_back(RoundRect(cx - 15 * u, cy - 12 * u, 6 * u, 24 * u, 3 * u));
+        sign.push_back(RoundRect(cx + 9 * u, cy - 12 * u, 6 * u, 24 * u, 3 * u));
+    } else if (altar) {
         sign.push_back(Rectangle(cx - 9 * u, cy + 2 * u, 18 * u, 9 * u));
         sign.push_back(Rectangle(cx - 12 * u, cy - 1 * u, 24 * u, 3.5f * u));
         sign.push_back(Rectangle(cx - 12 * u, cy + 10.5f * u, 24 * u, 3.5f * u));
@@ -643,6 +653,9 @@ Picture RoundButton(bool altar, Press p) {
     }
     for (const Shape& s : sign) c.Fill(Grown(s, 1.0f * u), Hex(0x1A0F08, 0.85f));
     for (const Shape& s : sign) c.Fill(s, GoldAround(cx, cy, 1.1f * Glow(p)));
+    if (kind == RoundSign::History)
+        for (int i = 0; i < 3; ++i)
+            c.Fill(Rectangle(cx - 7 * u, cy - 5 * u + i * 5 * u, (i == 2 ? 9 : 14) * u, 1.6f * u), Hex(0x1A0F08, 0.7f));
     if (altar) {
         const std::vector<float> flame = {cx, cy - 17 * u, cx + 6 * u, cy - 8 * u, cx + 5 * u, cy - 2 * u,
                                           cx - 5 * u, cy - 2 * u, cx - 6 * u, cy - 8 * u};
@@ -714,8 +727,9 @@ const std::map<std::string, std::function<Picture()>>& Painters() {
             const Press s = press;
             p[std::string("Map/scroll_up") + suffix + ".png"] = [s] { return ScrollButton(true, s); };
             p[std::string("Map/scroll_down") + suffix + ".png"] = [s] { return ScrollButton(false, s); };
-            p[std::string("Map/menu_button") + suffix + ".png"] = [s] { return RoundButton(false, s); };
-            p[std::string("Map/altar_button") + suffix + ".png"] = [s] { return RoundButton(true, s); };
+            p[std::string("Map/menu_button") + suffix + ".png"] = [s] { return RoundButton(RoundSign::Menu, s); };
+            p[std::string("Map/altar_button") + suffix + ".png"] = [s] { return RoundButton(RoundSign::Altar, s); };
+            p[std::string("Map/history_button") + suffix + ".png"] = [s] { return RoundButton(RoundSign::History, s); };
         }
         return p;
     }();
@@ -794,6 +808,7 @@ std::unique_ptr<Canvas> MapPreview(int country, int mark) {
     Lay(*screen, *paint("scroll_down.png"), 777, 300 - 15);
     Lay(*screen, *paint("menu_button.png"), 10, 5);
     Lay(*screen, *paint("altar_button.png"), 404, 3);
+    Lay(*screen, *paint("history_button.png"), 482, 5);
     return screen;
 }
 

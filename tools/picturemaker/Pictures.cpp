@@ -10,6 +10,7 @@
 #include "ControlPictures.h"
 #include "CountryPictures.h"
 #include "CountryScenes.h"
+#include "CutscenePictures.h"
 #include "EffectPictures.h"
 #include "FieldPictures.h"
 #include "FrontEndPictures.h"
@@ -217,7 +218,8 @@ std::vector<std::string> GamePictureNames() {
     std::vector<std::string> names = NamesOf(Painters());
     for (const std::vector<std::string>& more :
          {LevelPictureNames(), Match3PictureNames(), FieldPictureNames(), EffectPictureNames(), GodPictureNames(),
-          FrontEndPictureNames(), CountrySceneNames(), MapPictureNames(), HelpPictureNames()})
+          FrontEndPictureNames(), CountrySceneNames(), MapPictureNames(), HelpPictureNames(),
+          CutscenePictureNames()})
         names.insert(names.end(), more.begin(), more.end());
     std::sort(names.begin(), names.end());
     return names;
@@ -234,5 +236,6 @@ std::unique_ptr<Canvas> PaintPicture(const std::string& name) {
     if (Picture help = PaintHelpPicture(name)) return help;
     if (Picture scene = PaintCountryScene(name)) return scene;
     if (Picture map = PaintMapPicture(name)) return map;
+    if (Picture cut = PaintCutscenePicture(name)) return cut;
     return PaintEffectPicture(name);
 }

@@ -331,11 +331,43 @@ Wave AltarFlash() {
 
 }  // namespace
 
+// The cut-scenes: the parchment unrolling (a long dry rustle with the rod's wooden knock at its end), the
+// crystal lighting up (bells climbing a bright chord) and a history tile taken (a knock and a small bell).
+Wave AppearRoll() {
+    Wave wave = Silence(1.600f);
+    Noise noise(0xC0770001u);
+    AddWhoosh(wave, noise, 0.0f, 1.45f, [](float t) { return 2400.0f + 1400.0f * std::sin(31.0f * t) * std::sin(7.0f * t); },
+              [](float t) { return 0.35f * (1.0f - t * 0.5f) * (0.6f + 0.4f * std::sin(47.0f * t)); }, 0.7f);
+    AddWhoosh(wave, noise, 0.0f, 1.45f, [](float) { return 600.0f; }, Hump(0.3f), 0.9f);
+    AddStrike(wave, 1.42f, 190.0f, 0.8f, 0.05f);
+    AddStrike(wave, 1.42f, 460.0f, 0.3f, 0.02f);
+    return Finished(wave, 0.05f, 0.08f);
+}
+
+Wave AppearCrystal() {
+    Wave wave = Silence(2.600f);
+    const float notes[] = {659.3f, 830.6f, 987.8f, 1318.5f, 1661.2f};
+    for (int i = 0; i < 5; ++i) AddChime(wave, 0.09f * i, notes[i], 0.6f - 0.06f * i, 1.6f);
+    Noise noise(0xC0770002u);
+    AddWhoosh(wave, noise, 0.0f, 1.2f, [](float t) { return 3000.0f + 3000.0f * t; }, Hump(0.2f), 2.0f);
+    return Finished(wave, 0.002f, 0.4f);
+}
+
+Wave HistoryLay() {
+    Wave wave = Silence(0.700f);
+    AddStrike(wave, 0.0f, 240.0f, 1.0f, 0.03f);
+    AddStrike(wave, 0.0f, 610.0f, 0.3f, 0.01f);
+    AddChime(wave, 0.03f, 1174.7f, 0.35f, 0.5f);
+    return Finished(wave, 0.001f, 0.1f);
+}
+
 static const std::map<std::string, Wave (*)()>& SoundMakers() {
     static const std::map<std::string, Wave (*)()> makers = {
         {"button_click.wav", ButtonClick},   {"button_click2.wav", ButtonClickOther},
         {"mouse_over_button.wav", MouseOverButton},
         {"checkbox_click.wav", CheckboxClick}, {"slider_click.wav", SliderClick},
+        {"appear_roll.wav", AppearRoll},     {"appear_crystal.wav", AppearCrystal},
+        {"history_lay.wav", HistoryLay},
         {"fly_window.wav", FlyWindow},       {"push_cross_slide.wav", PushCrossSlide},
         {"pop_cross_slide.wav", PopCrossSlide}, {"window_fade.wav", WindowFade},
         {"show_tooltip.wav", ShowTooltip},   {"tip_window.wav", TipWindow},

@@ -566,6 +566,13 @@ static const std::map<std::string, std::function<StereoWave()>>& TrackMakers() {
         // The world map: an unhurried tune for looking over the journey.
         {"map.ogg", [] { return Compose({0x3A900001u, 88.0f, 45, kMixolydian, {0, 3, 5, 4}, false, true, 0.4f, 0.45f}); }},
         {"all_point_flash.ogg", PointShimmer},
+        // The cut-scenes: the music behind the history screen, and a land's arrival, night and dawn.
+        {"cutscenes.ogg", [] { return Compose({0xC0750001u, 80.0f, 45, kDorian, {0, 5, 3, 4, 0, 3, 5, 4}, false, false, 0.5f, 0.6f}); }},
+        // The prologue: one long piece under the flight over the sea, the storm, the map and the altar.
+        {"mult_intro.ogg", [] { return Compose({0xC0A00001u, 84.0f, 45, kDorian, {0, 5, 3, 4, 0, 5, 6, 4, 0, 3, 5, 4, 0, 5, 3, 0}, false, true, 0.45f, 0.6f}); }},
+        {"mult_arrival.ogg", [] { return Compose({0xC0A10001u, 96.0f, 48, kMixolydian, {0, 4, 5, 0, 3, 4, 0, 0}, false, true, 0.4f, 0.45f}); }},
+        {"mult_night.ogg", [] { return Compose({0xC0A20001u, 72.0f, 45, kHarmonicMinor, {0, 3, 5, 4, 0, 5, 3, 4}, false, false, 0.55f, 0.7f}); }},
+        {"mult_dawn.ogg", [] { return Compose({0xC0A30001u, 84.0f, 50, kLydian, {0, 4, 1, 0, 5, 4, 1, 0}, false, false, 0.45f, 0.55f}); }},
         // The Pantheon above the clouds: slow, bright and airy, no drums, the melody ringing long.
         {"pantheon.ogg", [] { return Compose({0x9A4E0001u, 84.0f, 45, kLydian, {0, 4, 5, 1}, false, false, 0.55f, 0.8f}); }},
         {"rain.ogg", Rain},

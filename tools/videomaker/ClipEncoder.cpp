@@ -259,3 +259,103 @@ void PaintGameClip(int number, int frames, int width, int height, std::vector<st
         }
     }
 }
+
+namespace {
+
+double Smooth(double from, double to, double v) {
+    const double t = std::clamp((v - from) / (to - from), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+// A fixed scatter of stars: 1 on a star, 0 between them.
+double Star(int x, int y) {
+    unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return (h & 1023u) < 3u ? 0.6 + 0.4 * double((h >> 10) & 255u) / 255.0 : 0.0;
+}
+
+}  // namespace
+
+void PaintVoyageClip(int number, int frames, int width, int height, std::vector<std::uint8_t>& rgb) {
+    const double t = frames > 1 ? double(number) / (frames - 1) : 0.0;
+    const double dawn = Smooth(0.35, 0.95, t);  // night until a third of the way, then the sky warms
+    const double horizon = height * 0.58;
+    // The coast on the right: a low line of hills with a cape, its light on the cape's tip.
+    std::vector<double> coastLine(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const double u = double(x) / width;
+        coastLine[size_t(x)] = horizon - (u < 0.55 ? 0.0 : (u - 0.55) * height * 0.22 + 6 * std::sin(u * 40) * (u - 0.55));
+    }
+    auto coast = [&](double x) { return coastLine[size_t(std::clamp(int(x), 0, width - 1))]; };
+    const double capeX = width * 0.6, capeY = coast(capeX) - 10;
+    // The ship sails from the left towards the harbour, rising and falling on the swell.
+    const double shipX = width * (0.08 + 0.42 * t), swell = 3 * std::sin(number * 0.21);
+    const double shipY = horizon + height * 0.16 + swell, scale = height / 384.0;
+    for (int y = 0; y < height; ++y) {
+        const double up = std::max(0.0, 1.0 - y / horizon);
+        const double low = (1.0 - up) * (1.0 - up) * (1.0 - up);
+        const double depth = std::max(0.0, (y - horizon) / (height - horizon));
+        const double swellRow = std::sin(depth * 55 - number * 0.08);
+        for (int x = 0; x < width; ++x) {
+            double r, g, b;
+            if (y < coast(x)) {
+                // The sky: deep blue night above a glow that becomes dawn rose and gold at the horizon.
+                r = 12 + 20 * up * (1 - dawn) + low * (60 + 180 * dawn) + 40 * dawn * (1 - up);
+                g = 16 + 20 * up * (1 - dawn) + low * (30 + 120 * dawn) + 50 * dawn * (1 - up);
+                b = 48 + 40 * up + low * (40 + 30 * dawn) + 30 * dawn * up;
+                const double star = Star(x, y) * (1 - dawn) * up;
+                r += 200 * star, g += 200 * star, b += 190 * star;
+                // The moon sets on the left as the dawn comes.
+                const double mx = width * 0.2, my = height * (0.18 + 0.3 * t);
+                if (std::fabs(x - mx) < 70 * scale && std::fabs(y - my) < 70 * scale) {
+                    const double md = std::hypot(x - mx, y - my);
+                    const double moon = md < 16 * scale ? 1.0 : std::max(0.0, 1.0 - md / (70 * scale)) * 0.35;
+                    r += (1 - dawn * 0.7) * 200 * moon, g += (1 - dawn * 0.7) * 200 * moon, b += (1 - dawn * 0.7) * 180 * moon;
+                }
+                if (y >= horizon - 1 && x > width * 0.55) r = 30 + 40 * dawn, g = 20 + 30 * dawn, b = 34 + 30 * dawn;
+            } else if (y < horizon) {
+                // The coast, dark against the sky; a few warm windows in the harbour town.
+                r = 26 + 34 * dawn, g = 20 + 26 * dawn, b = 30 + 22 * dawn;
+                if (x > width * 0.7 && x % 13 < 2 && y % 9 < 2 && ((x / 13) * 7 + (y / 9) * 3) % 5 == 0 && y > coast(x) + 4)
+                    r += 150 * (1 - dawn), g += 90 * (1 - dawn);
+            } else {
+                // The sea: dark swell catching the sky's light in moving streaks.
+                const double wave = std::sin(x * 0.06 + number * 0.12 + depth * 30) * swellRow;
+                r = 14 + 30 * (1 - depth) * (0.4 + dawn) + 16 * wave;
+                g = 22 + 26 * (1 - depth) * (0.5 + dawn) + 14 * wave;
+                b = 52 + 40 * (1 - depth) + 18 * wave;
+                // The light of the rising sun on the water, below the gap between coast and sea.
+                if (std::fabs(x - width * 0.45) < width * 0.06 * (1 - depth * 0.6) && wave > 0.2) r += 120 * dawn, g += 80 * dawn, b += 20 * dawn;
+            }
+            // The harbour light on the cape, flickering.
+            if (std::fabs(x - capeX) < 26 * scale && std::fabs(y - capeY) < 26 * scale) {
+                const double ld = std::hypot(x - capeX, y - capeY);
+                const double flame = std::max(0.0, 1.0 - ld / (26 * scale)) * (0.8 + 0.2 * std::sin(number * 0.9));
+                r += 255 * flame * flame, g += 150 * flame * flame, b += 40 * flame * flame;
+            }
+            // The ship: a dark hull, the mast and a purple sail bellied by the wind.
+            const double dx = (x - shipX) / scale, dy = (shipY - y) / scale;
+            if (std::fabs(dx) > 48 || dy < -12 || dy > 80) {
+                std::uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+                p[0] = Byte(r);
+                p[1] = Byte(g);
+                p[2] = Byte(b);
+                continue;
+            }
+            const bool hull = dy >= -10 && dy < 6 && std::fabs(dx) < 46 - (6 - dy) * 1.2 - (dy < 0 ? -dy * 1.6 : 0);
+            const bool mast = std::fabs(dx - 2) < 1.6 && dy >= 6 && dy < 78;
+            const double sailWidth = 30 + 5 * std::sin((dy - 18) / 56 * 3.14159);
+            const bool sail = dy >= 18 && dy < 74 && dx > 2 - sailWidth && dx < 2 + sailWidth * 0.9;
+            if (hull) r = 40 + 20 * dawn, g = 24 + 14 * dawn, b = 16 + 10 * dawn;
+            if (sail) {
+                const double fold = 0.75 + 0.25 * std::sin(dx * 0.2);
+                r = (110 + 60 * dawn) * fold, g = (30 + 30 * dawn) * fold, b = (100 + 50 * dawn) * fold;
+            }
+            if (mast) r = 50, g = 32, b = 20;
+            std::uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+            p[0] = Byte(r);
+            p[1] = Byte(g);
+            p[2] = Byte(b);
+        }
+    }
+}

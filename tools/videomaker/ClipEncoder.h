@@ -33,3 +33,6 @@ bool EncodeClip(const ClipSpec& spec, const PicturePainter& paint, const SoundPa
 ClipSpec GameClipSpec();
 // Picture number of a clip of `frames` pictures.
 void PaintGameClip(int number, int frames, int width, int height, std::vector<std::uint8_t>& rgb);
+// The voyage to Phoenicia, picture number of `frames`: a ship under a purple sail crosses the night sea, the dawn
+// comes up behind a coast and a harbour light burns on its cape.
+void PaintVoyageClip(int number, int frames, int width, int height, std::vector<std::uint8_t>& rgb);
