@@ -77,5 +77,8 @@ GUI:LoadLayers("AltarLayers.xml")
 GUI:LoadLayers("Statistics.xml")
 GUI:LoadLayers("Credits.xml")
 GUI:LoadLayers("MapLayers.xml")
+-- Lives: the window of a game that has run out of them (scripts\lives.lua).
+GUI:LoadText("LivesTexts.xml")
+GUI:LoadLayers("LivesLayers.xml")
 -- Loaded: the loading screen asks for a click (LoadingHandler, scripts\frontend.lua).
 GUI:getLayer("Loading"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))
