@@ -59,7 +59,9 @@ function ShowMainMenu()
 end
 
 function MainMenuHandler(message)
-    if message:is("continue", "press") or message:is("newGame", "press") then
+    if message:is("continue", "press") then
+        ContinueGame()
+    elseif message:is("newGame", "press") then
         StartMatch3Level()
     elseif message:is("hiScores", "press") then
         Screen:pushLayer(GUI:getLayer("HiScores"))

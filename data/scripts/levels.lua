@@ -37,6 +37,7 @@ function StartMatch3Level()
         return
     end
     MapBeforeLevel()
+    LevelBegun()
     MusicFor("MainMenu", "Match3_1", false)
     Transition("CrossFade", { Layer1 = layer })
 end
@@ -125,6 +126,7 @@ local function StartSceneLevel(level, backLayer, backFade, left)
     UploadResourceGroup("Level")
     UploadResourceGroup("Artefacts")
     PlayedField():AcceptMessage(Message("InitLevel"))
+    LevelBegun()
     Sound:FadeOutTrack("MainMenu", 1)
     Transition("CrossFade", { Layer1 = level })
 end
