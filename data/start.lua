@@ -93,5 +93,8 @@ GUI:LoadLayers("Help.xml")
 GUI:LoadLayers("Profiles.xml")
 -- Cut-scenes: the countries' stories, the intro and the history screen.
 GUI:LoadLayers("MultLayers.xml")
+-- Lives: the window of a game that has run out of them (scripts\lives.lua).
+GUI:LoadText("LivesTexts.xml")
+GUI:LoadLayers("LivesLayers.xml")
 -- Loaded: the loading screen asks for a click (LoadingHandler, scripts\frontend.lua).
 GUI:getLayer("Loading"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))

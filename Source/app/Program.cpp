@@ -12,6 +12,7 @@
 #include "app/Registration.h"
 #include "core/Log.h"
 #include "app/Settings.h"
+#include "platform/paths/AtomicFile.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/instance/InstanceLock.h"
 #include "platform/instance/RaiseRequest.h"
@@ -100,6 +101,12 @@ int RunProgram(const ProgramOptions& options) {
     }
     Log::Init(userData + "/Log/log.htm", settings.reCreateLog);
     if (!folderProblem.empty()) Log::WriteError("settings.ini", folderProblem);
+    // A run killed in the middle of a save left its unfinished file. Only the one copy of the game writes
+    // here (the screensaver saves nothing), so what it finds is nobody's any more.
+    if (command.mode == CommandLine::Game && instanceLock.Held()) {
+        platform::RemoveUnfinishedWrites(userData);
+        platform::RemoveUnfinishedWrites(userData + "/Log");
+    }
 
     // After the log opens, so that a broken copy is reported.
     usersGameExp.Load();

@@ -484,6 +484,8 @@ private:
     Match3Parts::FieldDrawing _drawing;
     std::string _countryName;
     std::string _roundText;
+    // The word before the lives in the top bar.
+    std::string _livesText;
     bool _stageOne = false;
     std::unique_ptr<AnimatedLetterText> _letterTitle;
 };

@@ -58,6 +58,7 @@ void Match3::BuildFieldFrame() { _drawing.BuildFrame(_grid); }
 void Match3::PrepareTitlePanel(const std::string& countryName) {
     _countryName = countryName;
     _roundText = GetStringResource("Round") + " " + std::to_string(gameInfo.GetRound());
+    _livesText = GetStringResource("Lives");
     int stage = gameInfo.ActivePlayer().stage;
     if (stage > 7) stage = 1;
     _stageOne = stage == 1;
@@ -123,6 +124,9 @@ void Match3::Draw() {
     device.PushMatrix();
     device.Translate(0.0f, _flow.VerticalOffset(), 0.0f);
     DrawPanel(2);
+    // The lives the level may cost, at the left of the top bar.
+    device.BindFont("NamePanel");
+    device.DrawString(24, 571, _livesText + " " + std::to_string(_livesShown), 0.8f, false, 0);
     const float buttonAlpha = std::clamp(_fieldPanels.firstFade, 0.0f, 1.0f);
     for (HandButton* button : _buttons[1]->Buttons()) {
         button->SetAlpha(buttonAlpha);

@@ -63,7 +63,9 @@ end
 function MainMenuHandler(message)
     -- Cut-scenes: a new player's first game begins with the intro and the first country's story.
     if message:is("newGame", "press") and CutScenesBeforeFirstGame(StartMatch3Level) then return end
-    if message:is("continue", "press") or message:is("newGame", "press") then
+    if message:is("continue", "press") then
+        ContinueGame()
+    elseif message:is("newGame", "press") then
         StartMatch3Level()
     elseif message:is("hiScores", "press") then
         Screen:pushLayer(GUI:getLayer("HiScores"))

@@ -37,6 +37,7 @@ function StartMatch3Level()
         return
     end
     MapBeforeLevel()
+    LevelBegun()
     MusicFor("MainMenu", "Match3_1", false)
     Transition("CrossFade", { Layer1 = layer })
 end
@@ -47,10 +48,9 @@ local function LeaveStage()
 end
 
 -- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
--- main menu; so does a lost level, which leaves nothing to come back to. The field lets its level go
--- once it is out of sight.
+-- main menu. The field lets its level go once it is out of sight.
 -- The statistics panel over a finished level, won or lost; its "Ok" leads to the map after a won level (the
--- flag travels on), back to the main menu after a lost one.
+-- flag travels on), and after a lost one to what the lives decide (scripts\lives.lua).
 local function ShowStatistics()
     Screen:pushLayer(GUI:getLayer("Statistics"))
 end
@@ -63,7 +63,7 @@ function StatisticsHandler(message)
         if MapLevelWon() then
             ShowMapFromStage()
         else
-            LeaveStage()
+            LostLevelLeft()
         end
     end
 end
@@ -76,6 +76,7 @@ function StageHandler(message)
         gameInfo:Save()
         LeaveStage()
     elseif message:is("ShowLoseLife") then
+        LoseLife()
         -- A lost level has its statistics too; the field tells the panel only of a won one.
         local panel = GUI:getLayer("Statistics"):getWidget("GameStatistics")
         panel:AcceptMessage(Message("InitView"))
@@ -125,6 +126,7 @@ local function StartSceneLevel(level, backLayer, backFade, left)
     UploadResourceGroup("Level")
     UploadResourceGroup("Artefacts")
     PlayedField():AcceptMessage(Message("InitLevel"))
+    LevelBegun()
     Sound:FadeOutTrack("MainMenu", 1)
     Transition("CrossFade", { Layer1 = level })
 end

@@ -94,6 +94,13 @@ void ChildGame::Terminate() {
     if (_pid > 0 && !_ended) ::kill(_pid, SIGTERM);
 }
 
+bool ChildGame::Kill() {
+    if (_pid <= 0 || _ended || ::kill(_pid, SIGKILL) != 0) return false;
+    ::waitpid(_pid, &_status, 0);
+    _ended = true;
+    return WIFSIGNALED(_status) && WTERMSIG(_status) == SIGKILL;
+}
+
 int ChildGame::Wait(double seconds) {
     if (_pid <= 0) return -1;
     if (!PollUntil(seconds, [&] { return !Running(); })) {

@@ -23,6 +23,8 @@ public:
     bool Running();
     // Asks it to end as the desktop asks a program to quit.
     void Terminate();
+    // Ends it outright (SIGKILL: no shut-down, no save) and waits for it; true when the kill ended it.
+    bool Kill();
     // The exit code; -1 when it ended by a signal or was still running after seconds (then it is killed).
     int Wait(double seconds);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "ChildGame.h"
@@ -74,6 +75,30 @@ platform::gpu::FrameImage Grab(Display* display, Window window, int width, int h
     return image;
 }
 
+// Pixels of a picture that pass a test of their red, green and blue.
+int CountColour(const platform::gpu::FrameImage& picture, bool (*test)(int r, int g, int b)) {
+    int count = 0;
+    for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4) count += test(picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]);
+    return count;
+}
+
+// The window's picture once `drawn` finds it drawn, the game's last one when the game ends first or two minutes pass.
+platform::gpu::FrameImage GrabWhenDrawn(Display* x, Window window, int width, int height, ChildGame& game,
+                                        const std::function<bool(const platform::gpu::FrameImage&)>& drawn) {
+    platform::gpu::FrameImage picture;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end && game.Running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        picture = Grab(x, window, width, height);
+        if (drawn(picture)) break;
+    }
+    return picture;
+}
+
+bool White(int r, int g, int b) { return r + g + b == 3 * 255; }
+bool Black(int r, int g, int b) { return r + g + b == 0; }
+bool NearlyBlack(int r, int g, int b) { return r + g + b < 24; }
+
 TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
     XServer server;
     if (!ServerOrSkip(server)) GTEST_SKIP() << "no Xvfb on this machine (Debian package xvfb): the preview is not tried";
@@ -92,20 +117,10 @@ TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
     game.SetVideoDriver("x11");
     ASSERT_TRUE(game.Start({"/p", std::to_string(host)}));
     // Drawn once the white is gone and the main menu shows (the frames before it are black).
-    platform::gpu::FrameImage picture;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int white = width * height, black = 0;
-    while (std::chrono::steady_clock::now() < end && game.Running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        picture = Grab(x, host, width, height);
-        white = black = 0;
-        for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
-            const int sum = picture.rgba[i] + picture.rgba[i + 1] + picture.rgba[i + 2];
-            if (sum == 3 * 255) ++white;
-            if (sum == 0) ++black;
-        }
-        if (white < width * height / 100 && black < width * height / 2) break;
-    }
+    platform::gpu::FrameImage picture = GrabWhenDrawn(x, host, width, height, game, [&](const platform::gpu::FrameImage& p) {
+        return CountColour(p, White) < width * height / 100 && CountColour(p, Black) < width * height / 2;
+    });
+    const int white = CountColour(picture, White);
     ASSERT_TRUE(game.Running()) << ReadFile(game.LogPath());
     ASSERT_EQ(picture.width, width);
     platform::gpu::WritePng(picture, OutputDir() + "/screensaver-preview.png");
@@ -130,6 +145,45 @@ TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
     XWindowAttributes attributes;
     EXPECT_NE(XGetWindowAttributes(x, host, &attributes), 0);
     XDestroyWindow(x, host);
+    XCloseDisplay(x);
+}
+
+// "/s" from the command line: the first country of a new game fills the whole screen, and a moved mouse ends it.
+TEST_F(DisplayRun, TheScreensaverFillsTheScreenAndAMovedMouseEndsIt) {
+    XServer server;
+    if (!ServerOrSkip(server)) GTEST_SKIP() << "no Xvfb on this machine (Debian package xvfb): the screensaver is not tried";
+    SwitchScreensaverOn();
+    ScopedEnv display("DISPLAY", server.Display());
+    Display* x = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(x, nullptr);
+    const Window root = DefaultRootWindow(x);
+    const int width = 800, height = 600;
+
+    ChildGame game(folder + "/orvandel", home);
+    game.SetVideoDriver("x11");
+    ASSERT_TRUE(game.Start({"/s"}));
+    // Drawn once the screen is no longer black.
+    platform::gpu::FrameImage picture = GrabWhenDrawn(x, root, width, height, game, [&](const platform::gpu::FrameImage& p) {
+        return CountColour(p, NearlyBlack) < width * height / 10;
+    });
+    const int black = CountColour(picture, NearlyBlack);
+    ASSERT_TRUE(game.Running()) << ReadFile(game.LogPath());
+    platform::gpu::WritePng(picture, OutputDir() + "/screensaver-full-screen.png");
+    EXPECT_LT(black, width * height / 10);
+    GamePicture background;
+    ASSERT_TRUE(background.Load(folder + "/textures/stage_1.jpg"));
+    for (auto p : {std::make_pair(40, 40), std::make_pair(760, 60), std::make_pair(400, 280), std::make_pair(60, 560)}) {
+        std::uint32_t drawn = picture.PixelRgba(p.first, p.second);
+        std::uint32_t expected = background.At(p.first, p.second);
+        EXPECT_TRUE(SameColour(drawn, expected, 12))
+            << p.first << "," << p.second << ": " << ColourText(drawn) << " drawn, " << ColourText(expected);
+    }
+
+    XWarpPointer(x, None, root, 0, 0, 0, 0, 100, 100);
+    XSync(x, False);
+    XWarpPointer(x, None, root, 0, 0, 0, 0, 300, 250);
+    XSync(x, False);
+    EXPECT_EQ(game.Wait(120), 0) << "the moved mouse did not end the screensaver";
     XCloseDisplay(x);
 }
 

@@ -172,7 +172,7 @@ TEST(StatisticsPanel, ALostLevelShowsItsStatisticsTooAndOkLeadsBack) {
     ASSERT_GE(shownAt, 0) << "the lost level showed no statistics";
     EXPECT_EQ(lines, 7u);
     ASSERT_FALSE(afterOk.empty());
-    EXPECT_EQ(afterOk.back(), "MyMainMenu");
+    EXPECT_EQ(afterOk.back(), "Map") << "the lost round waits on the map";
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
 }
 

@@ -156,3 +156,25 @@ TEST_F(AtomicFileFixture, WrittenFileReadsBackAndOldVersionIsTheFallback) {
     EXPECT_EQ(platform::ReadFileOrBackup(file, out, StartsWithXml), ReadSource::Backup);
     EXPECT_EQ(out, "<?xml first");
 }
+
+// A game killed in the middle of a save leaves the temporary file; the next start takes it away and nothing else.
+TEST_F(AtomicFileFixture, UnfinishedWritesAreRemovedAndEverythingElseStays) {
+    ASSERT_TRUE(platform::WriteFileAtomically(file, "one"));
+    ASSERT_TRUE(platform::WriteFileAtomically(file, "two"));
+    const std::vector<std::string> leftovers = {"GameInfo.xml.tmpa1B2c3", "users_game_exp.xml.tmpXXXXXX"};
+    for (const std::string& name : leftovers) WriteFile(dir / name, "<GameInfo><Pro");
+    const std::vector<std::string> kept = {"GameInfo.xml.tmp", "GameInfo.xml.tmpabc", "GameInfo.xml.tmpabcdefg",
+                                           "notes.tmp.txt", "tmpabcdef"};
+    for (const std::string& name : kept) WriteFile(dir / name, "mine");
+    // Only files: a folder of that name is someone's own.
+    ASSERT_EQ(::mkdir((dir / "Log.tmpABCDEF").c_str(), 0700), 0);
+
+    EXPECT_EQ(platform::RemoveUnfinishedWrites(dir.Path()), 2);
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"GameInfo.xml", "GameInfo.xml.bak", "Log.tmpABCDEF"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(ReadFile(file), "two");
+    for (const std::string& name : leftovers) EXPECT_NE(LogText().find(dir / name), std::string::npos) << LogText();
+    EXPECT_EQ(platform::RemoveUnfinishedWrites(dir / "missing"), 0);
+}

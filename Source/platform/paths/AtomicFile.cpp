@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,41 @@ bool Usable(ReadResult result, const std::string& content, const ContentCheck& i
 
 std::string BackupPath(const std::string& path) { return path + ".bak"; }
 
+namespace {
+
+const char kTempMark[] = ".tmp";
+// mkostemp's "XXXXXX".
+constexpr size_t kTempSuffixLength = 6;
+
+std::string TempTemplate(const std::string& path) { return path + kTempMark + std::string(kTempSuffixLength, 'X'); }
+
+bool IsUnfinishedWrite(const std::string& name) {
+    const size_t mark = sizeof kTempMark - 1;
+    return name.size() > mark + kTempSuffixLength &&
+           name.compare(name.size() - kTempSuffixLength - mark, mark, kTempMark) == 0;
+}
+
+}  // namespace
+
+int RemoveUnfinishedWrites(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsUnfinishedWrite(name)) continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) {
+            platform::ReportNote("Removed the unfinished write " + path);
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& content) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -85,7 +121,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
     }
     bool hadOld = ::lstat(path.c_str(), &st) == 0;
 
-    std::string temp = path + ".tmpXXXXXX";
+    std::string temp = TempTemplate(path);
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         LogWriteFailure(path, "temporary file", errno);

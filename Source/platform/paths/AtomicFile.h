@@ -18,6 +18,11 @@ std::string BackupPath(const std::string& path);
 // returns false.
 bool WriteFileAtomically(const std::string& path, const std::string& content);
 
+// A write cut off before its rename (the process killed) leaves its temporary file behind. Removes, in
+// `folder` only, every regular file named as those are ("<name>.tmp" and six characters) and notes each
+// one; returns how many went. Only for a process that knows no other writes there now.
+int RemoveUnfinishedWrites(const std::string& folder);
+
 // Decides whether a file's content can be used.
 using ContentCheck = std::function<bool(const std::string& content)>;
 
