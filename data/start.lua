@@ -74,6 +74,8 @@ GUI:LoadLayers("StageLayers.xml")
 GUI:LoadLayers("ISpyLayers.xml")
 GUI:LoadLayers("BonusLayers.xml")
 GUI:LoadLayers("AltarLayers.xml")
+-- The altar screen between the stages (after a won altar level) and its tutorial windows.
+GUI:LoadLayers("AltarScreenLayers.xml")
 GUI:LoadLayers("Statistics.xml")
 GUI:LoadLayers("Credits.xml")
 GUI:LoadLayers("MapLayers.xml")

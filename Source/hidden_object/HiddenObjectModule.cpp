@@ -2,6 +2,7 @@
 
 #include "hidden_object/ISpyBonusField.h"
 #include "hidden_object/ISpyFieldControl.h"
+#include "hidden_object/PrepareAltarEffects.h"
 #include "hidden_object/PrepareAltarLevel.h"
 #include "ui/Factories.h"
 
@@ -14,6 +15,7 @@ void RegisterTypes() {
     Core::widgetFactory.Register<ISpyFieldControl>("ISpyFieldControl");
     Core::widgetFactory.Register<ISpyBonusField>("ISpyBonusField");
     Core::widgetFactory.Register<PrepareAltarLevel>("PrepareAltarLevel");
+    Core::widgetFactory.Register<PrepareAltarEffects>("PrepareAltarEffects");
 }
 
 }  // namespace HiddenObject

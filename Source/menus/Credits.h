@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/CreditsScroll.h"
+#include "levels/CreditsScroll.h"
 #include "ui/Widget.h"
 
 class Text;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "fx/PlaneRain.h"
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 #include "menus/MainMenuFon.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"

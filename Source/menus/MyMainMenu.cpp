@@ -11,7 +11,7 @@
 #include "levels/MenuEffectFile.h"
 #include "map/CountryXml.h"
 #include "menus/CrossPromotion.h"
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 #include "menus/MainMenuRules.h"
 #include "menus/WebLink.h"
 #include "render/RectangleTexture.h"

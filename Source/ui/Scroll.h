@@ -21,6 +21,8 @@ public:
     void SetContent(Text* text, RectangleTexture* picture);
     // False while a change may not start yet or when that text is already coming.
     bool ChangeContent(Text* text, RectangleTexture* picture);
+    // No change may start for that long (a content the owner wants seen whatever the mouse does).
+    void HoldFor(float seconds) { _cooldown = seconds; }
 
     void Update(float dt);
     // dx shifts the paper and its content to the right.

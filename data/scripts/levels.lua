@@ -173,10 +173,75 @@ function StartAltarLevel(backLayer, backFade, left)
     StartSceneLevel("PrepareAltar", backLayer, backFade, left)
 end
 
--- The altar's menu button, and its end: once the amulet is charged and its window closed the level asks to go.
+-- The altar's menu button, and its end: once the amulet is charged and its window closed the level asks to go,
+-- and the altar screen follows.
 function AltarLevelHandler(message)
-    if message:is("MenuButton", "press") or message:is("KillMe") then
+    if message:is("MenuButton", "press") then
         LeaveSceneLevel()
+    elseif message:is("KillMe") then
+        ShowAltarScreen()
+    end
+end
+
+-- The altar screen: a won altar level leads there, and its "map" button goes on to where the level was started
+-- from. Once a stage is behind the player its stone arrives; before that the Pantheon only shows itself.
+local function AltarScreen()
+    return GUI:getLayer("AltarScreen"):getWidget("PrepareAltarEffects")
+end
+
+function ShowAltarScreen()
+    gameInfo:Save()
+    local screen = AltarScreen()
+    if gameInfo:getStage() >= 2 or gameInfo:getCycle() > 1 then
+        screen:AcceptMessage(Message("NewArtefact"))
+    else
+        screen:AcceptMessage(Message("Init"))
+    end
+    Sound:FadeOutTrack(kSceneLevels[playedLevel].track, 1)
+    Sound:FadeInTrack("Altar", 1, true)
+    Transition("CrossFade", { Layer1 = "AltarScreen", EndHandler = "AltarLevelLeft" })
+end
+
+function AltarLevelLeft()
+    PlayedField():AcceptMessage(Message("ReleaseResources"))
+    ReleaseResourceGroup("Level")
+end
+
+local function LeaveAltarScreen()
+    AltarScreen():AcceptMessage(Message("ReleaseResources"))
+    if sceneBack.layer == "Map" then
+        MapComing()
+        MusicFor("Altar", "Map", false)
+    else
+        MusicFor("Altar", "MainMenu", true)
+    end
+    local settings = { EndHandler = "AltarScreenLeft" }
+    if sceneBack.fade then settings.FadeName = sceneBack.fade end
+    Transition("CrossFade", ScreenLayers(sceneBack.layer, settings))
+end
+
+function AltarScreenLeft()
+    if sceneBack.left then sceneBack.left() end
+end
+
+-- The credits at the end of a journey queue "SkipMegaScroll" when they have run; the skip button asks the same.
+function AltarScreenHandler(message)
+    if message:is("map", "press") then
+        LeaveAltarScreen()
+    elseif message:is("skipMegaScroll", "press") or message:is("SkipMegaScroll") then
+        AltarScreen():AcceptMessage(Message("SkipMegaScroll"))
+    end
+end
+
+-- The altar screen's tutorial windows: OK closes them; the map hint waits again once its window has gone.
+function AltarScreenTrainHandler(message)
+    if message:is("Train-OK", "press") then
+        GUI:getLayer(getCurrentLayer()):getWidget("TrainWindow"):AcceptMessage(Message("Hide"))
+    elseif message:is("KillMe") then
+        -- After the word on the first stone the map hint may come; after the hint itself it does not again.
+        local wasHint = getCurrentLayer() == "AltarMapButton"
+        Screen:popLayer()
+        AltarScreen():AcceptMessage(Message(wasHint and "HideTrainWindowOnMap" or "HideTrainWindow"))
     end
 end
 

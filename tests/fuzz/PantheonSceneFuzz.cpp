@@ -9,12 +9,12 @@
 #include "core/Xml.h"
 #include "fx/PlaneRain.h"
 #include "levels/MenuEffectFile.h"
-#include "menus/FonBoat.h"
-#include "menus/FonLight.h"
-#include "menus/FonShore.h"
-#include "menus/FonSky.h"
-#include "menus/FonStone.h"
-#include "menus/FonToolTip.h"
+#include "map/FonBoat.h"
+#include "map/FonLight.h"
+#include "map/FonShore.h"
+#include "map/FonSky.h"
+#include "map/FonStone.h"
+#include "map/FonToolTip.h"
 #include "ui/ToolTip.h"
 
 namespace {

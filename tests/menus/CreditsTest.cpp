@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "core/MessageManager.h"
 #include "menus/Credits.h"
-#include "menus/CreditsScroll.h"
+#include "levels/CreditsScroll.h"
 #include "render/Text.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PantheonPictures.h"
-#include "menus/FonLight.h"
-#include "menus/FonToolTip.h"
+#include "map/FonLight.h"
+#include "map/FonToolTip.h"
 #include "ui/ToolTip.h"
 
 using namespace pantheon_test;

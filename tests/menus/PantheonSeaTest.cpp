@@ -8,9 +8,9 @@
 
 #include "PantheonPictures.h"
 #include "fx/EffectsContainer.h"
-#include "menus/FonBoat.h"
-#include "menus/FonShore.h"
-#include "menus/FonSky.h"
+#include "map/FonBoat.h"
+#include "map/FonShore.h"
+#include "map/FonSky.h"
 #include "platform/gpu/GpuTypes.h"
 #include "render/TexturedVertex.h"
 

@@ -7,7 +7,7 @@
 
 #include "PantheonPictures.h"
 #include "fx/EffectsContainer.h"
-#include "menus/FonStone.h"
+#include "map/FonStone.h"
 #include "platform/gpu/GpuTypes.h"
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"

@@ -740,6 +740,7 @@ const Button kButtons[] = {
     {"menu_exit", "Exit", 210, 54, 22},          {"menu_screensavers", "Screensaver", 110, 40, 14},
     {"menu_more_games", "More Games", 118, 40, 14}, {"menu_altar", "Pantheon", 96, 48, 14},
     {"menu_profile", "Change Player", 150, 30, 13}, {"pantheon_back", "Main Menu", 150, 46, 18},
+    {"altar_map", "To the Map", 150, 46, 18},    {"credits_skip", "Skip", 120, 40, 16},
 };
 const char* const kLooks[4] = {"normal", "active", "pressed", "off"};
 

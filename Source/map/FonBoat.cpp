@@ -1,4 +1,4 @@
-#include "menus/FonBoat.h"
+#include "map/FonBoat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "fx/ParticleEffect.h"
 #include "map/CountryLights.h"
 #include "map/CountryXml.h"
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 

@@ -1,4 +1,4 @@
-#include "menus/FonLight.h"
+#include "map/FonLight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "fx/SplineRibbon.h"
 #include "map/CountryLights.h"
 #include "map/CountryXml.h"
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "sound/SoundSystem.h"

@@ -1,4 +1,4 @@
-#include "menus/FonStone.h"
+#include "map/FonStone.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "fx/EffectsContainer.h"
 #include "map/CountryLights.h"
 #include "map/CountryXml.h"
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "sound/SoundSystem.h"

@@ -1,4 +1,4 @@
-#include "menus/FonSky.h"
+#include "map/FonSky.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "core/Random.h"
 #include "map/CountryLights.h"
 #include "map/CountryXml.h"
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 

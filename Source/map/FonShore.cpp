@@ -1,4 +1,4 @@
-#include "menus/FonShore.h"
+#include "map/FonShore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "core/Random.h"
 #include "fx/PlaneRain.h"
 #include "map/CountryXml.h"
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 

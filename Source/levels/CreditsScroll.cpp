@@ -1,4 +1,4 @@
-#include "menus/CreditsScroll.h"
+#include "levels/CreditsScroll.h"
 
 #include <cmath>
 

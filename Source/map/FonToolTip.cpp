@@ -1,7 +1,7 @@
-#include "menus/FonToolTip.h"
+#include "map/FonToolTip.h"
 
 #include "map/CountryXml.h"
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 #include "render/RectangleTexture.h"
 #include "ui/TextResources.h"
 #include "ui/ToolTip.h"

@@ -1,4 +1,4 @@
-#include "menus/FonPicture.h"
+#include "map/FonPicture.h"
 
 #include <string>
 
