@@ -423,6 +423,30 @@ TEST_F(PlaneRainTest, HeavyRainScrollsTwoStreakLayersOverTheScreen) {
     EXPECT_FLOAT_EQ(after.m[2][0], 0.0f);
 }
 
+// The streak layers show a texel of their picture over several pixels: from the first heavy rain on they are
+// drawn texel for texel from the picture filtered sixteen times finer across and four times down, which shows the
+// same streaks as filtering the picture itself does (the headless scene test compares the two).
+TEST_F(PlaneRainTest, HeavyRainDrawsItsStreaksTexelForTexelFromAFinerPicture) {
+    Storm(0.6f);
+    Step(0.0f);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        device->ClearRecord();
+        rain.Draw();
+        std::vector<const platform::gpu::RecordedDraw*> streaks;
+        for (const auto& draw : device->Draws())
+            if (!draw.fromBuffer && draw.primitiveCount == 2) streaks.push_back(&draw);
+        ASSERT_EQ(streaks.size(), 2u);
+        for (const platform::gpu::RecordedDraw* draw : streaks) {
+            ASSERT_NE(draw->state.texture, nullptr);
+            EXPECT_EQ(draw->state.texture->Width(), 64 * 16);
+            EXPECT_EQ(draw->state.texture->Height(), 64 * 4);
+            EXPECT_EQ(draw->state.Get(platform::gpu::TextureStageState::MagFilter), platform::gpu::FilterPoint);
+            EXPECT_EQ(draw->state.Get(platform::gpu::TextureStageState::MinFilter), platform::gpu::FilterPoint);
+        }
+    }
+}
+
 TEST_F(PlaneRainTest, TheRainIsHeardWhileItIsDrawnAndFallsSilentWithinASecond) {
     Storm(0.9f);
     Step(0.0f);
