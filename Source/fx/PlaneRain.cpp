@@ -36,9 +36,11 @@ struct StreakLayer {
     float su, sv;
 };
 // How much finer than its picture the streaks' texture is made, across and down: the layers show a texel of the
-// picture over four or five pixels across (the streaks are a texel or two wide) and two or three down.
-constexpr int kStreakFinerX = 16;
-constexpr int kStreakFinerY = 4;
+// picture over four or five pixels across (the streaks are a texel or two wide) and two or three down. Finer
+// still would match the filter more closely but no longer fit the processor's caches, and cost more than
+// filtering.
+constexpr int kStreakFinerX = 8;
+constexpr int kStreakFinerY = 2;
 const StreakLayer kLayers[2] = {{164, -1.5f, 3, 1, -0.2f, 4.4f, 2.7f}, {200, 0.0f, 2, 0, 0.0f, 3.0f, 1.4f}};
 
 void ReportNotLoaded(int line) { AssertionReport("Assertion failed", "isLoaded", SourcePathOf(__FILE__), line); }

@@ -220,12 +220,12 @@ TEST_F(HeadlessSceneTest, LetterboxedFullScreenFrameLeavesBlackBars) {
     }
 }
 
-// The rain's streaks are drawn from their picture filtered beforehand at 16 x 4 times its size and sampled texel
+// The rain's streaks are drawn from their picture filtered beforehand at 8 x 2 times its size and sampled texel
 // by texel: over the whole screen, turned, scaled and shifted by fractions of a texel, that shows what the linear
 // filter shows of the picture itself.
 TEST_F(HeadlessSceneTest, AMagnifiedRepeatingPictureSampledTexelForTexelShowsWhatFilteringTheOriginalShows) {
     ASSERT_TRUE(Open(800, 600, true));
-    const int w = 128, h = 256, fx = 16, fy = 4;
+    const int w = 128, h = 256, fx = 8, fy = 2;
     const std::vector<std::uint32_t> texels = Streaks(w, h);
     std::vector<std::uint8_t> bytes(texels.size() * 4);
     std::memcpy(bytes.data(), texels.data(), bytes.size());
@@ -267,9 +267,10 @@ TEST_F(HeadlessSceneTest, AMagnifiedRepeatingPictureSampledTexelForTexelShowsWha
             if (std::abs(a - b) > 4) ++apart;
             worst = std::max(worst, std::abs(a - b));
         }
-    // The streaks are there (a tenth of the screen or so); hardly a pixel of them differs by more than 4 levels
-    // (their edges, placed a sixteenth of a texel apart at most), none by much.
+    // The streaks are there (a tenth of the screen or so); most of their pixels are within 4 levels, the rest at
+    // their edges (placed at most a sixteenth of a texel across and a quarter down from where the filter puts
+    // them), none far off.
     EXPECT_GT(lit, 30000);
-    EXPECT_LE(worst, 32);
-    EXPECT_LT(apart, lit / 30) << "pixels more than 4 apart";
+    EXPECT_LE(worst, 56);
+    EXPECT_LT(apart, lit / 6) << "pixels more than 4 apart";
 }
