@@ -23,6 +23,7 @@
 #include "ui/HandButton.h"
 #include "ui/HandButtonSimple.h"
 #include "ui/ISpyTrainWindow.h"
+#include "ui/Input.h"
 #include "ui/TextResources.h"
 #include "ui/TextureLookup.h"
 #include "ui/ToolTip.h"
@@ -251,7 +252,8 @@ void NewArtefactAnim::Draw() {
 
 // ---- the screen ----
 
-PrepareAltarEffects::PrepareAltarEffects(const std::string& name) : Widget(name) {
+PrepareAltarEffects::PrepareAltarEffects(const std::string& name, const std::string& menuEffectFile)
+    : Widget(name), _menuEffectFile(menuEffectFile.empty() ? Levels::MenuEffectFile::kFileName : menuEffectFile) {
     _x = 0;
     _y = 0;
     _width = 800;
@@ -277,7 +279,7 @@ PrepareAltarEffects::PrepareAltarEffects(const std::string& name) : Widget(name)
 }
 
 PrepareAltarEffects::PrepareAltarEffects(const std::string& name, const Xml::TiXmlElement*)
-    : PrepareAltarEffects(name) {}
+    : PrepareAltarEffects(name, std::string()) {}
 
 PrepareAltarEffects::~PrepareAltarEffects() {
     // The stone symbols point into the stones and rays: they go first.
@@ -285,7 +287,7 @@ PrepareAltarEffects::~PrepareAltarEffects() {
 }
 
 void PrepareAltarEffects::LoadMenuEffect() {
-    const Levels::MenuEffectFile file;
+    const Levels::MenuEffectFile file(_menuEffectFile);
     const Xml::TiXmlElement* section = file.Section(kSection);
     FonStone::ReadAll(Outer(section, "Stone"), _stone);
     _numberByIndex.clear();
@@ -594,9 +596,11 @@ void PrepareAltarEffects::UpdateShakeAndFlashes(float dt) {
     }
     for (auto it = _energyFlashes.begin(); it != _energyFlashes.end();) {
         FonEnergyFlash& flash = **it;
-        const bool arrived = std::any_of(flash.Ribbons().begin(), flash.Ribbons().end(),
-                                         [](const FonEnergyRibbon& r) { return r.progress >= 1.0f; });
-        if (arrived) {
+        // A ribbon that reaches its target leaves the flash: fewer ribbons after the step is an arrival (the
+        // last one's too, in the step that ends the flash).
+        const size_t ribbons = flash.Ribbons().size();
+        const bool finished = flash.Update(dt);
+        if (flash.Ribbons().size() < ribbons) {
             for (int i = 0; i < _openStones; ++i) _stone[static_cast<size_t>(i)].symbolVisible = true;
             const int mask = _openStones - 1;
             if (mask >= 0 && static_cast<size_t>(mask) < _lightMasks.size()) _lightMasks[static_cast<size_t>(mask)].on = true;
@@ -607,7 +611,7 @@ void PrepareAltarEffects::UpdateShakeAndFlashes(float dt) {
                 }
             }
         }
-        if (flash.Update(dt)) {
+        if (finished) {
             it = _energyFlashes.erase(it);
         } else {
             ++it;
@@ -759,6 +763,13 @@ void PrepareAltarEffects::Draw() {
         device.PopAlpha();
     }
     if (_arrowShown) DrawArrow();
+    if (gameInfo.getDevOption()) {
+        // Where the mouse is in game space, for placing the scene's elements.
+        const InputRecord& input = Input::Record();
+        device.BindFont("TextInPanel17");
+        device.DrawString(50, 440, std::to_string(input.x), 1.0f, false, 0);
+        device.DrawString(50, 470, std::to_string(600 - input.y), 1.0f, false, 0);
+    }
 }
 
 // ---- the mouse ----

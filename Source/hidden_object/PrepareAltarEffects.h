@@ -91,7 +91,8 @@ class PrepareAltarEffects : public Widget {
 public:
     static constexpr int kStones = 7;
 
-    explicit PrepareAltarEffects(const std::string& name);
+    // menuEffectFile: the file of the scene's section (the game's "MenuEffect.xml" unless given).
+    explicit PrepareAltarEffects(const std::string& name, const std::string& menuEffectFile = "");
     PrepareAltarEffects(const std::string& name, const Xml::TiXmlElement* element);
     ~PrepareAltarEffects() override;
 
@@ -168,6 +169,7 @@ private:
     void DrawArrow();
     static float NewEnergyTimer();
 
+    std::string _menuEffectFile;
     CreditsScroll _credits;
     bool _creditsActive = false;
     bool _skipRequested = false;

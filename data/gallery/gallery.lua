@@ -94,6 +94,28 @@ function StartGalleryAltar(trained)
     StartGalleryLevel("Altar", trained)
 end
 
+-- The altar screen for a stage of the gallery's choosing: each visit brings the next stage's stone in, the
+-- seventh with the final credits, then the first again. A player of its own stands there for it.
+local altarScreenStone = 0
+
+function StartGalleryAltarScreen()
+    altarScreenStone = altarScreenStone % 7 + 1
+    local before = gameInfo:getName()
+    local name = "Altar Visitor"
+    if gameInfo:isPlayerExist(name) then gameInfo:DeletePlayer(name) end
+    gameInfo:AddNewPlayer(name)
+    -- The stone of stage k arrives when the player stands on stage k + 1; the seventh's when the stage reads 1 again.
+    gameInfo:setStage(altarScreenStone % 7 + 1)
+    gameInfo:setLevel(1)
+    gameInfo:setNumber(1)
+    MusicFor("Match3_1", "Altar", false)
+    ShowAltarScreen("Gallery", nil, function()
+        gameInfo:DeletePlayer(name)
+        gameInfo:setActivePlayer(before)
+        GalleryOpened()
+    end, true)
+end
+
 function GalleryHandler(message)
     if message:is("BackButton", "press") then
         MusicFor("Match3_1", "MainMenu", true)
@@ -127,6 +149,8 @@ function GalleryHandler(message)
     elseif message:is("CountriesButton", "press") then
         ShowCountry(1)
         Transition("FadePushSlider", { Layer = "Countries" })
+    elseif message:is("AltarScreenButton", "press") then
+        StartGalleryAltarScreen()
     elseif message:is("AltarButton", "press") then
         StartGalleryAltar(false)
     elseif message:is("TrainedAltarButton", "press") then

@@ -189,22 +189,33 @@ local function AltarScreen()
     return GUI:getLayer("AltarScreen"):getWidget("PrepareAltarEffects")
 end
 
-function ShowAltarScreen()
-    gameInfo:Save()
+-- backLayer (with its fade and what runs once the screen is out of sight): where the map button leads when the
+-- screen is not shown after an altar level (the gallery), which then has no level to let go of; newArtefact, when
+-- given, says whether a stone arrives.
+function ShowAltarScreen(backLayer, backFade, left, newArtefact)
+    local settings = { Layer1 = "AltarScreen", EndHandler = "AltarLevelLeft" }
+    if backLayer then
+        sceneBack = { layer = backLayer, fade = backFade, left = left }
+        settings.EndHandler = nil
+    else
+        gameInfo:Save()
+        Sound:FadeOutTrack(kSceneLevels[playedLevel].track, 1)
+    end
+    -- The altar's frame and the scroll's amulet are the levels' pictures: they stay until the screen is left.
+    UploadResourceGroup("Level")
     local screen = AltarScreen()
-    if gameInfo:getStage() >= 2 or gameInfo:getCycle() > 1 then
+    if newArtefact == nil then newArtefact = gameInfo:getStage() >= 2 or gameInfo:getCycle() > 1 end
+    if newArtefact then
         screen:AcceptMessage(Message("NewArtefact"))
     else
         screen:AcceptMessage(Message("Init"))
     end
-    Sound:FadeOutTrack(kSceneLevels[playedLevel].track, 1)
     Sound:FadeInTrack("Altar", 1, true)
-    Transition("CrossFade", { Layer1 = "AltarScreen", EndHandler = "AltarLevelLeft" })
+    Transition("CrossFade", settings)
 end
 
 function AltarLevelLeft()
     PlayedField():AcceptMessage(Message("ReleaseResources"))
-    ReleaseResourceGroup("Level")
 end
 
 local function LeaveAltarScreen()
@@ -221,6 +232,7 @@ local function LeaveAltarScreen()
 end
 
 function AltarScreenLeft()
+    ReleaseResourceGroup("Level")
     if sceneBack.left then sceneBack.left() end
 end
 

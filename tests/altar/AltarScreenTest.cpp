@@ -3,7 +3,9 @@
 // that the data places outside the game folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ReportLog.h"
 #include "TestSupport.h"
@@ -148,6 +150,10 @@ TEST_F(AltarScreenTest, NewArtefactPlaysItsEventsAtTheirTimes) {
     // The screen stops driving the animation at its end: it rests, drawing nothing, until the next stone.
     screen.Update(kStep);
     EXPECT_EQ(screen.Animation().GetState(), NewArtefactAnim::Done);
+    // The new stone's symbol lights when the flash reaches it.
+    for (int step = 0; step < 40 && screen.EnergyFlashCount() > 0; ++step) screen.Update(kStep);
+    EXPECT_TRUE(screen.Stones()[1].symbolVisible);
+    EXPECT_FALSE(screen.Stones()[2].symbolVisible);
 }
 
 // After the seventh stage (the stage reads 1): the seventh stone opens, the credits start with it and are shown
@@ -246,6 +252,47 @@ TEST_F(AltarScreenTest, AFallPictureOutsideTheGameFolderIsRefusedOnceAndTheStone
     EXPECT_EQ(path, "textures\\MainMenu\\element_Rome.png");
     EXPECT_TRUE(HiddenObject::AltarFallPicturePath("#PhanteonElementRome", path));
     EXPECT_FALSE(HiddenObject::AltarFallPicturePath("", path));
+}
+
+}  // namespace
+
+namespace {
+
+// The won altar level lights the symbols one after the other from the middle stone, the right ones, then the
+// left ones, 0.2 s apart, each with its ray; a second start is reported and changes nothing.
+TEST_F(AltarScreenTest, FinishingLightsTheSymbolsFromTheMiddleOutOnceOnly) {
+    ReportLog log;
+    PrepareAltarEffects screen("PrepareAltarEffects");
+    // Three stones open: no flash's arrival brings all seven rays back meanwhile.
+    Player(1, 4);
+    screen.AcceptMessage(Message("Init"));
+    for (const FonRay& ray : screen.Rays()) ASSERT_FALSE(ray.appear);
+    screen.StartFinishing();
+    EXPECT_TRUE(screen.IsFinishing());
+    const int order[7] = {3, 4, 5, 6, 0, 1, 2};
+    std::vector<int> lit;
+    for (int step = 0; step < 30 && lit.size() < 7; ++step) {
+        screen.Update(0.05f);
+        screen.Draw();
+        for (int i = 0; i < 7; ++i) {
+            if (screen.Rays()[static_cast<size_t>(i)].appear &&
+                std::find(lit.begin(), lit.end(), i) == lit.end())
+                lit.push_back(i);
+        }
+    }
+    EXPECT_EQ(lit, std::vector<int>(order, order + 7));
+    // Lit, held and faded out over the next seconds, their alphas always within 0..1, the rays going out.
+    for (int step = 0; step < 200; ++step) {
+        screen.Update(0.05f);
+        screen.Draw();
+    }
+    EXPECT_EQ(log.Count("0.0f <= alpha && alpha <= 1.0f"), 0);
+    EXPECT_EQ(log.Count("0.0f <= alpha2 && alpha2 <= 1.0f"), 0);
+    for (const FonRay& ray : screen.Rays()) EXPECT_FALSE(ray.appear);
+    EXPECT_EQ(log.Count("_startFinishingFlag == false"), 0);
+    screen.StartFinishing();
+    EXPECT_EQ(log.Count("_startFinishingFlag == false"), 1);
+    EXPECT_EQ(log.Count("_isFinishEffectStarted == false"), 7) << "told for each of the seven symbols";
 }
 
 }  // namespace

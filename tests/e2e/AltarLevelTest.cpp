@@ -1,6 +1,6 @@
 // The altar level in the running game: a bot meets a first visit's tutorial (each window closed with Enter),
 // drags every stone of the panel onto its socket, watches the amulet charge, closes the last window, and the
-// level asks to go ("KillMe") once and leads back to the main menu. Pictures: the altar with its frames in,
+// level asks to go ("KillMe") once and leads on to the altar screen. Pictures: the altar with its frames in,
 // a stone placed, the amulet mid-ceremony. The gallery's two entries: a newcomer meets the tutorial, a player
 // who placed a stone before plays at once.
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST(AltarLevel, ABotPlacesEveryStoneTheAmuletChargesAndTheLevelAsksToGoOnce) {
             for (const std::string& word : PeekQueue()) killMe += word == "KillMe" && TopLayerName() == "PrepareAltar";
             if (!level) level = Level();
             if (!level) return;
-            if (killMe > 0 && TopLayerName() == "MyMainMenu") leftLevel = true;
+            if (killMe > 0 && TopLayerName() == "AltarScreen") leftLevel = true;
             const std::string top = TopLayerName();
             if (top.rfind("Train-", 0) == 0) {
                 // A window is read a while, then closed with Enter; the next may follow at once.
@@ -142,7 +142,7 @@ TEST(AltarLevel, ABotPlacesEveryStoneTheAmuletChargesAndTheLevelAsksToGoOnce) {
     EXPECT_EQ(windowNames, (std::vector<std::string>{"Train-Prepare-Hello", "Train-Prepare-Items",
                                                      "Train-Prepare-Slots", "Train-Prepare-Finish"}));
     EXPECT_EQ(killMe, 1) << "the level asks to go once";
-    EXPECT_TRUE(leftLevel) << "and leads back to the main menu";
+    EXPECT_TRUE(leftLevel) << "and leads on to the altar screen";
     EXPECT_EQ(AltarReports(game.LogText()), 0) << game.LogText();
 
     for (Shot* shot : {&framesIn, &stonePlaced, &ceremony}) {
