@@ -15,6 +15,8 @@
 #include "state/GameInfo.h"
 #include "platform/paths/DataFile.h"
 #include "render/ImageLoader.h"
+#include "render/MagnifiedPicture.h"
+#include "render/PixelBuffers.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
@@ -33,6 +35,12 @@ struct StreakLayer {
     float uShift;
     float su, sv;
 };
+// How much finer than its picture the streaks' texture is made, across and down: the layers show a texel of the
+// picture over four or five pixels across (the streaks are a texel or two wide) and two or three down. Finer
+// still would match the filter more closely but no longer fit the processor's caches, and cost more than
+// filtering.
+constexpr int kStreakFinerX = 8;
+constexpr int kStreakFinerY = 2;
 const StreakLayer kLayers[2] = {{164, -1.5f, 3, 1, -0.2f, 4.4f, 2.7f}, {200, 0.0f, 2, 0, 0.0f, 3.0f, 1.4f}};
 
 void ReportNotLoaded(int line) { AssertionReport("Assertion failed", "isLoaded", SourcePathOf(__FILE__), line); }
@@ -131,7 +139,17 @@ void PlaneRain::Init() {
     _streaks = Texture();
     _streaks.name = "textures\\rain2.png";
     _streaks._filter = 1;
-    if (LoadImageFile(_streaks.name, _streaks._image)) _streaks.Upload();
+    _streakTexels.clear();
+    _streaksMagnified = false;
+    if (LoadImageFile(_streaks.name, _streaks._image)) {
+        _streaks.Upload();
+        // Kept for the finer texture the first heavy rain makes (see MagnifyStreaks).
+        if (_streaks._image.components == 4 && _streaks._image.width > 0 && _streaks._image.height > 0) {
+            const size_t bytes = static_cast<size_t>(_streaks._image.width) * _streaks._image.height * 4;
+            if (bytes <= PixelBuffers::PixelsSize())
+                _streakTexels.assign(PixelBuffers::Pixels(), PixelBuffers::Pixels() + bytes);
+        }
+    }
     _streaks._image.FreePixels();
 
     for (RainDrop& drop : _drops) {
@@ -171,6 +189,8 @@ void PlaneRain::Release() {
     _rainEffect = EffectHandle();
     _noiseEffect = EffectHandle();
     _streaks.Release();
+    _streakTexels.clear();
+    _streaksMagnified = false;
     _dropBuffer.Release();
     _dropTexture = nullptr;
     _boltTexture = nullptr;
@@ -386,9 +406,28 @@ void PlaneRain::Draw() {
     _splashes.Draw();
 }
 
+void PlaneRain::MagnifyStreaks() {
+    _streaksMagnified = true;
+    if (_streakTexels.empty() || !PixelBuffers::ReservePixels(_streakTexels.size())) return;
+    std::copy(_streakTexels.begin(), _streakTexels.end(), PixelBuffers::Pixels());
+    ImageInfo& image = _streaks._image;
+    image.components = 4;
+    if (!MagnifyRepeatingInPlace(image, kStreakFinerX, kStreakFinerY)) return;
+    _streaks._filter = 0;
+    _streaks.Upload();
+    _streakTexels.clear();
+}
+
 void PlaneRain::DrawStreaks() {
     const float f = (_intensity - 0.2f) / 0.8f;
     if (!(f > 0.0f)) return;
+    // Two layers of streaks cover the whole screen, each showing a texel of its picture over several pixels:
+    // filtered once beforehand into a finer picture, they are sampled texel by texel, the same streaks (to a
+    // small fraction of a pixel) at a fraction of the cost. Made when the rain first needs them, not at start.
+    if (!_streaksMagnified) {
+        MagnifyStreaks();
+        Texture::Bind(&_streaks);
+    }
     RenderDevice& device = TheRenderDevice();
     for (const StreakLayer& layer : kLayers) {
         const int alpha = ClampedByte(f * layer.base);

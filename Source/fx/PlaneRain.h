@@ -115,6 +115,8 @@ private:
     void ResetDrop(RainDrop& drop);
     void MoveDrop(RainDrop& drop, float dt);
     void DrawStreaks();
+    // The streaks' texture remade finer from their picture and sampled texel by texel from then on.
+    void MagnifyStreaks();
     void DrawDrops();
     void DrawRainEffects();
     // The stage whose splash points and thunder count: the preview's, the menu's or the player's.
@@ -138,6 +140,9 @@ private:
     bool _boltLookedUp = false;
     SplinePath<float> _flashCurve;
     Texture _streaks;
+    // The streaks' picture as loaded (four bytes a texel) until MagnifyStreaks has made the finer texture.
+    std::vector<std::uint8_t> _streakTexels;
+    bool _streaksMagnified = false;
     QuadBuffer _dropBuffer;
     EffectsContainer _rainContainer;
     EffectsContainer _noiseContainer;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/Geometry.h"
 #include "core/Spline.h"
 #include "fx/EffectsContainer.h"
 #include "map/FonBoat.h"
@@ -56,6 +57,8 @@ public:
     bool SlidePending() const { return _slidePending; }
     bool Storm() const { return _storm; }
     float StormProgress() const { return _stormProgress; }
+    // How far the storm has heaved the sea world and the foreground, in whole units.
+    Point StormHeave() const;
     const std::vector<FonStone>& Stones() const { return _stones; }
     const std::vector<FonIntroStone>& IntroStones() const { return _introStones; }
     const std::list<std::unique_ptr<FonEnergyFlash>>& Flashes() const { return _flashes; }

@@ -29,10 +29,17 @@ void Shifted(float x, float y, F draw) {
 
 }  // namespace
 
-void MainMenuFon::Shake() const {
+Point MainMenuFon::StormHeave() const {
     const float a = std::sin(_stormProgress * kPi / 2.0f);
-    TheRenderDevice().Translate(std::cos(a * kPi / 2.0f + kPi / 2.0f) * 40.0f,
-                                std::sin(a * kPi / 2.0f + kPi / 2.0f) * 160.0f - 160.0f, 0.0f);
+    // Whole units: placed by fractions, every picture of the scene would be filtered and blended whole in
+    // each frame of the storm's rise instead of drawn texel for texel, for a place at most half a pixel off.
+    return Point(static_cast<int>(std::lround(std::cos(a * kPi / 2.0f + kPi / 2.0f) * 40.0f)),
+                 static_cast<int>(std::lround(std::sin(a * kPi / 2.0f + kPi / 2.0f) * 160.0f - 160.0f)));
+}
+
+void MainMenuFon::Shake() const {
+    const Point heave = StormHeave();
+    TheRenderDevice().Translate(static_cast<float>(heave.x), static_cast<float>(heave.y), 0.0f);
 }
 
 void MainMenuFon::DrawPantheon() {

@@ -56,6 +56,16 @@ protected:
         rain._maxIntensity = intensity;
     }
 
+    // The rain drawn once: its streak layers, the draws of one quad not from the drop buffer.
+    std::vector<const platform::gpu::RecordedDraw*> DrawStreakLayers() {
+        device->ClearRecord();
+        rain.Draw();
+        std::vector<const platform::gpu::RecordedDraw*> streaks;
+        for (const auto& draw : device->Draws())
+            if (!draw.fromBuffer && draw.primitiveCount == 2) streaks.push_back(&draw);
+        return streaks;
+    }
+
     void Step(float dt) {
         clock += dt;
         rain.Update(dt);
@@ -400,11 +410,7 @@ TEST_F(PlaneRainTest, LightRainDrawsDropsButNoStreaks) {
 TEST_F(PlaneRainTest, HeavyRainScrollsTwoStreakLayersOverTheScreen) {
     Storm(0.6f);
     Step(0.0f);
-    device->ClearRecord();
-    rain.Draw();
-    std::vector<const platform::gpu::RecordedDraw*> streaks;
-    for (const auto& draw : device->Draws())
-        if (!draw.fromBuffer && draw.primitiveCount == 2) streaks.push_back(&draw);
+    const std::vector<const platform::gpu::RecordedDraw*> streaks = DrawStreakLayers();
     ASSERT_EQ(streaks.size(), 2u);
     const float f = (0.6f - 0.2f) / 0.8f;
     const int expectedAlpha[] = {static_cast<int>(f * 164), static_cast<int>(f * 200)};
@@ -421,6 +427,26 @@ TEST_F(PlaneRainTest, HeavyRainScrollsTwoStreakLayersOverTheScreen) {
     const auto& after = device->GetTransform(platform::gpu::TransformState::Texture0);
     EXPECT_FLOAT_EQ(after.m[0][0], 1.0f);
     EXPECT_FLOAT_EQ(after.m[2][0], 0.0f);
+}
+
+// The streak layers show a texel of their picture over several pixels: from the first heavy rain on they are
+// drawn texel for texel from the picture filtered eight times finer across and twice down, which shows the
+// same streaks as filtering the picture itself does (the headless scene test compares the two).
+TEST_F(PlaneRainTest, HeavyRainDrawsItsStreaksTexelForTexelFromAFinerPicture) {
+    Storm(0.6f);
+    Step(0.0f);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::vector<const platform::gpu::RecordedDraw*> streaks = DrawStreakLayers();
+        ASSERT_EQ(streaks.size(), 2u);
+        for (const platform::gpu::RecordedDraw* draw : streaks) {
+            ASSERT_NE(draw->state.texture, nullptr);
+            EXPECT_EQ(draw->state.texture->Width(), 64 * 8);
+            EXPECT_EQ(draw->state.texture->Height(), 64 * 2);
+            EXPECT_EQ(draw->state.Get(platform::gpu::TextureStageState::MagFilter), platform::gpu::FilterPoint);
+            EXPECT_EQ(draw->state.Get(platform::gpu::TextureStageState::MinFilter), platform::gpu::FilterPoint);
+        }
+    }
 }
 
 TEST_F(PlaneRainTest, TheRainIsHeardWhileItIsDrawnAndFallsSilentWithinASecond) {

@@ -3,6 +3,7 @@
 // scene's seven slots.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -197,6 +198,34 @@ TEST_F(MainMenuFonTest, TheIntroRisesThroughTheStormAndTheStonesLoseTheirSymbols
     EXPECT_EQ(scene.GetMode(), MainMenuFon::kFree);
     EXPECT_FALSE(scene.Storm());
     EXPECT_EQ(scene.Travel().viewY, 0.0f);
+}
+
+// The storm heaves the sea world along a quarter circle as it rises: by whole units, never more than half a unit
+// from the curve, and at its height 40 units left and 160 down.
+TEST_F(MainMenuFonTest, TheStormHeavesTheSeaByWholeUnitsAlongItsCurve) {
+    WriteScene(7);
+    MainMenuFon scene("MainMenuFon", nullptr);
+    scene.AcceptMessage(Message("StartMult"));
+    EXPECT_EQ(scene.StormHeave().x, 0);
+    EXPECT_EQ(scene.StormHeave().y, 0);
+    scene.AcceptMessage(Message("MultStorm"));
+    const float pi = 3.14159265f;
+    int steps = 0, moved = 0;
+    Point last = scene.StormHeave();
+    while (scene.StormProgress() < 1.0f) {
+        scene.Update(0.05f);
+        ASSERT_LT(++steps, 400);
+        const float a = std::sin(scene.StormProgress() * pi / 2.0f);
+        const Point heave = scene.StormHeave();
+        SCOPED_TRACE(scene.StormProgress());
+        EXPECT_LE(std::fabs(heave.x - std::cos(a * pi / 2.0f + pi / 2.0f) * 40.0f), 0.5f);
+        EXPECT_LE(std::fabs(heave.y - (std::sin(a * pi / 2.0f + pi / 2.0f) * 160.0f - 160.0f)), 0.5f);
+        if (heave.x != last.x || heave.y != last.y) ++moved;
+        last = heave;
+    }
+    EXPECT_GT(moved, 20) << "the sea moves on as the storm rises";
+    EXPECT_EQ(scene.StormHeave().x, -40);
+    EXPECT_EQ(scene.StormHeave().y, -160);
 }
 
 }  // namespace

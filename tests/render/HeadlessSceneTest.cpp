@@ -10,6 +10,7 @@
 #include "core/Color.h"
 #include "platform/gpu/Device.h"
 #include "platform/window/Window.h"
+#include "render/MagnifiedPicture.h"
 #include "render/RenderDevice.h"
 
 using namespace platform::gpu;
@@ -96,6 +97,26 @@ std::vector<std::uint32_t> Palette16() {
     for (int i = 0; i < 16; ++i)
         texels.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 16 + 8) << 16 |
                          static_cast<std::uint32_t>(255 - i * 16) << 8 | static_cast<std::uint32_t>((i % 4) * 60));
+    return texels;
+}
+
+// Thin soft strokes of white on a clear ground, some crossing the picture's edges, as rain streaks are painted.
+std::vector<std::uint32_t> Streaks(int w, int h) {
+    std::vector<std::uint32_t> texels(static_cast<size_t>(w) * h, 0x00FFFFFFu);
+    std::uint32_t seed = 7;
+    auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    for (int stroke = 0; stroke < 40; ++stroke) {
+        const int x = next(w), top = next(h), length = 20 + next(60), strength = 60 + next(190);
+        for (int k = 0; k < length; ++k) {
+            const int y = (top + k) % h;
+            const std::uint32_t alpha = static_cast<std::uint32_t>(strength * (k + 1) / length);
+            texels[static_cast<size_t>(y) * w + x] = alpha << 24 | 0xFFFFFFu;
+            texels[static_cast<size_t>(y) * w + (x + 1) % w] = alpha / 3 << 24 | 0xFFFFFFu;
+        }
+    }
     return texels;
 }
 
@@ -197,4 +218,59 @@ TEST_F(HeadlessSceneTest, LetterboxedFullScreenFrameLeavesBlackBars) {
         EXPECT_EQ(image.PixelRgba(5, 985) >> 8, 0xFF0000u);   // logical (3, 4)
         EXPECT_EQ(image.PixelRgba(1275, 36) >> 8, 0x0000FFu); // logical top right
     }
+}
+
+// The rain's streaks are drawn from their picture filtered beforehand at 8 x 2 times its size and sampled texel
+// by texel: over the whole screen, turned, scaled and shifted by fractions of a texel, that shows what the linear
+// filter shows of the picture itself.
+TEST_F(HeadlessSceneTest, AMagnifiedRepeatingPictureSampledTexelForTexelShowsWhatFilteringTheOriginalShows) {
+    ASSERT_TRUE(Open(800, 600, true));
+    const int w = 128, h = 256, fx = 8, fy = 2;
+    const std::vector<std::uint32_t> texels = Streaks(w, h);
+    std::vector<std::uint8_t> bytes(texels.size() * 4);
+    std::memcpy(bytes.data(), texels.data(), bytes.size());
+    const std::vector<std::uint8_t> magnified = MagnifyRepeating(bytes.data(), w, h, fx, fy);
+    ASSERT_EQ(magnified.size(), bytes.size() * fx * fy);
+    std::vector<std::uint32_t> bigTexels(magnified.size() / 4);
+    std::memcpy(bigTexels.data(), magnified.data(), magnified.size());
+    Texture* original = MakeTexture(w, h, texels);
+    Texture* big = MakeTexture(w * fx, h * fy, bigTexels);
+    ASSERT_TRUE(original && big);
+
+    auto draw = [&](Texture* picture, std::uint32_t filter, const char* png) {
+        BeginFrame();
+        Use(picture, filter);
+        render->SetColor(Color(255, 255, 255, 230));
+        render->SetMatrixMode(RenderDevice::MATRIX_TEXTURE);
+        render->LoadIdentity();
+        render->Rotate(Vector3(0.0f, 0.0f, 1.0f), -1.5f);
+        render->Translate(-0.2f - 0.3712f, 0.6187f, 0.0f);
+        render->Scale(4.4f, 2.7f, 1.0f);
+        render->SetMatrixMode(RenderDevice::MATRIX_WORLD);
+        render->DrawTexturedQuad(0, 0, 800, 600);
+        render->SetMatrixMode(RenderDevice::MATRIX_TEXTURE);
+        render->LoadIdentity();
+        render->SetMatrixMode(RenderDevice::MATRIX_WORLD);
+        render->ResetColor();
+        return EndFrame(png);
+    };
+    const FrameImage filtered = draw(original, FilterLinear, "render_streaks_filtered.png");
+    const FrameImage sampled = draw(big, FilterPoint, "render_streaks_magnified.png");
+    ASSERT_EQ(filtered.width, sampled.width);
+    ASSERT_EQ(filtered.height, sampled.height);
+    int worst = 0, lit = 0, apart = 0;
+    for (int y = 0; y < filtered.height; ++y)
+        for (int x = 0; x < filtered.width; ++x) {
+            const int a = static_cast<int>(filtered.PixelRgba(x, y) >> 24);
+            const int b = static_cast<int>(sampled.PixelRgba(x, y) >> 24);
+            if (a > 8) ++lit;
+            if (std::abs(a - b) > 4) ++apart;
+            worst = std::max(worst, std::abs(a - b));
+        }
+    // The streaks are there (a tenth of the screen or so); most of their pixels are within 4 levels, the rest at
+    // their edges (placed at most a sixteenth of a texel across and a quarter down from where the filter puts
+    // them), none far off.
+    EXPECT_GT(lit, 30000);
+    EXPECT_LE(worst, 56);
+    EXPECT_LT(apart, lit / 6) << "pixels more than 4 apart";
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/gpu/Device.h"
 #include "render/RenderDevice.h"
@@ -18,7 +19,20 @@ double Percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
+namespace {
+// The whole process's CPU time, the rasterizer's threads included: on a loaded machine it says what a frame
+// costs better than the clock on the wall does.
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+}  // namespace
+
 void FrameTimes::AddStats(const platform::gpu::DrawStats& stats) {
+    const double cpu = ProcessCpuMilliseconds();
+    if (statFrames == 0) cpuFirst = cpu;
+    cpuLast = cpu;
     drawCalls += stats.drawCalls;
     commands += stats.commands;
     redrawnPercent += stats.redrawnPercent;
@@ -46,6 +60,8 @@ void FrameTimes::Print(const char* what) const {
                     "%.0f texture binds, %.0f texture-environment calls; %.0f pixels covered blended\n",
                     commands / n, redrawnPercent / n, drawCalls / n, textureBinds / n, stateCalls / n,
                     blendedPixels / n);
+        if (statFrames > 1)
+            std::printf("  CPU per frame (all threads): %.2f ms\n", (cpuLast - cpuFirst) / (statFrames - 1));
     }
 }
 

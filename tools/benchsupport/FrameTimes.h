@@ -18,6 +18,8 @@ struct FrameTimes {
     // Sums over the frames counted, for the figures per frame.
     long long drawCalls = 0, commands = 0, redrawnPercent = 0, textureBinds = 0, stateCalls = 0, blendedPixels = 0;
     int statFrames = 0;
+    // The process's CPU time at the first and the last frame counted, in milliseconds.
+    double cpuFirst = 0.0, cpuLast = 0.0;
 
     void AddStats(const platform::gpu::DrawStats& stats);
     // "<what>: median .. p95 ..; finished frame median .. p95 ..", then the drawing per frame when counted.
