@@ -70,7 +70,12 @@ TEST(AltarLevel, ABotPlacesEveryStoneTheAmuletChargesAndTheLevelAsksToGoOnce) {
             for (const std::string& word : PeekQueue()) killMe += word == "KillMe" && TopLayerName() == "PrepareAltar";
             if (!level) level = Level();
             if (!level) return;
-            if (killMe > 0 && TopLayerName() == "AltarScreen") leftLevel = true;
+            if (killMe > 0 && TopLayerName() == "AltarScreen" && !leftLevel) {
+                leftLevel = true;
+                // A second leave or a late report of the level would show within a second; after it, nothing more
+                // to see: the game ends as the user would end it.
+                game.At(frame + 60, [&] { game.CloseWindow(); });
+            }
             const std::string top = TopLayerName();
             if (top.rfind("Train-", 0) == 0) {
                 // A window is read a while, then closed with Enter; the next may follow at once.

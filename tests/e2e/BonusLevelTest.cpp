@@ -92,7 +92,12 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
             crossFades = CallLuaIntFunction("CrossFadeCount");
             if (!field) field = Field();
             if (!field) return;
-            if (showStatistics > 0 && TopLayerName() == "MyMainMenu") leftLevel = true;
+            if (showStatistics > 0 && TopLayerName() == "MyMainMenu" && !leftLevel) {
+                leftLevel = true;
+                // A second cross-fade or a late report of the level would show within a second; after it, nothing
+                // more to see: the game ends as the user would end it.
+                game.At(frame + 60, [&] { game.CloseWindow(); });
+            }
             const int state = field->GetGameState();
             // The crystal's first pieces fly apart as the scroll starts to unroll.
             if (state == ISpyBonusField::STATE_SHOW_CRYSTAL && breaking.frame < 0 && field->Scroll().IsMoving()) {
