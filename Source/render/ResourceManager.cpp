@@ -30,7 +30,7 @@ void FreePixelsAfterUpload(ImageInfo& image) {
 
 // A picture that cannot be read leaves its resource without device data; the game goes on without it.
 void ReportUnreadablePicture(const std::string& path) {
-    Log::WriteError("Ошибка ResourceManager", "Картинка " + path + " не загружена!");
+    Log::WriteError("Ошибка ResourceManager", "Picture " + path + " could not be read");
 }
 
 void UploadTexture(Texture& texture, const std::string& path) {
@@ -237,7 +237,9 @@ T* ResourceManagerImpl::FindResource(const Table<T>& table, const std::string& i
 RectangleTexture* ResourceManagerImpl::GetTexture(const std::string& id) {
     AssertOnce(!id.empty() && id[0] == '#', "resource", id);
     if (id.empty()) {
-        Log::ErrorOnce("resource", "", "Ошибка ResourceManager", "Ресурс без имени не найден!");
+        // Its own kind: the assertion above already spent the "resource" report for the empty name.
+        Log::ErrorOnce("resource without a name", "", "Ошибка ResourceManager",
+                       "A resource without a name was asked for");
         return nullptr;
     }
     return FindResource(_texture2DTable, id.substr(1));

@@ -74,6 +74,17 @@ Sky SkyOf(const platform::gpu::FrameImage& frame) {
     return Sky{int(r / n), int(g / n), int(b / n)};
 }
 
+int ColourSum(std::uint32_t p) { return int((p >> 24) & 255) + int((p >> 16) & 255) + int((p >> 8) & 255); }
+
+// The mean of red + green + blue over a box of window pixels.
+double BoxBrightness(const platform::gpu::FrameImage& frame, int left, int top, int right, int bottom) {
+    double sum = 0;
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x, ++n) sum += ColourSum(frame.PixelRgba(x, y));
+    return n ? sum / n : 0.0;
+}
+
 Widget* Gallery(const char* name) { return Core::guiManager.getLayer("Countries")->getWidget(name); }
 Troy* GalleryTroy() { return dynamic_cast<Troy*>(Gallery("Troy")); }
 
@@ -184,6 +195,8 @@ TEST(CountryScreens, TheOtherFiveAtNoonAndMidnightAndLightningOverPhoenicia) {
     const int flashFrames = 24;
     for (int i = 0; i < kOtherCountries; ++i) {
         const char* name = kOthers[i];
+        // Rome's falls run a while first, so that their water has come all the way down.
+        if (std::string(name) == "Rome") frame += 150;
         game.At(frame, [&, i, name] {
             for (const char* other : kOthers)
                 if (Gallery(other)->_visible) shown[i] += other;
@@ -255,6 +268,24 @@ TEST(CountryScreens, TheOtherFiveAtNoonAndMidnightAndLightningOverPhoenicia) {
         EXPECT_GT(Brightness(*day), Brightness(*night) + 25);
         EXPECT_GT(Differing(*day, *night), cells / 2);
         noonShots[i] = day;
+    }
+    // Phoenicia by day: no moon over the bay; where the crescent stands at night is the day sky of its row.
+    const struct { int x, y; } crescent[] = {{597, 76}, {600, 84}, {598, 68}, {601, 80}};
+    for (const auto& point : crescent) {
+        const int moon = ColourSum(noonShots[2]->PixelRgba(point.x, point.y));
+        const int sky = ColourSum(noonShots[2]->PixelRgba(440, point.y));
+        EXPECT_LT(moon - sky, 40) << "the crescent's place (" << point.x << ", " << point.y << ") by day";
+    }
+    // Rome by day: each fall is a band of white water, clearly brighter than the rock on both sides of it.
+    const struct { const char* name; int left, top, right, bottom; } falls[] = {
+        {"the upper fall", 650, 140, 662, 250}, {"the cascade", 522, 292, 538, 326}, {"the weir", 330, 516, 390, 532}};
+    for (const auto& fall : falls) {
+        const int width = fall.right - fall.left;
+        const double water = BoxBrightness(*noonShots[0], fall.left, fall.top, fall.right, fall.bottom);
+        const double before = BoxBrightness(*noonShots[0], fall.left - width - 6, fall.top, fall.left - 6, fall.bottom);
+        const double after = BoxBrightness(*noonShots[0], fall.right + 6, fall.top, fall.right + width + 6, fall.bottom);
+        EXPECT_GT(water, std::max(before, after) + 90) << fall.name << ": water " << water << ", beside it " << before
+                                                       << " and " << after;
     }
     // Each its own place: any two noons differ over most of the picture.
     for (int i = 0; i < kOtherCountries; ++i)

@@ -192,9 +192,15 @@ TEST_F(ResourceManagerTest, AMissingPictureReadLateIsLoggedOnceAndDrawsNothing) 
     RectangleTexture* lost = manager.GetTexture("#Lost");
     for (int frame = 0; frame < 3; ++frame) Texture::Bind(lost);
     EXPECT_EQ(lost->_texture, nullptr);
-    EXPECT_EQ(testing_support::CountMentions(reports->Entries(), "Картинка " + missing + " не загружена!"), 1)
+    EXPECT_EQ(testing_support::CountMentions(reports->Entries(), "Picture " + missing + " could not be read"), 1)
         << reports->Text();
     EXPECT_FALSE(lost->_uploadPending) << "not tried again in every frame";
+}
+
+TEST_F(ResourceManagerTest, AnEmptyNameGivesNothingAndIsLoggedInEnglish) {
+    ClearLog();
+    EXPECT_EQ(manager.GetTexture(""), nullptr);
+    EXPECT_TRUE(Reported("A resource without a name was asked for")) << reports->Text();
 }
 
 TEST_F(ResourceManagerTest, TheFrameTimerStandsStillWhileAWaitingPictureLoads) {
@@ -223,7 +229,7 @@ TEST_F(ResourceManagerTest, MissingPictureIsLoggedAndTheGameGoesOn) {
     Load("<Textures2D><texture2D id=\"Lost\" path=\"" + missing + "\"/>" + Texture2D("Sky", "sky") +
          "</Textures2D><Textures><texture id=\"LostToo\" path=\"" + missing + "\"/></Textures>");
     EXPECT_FALSE(OnDeviceWhenDrawn("Lost"));
-    EXPECT_TRUE(Reported("Картинка " + missing + " не загружена!")) << reports->Text();
+    EXPECT_TRUE(Reported("Picture " + missing + " could not be read")) << reports->Text();
     size_t first = reports->Text().find(Log::EscapeHtml(missing));
     EXPECT_NE(reports->Text().find(Log::EscapeHtml(missing), first + 1), std::string::npos) << "both resources reported";
     RectangleTexture* lost = manager.GetTexture("#Lost");

@@ -31,7 +31,16 @@ Rgba SkyAt(bool night, float x, float y) {
 Picture Back(bool night) {
     const Light L{night};
     auto c = Blank();
-    c->Fill(Rectangle(0, 0, kW, kHorizon + 2), [=](float x, float y) { return OverBlack(SkyAt(night, x, y)); }, 0.01f);
+    c->Fill(Rectangle(0, 0, kW, kHorizon + 2), [=](float x, float y) {
+        const Rgba sky = SkyAt(night, x, y);
+        const Rgba thin = OverBlack(sky);
+        if (night) return thin;
+        // The night picture lies under the day one: by day the sky is whole about the moon's place, so the moon
+        // and its glow do not show through.
+        const float cover = 1 - SmoothStep(70, 170, std::hypot(x - kMoonX, y - kMoonY));
+        const float a = thin.a + (1 - thin.a) * cover;
+        return Rgba{sky.r / a, sky.g / a, sky.b / a, a};
+    }, 0.01f);
     if (night) {
         c->Fill(Ring(Circle(kMoonX, kMoonY, 17), Circle(kMoonX + 9, kMoonY - 5, 15)), [](float x, float y) {
             return Mix(Hex(0xFFF8E6), Hex(0xD6D0BA), SmoothStep(0.5f, 0.7f, Fractal(x / 5, y / 5, 507, 2)));
