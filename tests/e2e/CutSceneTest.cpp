@@ -292,7 +292,7 @@ TEST(CutScene, TheGalleryOpensEveryStory) {
     std::vector<bool> open;
     std::string top;
     game.OpenGalleryAt(5);
-    game.ClickAt(150, 619, 111);  // "Cut-scenes"
+    game.ClickAt(150, 89, 221);  // "Cut-scenes"
     game.CaptureAt(300);
     game.At(300, [&] {
         top = TopLayerName();
