@@ -19,7 +19,10 @@ function StartMatch3Level()
         gameInfo:setNumber(1)
     end
     local layer = "StageLayer_" .. gameInfo:getStage()
-    -- The field's pictures and a stage's scenery are in memory only while a level is played.
+    -- The field's pictures and a stage's scenery are in memory only while a level is played. The levels' common
+    -- pictures (the top bar's menu button among them) go back when a hidden-object or altar level or the intro
+    -- ends, so they come again here.
+    UploadResourceGroup("Level")
     UploadResourceGroup("Match3")
     UploadResourceGroup(layer)
     local field = GUI:getLayer(layer):getWidget("GameField")

@@ -236,9 +236,16 @@ TEST(CutScene, ANewPlayersFirstGameBeginsWithTheIntroThenTheFirstStory) {
         afterIntro = ScreenLayerNames();
         storyLay = Mult() ? Mult()->CurrentLay() : -1;
         stage = gameInfo.getStage();
+    });
+    // The story's three scenes and its roll skipped: the first level follows.
+    for (int f = 2150; f <= 2650; f += 100) game.ClickAt(f, 250, 400);
+    std::string levelLayer;
+    game.CaptureAt(3200);
+    game.At(3200, [&] {
+        levelLayer = TopLayerName();
         game.CloseWindow();
     });
-    EXPECT_EQ(game.Run(2200), 0);
+    EXPECT_EQ(game.Run(3300), 0);
     ExpectCleanLog(game);
     EXPECT_EQ(layers, (std::vector<std::string>{"MainMenuFon", "MultCountry"}));
     EXPECT_TRUE(intro);
@@ -253,6 +260,12 @@ TEST(CutScene, ANewPlayersFirstGameBeginsWithTheIntroThenTheFirstStory) {
     EXPECT_EQ(stage, 1);
     const auto& story = Shot(game, 2100, "cutscene-after-intro.png");
     EXPECT_GT(ColoursIn(story, 130, 140, 680, 480), 40);
+    // The intro flew over the altar, whose pictures went back when it ended; the level's own (its menu button
+    // at the top) are drawn all the same, not left as a blank white patch.
+    EXPECT_EQ(levelLayer, "StageLayer_1");
+    const auto& level = Shot(game, 3200, "cutscene-then-level.png");
+    EXPECT_LT(CountPixels(level, 460, 4, 580, 38, [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; }), 200)
+        << "the level's menu button";
 }
 
 // A won level that opens a new stage: its story plays before the map, and the map's journey goes on after it.
