@@ -131,6 +131,10 @@ void GameDriver::TapKey(const std::string& name, int modifiers) {
     }
 }
 
+void GameDriver::TypeText(const std::string& utf8) {
+    if (platform::Window* w = GameWindow()) w->InjectText(utf8);
+}
+
 void GameDriver::CloseWindow() {
     if (platform::Window* w = GameWindow()) w->InjectEvent(platform::WindowEvent::Make(platform::WindowEvent::Close));
 }

@@ -56,6 +56,8 @@ public:
     void Release(int x, int y);
     // A key pressed and let go, by its name in the window layer ("Return", "K" ...).
     void TapKey(const std::string& name, int modifiers = 0);
+    // Typed text, as the system gives a typed character ("+" ...).
+    void TypeText(const std::string& utf8);
     void CloseWindow();
 
     const platform::gpu::FrameImage* Captured(int frame) const;
