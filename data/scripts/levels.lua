@@ -25,9 +25,6 @@ function StartMatch3Level()
     UploadResourceGroup("Level")
     UploadResourceGroup("Match3")
     UploadResourceGroup(layer)
-    -- The field's menu button and the country's name in its titles are the levels' pictures, which a scene
-    -- level, the altar or the intro may have let go just before.
-    UploadResourceGroup("Level")
     local field = GUI:getLayer(layer):getWidget("GameField")
     if gameInfo:GetCurrentGameType() == "Match3" then
         field:AcceptMessage(Message("LoadGame"))
