@@ -62,6 +62,7 @@ public:
     const std::vector<FonStone>& Stones() const { return _stones; }
     const std::vector<FonIntroStone>& IntroStones() const { return _introStones; }
     const std::list<std::unique_ptr<FonEnergyFlash>>& Flashes() const { return _flashes; }
+    const std::vector<FonLightMask>& LightMasks() const { return _lightMasks; }
     bool PantheonRaysShown() const;
 
 private:

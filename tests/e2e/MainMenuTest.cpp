@@ -66,7 +66,16 @@ TEST(MainMenu, TheAltarButtonTakesTheViewUpToThePantheonWithThePlayersStones) {
     game.CaptureAt(20);
     game.ClickAt(30, 290, 600 - 32);  // the altar button
     game.CaptureAt(200);
-    game.CaptureAt(500);
+    // A slot's light mask sweeps a shine over it every few seconds, won or not; the stones are looked at in
+    // several frames, each without the slots shining then.
+    const std::vector<int> topFrames{500, 530, 560, 590, 620};
+    for (int frame : topFrames) game.CaptureAt(frame);
+    std::vector<std::vector<bool>> shining(topFrames.size());
+    for (size_t f = 0; f < topFrames.size(); ++f)
+        game.At(topFrames[f], [&, f] {
+            if (MainMenuFon* scene = Scene())
+                for (const FonLightMask& mask : scene->LightMasks()) shining[f].push_back(mask.Shining());
+        });
     std::vector<std::string> topLayers;
     float midView = 0.0f;
     int lit = -1;
@@ -81,8 +90,8 @@ TEST(MainMenu, TheAltarButtonTakesTheViewUpToThePantheonWithThePlayersStones) {
             for (const FonStone& stone : scene->Stones()) stones.push_back(stone.Centre());
         }
     });
-    game.At(502, [&] { game.CloseWindow(); });
-    EXPECT_EQ(game.Run(700), 0);
+    game.At(622, [&] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(800), 0);
     const std::string log = game.LogText();
     EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
     EXPECT_EQ(CountIn(log, "Color = Red"), 0) << log;
@@ -106,30 +115,42 @@ TEST(MainMenu, TheAltarButtonTakesTheViewUpToThePantheonWithThePlayersStones) {
     EXPECT_EQ(topLayers, std::vector<std::string>{"MainMenuFon"});
     ASSERT_EQ(lit, 4);
     ASSERT_EQ(stones.size(), 7u);
-    auto brightness = [&](const FPoint& c) {
+    auto brightness = [&](const platform::gpu::FrameImage& image, const FPoint& c) {
         int sum = 0, n = 0;
         for (int dy = -6; dy <= 6; dy += 3)
             for (int dx = -6; dx <= 6; dx += 3) {
-                const std::uint32_t p = top->PixelRgba(static_cast<int>(c._x) + dx, 600 - static_cast<int>(c._y) + dy);
+                const std::uint32_t p = image.PixelRgba(static_cast<int>(c._x) + dx, 600 - static_cast<int>(c._y) + dy);
                 sum += int(p >> 24) + int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF);
                 ++n;
             }
         return sum / n;
     };
-    // A closed slot's light flickers at random, so the won stones are held against the slots' mean.
-    int dimmestLit = 3 * 255, litSum = 0, unlitSum = 0;
-    for (int i = 0; i < 7; ++i) {
-        const int b = brightness(stones[static_cast<size_t>(i)]);
-        if (i < lit) {
-            dimmestLit = std::min(dimmestLit, b);
-            litSum += b;
-        } else {
-            unlitSum += b;
+    // The light masks' soft flicker stays on: the won stones are held against the closed slots' mean.
+    int compared = 0;
+    for (size_t f = 0; f < topFrames.size(); ++f) {
+        const platform::gpu::FrameImage* image = game.Captured(topFrames[f]);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(shining[f].size(), 7u);
+        int dimmestLit = 3 * 255, litSum = 0, litN = 0, unlitSum = 0, unlitN = 0;
+        for (int i = 0; i < 7; ++i) {
+            if (shining[f][static_cast<size_t>(i)]) continue;
+            const int b = brightness(*image, stones[static_cast<size_t>(i)]);
+            if (i < lit) {
+                dimmestLit = std::min(dimmestLit, b);
+                litSum += b;
+                ++litN;
+            } else {
+                unlitSum += b;
+                ++unlitN;
+            }
         }
+        if (litN == 0 || unlitN == 0) continue;
+        ++compared;
+        const int litMean = litSum / litN, unlitMean = unlitSum / unlitN;
+        EXPECT_GT(dimmestLit, unlitMean + 40) << "frame " << topFrames[f];
+        EXPECT_GT(litMean, unlitMean + 80) << "frame " << topFrames[f];
     }
-    const int litMean = litSum / lit, unlitMean = unlitSum / (7 - lit);
-    EXPECT_GT(dimmestLit, unlitMean + 40) << dimmestLit << " vs " << unlitMean;
-    EXPECT_GT(litMean, unlitMean + 80) << litMean << " vs " << unlitMean;
+    EXPECT_GT(compared, 0);
     // The altar menu's parchment scroll at the right.
     EXPECT_GT(CountPixels(*top, 590, 200, 770, 380, Parchment), 180 * 180 / 2);
 }
