@@ -57,6 +57,21 @@ Field* GameFieldOf(const std::string& layerName) {
     return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<Field*>(layer->getWidget("GameField")) : nullptr;
 }
 
+// The tutorial window on top of the screen; null when the top layer holds none.
+ISpyTrainWindow* TopWindow() {
+    Layer* top = Core::mainScreen.Layers().empty() ? nullptr : Core::mainScreen.GetTopLayer();
+    return top && top->IsWidgetExists("TrainWindow") ? dynamic_cast<ISpyTrainWindow*>(top->getWidget("TrainWindow"))
+                                                     : nullptr;
+}
+
+// A press there lands on the window on top, not on the level under it.
+bool UnderTopWindow(const Point& p) {
+    const ISpyTrainWindow* window = TopWindow();
+    if (!window) return false;
+    const Rect r = window->WindowRect();
+    return r.x <= p.x && p.x <= r.x + r.width && r.y <= p.y && p.y <= r.y + r.height;
+}
+
 bool OnScreen(const std::string& layerName) {
     const std::vector<std::string> names = ScreenLayerNames();
     return std::find(names.begin(), names.end(), layerName) != names.end();
@@ -187,10 +202,7 @@ bool SceneBot::AnswerWindow() {
         _windowFrames = 0;
         return false;
     }
-    Layer* top = Core::mainScreen.GetTopLayer();
-    ISpyTrainWindow* window = top && top->IsWidgetExists("TrainWindow")
-                                  ? dynamic_cast<ISpyTrainWindow*>(top->getWidget("TrainWindow"))
-                                  : nullptr;
+    ISpyTrainWindow* window = TopWindow();
     // Something else over the level (a transition's layer): wait for it.
     if (!window) return true;
     // No OK button: the window asks for the play it names and goes when it is done.
@@ -201,7 +213,7 @@ bool SceneBot::AnswerWindow() {
     }
     if (++_windowFrames >= kReadFrames) {
         _hand.Key("Return");
-        _windowsClosed.push_back(top->GetName());
+        _windowsClosed.push_back(TopLayerName());
         _windowFrames = -kAnswerAgainFrames;
     }
     return true;
@@ -215,13 +227,13 @@ bool SceneBot::ClickNextPiece(ISpyItems* items, ISpyLayers* drawList) {
         const ISpyPicture* picture = item->GetPicture();
         std::vector<Point>& tried = _tried[entry.first];
         if (!picture || tried.size() >= kTries) continue;
-        auto onPiece = [&](const Point& q) { return picture->HitTest(q) && FarFrom(tried, q); };
+        auto onPiece = [&](const Point& q) { return picture->HitTest(q) && FarFrom(tried, q) && !UnderTopWindow(q); };
         // Where no piece drawn over it would take the press; else anywhere on it.
         Point p = PointNear(picture->GetCenter(), [&](const Point& q) { return onPiece(q) && !Covered(item, q, drawList); });
         if (p.x < 0) p = PointNear(picture->GetCenter(), onPiece);
         if (p.x < 0) {
-            // Nowhere left to press on it.
-            tried.resize(kTries);
+            // Nowhere left to press on it; a window over it may go.
+            if (!TopWindow()) tried.resize(kTries);
             continue;
         }
         tried.push_back(p);
@@ -248,16 +260,17 @@ bool SceneBot::DragNextArtefact(ISpyArtefactsAssembled& panel, ISpyRegions* regi
         if (tried.size() >= kTries) continue;
         ISpyRegion* region = regions->GetRegionByArtefact(id);
         if (!region || !region->IsEnabled() || !region->GetMask()) continue;
-        // A point of the place that no other place claims.
+        // The artefact is taken from its cell and put on a point of its place that no other place claims.
+        const Point from = slot->GetCenterPoint();
         const Point to = PointNear(region->GetMask()->GetCenter(), [&](const Point& q) {
-            return regions->FindRegionAt(q, true) == region && FarFrom(tried, q);
+            return regions->FindRegionAt(q, true) == region && FarFrom(tried, q) && !UnderTopWindow(q);
         });
-        if (to.x < 0) {
-            tried.resize(kTries);
+        if (to.x < 0 || UnderTopWindow(from)) {
+            if (!TopWindow()) tried.resize(kTries);
             continue;
         }
         tried.push_back(to);
-        _hand.Drag(WindowPixel(slot->GetCenterPoint()), WindowPixel(to));
+        _hand.Drag(WindowPixel(from), WindowPixel(to));
         _hand.Wait(kAfterDrag);
         ++_drags;
         _panel = &panel;
