@@ -47,7 +47,6 @@ public:
     void Wait(int frames);
     // Sends the next queued event; false when nothing was queued.
     bool Step();
-    bool Busy() const { return !_events.empty(); }
 
 private:
     struct Event {
