@@ -5,6 +5,7 @@
 // closing window closed). Each run checks the level's own won state, that it leads on, and a clean log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -76,16 +77,21 @@ int PlacesChanged(const platform::gpu::FrameImage& before, const platform::gpu::
     return changed;
 }
 
+// Where a won hidden-object or bonus level leads: its statistics panel, or where there is none, the menu it was
+// started from.
+const std::vector<std::string> kLevelEnd = {"Statistics", "MyMainMenu"};
+
 // One visit of a scene level: a new player made and the level started as the game starts it; the bot alone plays
-// every frame after; once the level is won and the screen after it (leadsTo) is on top, the game is closed as
+// every frame after; once the level is won and a screen after it (leadsTo) is on top, the game is closed as
 // the user would close it.
 struct Visit {
-    Visit(std::string lua, std::string screenAfter, int frames, int pictureFrames, std::string picture)
-        : startLua(std::move(lua)), leadsTo(std::move(screenAfter)), frameLimit(frames),
+    Visit(std::string lua, std::vector<std::string> screensAfter, int frames, int pictureFrames, std::string picture)
+        : startLua(std::move(lua)), leadsTo(std::move(screensAfter)), frameLimit(frames),
           pictureAfterWin(pictureFrames), pictureName(std::move(picture)) {}
 
     std::string startLua;
-    std::string leadsTo;
+    // The screens the won level may lead to first.
+    std::vector<std::string> leadsTo;
     int frameLimit = 0;
     // Once a frame before the bot plays: what the test reads of the level.
     std::function<void()> watch;
@@ -109,7 +115,8 @@ void Play(LevelBots::SceneBot& bot, GameDriver& game, Visit& visit) {
                 visit.picture = frame + visit.pictureAfterWin;
                 game.CaptureAt(visit.picture);
             }
-            if (bot.Won() && visit.leftAt < 0 && TopLayerName() == visit.leadsTo) {
+            if (bot.Won() && visit.leftAt < 0 &&
+                std::find(visit.leadsTo.begin(), visit.leadsTo.end(), TopLayerName()) != visit.leadsTo.end()) {
                 visit.leftAt = frame;
                 // A late report of the level would show within half a second.
                 game.At(frame + 30, [&] { game.CloseWindow(); });
@@ -129,7 +136,7 @@ const platform::gpu::FrameImage* ExpectWonAndLeft(const LevelBots::SceneBot& bot
     EXPECT_TRUE(bot.Won()) << "after " << bot.Frames() << " frames";
     EXPECT_EQ(bot.Misses(), 0);
     EXPECT_EQ(bot.WindowsClosed(), windows);
-    EXPECT_GE(visit.leftAt, 0) << "the won level leads on to " << visit.leadsTo;
+    EXPECT_GE(visit.leftAt, 0) << "the won level leads on to " << visit.leadsTo.front();
     EXPECT_FALSE(visit.hitLimit);
     for (const LogEntry& entry : visit.log) EXPECT_FALSE(entry.IsError()) << entry.title << ": " << entry.text;
     const platform::gpu::FrameImage* picture = game.Captured(visit.picture);
@@ -145,7 +152,7 @@ TEST(SceneBots, TheFirstHiddenObjectLevelIsWonByClicksAloneThroughItsTutorial) {
     // Pictured with the level's closing caption over the scene.
     Visit visit("gameInfo:AddNewPlayer('Seeker') gameInfo:setStage(1) gameInfo:setLevel(2) gameInfo:setNumber(1) "
                 "StartISpyLevel('MyMainMenu', 'StartCrossCycle')",
-                "MyMainMenu", 3000, 60, "bot-ispy-won.png");
+                kLevelEnd, 3000, 60, "bot-ispy-won.png");
     int pieces = -1, stateAtWin = -1, levelAtWin = -1;
     visit.watch = [&] {
         ISpyFieldControl* field = LevelBots::HiddenObjectField();
@@ -175,7 +182,7 @@ TEST(SceneBots, TheFirstBonusLevelIsWonByDragsAndClicksAloneThroughItsTutorial) 
     LevelBots::BonusBot bot(game);
     Visit visit("gameInfo:AddNewPlayer('Placer') gameInfo:setStage(1) gameInfo:setLevel(4) gameInfo:setNumber(1) "
                 "StartBonusLevel('MyMainMenu', 'StartCrossCycle')",
-                "MyMainMenu", 5000, 30, "bot-bonus-won.png");
+                kLevelEnd, 5000, 30, "bot-bonus-won.png");
     int artefacts = -1, crystalPieces = -1, stateAtWin = -1, placedAtWin = -1, dragsBeforeCrystal = -1, start = -1;
     std::vector<Point> places;
     visit.watch = [&] {
@@ -226,7 +233,7 @@ TEST(SceneBots, TheSecondCountrysAltarLevelIsWonByDragsAloneThroughItsTutorial) 
     // Pictured with every stone in its socket as the level goes.
     Visit visit("gameInfo:AddNewPlayer('Altarist') gameInfo:setStage(2) gameInfo:setLevel(1) gameInfo:setNumber(1) "
                 "StartAltarLevel('MyMainMenu', 'StartCrossCycle')",
-                "AltarScreen", 6000, 2, "bot-altar-won.png");
+                {"AltarScreen"}, 6000, 2, "bot-altar-won.png");
     int stones = -1, stateBeforeWin = -1, start = -1;
     std::vector<Point> sockets;
     bool placedAll = false;
