@@ -58,10 +58,6 @@ const char* const kDeclaredProperties[] = {"MaxCountry", "CountryName", "LevelNa
 // How long an inactive window waits for a message before it looks for a raise request.
 const int kInactiveWaitMs = 200;
 
-double SteadyMilliseconds() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 void FlushPendingControllers() {
     if (Core::controllerManager.HasPending()) Core::controllerManager.FlushPending();
 }
@@ -257,7 +253,7 @@ bool Application::StartFrame(bool splash, float& dt) {
     if (g_frameHook) g_frameHook->BeforeFrame(splash);
     if (_frameTimes) {
         const auto wall = std::chrono::system_clock::now().time_since_epoch();
-        _frameTimes->FrameStarted(SteadyMilliseconds(), std::chrono::duration<double>(wall).count());
+        _frameTimes->FrameStarted(App::FrameTimeRecord::Now(), std::chrono::duration<double>(wall).count());
     }
     ProcessScreenMessages();
     FlushPendingControllers();
@@ -372,7 +368,7 @@ void Application::RecordFrameFinished() {
     // The present waits for the drawing anyway: finished here, the drawing counts whole in the frame.
     if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->Finish();
     const std::list<Layer*>& layers = Core::mainScreen.Layers();
-    _frameTimes->FrameFinished(SteadyMilliseconds(), layers.empty() ? std::string() : layers.back()->GetName());
+    _frameTimes->FrameFinished(App::FrameTimeRecord::Now(), layers.empty() ? std::string() : layers.back()->GetName());
 }
 
 void Application::DrawOverlay(int frameRate, bool withMouse) {

@@ -1,6 +1,8 @@
 #include "app/FrameTimeRecord.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,17 +16,29 @@ std::string FrameTimeRecord::FileFromEnvironment() {
     return file ? std::string(file) : std::string();
 }
 
-void FrameTimeRecord::FrameStarted(double steadyMs, double wallSeconds) {
+FrameTimeRecord::Clocks FrameTimeRecord::Now() {
+    Clocks now;
+    now.steadyMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec cpu{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
+        now.cpuMs = static_cast<double>(cpu.tv_sec) * 1000.0 + static_cast<double>(cpu.tv_nsec) / 1.0e6;
+    return now;
+}
+
+void FrameTimeRecord::FrameStarted(const Clocks& now, double wallSeconds) {
     _started = true;
-    _startMs = steadyMs;
+    _start = now;
     _startWall = wallSeconds;
 }
 
-void FrameTimeRecord::FrameFinished(double steadyMs, const std::string& topLayer) {
+void FrameTimeRecord::FrameFinished(const Clocks& now, const std::string& topLayer) {
     if (!_started) return;
     _started = false;
-    const double ms = std::max(0.0, steadyMs - _startMs);
-    _frames.push_back(Frame{_startWall, LayerIndex(topLayer), static_cast<float>(ms)});
+    // A clock that stepped back costs nothing rather than a negative time.
+    const double ms = std::max(0.0, now.steadyMs - _start.steadyMs);
+    const double cpuMs = std::max(0.0, now.cpuMs - _start.cpuMs);
+    _frames.push_back(Frame{_startWall, LayerIndex(topLayer), static_cast<float>(ms), static_cast<float>(cpuMs)});
 }
 
 int FrameTimeRecord::LayerIndex(const std::string& name) {
@@ -39,13 +53,14 @@ int FrameTimeRecord::LayerIndex(const std::string& name) {
 }
 
 std::string FrameTimeRecord::Text() const {
-    std::string text = "# frame start (s since the epoch), top layer, frame time (ms)\n";
+    std::string text = "# frame start (s since the epoch), top layer, frame time (ms), processor time (ms)\n";
     char line[64];
     for (const Frame& frame : _frames) {
         std::snprintf(line, sizeof(line), "%.3f ", frame.wallSeconds);
         text += line;
         text += _layers[frame.layer];
-        std::snprintf(line, sizeof(line), " %.3f\n", static_cast<double>(frame.milliseconds));
+        std::snprintf(line, sizeof(line), " %.3f %.3f\n", static_cast<double>(frame.milliseconds),
+                      static_cast<double>(frame.cpuMilliseconds));
         text += line;
     }
     return text;

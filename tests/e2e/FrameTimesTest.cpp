@@ -18,9 +18,10 @@ struct RecordedFrame {
     double wallSeconds = 0.0;
     std::string layer;
     double milliseconds = -1.0;
+    double cpuMilliseconds = -1.0;
 };
 
-// The frames of the file; a line that does not hold three fields fails the test.
+// The frames of the file; a line that does not hold four fields fails the test.
 std::vector<RecordedFrame> ReadFrames(const std::string& path) {
     std::vector<RecordedFrame> frames;
     std::istringstream text(ReadFile(path));
@@ -30,7 +31,7 @@ std::vector<RecordedFrame> ReadFrames(const std::string& path) {
         std::istringstream fields(line);
         RecordedFrame frame;
         std::string rest;
-        fields >> frame.wallSeconds >> frame.layer >> frame.milliseconds;
+        fields >> frame.wallSeconds >> frame.layer >> frame.milliseconds >> frame.cpuMilliseconds;
         EXPECT_TRUE(fields && !(fields >> rest)) << "line \"" << line << "\"";
         frames.push_back(frame);
     }
@@ -66,9 +67,11 @@ TEST(FrameTimes, TheStartedProgramRecordsEveryFrameUnderTheScreenItShowed) {
     EXPECT_GE(static_cast<int>(recorded.size()), frames + game.SplashFrames());
     EXPECT_LE(static_cast<int>(recorded.size()), game.MainLoopFrames() + game.SplashFrames());
     int loading = 0, menu = 0;
-    double previous = started;
+    double previous = started, cpu = 0.0;
     for (const RecordedFrame& frame : recorded) {
         EXPECT_GT(frame.milliseconds, 0.0);
+        EXPECT_GE(frame.cpuMilliseconds, 0.0);
+        cpu += frame.cpuMilliseconds;
         EXPECT_GE(frame.wallSeconds, previous - 0.001);
         EXPECT_LE(frame.wallSeconds, ended);
         previous = frame.wallSeconds;
@@ -80,6 +83,7 @@ TEST(FrameTimes, TheStartedProgramRecordsEveryFrameUnderTheScreenItShowed) {
     }
     EXPECT_GE(loading, 20);
     EXPECT_GE(menu, 30);
+    EXPECT_GT(cpu, 0.0) << "the frames took processor time";
 }
 
 TEST(FrameTimes, WithoutTheVariableNothingIsWritten) {
