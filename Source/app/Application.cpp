@@ -1,9 +1,12 @@
 #include "app/Application.h"
 
 #include <algorithm>
+#include <chrono>
+#include <list>
 
 
 #include "app/CursorPictures.h"
+#include "app/FrameTimeRecord.h"
 #include "core/CursorSet.h"
 #include "core/EventScheduler.h"
 #include "app/Registration.h"
@@ -83,8 +86,9 @@ void Application::SetFrameHook(FrameHook* hook) { g_frameHook = hook; }
 
 FrameHook* Application::GetFrameHook() { return g_frameHook; }
 
-Application::Application(bool fullscreen, long hostWindow, platform::RaiseRequestListener* raiseRequests)
-    : _hostWindow(hostWindow), _raiseRequests(raiseRequests) {
+Application::Application(bool fullscreen, long hostWindow, platform::RaiseRequestListener* raiseRequests,
+                         App::FrameTimeRecord* frameTimes)
+    : _hostWindow(hostWindow), _raiseRequests(raiseRequests), _frameTimes(frameTimes) {
     _logicalWidth = 800;
     _logicalHeight = 600;
     RandomSeed(static_cast<unsigned>(platform::PerformanceCounter()));
@@ -247,6 +251,10 @@ bool Application::StartFrame(bool splash, float& dt) {
     }
     if (TheRenderDevice().IsDeviceLost()) return false;
     if (g_frameHook) g_frameHook->BeforeFrame(splash);
+    if (_frameTimes) {
+        const auto wall = std::chrono::system_clock::now().time_since_epoch();
+        _frameTimes->FrameStarted(App::FrameTimeRecord::Now(), std::chrono::duration<double>(wall).count());
+    }
     ProcessScreenMessages();
     FlushPendingControllers();
     dt = FrameStep();
@@ -265,6 +273,7 @@ void Application::SplashPass() {
     device.End2D();
     DrawSideBorders();
     if (g_frameHook) g_frameHook->FrameDrawn(true);
+    RecordFrameFinished();
     device.EndFrame();
     device.CheckMatrixStacksEmpty();
     FlushPendingControllers();
@@ -347,10 +356,19 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
     device.End2D();
     DrawSideBorders();
     if (g_frameHook) g_frameHook->FrameDrawn(false);
+    RecordFrameFinished();
     device.EndFrame();
     device.CheckMatrixStacksEmpty();
     ++frameCounter;
     FlushPendingControllers();
+}
+
+void Application::RecordFrameFinished() {
+    if (!_frameTimes) return;
+    // The present waits for the drawing anyway: finished here, the drawing counts whole in the frame.
+    if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->Finish();
+    const std::list<Layer*>& layers = Core::mainScreen.Layers();
+    _frameTimes->FrameFinished(App::FrameTimeRecord::Now(), layers.empty() ? std::string() : layers.back()->GetName());
 }
 
 void Application::DrawOverlay(int frameRate, bool withMouse) {
