@@ -94,7 +94,8 @@ function StageHandler(message)
     end
     -- Let go on purpose: the buttons' other words ("Menu" "down" and "up", "Eye" "press" and "up");
     -- "ShowRestartQuest", told after a saved level came back, because such a level simply goes on as it was left;
-    -- "PreviewSSExit", because no script puts the field into the screensaver's preview.
+    -- "PreviewSSExit" and "GoToLevel", because no script puts the field into the screensaver's preview or its
+    -- level editor, the only states that tell them.
 end
 
 function StageLeft()
