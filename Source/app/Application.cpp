@@ -16,6 +16,7 @@
 #include "core/LuaCall.h"
 #include "core/LuaState.h"
 #include "app/MainWindow.h"
+#include "artefacts/Artefacts.h"
 #include "core/Random.h"
 #include "render/ResourceManager.h"
 #include "core/TimeScale.h"
@@ -438,6 +439,8 @@ void Application::Shutdown() {
     ISpyConstants::ReleaseCommon();
     CloseLuaState();
     Core::guiManager.Release();
+    // The layers that pointed into the catalogue are gone: a next start in this process reads it again.
+    artefacts.Clear();
     PixelBuffers::Free();
     ReleaseDeviceObjects();
     if (_mainWindow) {
