@@ -138,7 +138,7 @@ TEST(AltarScreen, TheSeventhStoneRollsTheFinalCreditsThatTheSkipButtonFadesOut) 
               300);
 }
 
-// The gallery's "Pantheon" (the altar screen): the first visit brings the first stage's stone in, for a player of
+// The gallery's "Altar" (the altar screen): the first visit brings the first stage's stone in, for a player of
 // its own who is gone again once the map button has led back to the gallery.
 TEST(AltarScreen, TheGalleryShowsTheNextStagesStoneArriving) {
     GameDriver game(BuiltGameFolder());
