@@ -5,7 +5,7 @@
 //
 // It starts the game on its main menu and times three scenes, each over the given number of frames (default
 // 300) after a settling second: the menu at sea as it waits for the player (the scene behind every window the
-// menu opens), the menu at sea in the intro's storm (the storm clouds, the thunder, the rain and the shaking
+// menu opens; timed after five seconds, once its light rays have faded in), the menu at sea in the intro's storm (the storm clouds, the thunder, the rain and the shaking
 // sea under the menu's frame), and the Pantheon at rest with all seven stones lit (the rays, the light masks,
 // the energy flashes and the altar menu). It prints for each the medians and 95th percentiles
 // of the whole frame and of the finished frame (the drawing done, before the swap) and what a frame sends to
@@ -40,6 +40,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kSettle = 60;
+// The menu's light rays fade in over its first seconds: the waiting menu is timed once they stand.
+constexpr int kMenuSettle = 300;
 
 MainMenuFon* Scene() {
     Layer* layer = Core::guiManager.getLayer("MainMenuFon");
@@ -69,7 +71,7 @@ public:
             _phase = kCalm;
             _phaseFrames = 0;
         }
-        if (_phase == kCalm && _phaseFrames > kSettle + _frames && scene) StartStorm(*scene);
+        if (_phase == kCalm && _phaseFrames > kMenuSettle + _frames && scene) StartStorm(*scene);
         if (_phase == kRising && scene && scene->Travel().AtPantheon() && ++_rest > kSettle) {
             _phase = kPantheon;
             _phaseFrames = 0;
@@ -106,7 +108,7 @@ public:
 
 private:
     FrameTimes* Counting() {
-        if (_phase == kCalm && _phaseFrames > kSettle && _phaseFrames <= kSettle + _frames) return &calm;
+        if (_phase == kCalm && _phaseFrames > kMenuSettle && _phaseFrames <= kMenuSettle + _frames) return &calm;
         if (_phase == kStorm && _phaseFrames > kSettle && _phaseFrames <= kSettle + _frames) return &storm;
         if (_phase == kPantheon && _phaseFrames <= _frames) return &pantheon;
         return nullptr;
