@@ -97,6 +97,49 @@ TEST_F(PantheonFixture, RayWithoutLengthIsSkippedAndToldOnce) {
     EXPECT_EQ(log.Count("scale >= 0"), 0);
 }
 
+TEST_F(PantheonFixture, RaysSwingAndFlickerInStepsTheyAllTakeTogether) {
+    // Two shown rays read with their own random phases, drawn frame by frame at 60 frames a second.
+    std::vector<FonRay> rays{ReadRay(Point(400, 500), Point(300, 372)), ReadRay(Point(200, 500), Point(260, 300))};
+    for (FonRay& ray : rays) {
+        ray.alpha = 1.0f;
+        ray.appear = true;
+    }
+    ASSERT_NE(rays[0].phase, rays[1].phase);
+    // What a ray's draw puts on the screen: its vertices, its placement and its colour.
+    auto drawn = [&](const FonRay& ray) {
+        device.Render().EndFrame();
+        const size_t mark = device.Device().Draws().size();
+        ray.Draw();
+        device.Render().EndFrame();
+        const auto& draws = device.Device().Draws();
+        EXPECT_EQ(draws.size(), mark + 1);
+        if (draws.size() <= mark) return std::vector<std::uint8_t>();
+        std::vector<std::uint8_t> bytes = draws[mark].vertices;
+        const platform::gpu::Matrix world = draws[mark].state.Get(platform::gpu::TransformState::World);
+        const auto* m = reinterpret_cast<const std::uint8_t*>(&world);
+        bytes.insert(bytes.end(), m, m + sizeof world);
+        return bytes;
+    };
+    constexpr int kFrames = 120;
+    std::vector<std::vector<std::uint8_t>> last{drawn(rays[0]), drawn(rays[1])};
+    std::vector<int> changes[2];
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        for (size_t r = 0; r < rays.size(); ++r) {
+            rays[r].Update(1.0f / 60.0f);
+            // Never more than half a step from where it swings and flickers.
+            EXPECT_LE(std::fabs(rays[r].DrawnPhase() - rays[r].phase), FonRay::kSwingStep / 2.0f + 1e-4f);
+            std::vector<std::uint8_t> now = drawn(rays[r]);
+            if (now != last[r]) changes[r].push_back(frame);
+            last[r] = now;
+        }
+    }
+    // The phase runs 0.3 a second: a step every four frames, the same frames for both rays.
+    EXPECT_GE(changes[0].size(), 25u);
+    EXPECT_LE(changes[0].size(), 31u);
+    EXPECT_EQ(changes[0], changes[1]);
+    EXPECT_EQ(log.Total(), 0);
+}
+
 TEST(PantheonRays, FadeAndHide) {
     FonRay ray;
     ray.appear = true;
