@@ -82,7 +82,6 @@ end
 
 -- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
 -- main menu. The field lets its level go once it is out of sight.
-
 function StageHandler(message)
     if message:is("ShowStatistics") then
         ShowStatistics(Match3StatisticsOk)
