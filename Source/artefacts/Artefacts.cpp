@@ -22,6 +22,13 @@ bool Artefacts::LoadFromText(const std::string& text) {
     return true;
 }
 
+void Artefacts::Clear() {
+    _artefacts.clear();
+    _mapIdIndex.clear();
+    _areLoaded = false;
+    _elementCounter = 0;
+}
+
 void Artefacts::ReadRoot(const TiXmlElement* root) {
     if (!root) return;
     Log::RepeatCount repeats;

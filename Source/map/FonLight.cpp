@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "fx/ParticleEffect.h"
 #include "fx/SplineRibbon.h"
 #include "map/CountryLights.h"
 #include "map/CountryXml.h"
@@ -116,6 +117,13 @@ void FonRay::Draw() const {
     device.PopMatrix();
     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
     device.PopColor();
+}
+
+void FonRay::TintStar(ParticleEffect* effect, const std::vector<FonRay>& rays, int index) {
+    if (!effect || index < 0 || static_cast<size_t>(index) >= rays.size()) return;
+    const Color& c = rays[static_cast<size_t>(index)].colour;
+    for (size_t e = 0; e < effect->_emitters.size(); ++e)
+        effect->TintEmitter(e, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f);
 }
 
 // ---- light masks ----

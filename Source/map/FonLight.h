@@ -8,6 +8,7 @@
 #include "core/Spline.h"
 #include "core/Xml.h"
 
+class ParticleEffect;
 class RectangleTexture;
 class SplineRibbon;
 
@@ -40,6 +41,9 @@ struct FonRay {
     // The alpha byte the ray is drawn with now.
     int AlphaByte() const;
     void Draw() const;
+    // A stone's star shines in the colour of the stone's ray (rays[index]): every emitter of the effect takes it.
+    // A null effect or an index without a ray leaves the effect as it is.
+    static void TintStar(ParticleEffect* effect, const std::vector<FonRay>& rays, int index);
 };
 
 // A light overlay that breathes along a random alpha curve and is swept by a shine now and then.

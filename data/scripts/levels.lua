@@ -78,6 +78,8 @@ function StatisticsHandler(message)
         statisticsOk = nil
         if ok then ok() end
     end
+    -- The button's "down" and "up" need nothing; the panel takes Enter and Escape itself and answers with the
+    -- "Ok" above once its numbers have run.
 end
 
 -- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
@@ -101,6 +103,10 @@ function StageHandler(message)
         -- The field's eye: the panels slide away to show the country behind the field.
         GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("Eye", "down"))
     end
+    -- Let go on purpose: the buttons' other words ("Menu" "down" and "up", "Eye" "press" and "up");
+    -- "ShowRestartQuest", told after a saved level came back, because such a level simply goes on as it was left;
+    -- "PreviewSSExit" and "GoToLevel", because no script puts the field into the screensaver's preview or its
+    -- level editor, the only states that tell them.
 end
 
 function StageLeft()
@@ -194,6 +200,7 @@ function ISpyLevelHandler(message)
         gameInfo:Save()
         ShowSceneStatistics(LeaveSceneLevel)
     end
+    -- The buttons' "down" and "up" need nothing, nor do the keys: the field turns Escape into its menu button.
 end
 
 -- The crystal has flown away: the bonus level is over.
@@ -209,6 +216,7 @@ function AltarLevelHandler(message)
     elseif message:is("KillMe") then
         ShowAltarScreen()
     end
+    -- The button's "down" and "up" need nothing, nor do the keys: the level turns Escape into its menu button.
 end
 
 -- The altar screen: a won altar level leads there, and its "map" button goes on to where the level was started
@@ -271,6 +279,8 @@ function AltarScreenHandler(message)
     elseif message:is("skipMegaScroll", "press") or message:is("SkipMegaScroll") then
         AltarScreen():AcceptMessage(Message("SkipMegaScroll"))
     end
+    -- The buttons' "down" and "up" need nothing, nor do the keys: the screen is left by its map button only,
+    -- which waits until the stone has arrived.
 end
 
 -- The altar screen's tutorial windows: OK closes them; the map hint waits again once its window has gone.
@@ -283,6 +293,7 @@ function AltarScreenTrainHandler(message)
         Screen:popLayer()
         AltarScreen():AcceptMessage(Message(wasHint and "HideTrainWindowOnMap" or "HideTrainWindow"))
     end
+    -- The OK button's "down" and "up" need nothing; the window takes the keys itself (Enter and Space as OK).
 end
 
 function BonusCrossFade()
@@ -315,4 +326,6 @@ function ISpyTrainHandler(message)
         Screen:popLayer()
         PlayedField():AcceptMessage(Message("TrainWindowKilled"))
     end
+    -- The buttons' "down" and "up" need nothing; the window takes the keys itself (Enter and Space as OK, Escape
+    -- as the skip button).
 end

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GalleryEntry.h"
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "StatisticsPanel.h"
@@ -37,19 +38,6 @@ ISpyBonusField* Field() {
     Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
     return layer && layer->IsWidgetExists("GameField") ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField"))
                                                        : nullptr;
-}
-
-// The mean brightness (0..255) of a game-space box.
-int Brightness(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1) {
-    long long sum = 0, count = 0;
-    for (int y = y0; y < y1; y += 4) {
-        for (int x = x0; x < x1; x += 4) {
-            const std::uint32_t p = frame.PixelRgba(x, 599 - y);
-            sum += ((p >> 24) & 0xFF) + ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF);
-            count += 3;
-        }
-    }
-    return count ? static_cast<int>(sum / count) : 0;
 }
 
 // Reports of the bonus level's own code in the game's log.
@@ -283,28 +271,15 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
     ExpectStatOkDrawn(t);
 }
 
-// The gallery's two entries into the first stage's bonus level, each run in a process of its own (the artefact
-// catalogue is read once a process): a new player meets the tutorial's first window, a trained one places at
-// once; every artefact of the stage is in the panel, ready to be taken; the menu button leads back to the gallery.
-struct GalleryEntry {
-    const char* name;
-    int x, y;
-    bool trained;
-};
-
+// The gallery's two entries into the first stage's bonus level: a new player meets the tutorial's first window, a
+// trained one places at once; every artefact of the stage is in the panel, ready to be taken; the menu button leads
+// back to the gallery.
 void RunGalleryEntry(const GalleryEntry& entry) {
     SCOPED_TRACE(entry.name);
     GameDriver game(BuiltGameFolder());
-    game.SetDevOption();
-    game.OpenGalleryAt(5);  // the developer key: the gallery
-    game.ClickAt(100, entry.x, entry.y);
-    // After the cross-fade and the level's opening caption.
-    game.CaptureAt(420);
-    std::string top, player;
+    GalleryEntrySeen seen;
     int trainState = -1, gameState = -1, slots = 0, ready = 0;
-    game.At(420, [&] {
-        top = TopLayerName();
-        player = gameInfo.getName();
+    EnterFromGallery(game, entry, seen, [&] {
         if (ISpyBonusField* field = Field()) {
             trainState = field->GetTrainState();
             gameState = field->GetGameState();
@@ -318,21 +293,21 @@ void RunGalleryEntry(const GalleryEntry& entry) {
     game.At(560, [&] { back = TopLayerName(); });
     game.Run(570);
 
-    ASSERT_NE(game.Captured(420), nullptr);
-    platform::gpu::WritePng(*game.Captured(420), OutputDir() + std::string("/bonus-gallery-") + entry.name + ".png");
-    EXPECT_NE(player.find("Bonus"), std::string::npos) << player;
+    const platform::gpu::FrameImage* shown = GalleryEntryPicture(game, entry, "bonus-gallery-");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(seen.player.find("Bonus"), std::string::npos) << seen.player;
     EXPECT_EQ(slots, 8);
     if (entry.trained) {
-        EXPECT_EQ(top, "ISpyBonusField");
+        EXPECT_EQ(seen.top, "ISpyBonusField");
         EXPECT_EQ(gameState, ISpyBonusField::STATE_PLAY);
         EXPECT_EQ(trainState, ISpyBonusField::TRAIN_ALL_MESSAGES_SHOWN);
         EXPECT_EQ(ready, 8) << "every artefact of the stage can be taken";
     } else {
-        EXPECT_EQ(top, "Train-Bonus-Hello");
+        EXPECT_EQ(seen.top, "Train-Bonus-Hello");
         EXPECT_EQ(trainState, ISpyBonusField::TRAIN_HELLO);
     }
     // The shrine is painted over the whole scene.
-    EXPECT_GT(ColoursIn(*game.Captured(420), 210, 310, 790, 590), 200);
+    EXPECT_GT(ColoursIn(*shown, 210, 310, 790, 590), 200);
     EXPECT_EQ(back, "Gallery");
     EXPECT_EQ(BonusReports(game.LogText()), 0) << game.LogText();
 }

@@ -299,6 +299,15 @@ TEST(HiScoresScreen, TheFirstScreensButtonShowsTheTableFadingIn) {
     EXPECT_GT(CountPixels(*frame, 580, 440, 680, 470, NumberLight), 5) << "tenth score";
     // Places in ink.
     EXPECT_GT(CountPixels(*frame, 320, 170, 450, 200, Ink), 20);
+    // The columns keep apart in every row: between the name and the place, the place and the journey ("Round 10"
+    // is the longest), the journey and the score the parchment shows as it is.
+    for (int x0 : {287, 477, 580}) {
+        int drawnOver = 0;
+        for (int x = x0; x < x0 + 7; ++x)
+            for (int y = 160; y < 460; ++y)
+                drawnOver += !SameColour(frame->PixelRgba(x, y), background.At(x, y), 24);
+        EXPECT_EQ(drawnOver, 0) << "the gap at x " << x0;
+    }
 }
 
 TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {

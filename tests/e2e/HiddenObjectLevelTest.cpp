@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GalleryEntry.h"
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "StatisticsPanel.h"
@@ -394,29 +395,15 @@ namespace {
 
 // The gallery's two entries into the first stage's scene: a new player meets the tutorial's first window, a
 // trained one plays at once; both lead back to the gallery with the player who was active before.
-struct GalleryEntry {
-    const char* name;
-    int x, y;
-    bool trained;
-};
-
-// Each run of the game in a process of its own: the artefact catalogue is read once a process.
 void RunGalleryEntry(const GalleryEntry& entry) {
     {
         SCOPED_TRACE(entry.name);
         GameDriver game(BuiltGameFolder());
-        game.SetDevOption();
-        game.OpenGalleryAt(5);  // the developer key: the gallery
         game.CaptureAt(90);
-        game.ClickAt(100, entry.x, entry.y);
-        // After the cross-fade and the level's opening caption.
-        game.CaptureAt(420);
-        std::string top, player;
+        GalleryEntrySeen seen;
         int trainState = -1, gameState = -1;
         bool trained = !entry.trained;
-        game.At(420, [&] {
-            top = TopLayerName();
-            player = gameInfo.getName();
+        EnterFromGallery(game, entry, seen, [&] {
             trained = gameInfo.IsTrainedISpy();
             if (ISpyFieldControl* field = Field()) {
                 trainState = field->GetTrainState();
@@ -434,20 +421,20 @@ void RunGalleryEntry(const GalleryEntry& entry) {
 
         ASSERT_NE(game.Captured(90), nullptr);
         platform::gpu::WritePng(*game.Captured(90), OutputDir() + "/ispy-gallery.png");
-        ASSERT_NE(game.Captured(420), nullptr);
-        platform::gpu::WritePng(*game.Captured(420), OutputDir() + std::string("/ispy-gallery-") + entry.name + ".png");
+        const platform::gpu::FrameImage* shown = GalleryEntryPicture(game, entry, "ispy-gallery-");
+        ASSERT_NE(shown, nullptr);
         EXPECT_EQ(trained, entry.trained);
-        EXPECT_NE(player.find("Scene"), std::string::npos) << player;
+        EXPECT_NE(seen.player.find("Scene"), std::string::npos) << seen.player;
         if (entry.trained) {
-            EXPECT_EQ(top, "ISpyFieldControl");
+            EXPECT_EQ(seen.top, "ISpyFieldControl");
             EXPECT_EQ(gameState, ISpyFieldControl::STATE_PLAY);
             EXPECT_EQ(trainState, ISpyFieldControl::TrainState::TRAIN_ALL_MESSAGES_SHOWN);
         } else {
-            EXPECT_EQ(top, "Train-ISpy-Hello");
+            EXPECT_EQ(seen.top, "Train-ISpy-Hello");
             EXPECT_EQ(trainState, ISpyFieldControl::TrainState::TRAIN_HELLO);
         }
         // The scene is painted and the panel stands at its left.
-        EXPECT_GT(ColoursIn(*game.Captured(420), 210, 310, 790, 590), 200);
+        EXPECT_GT(ColoursIn(*shown, 210, 310, 790, 590), 200);
         EXPECT_EQ(back, "Gallery");
         EXPECT_EQ(FieldReports(game.LogText()), 0) << game.LogText();
         EXPECT_EQ(playerBack, "") << "the game had no player before";

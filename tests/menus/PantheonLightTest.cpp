@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PantheonPictures.h"
+#include "fx/ParticleEffect.h"
 #include "map/FonLight.h"
 #include "map/FonToolTip.h"
 #include "ui/ToolTip.h"
@@ -115,6 +116,35 @@ TEST(PantheonRays, FadeAndHide) {
     ray.alpha = 1.0f;
     ray.phase = 0.0f;
     EXPECT_EQ(ray.AlphaByte(), 77);
+}
+
+// The star over a stone, on the menu's Pantheon and on the altar screen alike, shines in its stone's ray colour.
+TEST(PantheonRays, StarTakesItsStonesRayColour) {
+    std::vector<FonRay> rays(2);
+    rays[0].colour = Color(255, 51, 0, 255);
+    rays[1].colour = Color(0, 102, 255, 255);
+    struct Case {
+        int index;
+        float red, green, blue;  // the factors every emitter has afterwards
+    } cases[] = {
+        {0, 1.0f, 0.2f, 0.0f},
+        {1, 0.0f, 0.4f, 1.0f},
+        {-1, 0.5f, 0.5f, 0.5f},  // no such stone: untouched
+        {2, 0.5f, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ParticleEffect star;
+        star._emitters.resize(3);
+        for (size_t e = 0; e < star._emitters.size(); ++e) ASSERT_TRUE(star.TintEmitter(e, 0.5f, 0.5f, 0.5f));
+        FonRay::TintStar(&star, rays, c.index);
+        for (const ParticleSystem& emitter : star._emitters) {
+            EXPECT_FLOAT_EQ(emitter._redFactor, c.red);
+            EXPECT_FLOAT_EQ(emitter._greenFactor, c.green);
+            EXPECT_FLOAT_EQ(emitter._blueFactor, c.blue);
+        }
+    }
+    FonRay::TintStar(nullptr, rays, 0);  // no effect to tint: nothing happens
 }
 
 TEST(PantheonLightMasks, ShineDuringTheFirstPartOfEachCycle) {
