@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "StatisticsPanel.h"
+#include "hidden_object/ISpyBonusField.h"
 #include "hidden_object/PrepareAltarEffects.h"
 #include "map/Map.h"
 #include "state/GameInfo.h"
@@ -47,13 +49,19 @@ std::string ScreenOf(const std::string& top) {
     if (top == "Map") return "map";
     if (top == "AltarScreen") return "altar screen";
     if (top == "PrepareAltar") return "altar level";
+    // After its statistics the won bonus level's crystal flies off over the scene: the level's end, no new level.
+    if (top == "ISpyBonusField") {
+        Layer* layer = Core::guiManager.getLayer(top);
+        auto* field = layer && layer->IsWidgetExists("GameField") ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+        if (field && field->GetGameState() == ISpyBonusField::STATE_STATISTICS) return std::string();
+    }
     if (top.rfind("StageLayer_", 0) == 0 || top == "ISpyFieldControl" || top == "ISpyBonusField")
         return "level " + gameInfo.getLevelFileName();
     return std::string();
 }
 
 // The journey as the levels list and the stories make it: each country's levels in the list's order, each
-// followed by its statistics (a match-3 level) and the map; a new country's story and its altar before its first level; the
+// followed by its statistics and the map; a new country's story and its altar before its first level; the
 // altar screen of the second journey at the end.
 // Up to lastStage's countries; with all seven, on to the second journey's altar.
 std::vector<std::string> ExpectedJourney(const std::string& levelsList, int lastStage) {
@@ -68,11 +76,9 @@ std::vector<std::string> ExpectedJourney(const std::string& levelsList, int last
             screens.insert(screens.end(), {"cut-scene", "map", "altar level", "altar screen", "map"});
         }
         for (TiXmlElement* slot = s->FirstChildElement("Levels"); slot; slot = slot->NextSiblingElement("Levels")) {
-            // The hidden-object and bonus levels count up inside their own scene: no panel of its own.
-            const bool panel = std::string(slot->Attribute("type")) == "Match3";
             for (TiXmlElement* l = slot->FirstChildElement("level"); l; l = l->NextSiblingElement("level")) {
                 screens.push_back(std::string("level ") + l->Attribute("id"));
-                if (panel) screens.push_back("statistics");
+                screens.push_back("statistics");
                 screens.push_back("map");
             }
         }
@@ -143,9 +149,10 @@ void PlayJourney(int lastStage, int frameBudget) {
                     wait = 20;
                 }
             } else if (top == "Statistics") {
-                // Enter: the first shows the whole count at once, the next is the panel's "Ok".
+                // A click on the panel's "Ok": the first shows the whole count at once, the next, the pointer unmoved,
+                // is "Ok".
                 if (since > 60) {
-                    game.TapKey("Return");
+                    game.ClickAt(frame, kStatisticsOkX, kStatisticsOkY);
                     wait = 60;
                 }
             } else if (top == "Map") {
