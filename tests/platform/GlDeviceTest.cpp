@@ -1138,6 +1138,42 @@ TEST_F(GlDeviceLargeTest, ADrawUnderALaterOpaquePictureIsNotSent) {
     EXPECT_EQ(device->LastFrameStats().drawCalls, 2) << "only the picture's two parts";
 }
 
+TEST_F(GlDeviceLargeTest, WhatChangesOnlyUnderALaterOpaquePictureDrawsNothingAgain) {
+    // A scene that moves under a screen that hides it, as a menu under a full-screen page; the page has a
+    // clear band on the left where a second quad shows.
+    struct Frame {
+        float hidden;  // x of the quad under the opaque part; 0: left out
+        float shown;   // x of the quad in the clear band
+        int redrawnAtMost;
+    } frames[] = {
+        // The first two frames make the picture that later ones are compared with.
+        {100, 10, 100}, {100, 10, 100}, {110, 10, 0}, {120, 20, 10}, {0, 20, 0},
+    };
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, nullptr);
+        if (frames[f].hidden > 0) Quad(frames[f].hidden, 10, 8, 8, 0xFFFFFF00);
+        Quad(frames[f].shown, 10, 8, 8, 0xFFFFFF00);
+        device->SetTexture(0, t);
+        Quad(0, 0, LW, LH, 0xFFFFFFFF);
+        const FrameImage image = Read();
+        device->Present();
+        const DrawStats stats = device->LastFrameStats();
+        EXPECT_LE(stats.redrawnPercent, frames[f].redrawnAtMost);
+        if (f == 2 || f == 4) {
+            EXPECT_EQ(stats.drawCalls, 0) << "the kept picture is shown";
+        }
+        if (f == 3) {
+            EXPECT_GT(stats.drawCalls, 0) << "the shown quad moved";
+        }
+        const int shown = static_cast<int>(frames[f].shown);
+        EXPECT_EQ(At(image, shown + 4, 14), 0xFFFF00FFu);
+        EXPECT_EQ(At(image, shown == 10 ? 24 : 12, 14), 0x0000FFFFu) << "blue beside the shown quad";
+        for (int x : {100, 104, 112, 124}) EXPECT_EQ(At(image, x, 14), 0xFF0000FFu) << x;
+    }
+}
+
 TEST_F(GlDeviceTest, TheDepthTestStaysWhereItDecidesSomething) {
     // Cleared to the far plane and never written, the test passes everything; cleared nearer, it does not.
     device->SetFramePacing(false);
