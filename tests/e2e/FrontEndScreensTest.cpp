@@ -3,9 +3,11 @@
 // of fame, and the screensaver moving from country to country until a key ends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,11 +16,15 @@
 #include "GamePictures.h"
 #include "StageField.h"
 #include "menus/GameStatistics.h"
+#include "map/SuperCountry.h"
 #include "menus/HiScores.h"
+#include "menus/ScreensaverWidget.h"
 #include "platform/registry/RegistryKey.h"
 #include "state/GameInfo.h"
+#include "render/ResourceManager.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "ui/ScreenImpl.h"
 
 using namespace testing_support;
 
@@ -313,17 +319,23 @@ TEST(HiScoresScreen, TheFirstScreensButtonShowsTheTableFadingIn) {
     EXPECT_GT(CountPixels(*frame, 320, 170, 450, 200, Ink), 20);
 }
 
+// A new game's saved state with one player, Tess, active, her progress in the given attributes.
+std::string SavedGameOfTess(const std::string& progress) {
+    std::string saved = ReadFile(BuiltGameFolder() + "/GameInfoDefault.xml");
+    saved.replace(saved.find("<Profiles />"), std::string("<Profiles />").size(),
+                  "<Profiles><Player name=\"Tess\" uid=\"77\" " + progress + "/></Profiles>");
+    saved.replace(saved.find("<ActivePlayer name=\"\" />"), std::string("<ActivePlayer name=\"\" />").size(),
+                  "<ActivePlayer name=\"Tess\" />");
+    return saved;
+}
+
 TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
     GameDriver game(BuiltGameFolder());
     game.SetArguments({"/s"});
     // The screensaver is switched on, as the options screen leaves it.
     ASSERT_TRUE(platform::RegistryKey::GameKey().WriteNumber(platform::kScreenSaverValue, 1));
     // A player on his second journey has seen every country, and all of them are chosen for the screensaver.
-    std::string saved = ReadFile(BuiltGameFolder() + "/GameInfoDefault.xml");
-    saved.replace(saved.find("<Profiles />"), std::string("<Profiles />").size(),
-                  "<Profiles><Player name=\"Tess\" uid=\"77\" stage=\"3\" level=\"1\" number=\"1\" cycle=\"2\"/></Profiles>");
-    saved.replace(saved.find("<ActivePlayer name=\"\" />"), std::string("<ActivePlayer name=\"\" />").size(),
-                  "<ActivePlayer name=\"Tess\" />");
+    std::string saved = SavedGameOfTess("stage=\"3\" level=\"1\" number=\"1\" cycle=\"2\"");
     for (size_t at = saved.find("enabled=\"false\""); at != std::string::npos; at = saved.find("enabled=\"false\""))
         saved.replace(at, 15, "enabled=\"true\"");
     WriteSavedGame(game, saved);
@@ -340,13 +352,10 @@ TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
             last = shown;
         });
     }
-    // The country on show is the one the game state last chose, alone.
-    std::vector<int> visible;
+    // The country on show is the one the game state last chose, alone, under the screensaver's layer.
+    std::vector<std::string> onScreen;
     game.At(3500, [&] {
-        Layer* layer = Core::guiManager.getLayer("Screensaver");
-        for (int i = 1; i <= 7; ++i) {
-            if (layer && layer->getWidget("Country" + std::to_string(i))->_visible) visible.push_back(i);
-        }
+        for (Layer* layer : Core::mainScreen.Layers()) onScreen.push_back(layer->GetName());
     });
     game.At(3600, [&] { game.TapKey("Return"); });
     EXPECT_EQ(game.Run(3700), 0);
@@ -356,7 +365,64 @@ TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
     EXPECT_EQ(game.LoadingStepsDrawn(), 0) << "the screensaver has no loading screen";
     EXPECT_GE(countries.size(), 2u);
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
-    EXPECT_EQ(visible, std::vector<int>{last + 1});
+    EXPECT_EQ(onScreen, (std::vector<std::string>{"StageLayer_" + std::to_string(last + 1), "Screensaver"}));
+}
+
+// The screensaver's countries live: a player at the second stage chose both countries he has seen, on the
+// fast clock. The country on show lies under the screensaver's layer with its day running and its pictures in
+// memory alone, and the other country follows. (The screensaver's full-screen pictures are DisplayRun's.)
+TEST(ScreensaverMode, TheCountryOnShowLivesAndTheOtherFollows) {
+    // The switch countdown belongs to the program: a fresh one starts at 0 and shows its first country at once.
+    Screensaver::SetCountdown(0.0f);
+    GameDriver game(BuiltGameFolder());
+    game.SetArguments({"/s"});
+    ASSERT_TRUE(platform::RegistryKey::GameKey().WriteNumber(platform::kScreenSaverValue, 1));
+    std::string saved = SavedGameOfTess("stage=\"2\" level=\"1\" number=\"1\"");
+    saved.replace(saved.find("timeMode=\"RealTime\""), std::string("timeMode=\"RealTime\"").size(),
+                  "timeMode=\"FastTime\"");
+    saved.replace(saved.find("enabled=\"false\""), 15, "enabled=\"true\"");
+    WriteSavedGame(game, saved);
+
+    // The first country comes at once, the next 10 to 20 seconds later, the third 10 seconds after that at the
+    // soonest.
+    const int first = 120, later = 300, next = 1260;
+    struct Seen {
+        int shown = -1;
+        std::vector<std::string> layers, groups;
+        float dayTime = -1.0f;
+    };
+    std::map<int, Seen> seen;
+    for (int f : {first, later, next}) {
+        game.At(f, [&, f] {
+            Seen& s = seen[f];
+            s.shown = gameInfo.ShownScreensaverBG();
+            for (Layer* layer : Core::mainScreen.Layers()) s.layers.push_back(layer->GetName());
+            s.groups = Core::resourceManager.UploadedTextureGroups();
+            Layer* stage = Core::guiManager.getLayer("StageLayer_" + std::to_string(s.shown + 1));
+            auto* country = stage ? dynamic_cast<Country::SuperCountry*>(stage->getWidget("Background")) : nullptr;
+            if (country) s.dayTime = country->DayTime();
+        });
+    }
+    game.At(next + 10, [&] { game.TapKey("Return"); });
+    EXPECT_EQ(game.Run(next + 100), 0);
+    EXPECT_FALSE(game.HitFrameLimit()) << "the key did not end the screensaver";
+    EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
+    EXPECT_EQ(CountIn(game.LogText(), "rror"), 0) << game.LogText();
+
+    ASSERT_EQ(seen[first].shown, seen[later].shown) << "the same country at both times";
+    ASSERT_NE(seen[next].shown, seen[later].shown) << "the other country came";
+    // A day in 50 seconds: three seconds are 0.06 of a day.
+    EXPECT_NEAR(seen[later].dayTime - seen[first].dayTime, 0.06f, 0.002f);
+    const char* countries[] = {"Rome", "Greece"};
+    for (int f : {first, next}) {
+        const Seen& s = seen[f];
+        ASSERT_TRUE(s.shown == 0 || s.shown == 1) << s.shown;
+        EXPECT_EQ(s.layers, (std::vector<std::string>{"StageLayer_" + std::to_string(s.shown + 1), "Screensaver"})) << f;
+        // Only the country on show has its pictures in memory.
+        const std::string mine = countries[s.shown], other = countries[1 - s.shown];
+        EXPECT_NE(std::find(s.groups.begin(), s.groups.end(), mine), s.groups.end()) << f;
+        EXPECT_EQ(std::find(s.groups.begin(), s.groups.end(), other), s.groups.end()) << f << ": " << ::testing::PrintToString(s.groups);
+    }
 }
 
 }  // namespace
