@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "state/GameInfo.h"
 #include "render/ResourceManager.h"
+#include "sound/SoundSystem.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
@@ -354,8 +356,10 @@ TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
     }
     // The country on show is the one the game state last chose, alone, under the screensaver's layer.
     std::vector<std::string> onScreen;
+    int chosen = -1;
     game.At(3500, [&] {
         for (Layer* layer : Core::mainScreen.Layers()) onScreen.push_back(layer->GetName());
+        chosen = gameInfo.ShownScreensaverBG();
     });
     game.At(3600, [&] { game.TapKey("Return"); });
     EXPECT_EQ(game.Run(3700), 0);
@@ -365,7 +369,7 @@ TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
     EXPECT_EQ(game.LoadingStepsDrawn(), 0) << "the screensaver has no loading screen";
     EXPECT_GE(countries.size(), 2u);
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
-    EXPECT_EQ(onScreen, (std::vector<std::string>{"StageLayer_" + std::to_string(last + 1), "Screensaver"}));
+    EXPECT_EQ(onScreen, (std::vector<std::string>{"StageLayer_" + std::to_string(chosen + 1), "Screensaver"}));
 }
 
 // The screensaver's countries live: a player at the second stage chose both countries he has seen, on the
@@ -390,6 +394,8 @@ TEST(ScreensaverMode, TheCountryOnShowLivesAndTheOtherFollows) {
         int shown = -1;
         std::vector<std::string> layers, groups;
         float dayTime = -1.0f;
+        float drift = 0.0f;
+        int music[2] = {-1, -1};  // the states of the two countries' tracks
     };
     std::map<int, Seen> seen;
     for (int f : {first, later, next}) {
@@ -401,6 +407,11 @@ TEST(ScreensaverMode, TheCountryOnShowLivesAndTheOtherFollows) {
             Layer* stage = Core::guiManager.getLayer("StageLayer_" + std::to_string(s.shown + 1));
             auto* country = stage ? dynamic_cast<Country::SuperCountry*>(stage->getWidget("Background")) : nullptr;
             if (country) s.dayTime = country->DayTime();
+            s.drift = gameInfo.GetCountryDriftFactor();
+            for (int i = 0; i < 2; ++i) {
+                const Sound::SoundSystemImpl::Track* track = Sound::soundSystem.FindTrack(i == 0 ? "Match3_1" : "Match3_2");
+                if (track) s.music[i] = track->state;
+            }
         });
     }
     game.At(next + 10, [&] { game.TapKey("Return"); });
@@ -422,7 +433,48 @@ TEST(ScreensaverMode, TheCountryOnShowLivesAndTheOtherFollows) {
         const std::string mine = countries[s.shown], other = countries[1 - s.shown];
         EXPECT_NE(std::find(s.groups.begin(), s.groups.end(), mine), s.groups.end()) << f;
         EXPECT_EQ(std::find(s.groups.begin(), s.groups.end(), other), s.groups.end()) << f << ": " << ::testing::PrintToString(s.groups);
+        // Its music plays (Rome's "Match3_1", Greece's "Match3_2"); the other's is silent or fading.
+        EXPECT_TRUE(s.music[s.shown] == Sound::SoundSystemImpl::FadeIn || s.music[s.shown] == Sound::SoundSystemImpl::Playing)
+            << f << ": " << s.music[s.shown];
+        EXPECT_TRUE(s.music[1 - s.shown] == Sound::SoundSystemImpl::FadeOut ||
+                    s.music[1 - s.shown] == Sound::SoundSystemImpl::Stopped)
+            << f << ": " << s.music[1 - s.shown];
+        // The clouds drift left or right a little slower or faster than in the levels.
+        EXPECT_GE(std::fabs(s.drift), 0.9f) << f;
+        EXPECT_LT(std::fabs(s.drift), 1.1f) << f;
     }
+    EXPECT_NE(seen[first].drift, seen[next].drift) << "each country draws its own drift";
+}
+
+// A screensaver run leaves nothing of its mode to the game started after it in the same process.
+TEST(ScreensaverMode, TheGameStartedAfterItIsTheGameAgain) {
+    {
+        GameDriver screensaver(BuiltGameFolder());
+        screensaver.SetArguments({"/s"});
+        ASSERT_TRUE(platform::RegistryKey::GameKey().WriteNumber(platform::kScreenSaverValue, 1));
+        bool mode = false, timeRuns = false;
+        screensaver.At(30, [&] {
+            mode = gameInfo.isScreensaver();
+            timeRuns = gameInfo.getPreviewSSMode();
+        });
+        screensaver.At(40, [&] { screensaver.TapKey("Return"); });
+        EXPECT_EQ(screensaver.Run(200), 0);
+        ASSERT_TRUE(mode);
+        ASSERT_TRUE(timeRuns);
+    }
+    GameDriver game(BuiltGameFolder());
+    int frames = 0;
+    bool screensaverMode = true, timeRunsByItself = true;
+    game.At(30, [&] {
+        frames = 30;
+        screensaverMode = gameInfo.isScreensaver() || gameInfo.isScreensaverPreview();
+        timeRunsByItself = gameInfo.getPreviewSSMode();
+    });
+    game.At(40, [&game] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(200), 0);
+    EXPECT_EQ(frames, 30) << "the game did not run";
+    EXPECT_FALSE(screensaverMode);
+    EXPECT_FALSE(timeRunsByItself);
 }
 
 }  // namespace
