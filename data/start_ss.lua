@@ -1,5 +1,5 @@
 -- The screensaver's first script: the countries the player has seen, one after another, full screen or in
--- the preview; a key or a moved mouse ends it.
+-- the preview, each living its day; a key or a moved mouse ends it.
 
 function getCurrentLayer()
     return Screen:getMainLayerName()
@@ -18,19 +18,27 @@ end
 function BonusCrossFade()
 end
 
+-- The pictures of each stage's country (the resource groups of CountryResources.xml), by stage.
+local kCountryPictures = { "Rome", "Greece", "Troy", "Phoenicia", "Babylon", "EgyptNew", "Karfagen" }
+
 local shown = nil
 
--- "StageLayer_3" shows the third country; the one shown before leaves memory.
+-- "StageLayer_3" shows the third country under the screensaver's own layer; the others (the one shown before
+-- among them) leave memory, and the music and sounds of the one before give way to the new one's.
 local function ShowCountry(stageLayer)
     local stage = tonumber(string.match(stageLayer, "(%d+)$"))
     if not stage or stage < 1 or stage > 7 then return end
-    UploadResourceGroup(stageLayer)
-    local layer = GUI:getLayer("Screensaver")
-    for i = 1, 7 do
-        layer:getWidget("Country" .. i):setVisible(i == stage)
+    local screensaver = GUI:getLayer("Screensaver")
+    gameInfo:UploadScreensaverBG()
+    UploadResourceGroup(kCountryPictures[stage])
+    Screen:popLayer()
+    if shown then Screen:popLayer() end
+    Screen:pushLayer(GUI:getLayer(stageLayer))
+    Screen:pushLayer(screensaver)
+    for other, pictures in ipairs(kCountryPictures) do
+        if other ~= stage then ReleaseResourceGroup(pictures) end
     end
-    if shown and shown ~= stageLayer then ReleaseResourceGroup(shown) end
-    shown = stageLayer
+    shown = stage
 end
 
 function ScreensaverHandler(message)
@@ -43,14 +51,16 @@ function ScreensaverHandler(message)
 end
 
 LoadResource("Resources.xml")
-LoadResource("Match3Resources.xml")
--- The countries' ambience and the rain.
+LoadResource("CountryResources.xml")
+-- The countries' music and ambience and the rain.
 Sound:Reload()
+LoadParticles("Particles.xml")
+LoadEffects("Particles.xml")
+InitPlaneRain()
 GUI:LoadText("Texts.xml")
 GUI:LoadLayers("Screensaver.xml")
+-- The countries' time of day runs by itself while this is set.
+gameInfo:setPreviewSSMode(true)
 local layer = GUI:getLayer("Screensaver")
-for i = 1, 7 do
-    layer:getWidget("Country" .. i):setVisible(false)
-end
 Screen:pushLayer(layer)
 layer:getWidget("Screensaver"):AcceptMessage(Message("Enable"))

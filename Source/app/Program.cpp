@@ -122,6 +122,10 @@ int RunProgram(const ProgramOptions& options) {
     gameInfo.setDeveloper(settings.developer);
     bool fullscreen = settings.fullscreen ? true : gameInfo.getFullscreen();
 
+    // The mode is this start's alone: a screensaver run before it in the same process leaves nothing behind.
+    gameInfo.setScreensaver(false);
+    gameInfo.setScreensaverPreview(false);
+    gameInfo.setPreviewSSMode(false);
     if (command.mode == CommandLine::Screensaver) {
         fullscreen = true;
         gameInfo.setScreensaver();

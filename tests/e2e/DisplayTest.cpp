@@ -99,6 +99,27 @@ bool White(int r, int g, int b) { return r + g + b == 3 * 255; }
 bool Black(int r, int g, int b) { return r + g + b == 0; }
 bool NearlyBlack(int r, int g, int b) { return r + g + b < 24; }
 
+// The first country as the screensaver shows it in a picture of the screen (scaled down by shrink): the scene
+// and not the still picture of the stage, and a later picture differs in the moving parts of the scene.
+void ExpectTheLivingFirstCountry(const std::string& folder, Display* x, Window window,
+                                 const platform::gpu::FrameImage& picture, int shrink, ChildGame& game) {
+    GamePicture still;
+    ASSERT_TRUE(still.Load(folder + "/textures/stage_1.jpg"));
+    int unlike = 0, looked = 0;
+    for (int y = 4; y < picture.height; y += 8) {
+        for (int x0 = 4; x0 < picture.width; x0 += 8, ++looked) {
+            if (!SameColour(picture.PixelRgba(x0, y), still.At(x0 * shrink, y * shrink), 24)) ++unlike;
+        }
+    }
+    EXPECT_GT(unlike, looked / 2) << "the still picture of the stage is on show";
+    const int enough = picture.width * picture.height / 200;
+    platform::gpu::FrameImage later = GrabWhenDrawn(x, window, picture.width, picture.height, game,
+        [&](const platform::gpu::FrameImage& p) {
+            return CountChanged(picture, p, 0, 0, picture.width, picture.height, 24) > enough;
+        });
+    EXPECT_GT(CountChanged(picture, later, 0, 0, picture.width, picture.height, 24), enough) << "the scene stands still";
+}
+
 TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
     XServer server;
     if (!ServerOrSkip(server)) GTEST_SKIP() << "no Xvfb on this machine (Debian package xvfb): the preview is not tried";
@@ -126,16 +147,9 @@ TEST_F(DisplayRun, ThePreviewDrawsTheScreensaverInsideTheHostsWindow) {
     platform::gpu::WritePng(picture, OutputDir() + "/screensaver-preview.png");
     EXPECT_LT(white, width * height / 100);
 
-    // The whole 800 by 600 screen at half size: the first country, the one a new game's screensaver shows,
-    // its sky and ground at their places.
-    GamePicture background;
-    ASSERT_TRUE(background.Load(folder + "/textures/stage_1.jpg"));
-    for (auto p : {std::make_pair(20, 20), std::make_pair(380, 30), std::make_pair(200, 140), std::make_pair(30, 280)}) {
-        std::uint32_t drawn = picture.PixelRgba(p.first, p.second);
-        std::uint32_t expected = background.At(p.first * 2, p.second * 2);
-        EXPECT_TRUE(SameColour(drawn, expected, 12))
-            << p.first << "," << p.second << ": " << ColourText(drawn) << " drawn, " << ColourText(expected);
-    }
+    // The whole 800 by 600 screen at half size: the first country, the one a new game's screensaver shows, living
+    // its hour of the day: not the still picture of its levels, and its water and clouds move.
+    ExpectTheLivingFirstCountry(folder, x, host, picture, 2, game);
 
     game.Terminate();
     EXPECT_EQ(game.Wait(120), 0);
@@ -170,14 +184,7 @@ TEST_F(DisplayRun, TheScreensaverFillsTheScreenAndAMovedMouseEndsIt) {
     ASSERT_TRUE(game.Running()) << ReadFile(game.LogPath());
     platform::gpu::WritePng(picture, OutputDir() + "/screensaver-full-screen.png");
     EXPECT_LT(black, width * height / 10);
-    GamePicture background;
-    ASSERT_TRUE(background.Load(folder + "/textures/stage_1.jpg"));
-    for (auto p : {std::make_pair(40, 40), std::make_pair(760, 60), std::make_pair(400, 280), std::make_pair(60, 560)}) {
-        std::uint32_t drawn = picture.PixelRgba(p.first, p.second);
-        std::uint32_t expected = background.At(p.first, p.second);
-        EXPECT_TRUE(SameColour(drawn, expected, 12))
-            << p.first << "," << p.second << ": " << ColourText(drawn) << " drawn, " << ColourText(expected);
-    }
+    ExpectTheLivingFirstCountry(folder, x, root, picture, 1, game);
 
     XWarpPointer(x, None, root, 0, 0, 0, 0, 100, 100);
     XSync(x, False);

@@ -3,9 +3,12 @@
 // of fame, and the screensaver moving from country to country until a key ends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,11 +18,16 @@
 #include "StageField.h"
 #include "StatisticsPanel.h"
 #include "menus/GameStatistics.h"
+#include "map/SuperCountry.h"
 #include "menus/HiScores.h"
+#include "menus/ScreensaverWidget.h"
 #include "platform/registry/RegistryKey.h"
 #include "state/GameInfo.h"
+#include "render/ResourceManager.h"
+#include "sound/SoundSystem.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "ui/ScreenImpl.h"
 
 using namespace testing_support;
 
@@ -310,17 +318,23 @@ TEST(HiScoresScreen, TheFirstScreensButtonShowsTheTableFadingIn) {
     }
 }
 
+// A new game's saved state with one player, Tess, active, her progress in the given attributes.
+std::string SavedGameOfTess(const std::string& progress) {
+    std::string saved = ReadFile(BuiltGameFolder() + "/GameInfoDefault.xml");
+    saved.replace(saved.find("<Profiles />"), std::string("<Profiles />").size(),
+                  "<Profiles><Player name=\"Tess\" uid=\"77\" " + progress + "/></Profiles>");
+    saved.replace(saved.find("<ActivePlayer name=\"\" />"), std::string("<ActivePlayer name=\"\" />").size(),
+                  "<ActivePlayer name=\"Tess\" />");
+    return saved;
+}
+
 TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
     GameDriver game(BuiltGameFolder());
     game.SetArguments({"/s"});
     // The screensaver is switched on, as the options screen leaves it.
     ASSERT_TRUE(platform::RegistryKey::GameKey().WriteNumber(platform::kScreenSaverValue, 1));
     // A player on his second journey has seen every country, and all of them are chosen for the screensaver.
-    std::string saved = ReadFile(BuiltGameFolder() + "/GameInfoDefault.xml");
-    saved.replace(saved.find("<Profiles />"), std::string("<Profiles />").size(),
-                  "<Profiles><Player name=\"Tess\" uid=\"77\" stage=\"3\" level=\"1\" number=\"1\" cycle=\"2\"/></Profiles>");
-    saved.replace(saved.find("<ActivePlayer name=\"\" />"), std::string("<ActivePlayer name=\"\" />").size(),
-                  "<ActivePlayer name=\"Tess\" />");
+    std::string saved = SavedGameOfTess("stage=\"3\" level=\"1\" number=\"1\" cycle=\"2\"");
     for (size_t at = saved.find("enabled=\"false\""); at != std::string::npos; at = saved.find("enabled=\"false\""))
         saved.replace(at, 15, "enabled=\"true\"");
     WriteSavedGame(game, saved);
@@ -337,13 +351,12 @@ TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
             last = shown;
         });
     }
-    // The country on show is the one the game state last chose, alone.
-    std::vector<int> visible;
+    // The country on show is the one the game state last chose, alone, under the screensaver's layer.
+    std::vector<std::string> onScreen;
+    int chosen = -1;
     game.At(3500, [&] {
-        Layer* layer = Core::guiManager.getLayer("Screensaver");
-        for (int i = 1; i <= 7; ++i) {
-            if (layer && layer->getWidget("Country" + std::to_string(i))->_visible) visible.push_back(i);
-        }
+        for (Layer* layer : Core::mainScreen.Layers()) onScreen.push_back(layer->GetName());
+        chosen = gameInfo.ShownScreensaverBG();
     });
     game.At(3600, [&] { game.TapKey("Return"); });
     EXPECT_EQ(game.Run(3700), 0);
@@ -353,7 +366,112 @@ TEST(ScreensaverMode, AMinuteMovesFromCountryToCountryAndAKeyEndsIt) {
     EXPECT_EQ(game.LoadingStepsDrawn(), 0) << "the screensaver has no loading screen";
     EXPECT_GE(countries.size(), 2u);
     EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
-    EXPECT_EQ(visible, std::vector<int>{last + 1});
+    EXPECT_EQ(onScreen, (std::vector<std::string>{"StageLayer_" + std::to_string(chosen + 1), "Screensaver"}));
+}
+
+// The screensaver's countries live: a player at the second stage chose both countries he has seen, on the
+// fast clock. The country on show lies under the screensaver's layer with its day running and its pictures in
+// memory alone, and the other country follows. (The screensaver's full-screen pictures are DisplayRun's.)
+TEST(ScreensaverMode, TheCountryOnShowLivesAndTheOtherFollows) {
+    // The switch countdown belongs to the program: a fresh one starts at 0 and shows its first country at once.
+    Screensaver::SetCountdown(0.0f);
+    GameDriver game(BuiltGameFolder());
+    game.SetArguments({"/s"});
+    ASSERT_TRUE(platform::RegistryKey::GameKey().WriteNumber(platform::kScreenSaverValue, 1));
+    std::string saved = SavedGameOfTess("stage=\"2\" level=\"1\" number=\"1\"");
+    saved.replace(saved.find("timeMode=\"RealTime\""), std::string("timeMode=\"RealTime\"").size(),
+                  "timeMode=\"FastTime\"");
+    saved.replace(saved.find("enabled=\"false\""), 15, "enabled=\"true\"");
+    WriteSavedGame(game, saved);
+
+    // The first country comes at once, the next 10 to 20 seconds later, the third 10 seconds after that at the
+    // soonest.
+    const int first = 120, later = 300, next = 1260;
+    struct Seen {
+        int shown = -1;
+        std::vector<std::string> layers, groups;
+        float dayTime = -1.0f;
+        float drift = 0.0f;
+        int music[2] = {-1, -1};  // the states of the two countries' tracks
+    };
+    std::map<int, Seen> seen;
+    for (int f : {first, later, next}) {
+        game.At(f, [&, f] {
+            Seen& s = seen[f];
+            s.shown = gameInfo.ShownScreensaverBG();
+            for (Layer* layer : Core::mainScreen.Layers()) s.layers.push_back(layer->GetName());
+            s.groups = Core::resourceManager.UploadedTextureGroups();
+            Layer* stage = Core::guiManager.getLayer("StageLayer_" + std::to_string(s.shown + 1));
+            auto* country = stage ? dynamic_cast<Country::SuperCountry*>(stage->getWidget("Background")) : nullptr;
+            if (country) s.dayTime = country->DayTime();
+            s.drift = gameInfo.GetCountryDriftFactor();
+            for (int i = 0; i < 2; ++i) {
+                const Sound::SoundSystemImpl::Track* track = Sound::soundSystem.FindTrack(i == 0 ? "Match3_1" : "Match3_2");
+                if (track) s.music[i] = track->state;
+            }
+        });
+    }
+    game.At(next + 10, [&] { game.TapKey("Return"); });
+    EXPECT_EQ(game.Run(next + 100), 0);
+    EXPECT_FALSE(game.HitFrameLimit()) << "the key did not end the screensaver";
+    EXPECT_EQ(CountIn(game.LogText(), "Assertion failed"), 0) << game.LogText();
+    EXPECT_EQ(CountIn(game.LogText(), "rror"), 0) << game.LogText();
+
+    ASSERT_EQ(seen[first].shown, seen[later].shown) << "the same country at both times";
+    ASSERT_NE(seen[next].shown, seen[later].shown) << "the other country came";
+    // A day in 50 seconds: three seconds are 0.06 of a day.
+    EXPECT_NEAR(seen[later].dayTime - seen[first].dayTime, 0.06f, 0.002f);
+    const char* countries[] = {"Rome", "Greece"};
+    for (int f : {first, next}) {
+        const Seen& s = seen[f];
+        ASSERT_TRUE(s.shown == 0 || s.shown == 1) << s.shown;
+        EXPECT_EQ(s.layers, (std::vector<std::string>{"StageLayer_" + std::to_string(s.shown + 1), "Screensaver"})) << f;
+        // Only the country on show has its pictures in memory.
+        const std::string mine = countries[s.shown], other = countries[1 - s.shown];
+        EXPECT_NE(std::find(s.groups.begin(), s.groups.end(), mine), s.groups.end()) << f;
+        EXPECT_EQ(std::find(s.groups.begin(), s.groups.end(), other), s.groups.end()) << f << ": " << ::testing::PrintToString(s.groups);
+        // Its music plays (Rome's "Match3_1", Greece's "Match3_2"); the other's is silent or fading.
+        EXPECT_TRUE(s.music[s.shown] == Sound::SoundSystemImpl::FadeIn || s.music[s.shown] == Sound::SoundSystemImpl::Playing)
+            << f << ": " << s.music[s.shown];
+        EXPECT_TRUE(s.music[1 - s.shown] == Sound::SoundSystemImpl::FadeOut ||
+                    s.music[1 - s.shown] == Sound::SoundSystemImpl::Stopped)
+            << f << ": " << s.music[1 - s.shown];
+        // The clouds drift left or right a little slower or faster than in the levels.
+        EXPECT_GE(std::fabs(s.drift), 0.9f) << f;
+        EXPECT_LT(std::fabs(s.drift), 1.1f) << f;
+    }
+    EXPECT_NE(seen[first].drift, seen[next].drift) << "each country draws its own drift";
+}
+
+// A screensaver run leaves nothing of its mode to the game started after it in the same process.
+TEST(ScreensaverMode, TheGameStartedAfterItIsTheGameAgain) {
+    {
+        GameDriver screensaver(BuiltGameFolder());
+        screensaver.SetArguments({"/s"});
+        ASSERT_TRUE(platform::RegistryKey::GameKey().WriteNumber(platform::kScreenSaverValue, 1));
+        bool mode = false, timeRuns = false;
+        screensaver.At(30, [&] {
+            mode = gameInfo.isScreensaver();
+            timeRuns = gameInfo.getPreviewSSMode();
+        });
+        screensaver.At(40, [&] { screensaver.TapKey("Return"); });
+        EXPECT_EQ(screensaver.Run(200), 0);
+        ASSERT_TRUE(mode);
+        ASSERT_TRUE(timeRuns);
+    }
+    GameDriver game(BuiltGameFolder());
+    int frames = 0;
+    bool screensaverMode = true, timeRunsByItself = true;
+    game.At(30, [&] {
+        frames = 30;
+        screensaverMode = gameInfo.isScreensaver() || gameInfo.isScreensaverPreview();
+        timeRunsByItself = gameInfo.getPreviewSSMode();
+    });
+    game.At(40, [&game] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(200), 0);
+    EXPECT_EQ(frames, 30) << "the game did not run";
+    EXPECT_FALSE(screensaverMode);
+    EXPECT_FALSE(timeRunsByItself);
 }
 
 }  // namespace
