@@ -10,6 +10,9 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "core/LuaState.h"
+#include "core/Message.h"
+#include "core/MessageManager.h"
 #include "platform/gpu/Device.h"
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
@@ -36,6 +39,12 @@ bool RunGameInOwnHome(const std::string& gameFolder, FrameHook& hook) {
     Application::SetFrameHook(nullptr);
     std::filesystem::remove_all(home);
     return true;
+}
+
+void StartAsBenchPlayer() {
+    DoString("if not gameInfo:isPlayerExist('Bench') then gameInfo:AddNewPlayer('Bench') end "
+             "gameInfo:setActivePlayer('Bench')");
+    Core::messageManager.putMessage(Message("Start"));
 }
 
 void CloseGame() {

@@ -10,6 +10,9 @@ class FrameHook;
 // False when that home could not be made.
 bool RunGameInOwnHome(const std::string& gameFolder, FrameHook& hook);
 
+// Starts the game waiting on its loading screen, as the player's click would, with the player "Bench" saved and
+// active: a home without players would open the players window over the menu instead.
+void StartAsBenchPlayer();
 // Closes the running game's window as the user would: the game ends after the frame.
 void CloseGame();
 // Writes the frame now on the back buffer as <name> into the folder ORVANDEL_BENCH_PICTURES names; nothing

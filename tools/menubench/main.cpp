@@ -62,9 +62,7 @@ public:
         MainMenuFon* scene = Scene();
         // The loaded game waits on its loading screen for the click that starts it.
         if (_phase == kStart && !_started) {
-            // With a player saved the first start's players window stays away and the menu stands alone.
-            DoString("if not gameInfo:isPlayerExist('Bench') then gameInfo:AddNewPlayer('Bench') end");
-            Core::messageManager.putMessage(Message("Start"));
+            StartAsBenchPlayer();
             _started = true;
         }
         if (_phase == kStart && scene && Core::mainScreen.getMainLayerName() == "MyMainMenu") {

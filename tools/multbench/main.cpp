@@ -57,8 +57,7 @@ public:
         if (playing) ++_playing;
         timer.BeginFrame(playing && _playing > kSettle && done < _frames);
         if (!_started) {
-            // The loaded game waits on its loading screen for the click that starts it.
-            Core::messageManager.putMessage(Message("Start"));
+            StartAsBenchPlayer();
             _started = true;
         } else if (!_playedOnce && screen && Core::mainScreen.getMainLayerName() == "MyMainMenu") {
             Play(*screen);
@@ -81,8 +80,6 @@ public:
 private:
     void Play(MultCountry& screen) {
         stage = VideoStage(screen);
-        DoString("if not gameInfo:isPlayerExist('Bench') then gameInfo:AddNewPlayer('Bench') end "
-                 "gameInfo:setActivePlayer('Bench')");
         gameInfo.setStage(stage);
         DoString("PlayCutScene(nil)");
         video = screen.IsVideo();

@@ -66,9 +66,7 @@ public:
     void BeforeFrame(bool splash) override {
         if (splash) return;
         if (!_started) {
-            DoString("if not gameInfo:isPlayerExist('Bench') then gameInfo:AddNewPlayer('Bench') end "
-                     "gameInfo:setActivePlayer('Bench')");
-            Core::messageManager.putMessage(Message("Start"));
+            StartAsBenchPlayer();
             _started = true;
         }
         if (_screen < 0 && TopLayer() == "MyMainMenu" && ++_wait > kSettle) Next();
