@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-
+#include "artefacts/Artefacts.h"
 #include "app/CursorPictures.h"
 #include "core/CursorSet.h"
 #include "core/EventScheduler.h"
@@ -426,6 +426,7 @@ void Application::Shutdown() {
     ISpyConstants::ReleaseCommon();
     CloseLuaState();
     Core::guiManager.Release();
+    artefacts.Release();
     PixelBuffers::Free();
     ReleaseDeviceObjects();
     if (_mainWindow) {
