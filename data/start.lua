@@ -1,7 +1,10 @@
 -- The first script the game runs. It defines what the program asks the scripts by name and the helpers every
--- screen's script uses, loads the game's files, then opens the main menu. Each family of screens has a script
--- of its own, run by the layer file that builds its screens: the front end (scripts\frontend.lua), the levels
--- (scripts\levels.lua) and the developer's gallery (gallery\gallery.lua, beside its layer files).
+-- screen's script uses, loads the game's files, then opens the main menu. Each part of the way through the game
+-- has a script of its own, run by the layer file that builds its screens: the front end (scripts\frontend.lua),
+-- the players and options (scripts\profiles.lua), the map (scripts\map.lua), the cut-scenes
+-- (scripts\cutscenes.lua), the levels, the altar and the altar screen (scripts\levels.lua), lives and the saved
+-- place (scripts\lives.lua, scripts\progress.lua) and the developer's gallery (gallery\gallery.lua, beside its
+-- layer files). The screensaver starts from start_ss.lua instead.
 
 local fadeScreens = 0
 
@@ -21,8 +24,19 @@ function ResetFadeScreens()
     fadeScreens = 0
 end
 
+-- What the screen being left lets go once the next transition has crossed (from then on it is no longer drawn):
+-- the name of a function, run as that transition's cross handler.
+local onNextCrossing = nil
+function OnNextCrossing(handler)
+    onNextCrossing = handler
+end
+
 -- Starts a transition; settings is a table of names and strings.
 function Transition(kind, settings)
+    if onNextCrossing and settings.CrossHandler == nil then
+        settings.CrossHandler = onNextCrossing
+        onNextCrossing = nil
+    end
     local variables = VariableSet()
     for name, value in pairs(settings) do
         variables:setString(name, value)

@@ -39,6 +39,7 @@ function ScreensaverHandler(message)
     elseif message:is("ShutDown") then
         CloseApplication()
     end
+    -- The keys' own messages need nothing: the screensaver's widget answers a key or a moved mouse with "ShutDown".
 end
 
 LoadResource("Resources.xml")

@@ -1,9 +1,12 @@
 #include "app/Application.h"
 
 #include <algorithm>
+#include <chrono>
+#include <list>
 
-#include "artefacts/Artefacts.h"
+
 #include "app/CursorPictures.h"
+#include "app/FrameTimeRecord.h"
 #include "core/CursorSet.h"
 #include "core/EventScheduler.h"
 #include "app/Registration.h"
@@ -13,6 +16,7 @@
 #include "core/LuaCall.h"
 #include "core/LuaState.h"
 #include "app/MainWindow.h"
+#include "artefacts/Artefacts.h"
 #include "core/Random.h"
 #include "render/ResourceManager.h"
 #include "core/TimeScale.h"
@@ -83,8 +87,9 @@ void Application::SetFrameHook(FrameHook* hook) { g_frameHook = hook; }
 
 FrameHook* Application::GetFrameHook() { return g_frameHook; }
 
-Application::Application(bool fullscreen, long hostWindow, platform::RaiseRequestListener* raiseRequests)
-    : _hostWindow(hostWindow), _raiseRequests(raiseRequests) {
+Application::Application(bool fullscreen, long hostWindow, platform::RaiseRequestListener* raiseRequests,
+                         App::FrameTimeRecord* frameTimes)
+    : _hostWindow(hostWindow), _raiseRequests(raiseRequests), _frameTimes(frameTimes) {
     _logicalWidth = 800;
     _logicalHeight = 600;
     RandomSeed(static_cast<unsigned>(platform::PerformanceCounter()));
@@ -247,6 +252,10 @@ bool Application::StartFrame(bool splash, float& dt) {
     }
     if (TheRenderDevice().IsDeviceLost()) return false;
     if (g_frameHook) g_frameHook->BeforeFrame(splash);
+    if (_frameTimes) {
+        const auto wall = std::chrono::system_clock::now().time_since_epoch();
+        _frameTimes->FrameStarted(App::FrameTimeRecord::Now(), std::chrono::duration<double>(wall).count());
+    }
     ProcessScreenMessages();
     FlushPendingControllers();
     dt = FrameStep();
@@ -265,6 +274,7 @@ void Application::SplashPass() {
     device.End2D();
     DrawSideBorders();
     if (g_frameHook) g_frameHook->FrameDrawn(true);
+    RecordFrameFinished();
     device.EndFrame();
     device.CheckMatrixStacksEmpty();
     FlushPendingControllers();
@@ -352,11 +362,20 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
     device.End2D();
     DrawSideBorders();
     if (g_frameHook) g_frameHook->FrameDrawn(false);
+    RecordFrameFinished();
     device.EndFrame();
     if (gpu && skipPixels) gpu->SetDrawingSkipped(false);
     device.CheckMatrixStacksEmpty();
     ++frameCounter;
     FlushPendingControllers();
+}
+
+void Application::RecordFrameFinished() {
+    if (!_frameTimes) return;
+    // The present waits for the drawing anyway: finished here, the drawing counts whole in the frame.
+    if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->Finish();
+    const std::list<Layer*>& layers = Core::mainScreen.Layers();
+    _frameTimes->FrameFinished(App::FrameTimeRecord::Now(), layers.empty() ? std::string() : layers.back()->GetName());
 }
 
 void Application::DrawOverlay(int frameRate, bool withMouse) {
@@ -426,7 +445,8 @@ void Application::Shutdown() {
     ISpyConstants::ReleaseCommon();
     CloseLuaState();
     Core::guiManager.Release();
-    artefacts.Release();
+    // The layers that pointed into the catalogue are gone: a next start in this process reads it again.
+    artefacts.Clear();
     PixelBuffers::Free();
     ReleaseDeviceObjects();
     if (_mainWindow) {

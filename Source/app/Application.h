@@ -11,6 +11,9 @@
 #include "render/RectangleTexture.h"
 
 class MainWindow;
+namespace App {
+class FrameTimeRecord;
+}
 namespace platform {
 class RaiseRequestListener;
 struct WindowEvent;
@@ -41,7 +44,9 @@ public:
 // takes the game down again, in that order.
 class Application : public SplashHost {
 public:
-    Application(bool fullscreen, long hostWindow, platform::RaiseRequestListener* raiseRequests = nullptr);
+    // frameTimes, when given, is told every frame's cost (it outlives the application).
+    Application(bool fullscreen, long hostWindow, platform::RaiseRequestListener* raiseRequests = nullptr,
+                App::FrameTimeRecord* frameTimes = nullptr);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -119,6 +124,8 @@ private:
     void DrawCursorAndSystemCursor();
     void DrawOverlay(int frameRate, bool withMouse);
     void ReleaseDeviceObjects();
+    // The frame's drawing finished on the device and its cost told to the frame-time record.
+    void RecordFrameFinished();
 
     std::unique_ptr<MainWindow> _mainWindow;
     bool _fullscreen = false;
@@ -143,6 +150,7 @@ private:
     bool _pointerInside = true;
     long _hostWindow = 0;
     platform::RaiseRequestListener* _raiseRequests = nullptr;
+    App::FrameTimeRecord* _frameTimes = nullptr;
 };
 
 // The application while it exists; null before and after.

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/CrashHandler.h"
+#include "app/FrameTimeRecord.h"
 #include "core/FilePath.h"
 #include "app/GraphicsCheck.h"
 #include "app/Registration.h"
@@ -144,7 +146,11 @@ int RunProgram(const ProgramOptions& options) {
 
     if (!CheckGraphicsVersion()) return 0;
 
-    Application app(fullscreen, command.hostWindow, &raiseListener);
+    // A developer's measure of every screen's frame time (scripts/frametable), asked for in the environment.
+    std::unique_ptr<FrameTimeRecord> frameTimes;
+    const std::string frameTimesFile = FrameTimeRecord::FileFromEnvironment();
+    if (!frameTimesFile.empty()) frameTimes.reset(new FrameTimeRecord(frameTimesFile));
+    Application app(fullscreen, command.hostWindow, &raiseListener, frameTimes.get());
     // A hook left out would leave a feature silently doing nothing: better no game than that.
     const std::vector<std::string> missing = MissingProgramSeams();
     for (const std::string& seam : missing) Log::WriteError("Start", "The program did not install the " + seam);
@@ -154,6 +160,7 @@ int RunProgram(const ProgramOptions& options) {
     }
     app.Run();
     app.Shutdown();
+    if (frameTimes) frameTimes->Write();
     return 0;
 }
 

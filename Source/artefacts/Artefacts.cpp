@@ -22,16 +22,11 @@ bool Artefacts::LoadFromText(const std::string& text) {
     return true;
 }
 
-void Artefacts::Release() {
-    for (Artefact& artefact : _artefacts) {
-        artefact.ReleaseTextures();
-        artefact.ReleaseElementTextures();
-        artefact.ReleaseSmallTextures();
-    }
+void Artefacts::Clear() {
     _artefacts.clear();
     _mapIdIndex.clear();
-    _elementCounter = 0;
     _areLoaded = false;
+    _elementCounter = 0;
 }
 
 void Artefacts::ReadRoot(const TiXmlElement* root) {

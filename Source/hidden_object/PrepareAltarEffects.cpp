@@ -42,16 +42,6 @@ const Xml::TiXmlElement* Outer(const Xml::TiXmlElement* section, const char* nam
 
 void DrawPicture(const RectangleTexture* texture, float x, float y) { Menus::DrawPictureAt(texture, x, y); }
 
-void TintByRay(ParticleEffect* effect, const std::vector<FonRay>& rays, int index) {
-    if (!effect || index < 0 || static_cast<size_t>(index) >= rays.size()) return;
-    const Color& c = rays[static_cast<size_t>(index)].colour;
-    for (ParticleSystem& emitter : effect->_emitters) {
-        emitter._redFactor = c.red / 255.0f;
-        emitter._greenFactor = c.green / 255.0f;
-        emitter._blueFactor = c.blue / 255.0f;
-    }
-}
-
 ParticleEffect* EffectAt(EffectsContainer& effects, const std::string& name, const FPoint& at) {
     ParticleEffect* effect = effects.AddEffect(name);
     if (!effect) return nullptr;
@@ -358,7 +348,9 @@ float PrepareAltarEffects::NewEnergyTimer() {
     return 5.0f + static_cast<float>(std::rand() % 32768) / 32767.0f * 6.999f;
 }
 
-void PrepareAltarEffects::AddStar(int stoneIndex, ParticleEffect* effect) { TintByRay(effect, _raysAltar, stoneIndex); }
+void PrepareAltarEffects::AddStar(int stoneIndex, ParticleEffect* effect) {
+    FonRay::TintStar(effect, _raysAltar, stoneIndex);
+}
 
 void PrepareAltarEffects::AddEnergyFlash(int keyIndex, int number, float x, float y) {
     if (keyIndex < 0 || static_cast<size_t>(keyIndex) >= _keyStones.size()) return;
@@ -802,7 +794,7 @@ void PrepareAltarEffects::MouseMove(const Point& p) {
                 if (_underMouseEffect) _underMouseEffect->Finish();
                 _underMouseEffect = EffectAt(_effects, "AltarStoneUnderMouse", stone.Centre());
                 const auto ray = _indexByNumber.find(stone.number);
-                if (ray != _indexByNumber.end()) TintByRay(_underMouseEffect, _raysAltar, ray->second);
+                if (ray != _indexByNumber.end()) FonRay::TintStar(_underMouseEffect, _raysAltar, ray->second);
             }
         } else if (hover == FonStone::Left && _underMouseEffect) {
             if (!_scrollKept) _scroll.ChangeContent(_altarText, _amuletTex);

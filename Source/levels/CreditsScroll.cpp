@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kPage = 512;  // the paper texture's rows: the text moves one of them per unit
 constexpr int kStrips = 20;
+constexpr int kPaperBottom = 44;  // where the paper stands, from _x + 20 across kPaperWidth, kPage high
+constexpr int kPaperWidth = 590;
 constexpr float kPi = 3.14159265f;
 
 RectangleTexture* LinearTexture(const char* id, bool clamped) {
@@ -106,6 +108,37 @@ void CreditsScroll::DrawShade(RectangleTexture* texture, int dx, int dy, float a
     device.PopAlpha();
 }
 
+void CreditsScroll::DrawAllShade(float alpha, float sx, float sy) const {
+    if (!_allShade) return;
+    const PaperHole hole = HiddenUnderPaper(alpha);
+    if (hole.empty) {
+        DrawShade(_allShade, -33, -_y, alpha);
+        return;
+    }
+    RenderDevice& device = TheRenderDevice();
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+    device.PushAlpha(alpha);
+    Texture::Bind(_allShade);
+    // The shade sways with the roll while the paper stands still: the hole moves against the shade.
+    device.DrawTexturedQuadAround(static_cast<float>(_x - 33), 0.0f, static_cast<float>(_allShade->_textureWidth),
+                                  static_cast<float>(_allShade->_textureHeight), hole.x0 - sx, hole.y0 - sy,
+                                  hole.x1 - sx, hole.y1 - sy);
+    device.PopAlpha();
+}
+
+CreditsScroll::PaperHole CreditsScroll::HiddenUnderPaper(float alpha) const {
+    PaperHole hole;
+    // The paper is painted opaque: drawn whole and at full alpha it hides what lies under it. A pixel in from
+    // its edges keeps rounding at the edges from showing a seam.
+    if (alpha < 1.0f || !_paper || _paper->_textureWidth <= 0 || _paper->_textureHeight <= 0) return hole;
+    hole.empty = false;
+    hole.x0 = static_cast<float>(_x + 20 + 1);
+    hole.y0 = static_cast<float>(kPaperBottom + 1);
+    hole.x1 = static_cast<float>(_x + 20 + kPaperWidth - 1);
+    hole.y1 = static_cast<float>(kPaperBottom + kPage - 1);
+    return hole;
+}
+
 void CreditsScroll::DrawRolledEnd(float alpha, float bulge) const {
     const RectangleTexture* texture = _paperSmall;
     if (!texture || texture->_textureWidth <= 0 || texture->_textureHeight <= 0) return;
@@ -145,14 +178,14 @@ void CreditsScroll::Draw(float alpha) {
 
     device.PushMatrix();
     device.Translate(sx, sy, 0.0f);
-    DrawShade(_allShade, -33, -_y, alpha);
+    DrawAllShade(alpha, sx, sy);
     device.PopMatrix();
 
     device.PushAlpha(alpha);
     if (_paper && _paper->_textureWidth > 0 && _paper->_textureHeight > 0) {
         Texture::Bind(_paper);
         const float v = _offset / kPage;
-        device.DrawTexturedQuadUV(Rect(_x + 20, 44, 590, 512), 0.0f,
+        device.DrawTexturedQuadUV(Rect(_x + 20, kPaperBottom, kPaperWidth, kPage), 0.0f,
                                   static_cast<float>(_paper->_imageWidth) / _paper->_textureWidth, v,
                                   v + static_cast<float>(_paper->_imageHeight) / _paper->_textureHeight);
     }

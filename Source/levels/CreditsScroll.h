@@ -32,9 +32,19 @@ public:
     // How far the text's top has risen above its starting place (h of the drawing).
     float Risen() const { return static_cast<float>(_start) - _offset; }
 
+    // The rectangle under the paper that the paper hides at this alpha, a pixel in from its edges; empty when it
+    // hides nothing (no paper, or the roll fading).
+    struct PaperHole {
+        bool empty = true;
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    };
+    PaperHole HiddenUnderPaper(float alpha) const;
+
 private:
     void DrawRolledEnd(float alpha, float bulge) const;
     void DrawShade(RectangleTexture* texture, int dx, int dy, float alpha) const;
+    // The shade under the whole roll, swayed by (sx, sy), left out where the paper hides it.
+    void DrawAllShade(float alpha, float sx, float sy) const;
 
     RectangleTexture* _paper = nullptr;
     RectangleTexture* _paperSmall = nullptr;

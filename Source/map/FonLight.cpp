@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "fx/ParticleEffect.h"
 #include "fx/SplineRibbon.h"
 #include "map/CountryLights.h"
 #include "map/CountryXml.h"
@@ -45,6 +46,7 @@ void FonRay::Read(const Xml::TiXmlElement* elem) {
     colour = colourElem ? Color::FromXml(colourElem) : Color(255, 255, 255, 255);
     alpha = 0.0f;
     phase = RandomFloat(0.0f, 5.0f);
+    phaseOrigin = phase;
     valid = AngleOf(start, end, angle);
     if (!valid) {
         angle = 0.0f;
@@ -90,8 +92,13 @@ void FonRay::Show(float speed) {
     if (speed != 0.0f) fadeSpeed = speed;
 }
 
+float FonRay::DrawnPhase() const {
+    if (!std::isfinite(phase) || !std::isfinite(phaseOrigin)) return phase;
+    return phaseOrigin + kSwingStep * std::round((phase - phaseOrigin) / kSwingStep);
+}
+
 int FonRay::AlphaByte() const {
-    const float b = phase * 0.2f;
+    const float b = DrawnPhase() * 0.2f;
     const int brightness = static_cast<int>(std::sin(7.0f * b) * 19.0f + 77.0f);
     if (alpha <= 0.0f) return 0;
     if (alpha >= 1.0f) return brightness;
@@ -102,7 +109,7 @@ void FonRay::Draw() const {
     if (alpha <= 0.0f || !valid || !texture) return;
     AssertOnce(lengthRatio >= 0, "ray scale", texture->name);
     const float scale = std::max(lengthRatio, 0.0f);
-    const float b = phase * 0.2f;
+    const float b = DrawnPhase() * 0.2f;
     RenderDevice& device = TheRenderDevice();
     device.SetBlendMode(RenderDevice::BLEND_ADD);
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
@@ -116,6 +123,13 @@ void FonRay::Draw() const {
     device.PopMatrix();
     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
     device.PopColor();
+}
+
+void FonRay::TintStar(ParticleEffect* effect, const std::vector<FonRay>& rays, int index) {
+    if (!effect || index < 0 || static_cast<size_t>(index) >= rays.size()) return;
+    const Color& c = rays[static_cast<size_t>(index)].colour;
+    for (size_t e = 0; e < effect->_emitters.size(); ++e)
+        effect->TintEmitter(e, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f);
 }
 
 // ---- light masks ----

@@ -8,6 +8,7 @@
 #include "core/Spline.h"
 #include "core/Xml.h"
 
+class ParticleEffect;
 class RectangleTexture;
 class SplineRibbon;
 
@@ -18,6 +19,7 @@ struct FonRay {
     float lengthRatio = 0.0f;
     float angle = 0.0f;
     float phase = 0.0f;
+    float phaseOrigin = 0.0f;  // the phase it was read with
     float alpha = 0.0f;
     bool appear = false;
     Color colour{255, 255, 255, 255};
@@ -37,9 +39,19 @@ struct FonRay {
     // speed 0 keeps the current fade speed.
     void Hide(float speed);
     void Show(float speed);
+    // The swing and the flicker are drawn in steps of this much phase, taken by every ray at the same moment
+    // (their phases run alike from where they were read): the rays then stand still together for several
+    // frames, and what lies under them need not be drawn again in those. A step turns a ray by at most 0.084
+    // degrees (a pixel at 680 units from where it hangs) and changes its alpha by about half a unit at most.
+    static constexpr float kSwingStep = 0.02f;
+    // The phase the ray is drawn at now: its phase in whole steps from the one it was read with.
+    float DrawnPhase() const;
     // The alpha byte the ray is drawn with now.
     int AlphaByte() const;
     void Draw() const;
+    // A stone's star shines in the colour of the stone's ray (rays[index]): every emitter of the effect takes it.
+    // A null effect or an index without a ray leaves the effect as it is.
+    static void TintStar(ParticleEffect* effect, const std::vector<FonRay>& rays, int index);
 };
 
 // A light overlay that breathes along a random alpha curve and is swept by a shine now and then.

@@ -70,6 +70,13 @@ float FonCloud::WrapStormX(float value) {
     return value;
 }
 
+int FonCloud::ScrollTexels(float x, int width) {
+    if (width <= 0 || !std::isfinite(x)) return 0;
+    const double whole = std::fmod(std::round(static_cast<double>(x)), static_cast<double>(width));
+    const int shift = static_cast<int>(whole);
+    return shift < 0 ? shift + width : shift;
+}
+
 int FonCloud::StormAlpha(float timer) { return static_cast<int>(255.0f * std::clamp(timer, 0.0f, 1.0f)); }
 
 float FonCloud::StormSlide() const {
@@ -97,11 +104,23 @@ void FonCloud::Draw(float moveFactor, float stormFactor) const {
         device.PopMatrix();
     }
     if (texture && texture->_textureWidth > 0 && texture->_textureHeight > 0) {
-        const float tw = static_cast<float>(texture->_textureWidth);
+        const int width = texture->_textureWidth, height = texture->_textureHeight;
+        const float tw = static_cast<float>(width);
+        const float vTop = static_cast<float>(texture->_imageHeight) / static_cast<float>(height);
         Texture::Bind(texture);
-        device.DrawTexturedQuadUV(Rect(0, y, texture->_textureWidth, texture->_textureHeight), x / tw,
-                                  (x + texture->_imageWidth) / tw, 0.0f,
-                                  static_cast<float>(texture->_imageHeight) / texture->_textureHeight);
+        if (texture->_imageWidth == width) {
+            // Scrolled by whole texels and cut where it wraps, each pixel of the band shows one column whole:
+            // no column is filtered with its neighbour, the band changes only when it has drifted a texel on
+            // (never more than half a texel from its exact place), and drawn texel for texel it costs least.
+            const int shift = ScrollTexels(x, width);
+            device.DrawTexturedQuadUV(Rect(0, y, width - shift, height), static_cast<float>(shift) / tw, 1.0f, 0.0f,
+                                      vTop);
+            if (shift > 0)
+                device.DrawTexturedQuadUV(Rect(width - shift, y, shift, height), 0.0f, static_cast<float>(shift) / tw,
+                                          0.0f, vTop);
+        } else {
+            device.DrawTexturedQuadUV(Rect(0, y, width, height), x / tw, (x + texture->_imageWidth) / tw, 0.0f, vTop);
+        }
     }
     device.PopMatrix();
 }

@@ -33,6 +33,8 @@ struct FonCloud {
     void Draw(float moveFactor, float stormFactor) const;
     // The storm picture's position brought into -800..800.
     static float WrapStormX(float x);
+    // A band's scroll x as the whole column of a texture that wide it starts with, 0..width - 1.
+    static int ScrollTexels(float x, int width);
     // The storm picture's alpha (0..255) and its slide against the storm's travel for a storm timer.
     static int StormAlpha(float stormTimer);
     float StormSlide() const;

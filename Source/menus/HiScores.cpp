@@ -28,6 +28,22 @@ std::string HiScorePlace(int stage, int round) {
 
 namespace {
 const int kRows = 10;
+
+// A row's columns: the centre from the row's start and the widest a text may be drawn. Each column keeps clear
+// of the next; a longer name or place ("Phoenicia - Round 10") is drawn smaller to fit.
+struct Column {
+    int centre;
+    int width;
+};
+const Column kNumber{6, 26}, kName{87, 120}, kPlace{247, 180}, kJourney{395, 90}, kScore{490, 80};
+
+// Draws text in the bound font centred in its column, shrunk when it would be wider.
+void DrawInColumn(const Column& column, const HiScoresRow& row, int dy, const std::string& text) {
+    RenderDevice& device = TheRenderDevice();
+    const int width = device.GetTextWidth(text);
+    const float scale = width > column.width ? static_cast<float>(column.width) / static_cast<float>(width) : 1.0f;
+    device.DrawString(row.x + column.centre, row.y + dy, text, scale, false, 2);
+}
 }  // namespace
 
 HiScores::HiScores(const std::string& name, const TiXmlElement* element) : Widget(name) {
@@ -155,14 +171,14 @@ void HiScores::Draw() {
         device.PushMatrix();
         device.Translate(98.0f, 104.0f, 0.0f);
         device.BindFont("TextInPanel17");
-        device.DrawString(row.x + 6, row.y, std::to_string(i + 1), 1.0f, false, 2);
+        DrawInColumn(kNumber, row, 0, std::to_string(i + 1));
         device.BindFont("HiScore");
-        device.DrawString(row.x + 100, row.y - 3, row.name, 1.0f, false, 2);
+        DrawInColumn(kName, row, -3, row.name);
         device.BindFont("TextInPanel17");
-        device.DrawString(row.x + 245, row.y, row.place, 1.0f, false, 2);
-        device.DrawString(row.x + 370, row.y, _cycleWord + " " + row.cycle, 1.0f, false, 2);
+        DrawInColumn(kPlace, row, 0, row.place);
+        DrawInColumn(kJourney, row, 0, _cycleWord + " " + row.cycle);
         device.BindFont("HiScore");
-        device.DrawString(row.x + 490, row.y - 3, row.score, 1.0f, false, 2);
+        DrawInColumn(kScore, row, -3, row.score);
         device.PopMatrix();
         device.PopAlpha();
     }

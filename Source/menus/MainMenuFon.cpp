@@ -201,14 +201,7 @@ void MainMenuFon::RestartStarEffects() {
         effect->posX = centre._x;
         effect->posY = centre._y;
         effect->Reset();
-        if (static_cast<size_t>(i) < _pantheonRays.size()) {
-            const Color& c = _pantheonRays[static_cast<size_t>(i)].colour;
-            for (ParticleSystem& emitter : effect->_emitters) {
-                emitter._redFactor = c.red / 255.0f;
-                emitter._greenFactor = c.green / 255.0f;
-                emitter._blueFactor = c.blue / 255.0f;
-            }
-        }
+        FonRay::TintStar(effect, _pantheonRays, i);
         _starEffectList.push_back(effect);
     }
 }

@@ -127,7 +127,24 @@ void SceneTexts::Draw() const {
     const SceneTextLine* line = Current();
     if (!line || !line->text) return;
     if (_alpha < 255.0f) line->text->SetColor(Color(255, 255, 255, static_cast<int>(std::max(0.0f, _alpha))));
+    DrawCaptionBand(line->pos, line->text->width, line->text->height, std::clamp(_alpha / 255.0f, 0.0f, 1.0f));
     TheRenderDevice().DrawText(line->pos, *line->text, 1, 2);
+}
+
+void DrawCaptionBand(const Point& centre, int width, int height, float alpha) {
+    if (alpha <= 0.0f || width <= 0 || height <= 0) return;
+    RenderDevice& device = TheRenderDevice();
+    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+    device.SetCurrentTexture(nullptr);
+    // Nested layers of thin shade: dark behind the letters, fading out over the last steps of the margin.
+    const int kLayers = 4, kStepX = 9, kStepY = 4;
+    const int marginX = kLayers * kStepX, marginY = kLayers * kStepY;
+    device.PushColor(Color(0, 0, 0, static_cast<int>(alpha * kCaptionBandLayerAlpha)));
+    for (int i = 0; i < kLayers; ++i) {
+        const int w = width + 2 * (marginX - i * kStepX), h = height + 2 * (marginY - i * kStepY);
+        device.DrawTexturedQuad(centre.x - w / 2, centre.y - h / 2, w, h);
+    }
+    device.PopColor();
 }
 
 // --- Scenes.

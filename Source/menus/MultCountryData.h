@@ -40,6 +40,12 @@ public:
     std::vector<SceneTextLine> _lines;
 };
 
+// The soft dark band a caption stands on, so that it reads over a bright picture: the line's box (width and height
+// in screen units, centred there) with a margin that fades out; alpha (0..1) follows the line's own fade.
+void DrawCaptionBand(const Point& centre, int width, int height, float alpha);
+// Each of the band's nested layers; where all of them lie, behind the letters, the shade is about half black.
+constexpr float kCaptionBandLayerAlpha = 48.0f;
+
 // A further track of a scene, started `pause` seconds after the scene; a negative countdown is disarmed.
 struct SceneMusic {
     std::string name;

@@ -138,6 +138,11 @@ public:
                                  const Vector3& topRight, float uLeft, float uRight, float vBottom, float vTop);
     void DrawTexturedQuadUVOriented(const Rect& rect, float uLeft, float uRight, float vBottom, float vTop,
                                     int orientation);
+    // The bound texture over (x, y, width, height) as DrawTexturedQuadF draws it, but only around the hole
+    // (x0, y0)-(x1, y1): for a picture whose middle a later opaque one hides, so that the hidden pixels are not
+    // blended for nothing. A hole outside the quad draws the whole quad.
+    void DrawTexturedQuadAround(float x, float y, float width, float height, float holeX0, float holeY0, float holeX1,
+                                float holeY1);
     void DrawGradientQuad(const Vector3& bottomLeft, const Vector3& bottomRight, const Vector3& topLeft,
                           const Vector3& topRight, const Color& cBottomLeft, const Color& cBottomRight,
                           const Color& cTopLeft, const Color& cTopRight, float uLeft, float uRight, float vBottom,

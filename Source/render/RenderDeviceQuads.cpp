@@ -1,5 +1,6 @@
 // Textured quads: every picture of the game is one of these, drawn from
 // memory with the current colour and the texture bound last.
+#include <algorithm>
 #include <cmath>
 
 #include "core/Color.h"
@@ -67,6 +68,29 @@ void RenderDevice::DrawTexturedQuadCorners(const Vector3& bottomLeft, const Vect
         Corner(topRight.x, topRight.y, topRight.z, _color, uRight, vTop),
     };
     DrawStrip(quad);
+}
+
+void RenderDevice::DrawTexturedQuadAround(float x, float y, float width, float height, float holeX0, float holeY0,
+                                          float holeX1, float holeY1) {
+    const float right = x + width, top = y + height;
+    const float x0 = std::max(x, holeX0), x1 = std::min(right, holeX1);
+    const float y0 = std::max(y, holeY0), y1 = std::min(top, holeY1);
+    if (!(x0 < x1 && y0 < y1) || width <= 0.0f || height <= 0.0f) {
+        DrawTexturedQuadUVF(x, y, width, height, 0.0f, 1.0f, 0.0f, 1.0f);
+        return;
+    }
+    // Pieces that meet share their corners' very numbers, so no pixel on a seam is drawn twice or left out.
+    auto piece = [&](float left, float bottom, float pieceRight, float pieceTop) {
+        if (!(left < pieceRight && bottom < pieceTop)) return;
+        DrawTexturedQuadCorners(Vector3(left, bottom, 0.0f), Vector3(pieceRight, bottom, 0.0f),
+                                Vector3(left, pieceTop, 0.0f), Vector3(pieceRight, pieceTop, 0.0f),
+                                (left - x) / width, (pieceRight - x) / width, (bottom - y) / height,
+                                (pieceTop - y) / height);
+    };
+    piece(x, y, right, y0);
+    piece(x, y1, right, top);
+    piece(x, y0, x0, y1);
+    piece(x1, y0, right, y1);
 }
 
 void RenderDevice::DrawTexturedQuadUVOriented(const Rect& rect, float uLeft, float uRight, float vBottom, float vTop,

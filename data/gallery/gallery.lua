@@ -271,6 +271,8 @@ function GalleryMapHandler(message)
         if mapPlayerBefore and gameInfo:isPlayerExist(mapPlayerBefore) then gameInfo:setActivePlayer(mapPlayerBefore) end
         Transition("FadePopSlider", { EndHandler = "GalleryMapLeft" })
     end
+    -- Let go on purpose: the map's flag ("start") starts no level here, the gallery shows the journey only; the
+    -- map's menu, altar and history buttons lie under the gallery's own buttons; the buttons' "down" and "up".
 end
 
 function GalleryMapLeft()

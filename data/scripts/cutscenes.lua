@@ -11,6 +11,7 @@ local multDone = nil       -- what comes after the cut-scene playing now
 local multEnded = true     -- the cut-scene's end was acted on (the widget tells it on every frame)
 local poseidonBack = 0     -- the intro's way back from Poseidon is told twice: as it darkens and once it is dark
 local historyBack = nil    -- where the history screen leads back to
+local multLeaving = false  -- the cut-scenes' pictures go once the screen is out of sight
 
 -- Only the cut-scene screen, or the layer the intro shows under its frame and the screen over it.
 local function ShowUnder(under)
@@ -62,6 +63,7 @@ function PlayCutScene(done)
     multDone = done
     multEnded = false
     poseidonBack = 0
+    multLeaving = false
     UploadResourceGroup("Mult")
     Sound:FadeOutAllTracks(1)
     Sound:FadeInTrack("CutscenesBack", 1, true)
@@ -76,12 +78,26 @@ function PlayCutScene(done)
     end
 end
 
+-- The transition that takes the cut-scene screen away lets its pictures go as it crosses, unless another cut-scene
+-- (the first country's story after the intro) has begun by then.
+function MultLeft()
+    if not multLeaving then return end
+    multLeaving = false
+    ReleaseResourceGroup("Mult")
+end
+
+local function LeaveMult()
+    MultWidget():AcceptMessage(Message("ReleaseResources"))
+    Sound:FadeOutTrack("CutscenesBack", 1)
+    multLeaving = true
+    OnNextCrossing("MultLeft")
+end
+
 local function EndCutScene()
     if multEnded then return end
     multEnded = true
     if introUnder then EndIntroScenes() end
-    MultWidget():AcceptMessage(Message("ReleaseResources"))
-    Sound:FadeOutTrack("CutscenesBack", 1)
+    LeaveMult()
     local done = multDone
     multDone = nil
     if done then done() end
@@ -105,6 +121,7 @@ end
 -- The history screen over the layer it leads back to; left runs once the way back is taken.
 function OpenHistory(backLayer, left)
     historyBack = { layer = backLayer, left = left }
+    multLeaving = false
     UploadResourceGroup("Mult")
     MultWidget():AcceptMessage(Message("InitHistory"))
     Sound:FadeInTrackContinue("CutscenesBack", 1, true)
@@ -115,8 +132,7 @@ local function CloseHistory()
     local back = historyBack
     historyBack = nil
     if introUnder then EndIntroScenes() end
-    MultWidget():AcceptMessage(Message("ReleaseResources"))
-    Sound:FadeOutTrack("CutscenesBack", 1)
+    LeaveMult()
     Sound:SetTrackScaleVolume("Map", 1)
     Transition("CrossFade", { Layer1 = back.layer })
     if back.left then back.left() end
@@ -149,4 +165,5 @@ function MultCountryHandler(message)
     elseif message:is("EscapePressed") then
         if historyBack then CloseHistory() else mult:AcceptMessage(Message("SkipScene")) end
     end
+    -- The buttons' "down" and "up" need nothing, nor do Enter and Space: a click skips a scene.
 end

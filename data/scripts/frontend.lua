@@ -10,14 +10,17 @@ function LoadingHandler(message)
         -- Players: on a first start there is nobody to greet; the players window asks for a name over the menu.
         if gameInfo:NoPlayers() then OpenPlayers() end
     end
+    -- The keys' "EnterPressed", "EscapePressed" and "SpacePressed" are let go: the screen asks for a click.
 end
 
+-- The table's "Ok" button also tells "down" and "up", which need nothing.
 function HiScoresHandler(message)
     if message:is("Ok", "press") or message:is("EscapePressed") then
         Screen:popLayer()
     end
 end
 
+-- The window's panel tells of a press on it ("LevelFailedPanel"), and its button of "down": neither needs anything.
 function LevelFailedHandler(message)
     if message:is("LevelFailedBack", "press") or message:is("EscapePressed") then
         Screen:popLayer()
@@ -35,6 +38,7 @@ function CreditsHandler(message)
     if (message:is("Exit") or message:is("EscapePressed")) and getCurrentLayer() == "Credits" then
         Screen:popLayer()
     end
+    -- Enter and Space are let go: the roll is left by a click or Escape.
 end
 
 -- The main menu stands over its scene: a transition that shows a screen by its name brings both for the menu.
@@ -91,6 +95,8 @@ function MainMenuHandler(message)
         -- The menu slides away and the view rises to the Pantheon, where the altar menu slides in.
         Transition("MenuPopSlider", { Layer1 = "MyMainMenu", NeedPopLayer = "true" })
     end
+    -- The buttons' "down" and "up" need nothing; nor do the keys: the menu is left by its buttons only, "Exit"
+    -- among them, so that a stray Escape does not end the game.
 end
 
 -- The altar menu at the Pantheon: its button leads back down to the sea, where the main menu slides in again.
@@ -98,6 +104,7 @@ function MainMenuFonHandler(message)
     if message:is("MainMenu", "press") then
         Transition("MenuPopSlider", { Layer1 = "MainMenuFon" })
     end
+    -- The button's "down" and "up" and the keys need nothing: the stones answer the mouse themselves.
 end
 
 -- Help and more games ------------------------------------------------------------------------------------------
@@ -118,6 +125,7 @@ function HelpHandler(message)
     elseif message:is("Right", "press") or message:is("Left", "press") then
         help:AcceptMessage(message)
     end
+    -- The buttons' "down" and "up", Enter and Space need nothing.
 end
 
 function OpenMoreGames()
@@ -136,4 +144,5 @@ function MoreGamesHandler(message)
         page:AcceptMessage(Message("ReleaseResources"))
         Screen:popLayer()
     end
+    -- The buttons' "down" and "up", Enter and Space need nothing.
 end

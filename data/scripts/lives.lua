@@ -29,4 +29,5 @@ function GameOverHandler(message)
         gameInfo:Save()
         ShowMapFromStage()
     end
+    -- The button's "down" and a press on the window's panel need nothing.
 end

@@ -109,6 +109,7 @@ function MapHandler(message)
         MusicFor("Map", "MainMenu", true)
         Transition("CrossFade", ScreenLayers("MyMainMenu", { FadeName = "StartCrossCycle", EndHandler = "MapLeft" }))
     end
+    -- The buttons' "down" and "up" need nothing, nor do Enter and Space.
 end
 
 -- The window of a new journey: its OK closes it; once it has gone the journey number stops glowing.
@@ -119,6 +120,7 @@ function MapTrainHandler(message)
         Screen:popLayer()
         MapWidget():AcceptMessage(Message("HideNewCycle"))
     end
+    -- The OK button's "down" and "up" need nothing; the window takes the keys itself (Enter and Space as OK).
 end
 
 -- Cut-scenes: a stage reached for the first time (on the first journey) tells its story before the map goes on.

@@ -131,7 +131,8 @@ function PlayersHandler(message)
     elseif message:is("PlayersBack", "press") or message:is("EscapePressed") then
         BackToMenu(false)
     end
-    -- The rest (the buttons' "down", the typed keys, which the name box takes itself) needs nothing here.
+    -- The rest (the buttons' "down", a press on the window's panel, the typed keys, which the name box takes
+    -- itself) needs nothing here.
 end
 
 function DeletePlayerConfirmHandler(message)
@@ -142,6 +143,7 @@ function DeletePlayerConfirmHandler(message)
         playerToDelete = ""
         Screen:popLayer()
     end
+    -- The buttons' "down" and a press on the window's panel need nothing.
 end
 
 -- The options: each change is heard or seen at once and saved.
@@ -197,6 +199,7 @@ function OptionsHandler(message)
         gameInfo:Save()
         Screen:popLayer()
     end
+    -- The button's "down" and a press on the window's panel need nothing.
 end
 
 -- The screensaver settings: the page shows the kept settings; "Ok" takes the page's and installs or removes
@@ -221,4 +224,6 @@ function SSOptionsHandler(message)
         gameInfo:CopySSOptionsFromBuff()
         Screen:popLayer()
     end
+    -- The page's check boxes, sliders and countries are read as they stand when "Ok" is pressed, so their own
+    -- messages ("Change", the sliders' moves) need nothing here; nor do the buttons' "down" or the panel's press.
 end

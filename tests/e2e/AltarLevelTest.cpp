@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GalleryEntry.h"
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "artefacts/ISpyArtefactAssembled.h"
@@ -169,24 +170,12 @@ TEST(AltarLevel, ABotPlacesEveryStoneTheAmuletChargesAndTheLevelAsksToGoOnce) {
     EXPECT_GT(ChangedIn(p, c, 232, 330, 332, 430, &looked) * 4, looked);
 }
 
-struct GalleryEntry {
-    const char* name;
-    int x, y;
-    bool trained;
-};
-
 void RunGalleryEntry(const GalleryEntry& entry) {
     SCOPED_TRACE(entry.name);
     GameDriver game(BuiltGameFolder());
-    game.SetDevOption();
-    game.OpenGalleryAt(5);  // the developer key: the gallery
-    game.ClickAt(100, entry.x, entry.y);
-    game.CaptureAt(420);
-    std::string top, player;
+    GalleryEntrySeen seen;
     int trainState = -1, gameState = -1, slots = 0, placed = 0;
-    game.At(420, [&] {
-        top = TopLayerName();
-        player = gameInfo.getName();
+    EnterFromGallery(game, entry, seen, [&] {
         if (PrepareAltarLevel* level = Level()) {
             trainState = level->GetTrainState();
             gameState = level->GetGameState();
@@ -199,21 +188,21 @@ void RunGalleryEntry(const GalleryEntry& entry) {
     });
     game.Run(430);
 
-    ASSERT_NE(game.Captured(420), nullptr);
-    platform::gpu::WritePng(*game.Captured(420), OutputDir() + std::string("/altar-gallery-") + entry.name + ".png");
-    EXPECT_NE(player.find("Altar"), std::string::npos) << player;
+    const platform::gpu::FrameImage* shown = GalleryEntryPicture(game, entry, "altar-gallery-");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(seen.player.find("Altar"), std::string::npos) << seen.player;
     EXPECT_EQ(slots, 7);
     if (entry.trained) {
-        EXPECT_EQ(top, "PrepareAltar");
+        EXPECT_EQ(seen.top, "PrepareAltar");
         EXPECT_EQ(gameState, PrepareAltarLevel::STATE_PLAY);
         EXPECT_EQ(trainState, PrepareAltarLevel::TRAIN_DONE);
         EXPECT_EQ(placed, 1) << "the stone placed before";
     } else {
-        EXPECT_EQ(top, "Train-Prepare-Hello");
+        EXPECT_EQ(seen.top, "Train-Prepare-Hello");
         EXPECT_EQ(trainState, PrepareAltarLevel::TRAIN_HELLO);
         EXPECT_EQ(placed, 0);
     }
-    EXPECT_GT(ColoursIn(*game.Captured(420), 10, 40, 520, 560), 200);
+    EXPECT_GT(ColoursIn(*shown, 10, 40, 520, 560), 200);
     EXPECT_EQ(AltarReports(game.LogText()), 0) << game.LogText();
 }
 

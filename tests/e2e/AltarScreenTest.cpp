@@ -138,8 +138,8 @@ TEST(AltarScreen, TheSeventhStoneRollsTheFinalCreditsThatTheSkipButtonFadesOut) 
               300);
 }
 
-// The gallery's "Altar screen": the first visit brings the first stage's stone in, for a player of its own who
-// is gone again once the map button has led back to the gallery.
+// The gallery's "Altar" (the altar screen): the first visit brings the first stage's stone in, for a player of
+// its own who is gone again once the map button has led back to the gallery.
 TEST(AltarScreen, TheGalleryShowsTheNextStagesStoneArriving) {
     GameDriver game(BuiltGameFolder());
     game.SetDevOption();

@@ -12,6 +12,7 @@
 #include "GamePictures.h"
 #include "core/LuaState.h"
 #include "menus/MultCountry.h"
+#include "render/ResourceManager.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
@@ -24,6 +25,12 @@ MultCountry* Mult() {
     Layer* layer = Core::guiManager.getLayer("MultCountry");
     if (!layer || !layer->IsWidgetExists("MultCountry")) return nullptr;
     return dynamic_cast<MultCountry*>(layer->getWidget("MultCountry"));
+}
+
+// The cut-scenes' own pictures (the frame, the tiles, the roll) are in memory.
+bool MultPicturesUp() {
+    const std::vector<std::string> groups = Core::resourceManager.UploadedTextureGroups();
+    return std::find(groups.begin(), groups.end(), "Mult") != groups.end();
 }
 
 const platform::gpu::FrameImage& Shot(GameDriver& game, int frame, const std::string& name) {
@@ -114,6 +121,13 @@ TEST(CutScene, AStoryShowsItsCaptionsUnrollsItsRollAndLightsItsCrystal) {
     const auto& b = Shot(game, 200, "cutscene-caption.png");
     EXPECT_LT(CountPixels(a, kCaptionBand[0], kCaptionBand[1], kCaptionBand[2], kCaptionBand[3], Caption), 100);
     EXPECT_GT(CountPixels(b, kCaptionBand[0], kCaptionBand[1], kCaptionBand[2], kCaptionBand[3], Caption), 800);
+    // The line stands on a soft dark band that reaches past its letters, so it reads over a bright picture: beside
+    // the line the column's foot is darker against its shaft than before the line came (the scene itself still
+    // fades in then, evenly).
+    const auto footAgainstShaft = [](const platform::gpu::FrameImage& f) {
+        return Brightness(f, 166, 155, 175, 195) * 100 / std::max(1, Brightness(f, 140, 220, 168, 300));
+    };
+    EXPECT_LT(footAgainstShaft(b) * 4, footAgainstShaft(a) * 3);
     // The scene's picture fills the window inside the gilded frame.
     EXPECT_GT(CountPixels(b, 100, 85, 710, 100, Gilt), 1000) << "the frame's top edge";
 
@@ -176,11 +190,13 @@ TEST(CutScene, TheMapsHistoryButtonOpensTheStoriesSeenAndLeadsBack) {
         DoString("gameInfo:AddNewPlayer('Voyager') gameInfo:setStage(2) gameInfo:setLevel(1) gameInfo:setNumber(1) "
                  "MapComing() Transition('CrossFade', { Layer1 = 'Map', EndHandler = 'MapArrived' })");
     });
+    bool picturesInHistory = false, picturesBack = true;
     game.At(100, [&] { onMap = ScreenLayerNames(); });
     game.ClickAt(110, 508, 569);  // the map's history button
     game.CaptureAt(240);
     game.At(240, [&] {
         inHistory = ScreenLayerNames();
+        picturesInHistory = MultPicturesUp();
         if (MultCountry* mult = Mult())
             for (const Menus::Laying& l : mult->Layings()) open.push_back(l._isOpen);
     });
@@ -190,11 +206,15 @@ TEST(CutScene, TheMapsHistoryButtonOpensTheStoriesSeenAndLeadsBack) {
     game.ClickAt(460, 400, 552);  // back
     game.At(600, [&] {
         back = ScreenLayerNames();
+        picturesBack = MultPicturesUp();
         game.CloseWindow();
     });
     EXPECT_EQ(game.Run(700), 0);
     ExpectCleanLog(game);
     EXPECT_EQ(onMap, std::vector<std::string>{"Map"});
+    // The history screen's pictures are in memory while it is shown, and go with it.
+    EXPECT_TRUE(picturesInHistory);
+    EXPECT_FALSE(picturesBack) << "the way back lets them go";
     EXPECT_EQ(inHistory, std::vector<std::string>{"MultCountry"});
     EXPECT_EQ(open, (std::vector<bool>{true, true, true, false, false, false, false, false}));
     EXPECT_EQ(phaseAfterClick, 2) << "Greece's story plays";
@@ -232,10 +252,12 @@ TEST(CutScene, ANewPlayersFirstGameBeginsWithTheIntroThenTheFirstStory) {
             if (now.size() == 2 && (under.empty() || under.back() != now[0])) under.push_back(now[0]);
         });
     game.CaptureAt(2100);
+    bool picturesInStory = false, picturesInLevel = true;
     game.At(2100, [&] {
         afterIntro = ScreenLayerNames();
         storyLay = Mult() ? Mult()->CurrentLay() : -1;
         stage = gameInfo.getStage();
+        picturesInStory = MultPicturesUp();
     });
     // The story's three scenes and its roll skipped: the first level follows.
     for (int f = 2150; f <= 2650; f += 100) game.ClickAt(f, 250, 400);
@@ -243,6 +265,7 @@ TEST(CutScene, ANewPlayersFirstGameBeginsWithTheIntroThenTheFirstStory) {
     game.CaptureAt(3200);
     game.At(3200, [&] {
         levelLayer = TopLayerName();
+        picturesInLevel = MultPicturesUp();
         game.CloseWindow();
     });
     EXPECT_EQ(game.Run(3300), 0);
@@ -257,6 +280,9 @@ TEST(CutScene, ANewPlayersFirstGameBeginsWithTheIntroThenTheFirstStory) {
     EXPECT_EQ(under, (std::vector<std::string>{"MainMenuFon", "Map", "PrepareAltar"}));
     EXPECT_EQ(afterIntro, std::vector<std::string>{"MultCountry"});
     EXPECT_EQ(storyLay, 1) << "the first country's story";
+    // The story after the intro still has the cut-scenes' pictures; the level does not keep them.
+    EXPECT_TRUE(picturesInStory);
+    EXPECT_FALSE(picturesInLevel);
     EXPECT_EQ(stage, 1);
     const auto& story = Shot(game, 2100, "cutscene-after-intro.png");
     EXPECT_GT(ColoursIn(story, 130, 140, 680, 480), 40);
@@ -285,8 +311,10 @@ TEST(CutScene, AStagesFirstVisitTellsItsStoryBeforeTheMap) {
     });
     game.CaptureAt(300);
     for (int f : {320, 480, 640}) game.ClickAt(f, 400, 300);  // skips the three scenes
+    bool picturesAfter = true;
     game.At(900, [&] {
         after = ScreenLayerNames();
+        picturesAfter = MultPicturesUp();
         game.CloseWindow();
     });
     EXPECT_EQ(game.Run(1000), 0);
@@ -294,6 +322,7 @@ TEST(CutScene, AStagesFirstVisitTellsItsStoryBeforeTheMap) {
     EXPECT_EQ(during, std::vector<std::string>{"MultCountry"});
     EXPECT_EQ(lay, 2);
     EXPECT_EQ(after, std::vector<std::string>{"Map"});
+    EXPECT_FALSE(picturesAfter) << "the map does not keep the story's pictures";
     const auto& shot = Shot(game, 300, "cutscene-first-visit.png");
     EXPECT_GT(ColoursIn(shot, 130, 140, 680, 480), 40);
 }

@@ -10,8 +10,10 @@
 #include "GamePictures.h"
 #include "core/Message.h"
 #include "platform/window/Window.h"
+#include "render/RenderDevice.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "ui/SmoothButton.h"
 #include "ui/Widget.h"
 
 using namespace testing_support;
@@ -39,9 +41,20 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
     // "Up" brings the later names up: the first row now holds the second name.
     game.ClickAt(110, 130, 300);
     game.CaptureAt(130);
+    std::vector<std::string> overflowing;
     game.At(130, [&] {
         inGallery = ScreenLayerNames();
         Layer* layer = Core::guiManager.getLayer("Gallery");
+        // Every button's label, in the widest of its looks (under the mouse), stays inside the button.
+        for (Widget* widget : layer->_widgets) {
+            auto* button = dynamic_cast<GUI::SmoothButton*>(widget);
+            if (!button || button->_text.empty()) continue;
+            TheRenderDevice().BindFont(button->_fontActive);
+            const int width = TheRenderDevice().GetTextWidth(button->_text);
+            if (width > button->_width - 4)
+                overflowing.push_back(button->_name + " (" + std::to_string(width) + " in " +
+                                      std::to_string(button->_width) + ")");
+        }
         volumeShown = layer->getWidget("VolumeValue")->_text;
         typed = layer->getWidget("NameEdit")->QueryState(Message("Text")).getData();
         listed = layer->getWidget("PlayersList")->QueryState(Message("CurrentItem")).getData();
@@ -57,6 +70,7 @@ TEST(Gallery, TheRingTransitionLeadsToTheGalleryAndBack) {
 
     EXPECT_EQ(duringTransition, (std::vector<std::string>{"MainMenuFon", "MyMainMenu", "CrossCycle"}));
     EXPECT_EQ(inGallery, (std::vector<std::string>{"Gallery"}));
+    EXPECT_EQ(overflowing, std::vector<std::string>{});
     EXPECT_EQ(afterBack, MainMenuLayers());
     EXPECT_EQ(volumeShown, "50") << "the script shows what the slider reports";
     EXPECT_EQ(typed, "Ab");

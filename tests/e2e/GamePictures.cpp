@@ -71,3 +71,15 @@ int ColoursIn(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, in
     }
     return static_cast<int>(colours.size());
 }
+
+int Brightness(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1) {
+    long long sum = 0, count = 0;
+    for (int y = y0; y < y1; y += 4) {
+        for (int x = x0; x < x1; x += 4) {
+            const std::uint32_t p = frame.PixelRgba(x, 599 - y);
+            sum += ((p >> 24) & 0xFF) + ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF);
+            count += 3;
+        }
+    }
+    return count ? static_cast<int>(sum / count) : 0;
+}

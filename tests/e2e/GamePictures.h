@@ -50,6 +50,8 @@ int ChangedIn(const platform::gpu::FrameImage& a, const platform::gpu::FrameImag
               int* looked = nullptr);
 // Colours (to 5 bits a channel) of a sampled game-space box.
 int ColoursIn(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1);
+// The mean brightness (0..255) of a sampled game-space box.
+int Brightness(const platform::gpu::FrameImage& frame, int x0, int y0, int x1, int y1);
 
 // A game-space point near the centre of a picture that hits test (a mask, or a piece); (-1, -1) for none.
 template <typename Hit>

@@ -249,8 +249,24 @@ TEST(PlayersScreen, ChooseAndDeleteFollowTheMenuAndTheSavedGame) {
     EXPECT_EQ(CountPixels(*afterDelete, 200, 174, 400, 200, ChosenLettering), 0) << "no second row";
     // The menu's welcome line names the active player: another name, other pixels, and nothing else changes
     // on the menu's frame around it.
-    EXPECT_GT(CountChanged(*greetedBea, *greetedAnn, 60, 524, 185, 546), 40) << "the welcome line's name";
-    EXPECT_LT(CountChanged(*greetedBea, *greetedAnn, 0, 552, 240, 600), 40) << "the frame below the line";
+    EXPECT_GT(CountChanged(*greetedBea, *greetedAnn, 60, 538, 185, 562), 40) << "the welcome line's name";
+    EXPECT_LT(CountChanged(*greetedBea, *greetedAnn, 0, 566, 240, 600), 40) << "the frame below the line";
+    // With the players window open the whole welcome ("Welcome," and the name) still shows below it, only
+    // dimmed by the window's shade (12, 8, 4 at 150 of 255): every letter of it as the bare menu draws it.
+    int letters = 0, covered = 0;
+    for (int y = 522; y < 564; ++y) {  // the box the welcome stands in
+        for (int x = 30; x < 215; ++x) {
+            const std::uint32_t bare = greetedAnn->PixelRgba(x, y);
+            const int r = (bare >> 24) & 0xFF, g = (bare >> 16) & 0xFF, b = (bare >> 8) & 0xFF;
+            if (r < 170 || g < 150) continue;  // not a letter of the light lettering
+            ++letters;
+            const std::uint32_t shaded = ((r * 105 + 12 * 150) / 255u) << 24 | ((g * 105 + 8 * 150) / 255u) << 16 |
+                                         ((b * 105 + 4 * 150) / 255u) << 8 | 0xFFu;
+            covered += !SameColour(two->PixelRgba(x, y), shaded, 12);
+        }
+    }
+    EXPECT_GT(letters, 150) << "the welcome's letters";
+    EXPECT_LT(covered * 50, letters) << covered << " of " << letters << " letter pixels hidden by the window";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the program's own start-up and shut-down must get right: every hook the floors need is installed by
 // the start itself, a profile's hidden-object statistics survive a start and a close, the game state reaches
 // the rain, the experience log is read where its problems are logged, and a close right after
-// leaving a level releases nothing in use.
+// leaving a level releases nothing in use, and a second start in the same process reads the game afresh.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "app/Registration.h"
+#include "artefacts/Artefacts.h"
 #include "fx/PlaneRain.h"
 #include "sound/SoundSystem.h"
 #include "state/GameInfo.h"
@@ -70,6 +71,24 @@ TEST(StartAndClose, TheStartInstallsEveryHookTheFloorsNeed) {
     game.At(1, [&] { missing = MissingProgramSeams(); });
     EXPECT_EQ(game.Run(2), 0);
     EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// A start after a close in the same process (a test program runs many) finds the game as a first start does: the
+// close has let go of what the start read, the artefact catalogue among it, so nothing is read twice over it.
+TEST(StartAndClose, ASecondStartInTheSameProcessReadsTheGameAfresh) {
+    int catalogue[2] = {-1, -1};
+    std::string logs[2];
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        GameDriver game(BuiltGameFolder());
+        game.At(2, [&catalogue, run] { catalogue[run] = artefacts.Count(); });
+        EXPECT_EQ(game.Run(10), 0);
+        logs[run] = game.LogText();
+    }
+    EXPECT_GT(catalogue[0], 0);
+    EXPECT_EQ(catalogue[1], catalogue[0]) << "the same catalogue, read once again";
+    EXPECT_EQ(artefacts.Count(), 0) << "the close empties it";
+    for (const std::string& log : logs) EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
 }
 
 TEST(StartAndClose, TheGameStateReachesTheRain) {

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "PictureLookup.h"
 #include "TestSupport.h"
 #include "core/MessageManager.h"
 #include "menus/Credits.h"
 #include "levels/CreditsScroll.h"
+#include "render/RectangleTexture.h"
 #include "render/Text.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
@@ -157,3 +161,34 @@ TEST_F(CreditsTest, ARollWithoutTextDoesNothing) {
 }
 
 }  // namespace
+
+TEST(CreditsPaper, TheShadeIsLeftOutOnlyUnderAWholeOpaquePaper) {
+    std::map<std::string, std::unique_ptr<RectangleTexture>> pictures;
+    TextureLookupFunc previous = SetTextureLookup(LookupIn(pictures));
+    {
+        CreditsScroll noPaper;
+        EXPECT_TRUE(noPaper.HiddenUnderPaper(1.0f).empty);
+    }
+    auto paper = std::make_unique<RectangleTexture>();
+    paper->_imageWidth = paper->_textureWidth = 512;
+    paper->_imageHeight = paper->_textureHeight = 512;
+    pictures["#CreditsPapper"] = std::move(paper);
+    CreditsScroll roll;
+    const struct {
+        float alpha;
+        bool hidden;
+    } cases[] = {{1.0f, true}, {0.99f, false}, {0.5f, false}, {0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        const CreditsScroll::PaperHole hole = roll.HiddenUnderPaper(c.alpha);
+        ASSERT_EQ(!hole.empty, c.hidden);
+        if (!c.hidden) continue;
+        // The paper stands at (105, 44), 590 by 512: a pixel in from each edge.
+        EXPECT_FLOAT_EQ(hole.x0, 106.0f);
+        EXPECT_FLOAT_EQ(hole.y0, 45.0f);
+        EXPECT_FLOAT_EQ(hole.x1, 694.0f);
+        EXPECT_FLOAT_EQ(hole.y1, 555.0f);
+    }
+    SetTextureLookup(previous);
+}
+

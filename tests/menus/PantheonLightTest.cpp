@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PantheonPictures.h"
+#include "fx/ParticleEffect.h"
 #include "map/FonLight.h"
 #include "map/FonToolTip.h"
 #include "ui/ToolTip.h"
@@ -96,6 +97,49 @@ TEST_F(PantheonFixture, RayWithoutLengthIsSkippedAndToldOnce) {
     EXPECT_EQ(log.Count("scale >= 0"), 0);
 }
 
+TEST_F(PantheonFixture, RaysSwingAndFlickerInStepsTheyAllTakeTogether) {
+    // Two shown rays read with their own random phases, drawn frame by frame at 60 frames a second.
+    std::vector<FonRay> rays{ReadRay(Point(400, 500), Point(300, 372)), ReadRay(Point(200, 500), Point(260, 300))};
+    for (FonRay& ray : rays) {
+        ray.alpha = 1.0f;
+        ray.appear = true;
+    }
+    ASSERT_NE(rays[0].phase, rays[1].phase);
+    // What a ray's draw puts on the screen: its vertices, its placement and its colour.
+    auto drawn = [&](const FonRay& ray) {
+        device.Render().EndFrame();
+        const size_t mark = device.Device().Draws().size();
+        ray.Draw();
+        device.Render().EndFrame();
+        const auto& draws = device.Device().Draws();
+        EXPECT_EQ(draws.size(), mark + 1);
+        if (draws.size() <= mark) return std::vector<std::uint8_t>();
+        std::vector<std::uint8_t> bytes = draws[mark].vertices;
+        const platform::gpu::Matrix world = draws[mark].state.Get(platform::gpu::TransformState::World);
+        const auto* m = reinterpret_cast<const std::uint8_t*>(&world);
+        bytes.insert(bytes.end(), m, m + sizeof world);
+        return bytes;
+    };
+    constexpr int kFrames = 120;
+    std::vector<std::vector<std::uint8_t>> last{drawn(rays[0]), drawn(rays[1])};
+    std::vector<int> changes[2];
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        for (size_t r = 0; r < rays.size(); ++r) {
+            rays[r].Update(1.0f / 60.0f);
+            // Never more than half a step from where it swings and flickers.
+            EXPECT_LE(std::fabs(rays[r].DrawnPhase() - rays[r].phase), FonRay::kSwingStep / 2.0f + 1e-4f);
+            std::vector<std::uint8_t> now = drawn(rays[r]);
+            if (now != last[r]) changes[r].push_back(frame);
+            last[r] = now;
+        }
+    }
+    // The phase runs 0.3 a second: a step every four frames, the same frames for both rays.
+    EXPECT_GE(changes[0].size(), 25u);
+    EXPECT_LE(changes[0].size(), 31u);
+    EXPECT_EQ(changes[0], changes[1]);
+    EXPECT_EQ(log.Total(), 0);
+}
+
 TEST(PantheonRays, FadeAndHide) {
     FonRay ray;
     ray.appear = true;
@@ -115,6 +159,35 @@ TEST(PantheonRays, FadeAndHide) {
     ray.alpha = 1.0f;
     ray.phase = 0.0f;
     EXPECT_EQ(ray.AlphaByte(), 77);
+}
+
+// The star over a stone, on the menu's Pantheon and on the altar screen alike, shines in its stone's ray colour.
+TEST(PantheonRays, StarTakesItsStonesRayColour) {
+    std::vector<FonRay> rays(2);
+    rays[0].colour = Color(255, 51, 0, 255);
+    rays[1].colour = Color(0, 102, 255, 255);
+    struct Case {
+        int index;
+        float red, green, blue;  // the factors every emitter has afterwards
+    } cases[] = {
+        {0, 1.0f, 0.2f, 0.0f},
+        {1, 0.0f, 0.4f, 1.0f},
+        {-1, 0.5f, 0.5f, 0.5f},  // no such stone: untouched
+        {2, 0.5f, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ParticleEffect star;
+        star._emitters.resize(3);
+        for (size_t e = 0; e < star._emitters.size(); ++e) ASSERT_TRUE(star.TintEmitter(e, 0.5f, 0.5f, 0.5f));
+        FonRay::TintStar(&star, rays, c.index);
+        for (const ParticleSystem& emitter : star._emitters) {
+            EXPECT_FLOAT_EQ(emitter._redFactor, c.red);
+            EXPECT_FLOAT_EQ(emitter._greenFactor, c.green);
+            EXPECT_FLOAT_EQ(emitter._blueFactor, c.blue);
+        }
+    }
+    FonRay::TintStar(nullptr, rays, 0);  // no effect to tint: nothing happens
 }
 
 TEST(PantheonLightMasks, ShineDuringTheFirstPartOfEachCycle) {

@@ -12,6 +12,7 @@
 #include "map/FonShore.h"
 #include "map/FonSky.h"
 #include "platform/gpu/GpuTypes.h"
+#include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
 
 using namespace pantheon_test;
@@ -388,6 +389,62 @@ TEST_F(PantheonFixture, OnlyCloudBandsNamedCloudCarryAStorm) {
     EXPECT_NEAR(clouds[0].x, 25.0f, 0.004f);  // a storm moves the storm picture instead
     EXPECT_NEAR(clouds[0].xStorm, 25.0f, 0.004f);
     EXPECT_FLOAT_EQ(clouds[0].stormTimer, 0.2f);
+}
+
+TEST_F(PantheonFixture, ACloudBandScrollsByWholeTexelsAndIsCutWhereItWraps) {
+    FonCloud cloud;
+    cloud.texture = Core::resourceManager.GetTexture("#PantheonRay");  // 16 x 64, as wide as its texture
+    ASSERT_NE(cloud.texture, nullptr);
+    ASSERT_EQ(cloud.texture->_imageWidth, 16);
+    ASSERT_EQ(cloud.texture->_textureWidth, 16);
+    cloud.y = 20;
+    struct Case {
+        float x;
+        int shift;  // the column at the band's left edge
+    };
+    const Case cases[] = {{0.0f, 0}, {5.4f, 5}, {5.6f, 6}, {-3.2f, 13}, {16.0f, 0}, {37.5f, 6}, {-16.4f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(FonCloud::ScrollTexels(c.x, 16), c.shift);
+        device.Render().EndFrame();
+        const size_t mark = device.Device().Draws().size();
+        cloud.x = c.x;
+        cloud.Draw(0.0f, 0.0f);
+        device.Render().EndFrame();
+        const auto& draws = device.Device().Draws();
+        ASSERT_EQ(draws.size(), mark + (c.shift > 0 ? 2u : 1u));
+        // Every pixel column x of the band shows the texel column (x + shift) mod 16, whole, and each once.
+        int covered = 0;
+        for (size_t d = mark; d < draws.size(); ++d) {
+            const TexturedVertex left = draws[d].At<TexturedVertex>(0), right = draws[d].At<TexturedVertex>(3);
+            EXPECT_EQ(left.y, 20.0f);
+            EXPECT_EQ(right.y, 84.0f);
+            EXPECT_EQ(left.x, static_cast<float>(covered));
+            EXPECT_EQ(left.u * 16.0f, static_cast<float>((covered + c.shift) % 16));
+            EXPECT_EQ((right.u * 16.0f) - left.u * 16.0f, right.x - left.x);  // one texel a pixel
+            covered = static_cast<int>(right.x);
+        }
+        EXPECT_EQ(covered, 16);
+    }
+    // Drifting less than a texel draws the same band.
+    cloud.x = 5.2f;
+    device.Render().EndFrame();
+    size_t mark = device.Device().Draws().size();
+    cloud.Draw(0.0f, 0.0f);
+    device.Render().EndFrame();
+    ASSERT_GT(device.Device().Draws().size(), mark);
+    const TexturedVertex before = device.Device().Draws()[mark].At<TexturedVertex>(0);
+    cloud.Step(0.1f);
+    cloud.v = 2.0f;
+    cloud.Step(0.1f);
+    device.Render().EndFrame();
+    mark = device.Device().Draws().size();
+    cloud.Draw(0.0f, 0.0f);
+    device.Render().EndFrame();
+    ASSERT_GT(device.Device().Draws().size(), mark);
+    EXPECT_NEAR(cloud.x, 5.4f, 1e-5f);
+    EXPECT_EQ(device.Device().Draws()[mark].At<TexturedVertex>(0).u, before.u);
+    EXPECT_EQ(log.Total(), 0);
 }
 
 TEST(PantheonClouds, StormPictureSlidesInAndWraps) {

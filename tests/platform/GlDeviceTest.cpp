@@ -1069,6 +1069,78 @@ TEST_F(GlDeviceLargeTest, APictureNotDrawnTexelForTexelStaysWhole) {
     EXPECT_EQ(At(image, 160, 20), 0xFF0000FFu);
 }
 
+// A picture under white vertices is taken as it is, without multiplying it by their colour (cheaper for a
+// software driver), its alpha too under opaque ones; the pixels are what multiplying would give. A tinted or
+// small draw keeps the multiplication.
+TEST_F(GlDeviceLargeTest, APictureUnderOpaqueWhiteIsTakenAsItIs) {
+    struct Case {
+        const char* name;
+        std::uint32_t vertexColour;
+        float width, height;  // stretched across: not texel for texel
+        bool alone;
+        std::uint32_t red;  // red, green and blue where the picture is opaque red, over blue
+    } cases[] = {
+        {"opaque white over the whole buffer", 0xFFFFFFFF, 2.0f * LW, LH, true, 0xFF0000FFu},
+        {"a tint", 0xFF808080, 2.0f * LW, LH, false, 0x800000FFu},
+        {"half-transparent white: its alpha still multiplied", 0x80FFFFFF, 2.0f * LW, LH, true, 0x800080FFu},
+        {"too small to be worth a change of state", 0xFFFFFFFF, 64.0f, 16.0f, false, 0xFF0000FFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, t);
+        Quad(0, 0, c.width, c.height, c.vertexColour);
+        const FrameImage image = Read();
+        device->Present();
+        const long long covered = static_cast<long long>(std::min<float>(c.width, LW) * c.height);
+        EXPECT_EQ(device->LastFrameStats().textureAlonePixels, c.alone ? covered : 0);
+        // Texel 96 of the red half lies under pixel 192 stretched twice, and under pixel 40 at 64 wide.
+        const int x = c.width > LW ? 192 : 40;
+        const std::uint32_t red = At(image, x, 8);
+        for (int shift : {24, 16, 8})
+            EXPECT_NEAR(static_cast<int>((red >> shift) & 0xFF), static_cast<int>((c.red >> shift) & 0xFF), 2)
+                << "channel at bit " << shift;
+        EXPECT_EQ(At(image, 8, 8), 0x0000FFFFu) << "clear texels leave the blue";
+    }
+}
+
+// Blending keeps the destination where alpha is 0: a test that drops only such fragments is left out, one that
+// drops more stays, and so does one where the vertices' alpha may carry a fragment below 1 / 255.
+TEST_F(GlDeviceLargeTest, AnAlphaTestThatDropsOnlyClearFragmentsIsLeftOut) {
+    struct Case {
+        const char* name;
+        std::uint32_t func, ref, vertexColour;
+        bool tested;
+        bool greenShows;  // the half-transparent texels pass
+    } cases[] = {
+        {"at least 1", CmpGreaterEqual, 1, 0xFFFFFFFF, false, true},
+        {"more than 0", CmpGreater, 0, 0xFFFFFFFF, false, true},
+        {"more than 128 drops the half-transparent texels", CmpGreater, 128, 0xFFFFFFFF, true, false},
+        {"vertices half-transparent", CmpGreaterEqual, 1, 0x80FFFFFF, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->SetRenderState(RenderState::AlphaTestEnable, 1);
+        device->SetRenderState(RenderState::AlphaFunc, c.func);
+        device->SetRenderState(RenderState::AlphaRef, c.ref);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, t);
+        Quad(0, 0, LW, 2.0f * LH, c.vertexColour);  // stretched upwards: drawn whole
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(device->LastFrameStats().alphaTestedPixels, c.tested ? static_cast<long long>(LW) * LH : 0);
+        EXPECT_EQ(At(image, 8, 8), 0x0000FFFFu) << "clear texels leave the blue";
+        EXPECT_GT(static_cast<int>(At(image, 100, 8) >> 24), 100) << "the red texels pass";
+        const std::uint32_t green = At(image, 200, 8);
+        if (c.greenShows) {
+            EXPECT_GT(static_cast<int>((green >> 16) & 0xFF), 40) << "the green texels pass";
+        } else {
+            EXPECT_EQ(green, 0x0000FFFFu) << "the green texels are dropped";
+        }
+    }
+    device->SetRenderState(RenderState::AlphaTestEnable, 0);
+}
+
 TEST_F(GlDeviceLargeTest, ADrawUnderALaterOpaquePictureIsNotSent) {
     device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
     device->SetTexture(0, nullptr);
@@ -1092,6 +1164,42 @@ TEST_F(GlDeviceLargeTest, ADrawUnderALaterOpaquePictureIsNotSent) {
     Read();
     device->Present();
     EXPECT_EQ(device->LastFrameStats().drawCalls, 2) << "only the picture's two parts";
+}
+
+TEST_F(GlDeviceLargeTest, WhatChangesOnlyUnderALaterOpaquePictureDrawsNothingAgain) {
+    // A scene that moves under a screen that hides it, as a menu under a full-screen page; the page has a
+    // clear band on the left where a second quad shows.
+    struct Frame {
+        float hidden;  // x of the quad under the opaque part; 0: left out
+        float shown;   // x of the quad in the clear band
+        int redrawnAtMost;
+    } frames[] = {
+        // The first two frames make the picture that later ones are compared with.
+        {100, 10, 100}, {100, 10, 100}, {110, 10, 0}, {120, 20, 10}, {0, 20, 0},
+    };
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF0000FF, 1.0f, 0);
+        device->SetTexture(0, nullptr);
+        if (frames[f].hidden > 0) Quad(frames[f].hidden, 10, 8, 8, 0xFFFFFF00);
+        Quad(frames[f].shown, 10, 8, 8, 0xFFFFFF00);
+        device->SetTexture(0, t);
+        Quad(0, 0, LW, LH, 0xFFFFFFFF);
+        const FrameImage image = Read();
+        device->Present();
+        const DrawStats stats = device->LastFrameStats();
+        EXPECT_LE(stats.redrawnPercent, frames[f].redrawnAtMost);
+        if (f == 2 || f == 4) {
+            EXPECT_EQ(stats.drawCalls, 0) << "the kept picture is shown";
+        }
+        if (f == 3) {
+            EXPECT_GT(stats.drawCalls, 0) << "the shown quad moved";
+        }
+        const int shown = static_cast<int>(frames[f].shown);
+        EXPECT_EQ(At(image, shown + 4, 14), 0xFFFF00FFu);
+        EXPECT_EQ(At(image, shown == 10 ? 24 : 12, 14), 0x0000FFFFu) << "blue beside the shown quad";
+        for (int x : {100, 104, 112, 124}) EXPECT_EQ(At(image, x, 14), 0xFF0000FFu) << x;
+    }
 }
 
 TEST_F(GlDeviceTest, TheDepthTestStaysWhereItDecidesSomething) {

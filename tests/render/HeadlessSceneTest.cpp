@@ -3,6 +3,9 @@
 // test output folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -274,3 +277,59 @@ TEST_F(HeadlessSceneTest, AMagnifiedRepeatingPictureSampledTexelForTexelShowsWha
     EXPECT_LE(worst, 56);
     EXPECT_LT(apart, lit / 6) << "pixels more than 4 apart";
 }
+
+TEST_F(HeadlessSceneTest, AQuadDrawnAroundAHoleShowsWhatTheWholeQuadShowsAroundIt) {
+    ASSERT_TRUE(Open(800, 600, true));
+    // A soft half-transparent picture, filtered and placed between pixels, under an opaque card.
+    std::vector<std::uint32_t> texels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            texels[static_cast<size_t>(y) * 64 + x] = static_cast<std::uint32_t>(60 + 2 * x) << 24 |
+                                                      static_cast<std::uint32_t>(4 * x) << 16 |
+                                                      static_cast<std::uint32_t>(4 * y) << 8 | 0x40u;
+    Texture* shade = MakeTexture(64, 64, texels);
+    ASSERT_NE(shade, nullptr);
+    const float x = 100.37f, y = 80.61f, w = 500.0f, h = 400.0f;
+    const float hx0 = 201.0f, hy0 = 151.0f, hx1 = 499.0f, hy1 = 399.0f;
+    auto draw = [&](bool around, bool card, const char* png) {
+        BeginFrame();
+        render->SetCurrentTexture(nullptr);
+        render->SetColor(Color(30, 90, 150, 255));
+        render->DrawTexturedQuad(0, 0, 800, 600);
+        Use(shade, FilterLinear);
+        render->ResetColor();
+        if (around)
+            render->DrawTexturedQuadAround(x, y, w, h, hx0, hy0, hx1, hy1);
+        else
+            render->DrawTexturedQuadF(x, y, w, h);
+        if (card) {
+            render->SetCurrentTexture(nullptr);
+            render->SetColor(Color(240, 220, 180, 255));
+            render->DrawTexturedQuad(200, 150, 300, 250);
+            render->ResetColor();
+        }
+        return EndFrame(png);
+    };
+    const FrameImage whole = draw(false, true, "render_around_whole.png");
+    const FrameImage around = draw(true, true, "render_around_hole.png");
+    ASSERT_EQ(whole.width, around.width);
+    ASSERT_EQ(whole.height, around.height);
+    int worst = 0, shaded = 0;
+    for (int py = 0; py < whole.height; ++py)
+        for (int px = 0; px < whole.width; ++px) {
+            const std::uint32_t a = whole.PixelRgba(px, py), b = around.PixelRgba(px, py);
+            for (int shift : {8, 16, 24})
+                worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+            shaded += (a >> 8) != 0x1E5A96u;
+        }
+    EXPECT_LE(worst, 1) << "no seam, no pixel drawn twice";
+    EXPECT_GT(shaded, 150000) << "the shade and the card are there";
+    // Alone, the quad leaves its hole as it found it and covers the rest.
+    const FrameImage alone = draw(true, false, "render_around_alone.png");
+    ExpectNear(Rgb(alone, 350, 275), 30, 90, 150, 0);
+    ExpectNear(Rgb(alone, 202, 152), 30, 90, 150, 0);
+    ExpectNear(Rgb(alone, 497, 397), 30, 90, 150, 0);
+    for (const auto& p : {std::array<int, 2>{150, 275}, {550, 275}, {350, 120}, {350, 430}})
+        EXPECT_NE(Rgb(alone, p[0], p[1]), 0x1E5A96u) << p[0] << ", " << p[1];
+}
+

@@ -179,6 +179,16 @@ TEST(PaintedPictures, TransitionBackgroundsAreOpaque) {
     }
 }
 
+// The credits draw no shade under the paper: the paper hides it.
+TEST(PaintedPictures, TheCreditsPaperIsOpaque) {
+    Picture picture("credits_papper.png");
+    ASSERT_TRUE(picture.Loaded());
+    int clear = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) clear += picture.Alpha(x, y) < 255;
+    EXPECT_EQ(clear, 0);
+}
+
 // ---- Nine-patch windows ----
 
 // Between its corners each border band must look the same all along, and the

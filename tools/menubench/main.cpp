@@ -3,14 +3,15 @@
 //
 //   menubench <game folder> [frames]
 //
-// It starts the game on its main menu and times two scenes, each over the given number of frames (default
-// 300) after a settling second: the menu at sea in the intro's storm (the storm clouds, the thunder, the rain
-// and the shaking sea under the menu's frame), and the Pantheon at rest with all seven stones lit (the rays,
-// the light masks, the energy flashes and the altar menu). It prints for each the medians and 95th percentiles
+// It starts the game on its main menu and times three scenes, each over the given number of frames (default
+// 300) after a settling second: the menu at sea as it waits for the player (the scene behind every window the
+// menu opens; timed after five seconds, once its light rays have faded in), the menu at sea in the intro's storm (the storm clouds, the thunder, the rain and the shaking
+// sea under the menu's frame), and the Pantheon at rest with all seven stones lit (the rays, the light masks,
+// the energy flashes and the altar menu). It prints for each the medians and 95th percentiles
 // of the whole frame and of the finished frame (the drawing done, before the swap) and what a frame sends to
 // the graphics library.
 // With ORVANDEL_BENCH_PICTURES set to a folder it also writes a frame of each there ("menu-storm.png",
-// "menu-pantheon.png").
+// "menu-pantheon.png", "menu-sea.png").
 // LP_NUM_THREADS sets llvmpipe's rasterizer threads; pin the run with taskset to compare like with like.
 #include <algorithm>
 #include <chrono>
@@ -39,6 +40,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kSettle = 60;
+// The menu's light rays fade in over its first seconds: the waiting menu is timed once they stand.
+constexpr int kMenuSettle = 300;
 
 MainMenuFon* Scene() {
     Layer* layer = Core::guiManager.getLayer("MainMenuFon");
@@ -48,7 +51,7 @@ MainMenuFon* Scene() {
 
 class BenchHook : public FrameHook {
 public:
-    enum Phase { kStart, kStorm, kRising, kPantheon, kDone };
+    enum Phase { kStart, kCalm, kStorm, kRising, kPantheon, kDone };
 
     explicit BenchHook(int frames) : _frames(frames) {}
 
@@ -64,7 +67,11 @@ public:
             Core::messageManager.putMessage(Message("Start"));
             _started = true;
         }
-        if (_phase == kStart && scene && Core::mainScreen.getMainLayerName() == "MyMainMenu") StartStorm(*scene);
+        if (_phase == kStart && scene && Core::mainScreen.getMainLayerName() == "MyMainMenu") {
+            _phase = kCalm;
+            _phaseFrames = 0;
+        }
+        if (_phase == kCalm && _phaseFrames > kMenuSettle + _frames && scene) StartStorm(*scene);
         if (_phase == kRising && scene && scene->Travel().AtPantheon() && ++_rest > kSettle) {
             _phase = kPantheon;
             _phaseFrames = 0;
@@ -90,15 +97,18 @@ public:
         device->Finish();
         FrameTimes* times = _counted;
         times->finished.push_back(std::chrono::duration<double, std::milli>(Clock::now() - _frameStart).count());
-        if (times->finished.size() == 30) WriteBenchPicture(times == &storm ? "menu-storm.png" : "menu-pantheon.png");
+        if (times->finished.size() == 30)
+            WriteBenchPicture(times == &calm ? "menu-sea.png" : times == &storm ? "menu-storm.png" : "menu-pantheon.png");
     }
     float FixedStep() override { return kStep; }
 
+    FrameTimes calm;
     FrameTimes storm;
     FrameTimes pantheon;
 
 private:
     FrameTimes* Counting() {
+        if (_phase == kCalm && _phaseFrames > kMenuSettle && _phaseFrames <= kMenuSettle + _frames) return &calm;
         if (_phase == kStorm && _phaseFrames > kSettle && _phaseFrames <= kSettle + _frames) return &storm;
         if (_phase == kPantheon && _phaseFrames <= _frames) return &pantheon;
         return nullptr;
@@ -145,13 +155,16 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
     BenchHook hook(frames);
     if (!RunGameInOwnHome(gameFolder, hook)) return 1;
-    if (hook.storm.finished.empty() || hook.pantheon.finished.empty()) {
+    if (hook.calm.finished.empty() || hook.storm.finished.empty() || hook.pantheon.finished.empty()) {
         std::fprintf(stderr, "menubench: the menu's scene never reached %s\n",
-                     hook.storm.finished.empty() ? "its storm" : "the Pantheon");
+                     hook.calm.finished.empty()    ? "the menu"
+                     : hook.storm.finished.empty() ? "its storm"
+                                                   : "the Pantheon");
         return 1;
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("main menu (LP_NUM_THREADS=%s)\n", threads ? threads : "unset");
+    hook.calm.Print("  at sea, waiting");
     hook.storm.Print("  at sea in the storm");
     hook.pantheon.Print("  at the Pantheon, seven stones lit");
     return 0;

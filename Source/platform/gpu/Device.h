@@ -96,6 +96,8 @@ struct DrawStats {
     int textureBinds = 0;
     int stateCalls = 0;    // texture-environment settings sent
     long long blendedPixels = 0;  // covered by the frame's blended draws, before only what changed is drawn again
+    long long textureAlonePixels = 0;  // covered by draws whose picture is not multiplied by their colour
+    long long alphaTestedPixels = 0;   // covered by blended draws that still test alpha
 };
 
 class Device {

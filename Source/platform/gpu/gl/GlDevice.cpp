@@ -130,6 +130,63 @@ bool AllVertexAlpha(const std::uint8_t* vertices, int count, const DrawState& s,
     return true;
 }
 
+// Whether every vertex's colour has all the bits given (OpenGL's byte order, red in the lowest byte); a draw
+// without colours takes opaque white.
+bool AllVertexColourBits(const std::uint8_t* vertices, int count, const DrawState& s, std::uint32_t bits) {
+    if (!(s.vertexFormat & FvfDiffuse)) return true;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t colour;
+        std::memcpy(&colour, vertices + static_cast<size_t>(i) * s.stride + 12, sizeof colour);
+        if ((colour & bits) != bits) return false;
+    }
+    return true;
+}
+
+// One half of the stage multiplies the texture by the vertex colour.
+bool ModulatesTexture(std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
+    return op == OpModulate && (arg1 == ArgTexture) != (arg2 == ArgTexture);
+}
+
+// A picture multiplied by white is the picture itself, and a software driver fills pixels from the texture alone
+// faster (a twelfth less a pixel for its colour, as much again for its alpha under opaque vertices): the stage
+// takes the texture's colour as it is, and its alpha too where the vertices are opaque. False, and nothing
+// changed, for a draw whose colour is not white.
+bool TakeTextureAlone(DrawState& s, const std::uint8_t* vertices, int count) {
+    if (!s.texture ||
+        !ModulatesTexture(s.Get(TextureStageState::ColorOp), s.Get(TextureStageState::ColorArg1),
+                          s.Get(TextureStageState::ColorArg2)) ||
+        !AllVertexColourBits(vertices, count, s, 0x00FFFFFFu))
+        return false;
+    s.Set(TextureStageState::ColorOp, OpSelectArg1);
+    s.Set(TextureStageState::ColorArg1, ArgTexture);
+    if (ModulatesTexture(s.Get(TextureStageState::AlphaOp), s.Get(TextureStageState::AlphaArg1),
+                         s.Get(TextureStageState::AlphaArg2)) &&
+        AllVertexColourBits(vertices, count, s, 0xFF000000u)) {
+        s.Set(TextureStageState::AlphaOp, OpSelectArg1);
+        s.Set(TextureStageState::AlphaArg1, ArgTexture);
+    }
+    return true;
+}
+
+// Blending that leaves the destination exactly as it is where a fragment's alpha is 0.
+bool AlphaZeroKeepsDestination(const DrawState& s) {
+    const std::uint32_t dest = s.Get(RenderState::DestBlend);
+    return s.Get(RenderState::AlphaBlendEnable) && s.Get(RenderState::SrcBlend) == BlendSrcAlpha &&
+           (dest == BlendInvSrcAlpha || dest == BlendOne) && !s.DepthWrites();
+}
+
+// An alpha test that drops only fragments of alpha 0 decides nothing where blending keeps the destination for
+// them, and costs a software driver a twentieth of a blended pixel: it is left out. Under opaque vertices a
+// fragment has a texel's own alpha, never between 0 and the test's 1 / 255 (a linear filter's mix of a clear
+// texel and one of alpha 1 aside, which moves a pixel by a level at most).
+void LeaveOutNeedlessAlphaTest(DrawState& s, const std::uint8_t* vertices, int count) {
+    if (!s.Get(RenderState::AlphaTestEnable) || !AlphaZeroKeepsDestination(s)) return;
+    const std::uint32_t ref = s.Get(RenderState::AlphaRef) & 0xFF, test = s.Get(RenderState::AlphaFunc);
+    const bool dropsOnlyZero = ((test == CmpGreater || test == CmpNotEqual) && ref == 0) ||
+                               (test == CmpGreaterEqual && ref == 1);
+    if (dropsOnlyZero && AllVertexAlpha(vertices, count, s, 0xFF)) s.Set(RenderState::AlphaTestEnable, 0);
+}
+
 bool NormalBlend(const DrawState& s) {
     return s.Get(RenderState::AlphaBlendEnable) && s.Get(RenderState::SrcBlend) == BlendSrcAlpha;
 }
@@ -516,6 +573,11 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
                                   _depthAtFar.Contains(DrawBounds(state, _scratch.data(), count, drawableHeight))))
             state.Set(RenderState::ZEnable, 0);
     }
+    const long long area = DrawBounds(state, _scratch.data(), count, drawableHeight).Area();
+    // Only where the pixels saved outweigh the change of state it may bring between draws joined before.
+    if (area >= kStateChangePixels && TakeTextureAlone(state, _scratch.data(), count))
+        _stats.textureAlonePixels += area;
+    if (area >= kStateChangePixels) LeaveOutNeedlessAlphaTest(state, _scratch.data(), count);
     TexelMapping mapping;
     if (texture && MapsTexelsToPixels(state, type, _scratch.data(), count, texture->Width(), texture->Height(),
                                       drawableHeight, mapping)) {
@@ -524,10 +586,11 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
         state.Set(TextureStageState::MinFilter, FilterPoint);
         if (RecordByAlpha(state, count, mapping)) return;
     }
-    const long long area = DrawBounds(state, _scratch.data(), count, drawableHeight).Area();
     if (DrawsOpaque(state, type, _scratch.data(), count, drawableHeight) && area >= kStateChangePixels)
         DrawUnblended(state);
     if (state.Get(RenderState::AlphaBlendEnable)) _stats.blendedPixels += area;
+    if (state.Get(RenderState::AlphaBlendEnable) && state.Get(RenderState::AlphaTestEnable))
+        _stats.alphaTestedPixels += area;
     _frame.AddDraw(state, type, count, _scratch.data());
 }
 
@@ -565,6 +628,7 @@ bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMappi
         _frame.AddDraw(state, PrimitiveType::TriangleList, static_cast<int>(_parts.blended.size() / state.stride),
                        _parts.blended.data());
         _stats.blendedPixels += _parts.blendedPixels;
+        if (state.Get(RenderState::AlphaTestEnable)) _stats.alphaTestedPixels += _parts.blendedPixels;
     }
     return true;
 }

@@ -283,6 +283,31 @@ void JoinAreas(std::vector<PixelRect>& areas, std::size_t most, long long joinBe
 
 }  // namespace
 
+namespace {
+
+// The opaque covers of a list's first `count` draws, with the place of each; none where a draw writes depth (the
+// order of draws then decides what is hidden, not only what comes last).
+std::vector<std::pair<std::size_t, PixelRect>> Covers(const DrawList& list, std::size_t count) {
+    std::vector<std::pair<std::size_t, PixelRect>> covers;
+    if (list.WritesDepth(count)) return covers;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawList::Command& c = list[i];
+        if (c.kind == DrawList::Kind::Draw && !c.covers.Empty()) covers.emplace_back(i, c.covers);
+    }
+    return covers;
+}
+
+// Whether draw i lies wholly under a later draw's opaque cover: then it leaves no pixel of its own.
+bool Hidden(const DrawList& list, std::size_t i, const PixelRect& bounds,
+            const std::vector<std::pair<std::size_t, PixelRect>>& covers) {
+    if (list[i].kind != DrawList::Kind::Draw) return false;
+    for (const auto& cover : covers)
+        if (cover.first > i && cover.second.Contains(bounds)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
                                     int drawableHeight, std::size_t most, long long joinBelow) {
     constexpr std::size_t kLookAhead = 8;
@@ -290,6 +315,13 @@ std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, co
     std::vector<PixelRect> changed;
     auto add = [&](const PixelRect& r) {
         if (!r.Empty()) changed.push_back(r);
+    };
+    // A changed draw under an opaque picture drawn after it in its own frame changes no pixel: that picture
+    // (matched, or changed and counted itself) decides them in both frames.
+    const auto frameCovers = Covers(frame, count), previousCovers = Covers(previous, previous.Size());
+    auto addOf = [&](const DrawList& list, std::size_t i, const std::vector<std::pair<std::size_t, PixelRect>>& covers) {
+        const PixelRect bounds = CommandBounds(list, i, drawableHeight);
+        if (!Hidden(list, i, bounds, covers)) add(bounds);
     };
     std::size_t i = 0, j = 0;
     const std::size_t m = previous.Size();
@@ -306,16 +338,16 @@ std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, co
             else if (j + d < m && frame.Same(i, previous, j + d)) dropped = d;
         }
         if (added) {
-            for (; added > 0; --added) add(CommandBounds(frame, i++, drawableHeight));
+            for (; added > 0; --added) addOf(frame, i++, frameCovers);
         } else if (dropped) {
-            for (; dropped > 0; --dropped) add(CommandBounds(previous, j++, drawableHeight));
+            for (; dropped > 0; --dropped) addOf(previous, j++, previousCovers);
         } else {
-            add(CommandBounds(frame, i++, drawableHeight));
-            add(CommandBounds(previous, j++, drawableHeight));
+            addOf(frame, i++, frameCovers);
+            addOf(previous, j++, previousCovers);
         }
     }
-    for (; i < count; ++i) add(CommandBounds(frame, i, drawableHeight));
-    for (; j < m; ++j) add(CommandBounds(previous, j, drawableHeight));
+    for (; i < count; ++i) addOf(frame, i, frameCovers);
+    for (; j < m; ++j) addOf(previous, j, previousCovers);
     JoinAreas(changed, most < 1 ? 1 : most, joinBelow);
     return changed;
 }

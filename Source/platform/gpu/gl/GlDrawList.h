@@ -121,7 +121,8 @@ PixelRect DrawBounds(const DrawState& state, const std::uint8_t* vertices, int v
 // Where the first `count` commands of a frame can show anything else than the whole previous frame showed:
 // the two lists are matched command by command in order (a few commands added or left out are passed over),
 // and every command without its equal on the other side adds the pixels it touches. Outside those areas
-// each pixel met the same commands in the same order in both frames, so it holds the same colour. Areas
+// each pixel met the same commands in the same order in both frames, so it holds the same colour. A draw
+// wholly under the opaque cover of a later draw of its own list adds nothing: that draw decides those pixels. Areas
 // near each other are joined, to at most `most` of them, and any two whose joining adds fewer than
 // `joinBelow` pixels (drawing an area again has a cost of its own, whatever its size).
 std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
