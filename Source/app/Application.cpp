@@ -342,6 +342,11 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
     eventScheduler.Update(dt);
     FlushPendingControllers();
 
+    // The game's drawing runs on every frame, seen or not: its buttons learn there where they stand and its
+    // effects advance only once drawn.
+    platform::gpu::Device* gpu = device.GetDevice();
+    const bool skipPixels = g_frameHook && !g_frameHook->MakesPicture();
+    if (gpu) gpu->SetDrawingSkipped(skipPixels);
     UseFrameBlending();
     device.BeginFrame();
     device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
@@ -359,6 +364,7 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
     if (g_frameHook) g_frameHook->FrameDrawn(false);
     RecordFrameFinished();
     device.EndFrame();
+    if (gpu && skipPixels) gpu->SetDrawingSkipped(false);
     device.CheckMatrixStacksEmpty();
     ++frameCounter;
     FlushPendingControllers();
