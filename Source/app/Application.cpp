@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-
+#include "artefacts/Artefacts.h"
 #include "app/CursorPictures.h"
 #include "core/CursorSet.h"
 #include "core/EventScheduler.h"
@@ -332,6 +332,11 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
     eventScheduler.Update(dt);
     FlushPendingControllers();
 
+    // The game's drawing runs on every frame, seen or not: its buttons learn there where they stand and its
+    // effects advance only once drawn.
+    platform::gpu::Device* gpu = device.GetDevice();
+    const bool skipPixels = g_frameHook && !g_frameHook->MakesPicture();
+    if (gpu) gpu->SetDrawingSkipped(skipPixels);
     UseFrameBlending();
     device.BeginFrame();
     device.SetViewport(0, 0, _logicalWidth, _logicalHeight);
@@ -348,6 +353,7 @@ void Application::FramePass(int& frameCounter, int& frameRate, float& accumulato
     DrawSideBorders();
     if (g_frameHook) g_frameHook->FrameDrawn(false);
     device.EndFrame();
+    if (gpu && skipPixels) gpu->SetDrawingSkipped(false);
     device.CheckMatrixStacksEmpty();
     ++frameCounter;
     FlushPendingControllers();
@@ -420,6 +426,7 @@ void Application::Shutdown() {
     ISpyConstants::ReleaseCommon();
     CloseLuaState();
     Core::guiManager.Release();
+    artefacts.Release();
     PixelBuffers::Free();
     ReleaseDeviceObjects();
     if (_mainWindow) {

@@ -26,6 +26,9 @@ public:
     virtual void BeforeFrame(bool splash) {}
     // The frame is drawn and not yet shown.
     virtual void FrameDrawn(bool splash) {}
+    // False: the coming main-loop frame runs its drawing code without making pixels (nobody looks at it) and
+    // the window keeps its picture. Asked after BeforeFrame.
+    virtual bool MakesPicture() { return true; }
     // A step above 0 replaces the measured one.
     virtual float FixedStep() { return 0.0f; }
     // The window was drawn again for the system, between frames; the picture is not yet shown.

@@ -22,6 +22,18 @@ bool Artefacts::LoadFromText(const std::string& text) {
     return true;
 }
 
+void Artefacts::Release() {
+    for (Artefact& artefact : _artefacts) {
+        artefact.ReleaseTextures();
+        artefact.ReleaseElementTextures();
+        artefact.ReleaseSmallTextures();
+    }
+    _artefacts.clear();
+    _mapIdIndex.clear();
+    _elementCounter = 0;
+    _areLoaded = false;
+}
+
 void Artefacts::ReadRoot(const TiXmlElement* root) {
     if (!root) return;
     Log::RepeatCount repeats;

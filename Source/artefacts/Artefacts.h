@@ -23,6 +23,9 @@ public:
     void Load();
     // The same from the text of such a file; false when the text is no XML with a root element.
     bool LoadFromText(const std::string& text);
+    // Every picture the artefacts uploaded goes back and the catalogue is empty again, as before its Load: the
+    // program's shut-down, before the device goes, so that a start in the same process loads it anew.
+    void Release();
 
     // -1 (reported) for an identifier not in the catalogue.
     int GetIndexById(const std::string& id) const;

@@ -161,6 +161,34 @@ TEST_F(CatalogueTest, LoadingReadsOnlyThePicturesSizesAndUploadingMakesThemDrawa
     EXPECT_EQ(log.Total(), 0) << log.Text();
 }
 
+// The program's shut-down empties the catalogue and gives back its pictures: a start in the same process loads it
+// again as the first did, without a word about identifiers given twice.
+TEST_F(CatalogueTest, ReleasingGivesThePicturesBackAndLetsTheCatalogueLoadAgain) {
+    WriteArtefactPictures("Urn", 141, 120, {Point(60, 70), Point(81, 50)}, true);
+    const std::string urnFile = File(R"(<Artefact idArtefact="Urn" path="pics\Urn_" hasSmallElements="true" isPrepareLevel="false" cx="70" cy="60">
+        <element x="0" y="0" cx="30" cy="35" small_cx="15" small_cy="17"/>
+        <element x="60" y="0" cx="40" cy="25" small_cx="20" small_cy="12"/>
+      </Artefact>)");
+    Artefacts catalogue;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(catalogue.LoadFromText(urnFile));
+        ASSERT_EQ(catalogue.Count(), 1);
+        EXPECT_EQ(catalogue.GetIndexById("Urn"), 0);
+        EXPECT_EQ(catalogue.GetArtefact(0).GetElement(1).number, 1) << "numbered from the first again";
+        Artefact& urn = catalogue.GetArtefact(0);
+        urn.UploadTextures();
+        urn.UploadElementTextures();
+        urn.UploadSmallTextures();
+        EXPECT_EQ(device.Device().LiveTextures(), 8);
+        catalogue.Release();
+        EXPECT_EQ(device.Device().LiveTextures(), 0);
+        EXPECT_EQ(catalogue.Count(), 0);
+        EXPECT_FALSE(catalogue.IsLoaded());
+    }
+    EXPECT_EQ(log.Total(), 0) << log.Text();
+}
+
 TEST_F(CatalogueTest, WithoutSmallElementsTheBigPicturesAreStillNumberedInOrder) {
     WriteArtefactPictures("Mask", 100, 100, {Point(30, 40), Point(50, 20), Point(10, 10)}, false);
     Artefacts catalogue;

@@ -169,10 +169,14 @@ void GameDriver::FrameDrawn(bool splash) {
     if (_firstFrameSeconds < 0) {
         _firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
     }
-    if (std::find(_captureFrames.begin(), _captureFrames.end(), _frames) != _captureFrames.end()) {
+    if (Captures(_frames)) {
         if (platform::gpu::Device* device = TheRenderDevice().GetDevice()) device->ReadBackBuffer(_captures[_frames]);
     }
     ++_frames;
+}
+
+bool GameDriver::Captures(int frame) const {
+    return std::find(_captureFrames.begin(), _captureFrames.end(), frame) != _captureFrames.end();
 }
 
 void GameDriver::LoadingStepDrawn(int step) {

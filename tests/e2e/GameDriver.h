@@ -45,6 +45,9 @@ public:
     // Without this the driver puts that window away unanswered as soon as it stands, as Escape would, so that
     // a run begins on the menu itself.
     void KeepPlayersWindow() { _keepPlayersWindow = true; }
+    // Before Run: the frames nobody captures run the game's drawing without making pixels, the window keeping
+    // its last picture. A long run spends most of its time making pixels.
+    void MakeOnlyCapturedPictures() { _onlyCapturedPictures = true; }
 
     // Runs the program to its end. A run that is still going after frameLimit
     // frames is closed as the user would close the window.
@@ -78,12 +81,14 @@ public:
 
     void BeforeFrame(bool splash) override;
     void FrameDrawn(bool splash) override;
+    bool MakesPicture() override { return !_onlyCapturedPictures || Captures(_frames); }
     float FixedStep() override { return 1.0f / 60.0f; }
     void Repainted() override;
     void LoadingStepDrawn(int step) override;
 
 private:
     platform::Window* GameWindow() const;
+    bool Captures(int frame) const;
 
     std::string _gameFolder;
     testing_support::TempDir _home;
@@ -103,6 +108,7 @@ private:
     bool _clickToStart = true;
     bool _keepPlayersWindow = false;
     bool _playersWindowPutAway = false;
+    bool _onlyCapturedPictures = false;
     std::vector<int> _loadingCaptureSteps;
     std::map<int, platform::gpu::FrameImage> _loadingCaptures;
     int _loadingSteps = 0;

@@ -1,14 +1,17 @@
 // The developer's fast path through the journey: a new player from the menu's "New Game", the intro and the stories
 // skipped by the skip button and clicks, every level won by the developer key "+", the statistics, the map and its
-// flag, each new country's altar and the altar screen; after the seventh country, the final credits. Every screen
-// must come in the order the levels list gives and the log must stay clean.
+// flag, each new country's altar and the altar screen; after the seventh country the second journey begins on the
+// map, its altar rolls the final credits, and the map of the first country comes again. Every screen must come in
+// the order the levels list gives and the log must stay clean. Only the frames looked at are drawn.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <tinyxml.h>
 #include <vector>
 
 #include "GameDriver.h"
+#include "GamePictures.h"
 #include "hidden_object/PrepareAltarEffects.h"
 #include "map/Map.h"
 #include "state/GameInfo.h"
@@ -25,6 +28,8 @@ const int kMapAltarX = 432, kMapAltarY = 568;
 const int kAltarMapX = 288, kAltarMapY = 577;
 // The cut-scenes' skip button in the lower right corner; during a story a click anywhere skips.
 const int kSkipX = 750, kSkipY = 551;
+// The final credits' skip button at the bottom of the altar screen.
+const int kCreditsSkipX = 400, kCreditsSkipY = 547;
 
 Map::Map* TheMap() {
     Layer* layer = Core::guiManager.getLayer("Map");
@@ -53,10 +58,10 @@ std::string ScreenOf(const std::string& top) {
 }
 
 // The journey as the levels list and the stories make it: each country's levels in the list's order, each
-// followed by its statistics (a match-3 level) and the map; a new country's story and its altar before its first level; the
-// altar screen of the second journey at the end.
-// Up to lastStage's countries; with all seven, on to the second journey's altar.
-std::vector<std::string> ExpectedJourney(const std::string& levelsList, int lastStage) {
+// followed by its statistics (after a scene level only when panelAfterScenes) and the map; a new country's story
+// and its altar before its first level. Up to lastStage's countries, then the next country's story and altar; with
+// all seven, the second journey's map, its altar with the final credits, and the map again.
+std::vector<std::string> ExpectedJourney(const std::string& levelsList, int lastStage, bool panelAfterScenes) {
     std::vector<std::string> screens{"menu", "cut-scene"};
     TiXmlDocument doc;
     if (!doc.LoadFile(levelsList.c_str())) return {};
@@ -68,8 +73,7 @@ std::vector<std::string> ExpectedJourney(const std::string& levelsList, int last
             screens.insert(screens.end(), {"cut-scene", "map", "altar level", "altar screen", "map"});
         }
         for (TiXmlElement* slot = s->FirstChildElement("Levels"); slot; slot = slot->NextSiblingElement("Levels")) {
-            // The hidden-object and bonus levels count up inside their own scene: no panel of its own.
-            const bool panel = std::string(slot->Attribute("type")) == "Match3";
+            const bool panel = panelAfterScenes || std::string(slot->Attribute("type")) == "Match3";
             for (TiXmlElement* l = slot->FirstChildElement("level"); l; l = l->NextSiblingElement("level")) {
                 screens.push_back(std::string("level ") + l->Attribute("id"));
                 if (panel) screens.push_back("statistics");
@@ -81,23 +85,55 @@ std::vector<std::string> ExpectedJourney(const std::string& levelsList, int last
         // The next country's story and its altar; the run ends on the map before its first level.
         screens.insert(screens.end(), {"cut-scene", "map", "altar level", "altar screen", "map"});
     } else {
-        // The seventh country won: the second journey begins at the altar, whose screen rolls the final credits.
-        screens.insert(screens.end(), {"altar level", "altar screen"});
+        // The seventh country won: the map of the second journey, whose altar rolls the final credits.
+        screens.insert(screens.end(), {"altar level", "altar screen", "map"});
     }
     return screens;
 }
 
+// What a run saw: the screens in order, each with the frame it came on, and the windows over them.
+struct JourneySeen {
+    std::vector<std::string> screens;
+    std::vector<int> frames;
+    std::vector<std::string> windows;
+
+    void Top(const std::string& top, int frame) {
+        const std::string screen = ScreenOf(top);
+        if (screen.empty()) {
+            if (windows.empty() || windows.back() != top) windows.push_back(top);
+        } else if (screens.empty() || screens.back() != screen) {
+            screens.push_back(screen);
+            frames.push_back(frame);
+        }
+    }
+    // Did the statistics panel come after the first hidden-object level?
+    bool PanelAfterScenes() const {
+        for (size_t i = 0; i + 1 < screens.size(); ++i)
+            if (screens[i].rfind("level ISpy_", 0) == 0) return screens[i + 1] == "statistics";
+        return false;
+    }
+    std::string Text() const {
+        std::string text;
+        for (size_t i = 0; i < screens.size(); ++i) text += std::to_string(frames[i]) + " " + screens[i] + "\n";
+        text += "windows:";
+        for (const std::string& w : windows) text += " " + w;
+        return text;
+    }
+};
+
 // Plays from the menu's "New Game" until the map of the country after lastStage (its altar visited), or with
-// lastStage 7 until the final credits; checks the screens seen and the log.
+// lastStage 7 through the final credits to the second journey's map; checks the screens seen and the log.
 void PlayJourney(int lastStage, int frameBudget) {
     GameDriver game(BuiltGameFolder());
     game.SetDevOption();
-    std::vector<std::string> screens, others;
+    game.MakeOnlyCapturedPictures();
+    JourneySeen seen;
     std::string last;
-    int since = 0, wait = 0, altarFor = 11, finalFrame = -1;
-    // Where the run ends: the map of the next country, or the second journey's altar screen.
+    int since = 0, wait = 0, altarFor = 11, finalFrame = -1, creditsFrame = -1, mapFrame = -1;
+    int endCountry = -1, endMark = -2;
+    // Where the run ends: the map of the next country (its altar visited), or the second journey's first.
     const int endAt = lastStage < 7 ? 10 + lastStage + 1 : 21;
-    bool newGame = false, creditsRolling = false;
+    bool newGame = false, creditsRolled = false, creditsSkipped = false;
 
     // A new player who has turned the tutorials off.
     game.At(1, [] {
@@ -110,12 +146,7 @@ void PlayJourney(int lastStage, int frameBudget) {
             if (top != last) {
                 last = top;
                 since = 0;
-                const std::string screen = ScreenOf(top);
-                if (screen.empty()) {
-                    if (others.empty() || others.back() != top) others.push_back(top);
-                } else if (screens.empty() || screens.back() != screen) {
-                    screens.push_back(screen);
-                }
+                seen.Top(top, frame);
             }
             ++since;
             if (wait > 0) {
@@ -150,12 +181,18 @@ void PlayJourney(int lastStage, int frameBudget) {
                 }
             } else if (top == "Map") {
                 Map::Map* map = TheMap();
-                if (!map || map->FlagMoving() || since < 60) return;
+                // A new journey's map takes no click while its marks rewind.
+                if (!map || map->FlagMoving() || map->InputBlocked() || since < 60) return;
                 // A country newly reached has its altar visited first; the flag then starts its first level.
                 const int at = gameInfo.getCycle() * 10 + gameInfo.getStage();
-                if (at == endAt && altarFor == endAt && endAt < 20) {
-                    finalFrame = frame;
-                    game.CloseWindow();
+                if (at == endAt && altarFor == endAt) {
+                    // The run's last screen: shown a while, then the window is closed.
+                    finalFrame = frame + 30;
+                    endCountry = map->CountryIndex();
+                    endMark = map->MarkIndex();
+                    mapFrame = finalFrame;
+                    game.CaptureAt(mapFrame);
+                    game.At(finalFrame, [&] { game.CloseWindow(); });
                     return;
                 }
                 if (at != altarFor) {
@@ -169,13 +206,15 @@ void PlayJourney(int lastStage, int frameBudget) {
             } else if (top == "AltarScreen") {
                 PrepareAltarEffects* screen = AltarScreen();
                 if (!screen || screen->IsNewArtefactRunning() || since < 60) return;
-                if (gameInfo.getCycle() > 1 && endAt > 20) {
-                    // The end of the first journey: its credits roll on the altar screen.
-                    finalFrame = frame + 300;
-                    game.At(finalFrame, [&] {
-                        creditsRolling = AltarScreen()->IsCreditsActive() && TopLayerName() == "AltarScreen";
-                        game.CloseWindow();
-                    });
+                if (screen->IsCreditsActive()) {
+                    // The end of the first journey: the credits roll a while, then the skip button fades them.
+                    creditsRolled = true;
+                    if (creditsFrame < 0 && screen->CreditsFade() >= 1.0f) {
+                        creditsFrame = frame + 400;
+                        game.CaptureAt(creditsFrame);
+                        game.ClickAt(creditsFrame + 10, kCreditsSkipX, kCreditsSkipY);
+                        creditsSkipped = true;
+                    }
                     return;
                 }
                 game.ClickAt(frame, kAltarMapX, kAltarMapY);
@@ -188,18 +227,63 @@ void PlayJourney(int lastStage, int frameBudget) {
         });
     }
     EXPECT_EQ(game.Run(frameBudget), 0);
-    std::string seen;
-    for (const std::string& s : screens) seen += s + "\n";
-    std::string windows;
-    for (const std::string& s : others) windows += s + " ";
-    EXPECT_GE(finalFrame, 0) << "the run stalled after:\n" << seen << "windows: " << windows;
-    if (lastStage == 7) EXPECT_TRUE(creditsRolling) << "the second journey's altar screen rolls the final credits";
-    EXPECT_EQ(screens, ExpectedJourney(BuiltGameFolder() + "/LevelsList.xml", lastStage)) << seen;
+    std::cout << "journey to stage " << lastStage << ": " << game.MainLoopFrames() << " frames\n";
+    EXPECT_GE(finalFrame, 0) << "the run stalled after:\n" << seen.Text();
+    if (lastStage == 7) {
+        EXPECT_TRUE(creditsRolled) << "the second journey's altar screen rolls the final credits";
+        EXPECT_TRUE(creditsSkipped);
+        EXPECT_NE(std::find(seen.windows.begin(), seen.windows.end(), "MapNewCycle"), seen.windows.end())
+            << "the second journey's map says so: " << seen.Text();
+        // The second journey stands at its very start: the first country's own place on the map.
+        EXPECT_EQ(gameInfo.getCycle(), 2);
+        EXPECT_EQ(endCountry, 0);
+        EXPECT_EQ(endMark, -1);
+    }
+    EXPECT_EQ(seen.screens, ExpectedJourney(BuiltGameFolder() + "/LevelsList.xml", lastStage, seen.PanelAfterScenes()))
+        << seen.Text();
     const std::string log = game.LogText();
     EXPECT_EQ(CountIn(log, "Assertion failed"), 0) << log;
     for (const LogEntry& entry : game.LogEntries()) EXPECT_FALSE(entry.IsError()) << entry.title << ": " << entry.text;
+    // The pictures of the journey's end: the credits' parchment over the altar, then the second journey's map.
+    const platform::gpu::FrameImage* map = game.Captured(mapFrame);
+    ASSERT_NE(map, nullptr);
+    platform::gpu::WritePng(*map, OutputDir() + "/journey-" + std::to_string(lastStage) + "-end-map.png");
+    if (lastStage < 7) return;
+    const platform::gpu::FrameImage* credits = game.Captured(creditsFrame);
+    ASSERT_NE(credits, nullptr);
+    platform::gpu::WritePng(*credits, OutputDir() + "/journey-final-credits.png");
+    // The parchment roll stands over the middle of the altar, the credits' dark lines rising on it.
+    EXPECT_GT(CountPixels(*credits, 200, 150, 600, 450, Parchment), 20000);
+    EXPECT_GT(CountPixels(*credits, 150, 100, 650, 520, [](int r, int g, int b) { return r < 110 && g < 90 && b < 80; }),
+              300);
+}
+
+// A long run makes pixels only where it looks: the other frames still run the game's drawing, so that a click
+// finds its button and the picture looked at is the one a run that drew every frame shows.
+TEST(WholeCycle, FramesWithoutPicturesPlayAsDrawnOnes) {
+    platform::gpu::FrameImage pictures[2];
+    std::string tops[2];
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        GameDriver game(BuiltGameFolder());
+        if (run == 1) game.MakeOnlyCapturedPictures();
+        game.ClickAt(5, kMenuButtonX, kHiScoresY);
+        game.CaptureAt(240);
+        game.At(240, [&] { tops[run] = TopLayerName(); });
+        EXPECT_EQ(game.Run(241), 0);
+        ASSERT_NE(game.Captured(240), nullptr);
+        pictures[run] = *game.Captured(240);
+    }
+    platform::gpu::WritePng(pictures[1], OutputDir() + "/journey-captured-only.png");
+    EXPECT_EQ(tops[0], "HiScores");
+    EXPECT_EQ(tops[1], "HiScores") << "the click found the menu's button";
+    EXPECT_LT(CountChanged(pictures[0], pictures[1], 0, 0, 800, 600), 800 * 600 / 200);
+    // Not a blank picture either: the hall of fame's parchment stands in the middle.
+    EXPECT_GT(CountPixels(pictures[1], 250, 150, 550, 450, Parchment), 10000);
 }
 
 TEST(WholeCycle, TheFirstCountryFromNewGameToTheSecondCountrysMap) { PlayJourney(1, 12000); }
+
+TEST(WholeCycle, SevenCountriesToTheFinalCreditsAndTheSecondJourney) { PlayJourney(7, 100000); }
 
 }  // namespace

@@ -583,6 +583,34 @@ TEST_F(GlDeviceTest, TheLastFrameIsPutBackAndOnlyWhatChangedIsDrawnAgain) {
     t->Release();
 }
 
+// A driver that looks at few frames has the others drawn without pixels: the frame drawn after such a frame is
+// right everywhere, also where the frame drawn before it and the skipped one had their quads.
+TEST_F(GlDeviceTest, AFrameWithItsDrawingSkippedLeavesThePictureAndTheNextIsDrawnRight) {
+    device->SetFramePacing(false);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    auto frame = [&](std::uint32_t background, float x, float y, std::uint32_t colour) {
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        Quad(0, 0, W, H, background);
+        Quad(x, y, 6, 6, colour);
+    };
+    frame(0xFF202020, 10, 10, 0xFFFF0000);
+    device->Present();
+
+    device->SetDrawingSkipped(true);
+    frame(0xFFFFFFFF, 30, 10, 0xFF0000FF);
+    device->Present();
+    device->SetDrawingSkipped(false);
+
+    frame(0xFF202020, 40, 30, 0xFFFF0000);
+    const FrameImage image = Read();
+    EXPECT_EQ(At(image, 12, 12), 0x202020FFu) << "where the last drawn frame had its quad";
+    EXPECT_EQ(At(image, 32, 12), 0x202020FFu) << "the skipped frame left nothing";
+    EXPECT_EQ(At(image, 42, 32), 0xFF0000FFu);
+    device->Present();
+    // Compared with the frame drawn last, not the white one skipped: only where the quads stood is drawn again.
+    EXPECT_LT(device->LastFrameStats().redrawnPercent, 50);
+}
+
 TEST_F(GlDeviceTest, NewPixelsInATextureOrABatchAreDrawnNotPutBack) {
     device->SetFramePacing(false);
     Texture* t = MakeTexture(1, 1, {0xFFFF0000});

@@ -114,6 +114,9 @@ public:
     virtual void SetFramePacing(bool /*on*/) {}
     // Waits until everything drawn so far is on the back buffer.
     virtual void Finish() {}
+    // While on, the draws and clears of the frame are taken and forgotten, and its Present shows nothing new:
+    // the game's drawing code runs as always, no pixel is made. The first frame drawn after is drawn whole.
+    virtual void SetDrawingSkipped(bool /*on*/) {}
     virtual DrawStats LastFrameStats() const { return DrawStats(); }
 
     virtual void SetTransform(TransformState which, const Matrix& matrix);

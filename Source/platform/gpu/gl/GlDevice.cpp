@@ -432,7 +432,7 @@ int GlDevice::DrawableHeight() const {
 }
 
 void GlDevice::Clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) {
-    if (!_context->Alive()) return;
+    if (!_context->Alive() || _drawingSkipped) return;
     const DrawState state(_state, 0);
     _frame.AddClear(state, flags, color, z, stencil);
     if (flags & ClearZBuffer) {
@@ -443,6 +443,8 @@ void GlDevice::Clear(std::uint32_t flags, std::uint32_t color, float z, std::uin
 }
 
 void GlDevice::Present() {
+    // Nothing was recorded: the window keeps its picture, and the next frame is compared with the last one drawn.
+    if (_drawingSkipped) return;
     if (!_context->MakeCurrent()) {
         ForgetFrames();
         return;
@@ -493,6 +495,7 @@ void GlDevice::BeforeTextureChange(const void* texture) {
 }
 
 void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int stride) {
+    if (_drawingSkipped) return;
     const size_t bytes = static_cast<size_t>(count) * stride;
     _scratch.resize(bytes);
     std::memcpy(_scratch.data(), vertices, bytes);

@@ -55,6 +55,7 @@ public:
     bool ReadBackBuffer(FrameImage& image) override;
     void Release() override { delete this; }
     void SetFramePacing(bool on) override { _pacer.SetEnabled(on); }
+    void SetDrawingSkipped(bool on) override { _drawingSkipped = on; }
     void Finish() override;
     DrawStats LastFrameStats() const override { return _lastStats; }
 
@@ -141,6 +142,7 @@ private:
     bool _flipped = false;          // the states OpenGL holds are those for the target's upside-down rows
     bool _windowAlpha = true;       // the window's buffer keeps alpha; without, what a draw finds there is opaque
     bool _keptValid = false;        // the target holds what _previous draws on black
+    bool _drawingSkipped = false;   // this frame's draws are forgotten; target and _previous stay as they are
 
     DrawState _applied;
     bool _appliedKnown = false;
