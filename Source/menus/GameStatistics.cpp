@@ -296,7 +296,13 @@ void GameStatistics::Ok() {
 }
 
 bool GameStatistics::MouseDown(const Point& p) {
-    if (!_okShown) FastForward();
+    if (!_okShown) {
+        FastForward();
+    } else {
+        // Ok came up under a pointer that has not moved since (the hurrying click is often on Ok's spot), and a
+        // button takes only a press it saw the pointer arrive for.
+        _buttons.MouseMove(p);
+    }
     _buttons.MouseDown(p);
     return true;
 }

@@ -50,30 +50,42 @@ local function LeaveStage()
     Transition("CrossFade", ScreenLayers("MyMainMenu", { FadeName = "StartCrossCycle", EndHandler = "StageLeft" }))
 end
 
--- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
--- main menu. The field lets its level go once it is out of sight.
--- The statistics panel over a finished level, won or lost; its "Ok" leads to the map after a won level (the
--- flag travels on), and after a lost one to what the lives decide (scripts\lives.lua).
-local function ShowStatistics()
+-- The statistics panel over a finished level of any kind; its "Ok" (the button, Enter or Escape) goes on as that
+-- level does. A match-3 level leads to the map after a won level (the flag travels on), and after a lost one to
+-- what the lives decide (scripts\lives.lua); the scene levels go on from their own part below.
+local statisticsOk = nil
+
+local function ShowStatistics(ok)
+    statisticsOk = ok
     Screen:pushLayer(GUI:getLayer("Statistics"))
 end
 
-function StatisticsHandler(message)
-    if message:is("Ok", "press") then
-        Screen:popLayer()
-        gameInfo:SetCurrentGameType("Map")
-        gameInfo:Save()
-        if MapLevelWon() then
-            ShowMapFromStage()
-        else
-            LostLevelLeft()
-        end
+local function Match3StatisticsOk()
+    gameInfo:SetCurrentGameType("Map")
+    gameInfo:Save()
+    if MapLevelWon() then
+        ShowMapFromStage()
+    else
+        LostLevelLeft()
     end
 end
 
+-- What "Ok" leads to runs once, however often the panel is answered.
+function StatisticsHandler(message)
+    if message:is("Ok", "press") then
+        Screen:popLayer()
+        local ok = statisticsOk
+        statisticsOk = nil
+        if ok then ok() end
+    end
+end
+
+-- The field's "Menu" button (or Esc) keeps the running level for the next "Play" and leads back to the
+-- main menu. The field lets its level go once it is out of sight.
+
 function StageHandler(message)
     if message:is("ShowStatistics") then
-        ShowStatistics()
+        ShowStatistics(Match3StatisticsOk)
     elseif message:is("Menu", "press") then
         GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("SaveGame"))
         gameInfo:Save()
@@ -85,7 +97,7 @@ function StageHandler(message)
         panel:AcceptMessage(Message("InitView"))
         panel:AcceptMessage(Message("SetLevelType", gameInfo:getRelaxedMode() and "TYPE_MATCH3_RELAXED" or "TYPE_MATCH3"))
         panel:AcceptMessage(Message("Start"))
-        ShowStatistics()
+        ShowStatistics(Match3StatisticsOk)
     elseif message:is("Eye", "down") then
         -- The field's eye: the panels slide away to show the country behind the field.
         GUI:getLayer(getCurrentLayer()):getWidget("GameField"):AcceptMessage(Message("Eye", "down"))
@@ -164,13 +176,24 @@ local function LeaveSceneLevel()
     Transition("CrossFade", ScreenLayers(sceneBack.layer, settings))
 end
 
+-- The statistics panel over a won scene level: the field has told it the level's kind; the count starts here.
+local function ShowSceneStatistics(ok)
+    local panel = GUI:getLayer("Statistics"):getWidget("GameStatistics")
+    panel:AcceptMessage(Message("InitView"))
+    panel:AcceptMessage(Message("Start"))
+    ShowStatistics(ok)
+end
+
 -- The scene's buttons and the level's end: the won level is in the saved game when the statistics are
--- asked for, and the statistics panel has a screen of its own.
+-- asked for; the panel's "Ok" leads back to where the level was started from.
 function ISpyLevelHandler(message)
     if message:is("HintButton", "press") then
         PlayedField():AcceptMessage(Message("ShowHint"))
-    elseif message:is("MenuButton", "press") or message:is("ShowStatistics") then
+    elseif message:is("MenuButton", "press") then
         LeaveSceneLevel()
+    elseif message:is("ShowStatistics") then
+        gameInfo:Save()
+        ShowSceneStatistics(LeaveSceneLevel)
     end
 end
 
@@ -267,11 +290,11 @@ function BonusCrossFade()
     LeaveSceneLevel()
 end
 
--- The bonus level's buttons and its end. The level-end statistics have no screen of their own yet: the crystal
--- leaves as soon as they are asked for.
+-- The bonus level's buttons and its end: once its statistics are closed the crystal flies away, and its flight's
+-- end leaves the level (BonusCrossFade).
 function BonusLevelHandler(message)
     if message:is("ShowStatistics") then
-        PlayedField():AcceptMessage(Message("Statistics finished"))
+        ShowSceneStatistics(function() PlayedField():AcceptMessage(Message("Statistics finished")) end)
     else
         ISpyLevelHandler(message)
     end

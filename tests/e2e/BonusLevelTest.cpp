@@ -1,8 +1,9 @@
 // The first stage's bonus level in the running game: a bot places every artefact of the panel (dragged with
 // the button held, and picked and put down with two clicks), the crystal rises and breaks, its tip is closed,
-// the bot finds the crystal's pieces, the level asks for its statistics once and the crystal's departure leads
-// out of the level once. Pictures: the scene with the panel, an artefact dragged over its place, a place come
-// alive, the crystal breaking, the god scroll open on the crystal.
+// the bot finds the crystal's pieces, the level asks for its statistics once, the statistics panel counts the
+// level, and after its "Ok" the crystal's departure leads out of the level once. Pictures: the scene with the
+// panel, an artefact dragged over its place, a place come alive, the crystal breaking, the god scroll open on the
+// crystal, the statistics.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "StatisticsPanel.h"
 #include "artefacts/ISpyArtefactAssembled.h"
 #include "core/LuaCall.h"
 #include "core/LuaState.h"
@@ -85,13 +87,26 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
     Point firstPlace(-1, -1);
     // The panel's range as the level's layer gives it.
     const int dropMinX = 205, dropMaxX = 395;
+    // The statistics panel: when it came, what it counted, what the game state held then.
+    Shot statistics{-1, "statistics"};
+    int statisticsAt = -1, crossFadesAtPicture = -1;
+    ScenePanelSeen panel;
 
-    for (int frame = 6; frame < 5000; ++frame) {
+    for (int frame = 6; frame < 5200; ++frame) {
         game.At(frame, [&, frame] {
             for (const std::string& word : PeekQueue()) showStatistics += word == "ShowStatistics";
             crossFades = CallLuaIntFunction("CrossFadeCount");
             if (!field) field = Field();
             if (!field) return;
+            if (TopLayerName() == "Statistics" && statisticsAt < 0) {
+                statisticsAt = frame;
+                AnswerScenePanelByMouse(game, frame, panel, [&] {
+                    // The crystal waits for the panel: nothing has left the level yet.
+                    crossFadesAtPicture = CallLuaIntFunction("CrossFadeCount");
+                    return std::vector<std::string>{std::to_string(placed),
+                                                    Menus::FormatLevelTime(gameInfo.GetISpyStat()->GetLevelTime())};
+                });
+            }
             if (showStatistics > 0 && TopLayerName() == "MyMainMenu" && !leftLevel) {
                 leftLevel = true;
                 // A second cross-fade or a late report of the level would show within a second; after it, nothing
@@ -216,7 +231,8 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
             ++step;
         });
     }
-    game.Run(5000);
+    game.Run(5200);
+    statistics.frame = panel.pictureFrame;
 
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(placed, 8) << "every artefact of the first stage";
@@ -226,11 +242,18 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
     EXPECT_GT(totalPieces, 2);
     EXPECT_EQ(pieces, totalPieces) << "every piece of the crystal, each with one click";
     EXPECT_EQ(showStatistics, 1);
+    ASSERT_GE(statisticsAt, 0) << "the won level shows its statistics";
+    EXPECT_EQ(panel.levelType, GameStatistics::TYPE_BONUS_QUEST);
+    const std::vector<std::string> panelValues = StatValues(panel.lines);
+    EXPECT_EQ(panelValues, panel.stateValues) << "artefacts placed, time, accuracy, its bonus, the level's score, the total";
+    ASSERT_GE(panelValues.size(), 6u);
+    EXPECT_NE(panelValues[1], "00:00") << "the level took its time";
+    EXPECT_EQ(crossFadesAtPicture, 0) << "the crystal stays until the panel's Ok";
     EXPECT_EQ(crossFades, 1) << "the level is left once, when the crystal has flown away";
-    EXPECT_TRUE(leftLevel) << "the crystal's departure leads back to the main menu";
+    EXPECT_TRUE(leftLevel) << "after the panel's Ok the crystal's departure leads back to the main menu";
     EXPECT_EQ(BonusReports(game.LogText()), 0) << game.LogText();
 
-    for (Shot* shot : {&start, &dragged, &alive, &breaking, &scroll}) {
+    for (Shot* shot : {&start, &dragged, &alive, &breaking, &scroll, &statistics}) {
         ASSERT_GE(shot->frame, 0) << shot->name;
         ASSERT_NE(game.Captured(shot->frame), nullptr) << shot->name;
         platform::gpu::WritePng(*game.Captured(shot->frame), OutputDir() + "/bonus-" + shot->name + ".png");
@@ -254,6 +277,10 @@ TEST(BonusLevel, ABotPlacesEveryArtefactBreaksTheCrystalFindsItsPiecesAndTheLeve
     EXPECT_GT(ChangedIn(s, b, 480, 310, 560, 390, &looked) * 4, looked) << "the crystal in the middle";
     // The scroll shows the crystal where the god was.
     EXPECT_GT(ChangedIn(s, o, 30, 360, 210, 520, &looked) * 4, looked);
+    // The statistics over the scene: every line's caption and figure on its row, and Ok.
+    const platform::gpu::FrameImage& t = *game.Captured(statistics.frame);
+    ExpectStatRowsDrawn(t, panel.lines);
+    ExpectStatOkDrawn(t);
 }
 
 // The gallery's two entries into the first stage's bonus level, each run in a process of its own (the artefact

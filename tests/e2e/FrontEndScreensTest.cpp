@@ -13,6 +13,7 @@
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "StageField.h"
+#include "StatisticsPanel.h"
 #include "menus/GameStatistics.h"
 #include "menus/HiScores.h"
 #include "platform/registry/RegistryKey.h"
@@ -26,14 +27,6 @@ namespace {
 
 const int kPlayX = kMenuButtonX, kPlayY = kContinueY;  // the menu's "Continue"
 
-// The deep gold of the number fonts; neither the parchment nor the ink comes near it.
-bool NumberGold(int r, int g, int b) { return r > 220 && g > 120 && b < 130 && r - b > 120; }
-// The near-white top of the number fonts, lighter than any parchment.
-bool NumberLight(int r, int g, int b) { return (g > 235 && b > 185) || (r >= 245 && g >= 225 && b >= 150); }
-bool Number(int r, int g, int b) { return NumberGold(r, g, b) || NumberLight(r, g, b); }
-// The dark ink of the panel's captions and tips.
-bool Ink(int r, int g, int b) { return r < 110 && g < 80 && b < 50; }
-
 // The saved game the program finds at its start.
 void WriteSavedGame(const GameDriver& game, const std::string& text) {
     std::filesystem::create_directories(game.UserDataFolder());
@@ -42,11 +35,6 @@ void WriteSavedGame(const GameDriver& game, const std::string& text) {
 
 void SavePicture(const platform::gpu::FrameImage& frame, const std::string& name) {
     platform::gpu::WritePng(frame, OutputDir() + "/" + name);
-}
-
-GameStatistics* Panel() {
-    Layer* layer = Core::guiManager.getLayer("Statistics");
-    return layer ? dynamic_cast<GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
 }
 
 TEST(StatisticsPanel, AWonMatch3LevelCountsItsLinesAndOkLeadsToTheMap) {
@@ -77,10 +65,10 @@ TEST(StatisticsPanel, AWonMatch3LevelCountsItsLinesAndOkLeadsToTheMap) {
             shownAt = f;
             // Early in the count, then long after it, then "Ok" on its button.
             game.CaptureAt(f + 45);
-            game.At(f + 45, [&] { okShownMid = Panel()->OkShown(); });
+            game.At(f + 45, [&] { okShownMid = StatisticsPanel()->OkShown(); });
             game.CaptureAt(f + 420);
             game.At(f + 420, [&] {
-                GameStatistics* panel = Panel();
+                GameStatistics* panel = StatisticsPanel();
                 lines = panel->Lines().size();
                 if (lines >= 2) firstValues = panel->Lines()[0].value + " " + panel->Lines()[1].value;
                 okShownEnd = panel->OkShown();
@@ -158,7 +146,7 @@ TEST(StatisticsPanel, ALostLevelShowsItsStatisticsTooAndOkLeadsBack) {
             const std::vector<std::string> names = ScreenLayerNames();
             if (shownAt >= 0 || names.empty() || names.back() != "Statistics") return;
             shownAt = f;
-            game.At(f + 5, [&] { lines = Panel()->Lines().size(); });
+            game.At(f + 5, [&] { lines = StatisticsPanel()->Lines().size(); });
             // A click hurries the count, the next one is on "Ok".
             game.ClickAt(f + 10, 400, 300);
             game.ClickAt(f + 20, 513, 504);

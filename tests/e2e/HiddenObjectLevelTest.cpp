@@ -1,8 +1,8 @@
 // The first stage's hidden-object level in the running game: a bot finds every piece by pressing the mouse on
 // its picture, the pieces fly into the assembling row, the artefacts into the panel, the level completes once,
-// the progress moves on and is saved and the statistics are asked for; a new player's first visit walks the
-// tutorial's windows; and a released level ignores the mouse. Pictures: the scene at its start, a piece in
-// flight, the row with a whole artefact, the level complete.
+// the progress moves on and is saved, the statistics panel counts the level and its "Ok" leads back; a new
+// player's first visit walks the tutorial's windows; and a released level ignores the mouse. Pictures: the scene
+// at its start, a piece in flight, the row with a whole artefact, the level complete, the statistics.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "StatisticsPanel.h"
 #include "artefacts/ISpyArtefactAssembling.h"
 #include "core/LuaState.h"
 #include "core/MessageManager.h"
@@ -111,18 +112,34 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
     int lastState = -1, levelAtCompletion = -1;
     Point press(-1, -1);
     Shot assembling{-1, "assembling"}, start{-1, "start"}, flight{-1, "piece-in-flight"}, whole{-1, "whole-artefact"}, complete{-1, "level-complete"};
+    Shot statistics{-1, "statistics"};
     Point flightOrigin(-1, -1);
     std::string flyingName;
     FPoint flyingCorner;
     Point flyingSize;
     Point wholeCentre(-1, -1);
     bool leftLevel = false;
+    // The statistics panel: when it came, what it counted, what the game state held then.
+    int statisticsAt = -1, totalPieces = -1;
+    ScenePanelSeen panel;
 
-    for (int frame = 6; frame < 3000; ++frame) {
+    for (int frame = 6; frame < 3200; ++frame) {
         game.At(frame, [&, frame] {
             for (const std::string& word : PeekQueue()) showStatistics += word == "ShowStatistics";
             if (!field) field = Field();
             if (!field) return;
+            if (totalPieces < 0 && field->Items()) {
+                totalPieces = 0;
+                for (const auto& entry : field->Items()->Items())
+                    totalPieces += entry.second->IsElement() && entry.second->HasTarget();
+            }
+            if (TopLayerName() == "Statistics" && statisticsAt < 0) {
+                statisticsAt = frame;
+                AnswerScenePanelByMouse(game, frame, panel, [&] {
+                    return std::vector<std::string>{Menus::FormatLevelTime(gameInfo.GetISpyStat()->GetLevelTime()),
+                                                    std::to_string(totalPieces)};
+                });
+            }
             const int state = field->GetGameState();
             if (state == ISpyFieldControl::STATE_LEVEL_COMPLETE && lastState == ISpyFieldControl::STATE_PLAY) {
                 ++completions;
@@ -190,9 +207,9 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
             }
         });
     }
-    std::vector<Shot*> shots = {&start, &flight, &assembling, &whole, &complete};
+    std::vector<Shot*> shots = {&start, &flight, &assembling, &whole, &complete, &statistics};
     // The flying piece's place just before its picture is taken.
-    for (int frame = 6; frame < 3000; ++frame) {
+    for (int frame = 6; frame < 3200; ++frame) {
         game.At(frame, [&, frame] {
             if (frame != flight.frame || !field || !field->Items()) return;
             if (ISpyItem* item = field->Items()->GetItem(flyingName)) {
@@ -203,14 +220,22 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
             }
         });
     }
-    game.Run(3000);
+    game.Run(3200);
+    statistics.frame = panel.pictureFrame;
 
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(FieldReports(game.LogText()), 0) << game.LogText();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(levelAtCompletion, 3) << "the next slot of the first stage";
     EXPECT_EQ(showStatistics, 1);
-    EXPECT_TRUE(leftLevel) << "the level leads back to the main menu";
+    ASSERT_GE(statisticsAt, 0) << "the won level shows its statistics";
+    EXPECT_EQ(panel.levelType, GameStatistics::TYPE_ISPY);
+    EXPECT_GE(totalPieces, 16);
+    const std::vector<std::string> panelValues = StatValues(panel.lines);
+    EXPECT_EQ(panelValues, panel.stateValues) << "time, pieces, accuracy, its bonus, the level's score, the total";
+    ASSERT_GE(panelValues.size(), 6u);
+    EXPECT_NE(panelValues[0], "00:00") << "the level took its time";
+    EXPECT_TRUE(leftLevel) << "the panel's Ok leads back to the main menu";
     EXPECT_GE(clicks, 16) << "four artefacts of four or more pieces";
     EXPECT_EQ(found, ISpyItem::ITEM_FOUND) << "the first piece is on its way when pictured";
 
@@ -228,6 +253,7 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
     const platform::gpu::FrameImage& f = *game.Captured(flight.frame);
     const platform::gpu::FrameImage& w = *game.Captured(whole.frame);
     const platform::gpu::FrameImage& c = *game.Captured(complete.frame);
+    const platform::gpu::FrameImage& t = *game.Captured(statistics.frame);
 
     // The scene is a painted place: many colours over the picture, and the left panel drawn beside it.
     EXPECT_GT(ColoursIn(s, 210, 10, 790, 590), 300);
@@ -248,6 +274,9 @@ TEST(HiddenObjectLevel, ABotFindsEveryPieceByClickingItsPictureAndTheLevelComple
     // The level-complete caption stands over the scene.
     const int changedForCaption = ChangedIn(w, c, 250, 250, 750, 350, &looked);
     EXPECT_GT(changedForCaption * 10, looked);
+    // The statistics over the scene: every line's caption and figure on its row, and Ok.
+    ExpectStatRowsDrawn(t, panel.lines);
+    ExpectStatOkDrawn(t);
 }
 
 TEST(HiddenObjectLevel, ANewPlayersFirstVisitWalksTheTutorialWindows) {

@@ -12,6 +12,8 @@
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "StatisticsPanel.h"
+#include "hidden_object/ISpyBonusField.h"
 #include "hidden_object/PrepareAltarEffects.h"
 #include "map/Map.h"
 #include "state/GameInfo.h"
@@ -52,6 +54,12 @@ std::string ScreenOf(const std::string& top) {
     if (top == "Map") return "map";
     if (top == "AltarScreen") return "altar screen";
     if (top == "PrepareAltar") return "altar level";
+    // After its statistics the won bonus level's crystal flies off over the scene: the level's end, no new level.
+    if (top == "ISpyBonusField") {
+        Layer* layer = Core::guiManager.getLayer(top);
+        auto* field = layer && layer->IsWidgetExists("GameField") ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+        if (field && field->GetGameState() == ISpyBonusField::STATE_STATISTICS) return std::string();
+    }
     if (top.rfind("StageLayer_", 0) == 0 || top == "ISpyFieldControl" || top == "ISpyBonusField")
         return "level " + gameInfo.getLevelFileName();
     return std::string();
@@ -174,9 +182,10 @@ void PlayJourney(int lastStage, int frameBudget) {
                     wait = 20;
                 }
             } else if (top == "Statistics") {
-                // Enter: the first shows the whole count at once, the next is the panel's "Ok".
+                // A click on the panel's "Ok": the first shows the whole count at once, the next, the pointer unmoved,
+                // is "Ok".
                 if (since > 60) {
-                    game.TapKey("Return");
+                    game.ClickAt(frame, kStatisticsOkX, kStatisticsOkY);
                     wait = 60;
                 }
             } else if (top == "Map") {

@@ -3,12 +3,16 @@
 // laid out line by line.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "PictureLookup.h"
 #include "TestSupport.h"
 #include "core/MessageManager.h"
 #include "menus/GameStatistics.h"
+#include "render/RectangleTexture.h"
 #include "render/Text.h"
 #include "state/GameInfo.h"
 #include "state/ISpyStat.h"
@@ -134,6 +138,37 @@ TEST_F(StatisticsPanelTest, AClickLandsEveryLineAtOnceAndShowsOkWithoutOk) {
     EXPECT_TRUE(panel.OkButtonVisible());
     for (const StatLine& line : panel.Lines()) EXPECT_EQ(line.state, 1) << line.caption;
     EXPECT_TRUE(Taken().empty()) << "a click while showing only hurries it";
+}
+
+TEST_F(StatisticsPanelTest, APressOnOkUnderAPointerThatHasNotMovedSinceTheHurryingClickGivesOk) {
+    // Ok's pictures at their real size: the button is hit where it is drawn.
+    std::map<std::string, std::unique_ptr<RectangleTexture>> pictures;
+    for (const char* id : {"#OptionsOkNormal", "#OptionsOkActive", "#OptionsOkPressed"})
+        pictures[id] = SizedPicture(96, 48, 128, 64);
+    SetTextureLookup(LookupIn(pictures));
+    GameStatistics panel("GameStatistics", nullptr);
+    panel.AcceptMessage(Message("SetLevelType", "TYPE_ISPY"));
+    panel.AcceptMessage(Message("InitView"));
+    panel.AcceptMessage(Message("Start"));
+    panel.Update(0.1f);
+    panel.Draw();
+    // Ok's centre at rest: the panel at (523, 300), drawn 8 left and 8 up, Ok 212 below its middle.
+    const Point onOk(513, 96);
+    panel.MouseMove(onOk);
+    EXPECT_TRUE(panel.MouseDown(onOk));
+    panel.MouseUp(onOk);
+    ASSERT_TRUE(panel.OkShown());
+    EXPECT_TRUE(Taken().empty()) << "the first click only hurries the count";
+    panel.Update(1.0f / 60.0f);
+    panel.Draw();
+    // The pointer stands where it was: no move comes before the second press.
+    EXPECT_TRUE(panel.MouseDown(onOk));
+    panel.MouseUp(onOk);
+    EXPECT_EQ(Taken(), (std::vector<std::string>{"Ok:down", "Ok:press", "Ok:up"}));
+    // A press beside the button gives nothing.
+    panel.MouseDown(Point(513, 200));
+    panel.MouseUp(Point(513, 200));
+    EXPECT_TRUE(Taken().empty());
 }
 
 TEST_F(StatisticsPanelTest, EnterFirstHurriesThenGivesOk) {

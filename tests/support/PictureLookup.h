@@ -17,4 +17,14 @@ inline TextureLookupFunc LookupIn(std::map<std::string, std::unique_ptr<Rectangl
     };
 }
 
+// A picture of that size, never uploaded: for code that reads only its sizes (hit areas, layouts).
+inline std::unique_ptr<RectangleTexture> SizedPicture(int width, int height, int textureWidth, int textureHeight) {
+    std::unique_ptr<RectangleTexture> picture(new RectangleTexture());
+    picture->_imageWidth = width;
+    picture->_imageHeight = height;
+    picture->_textureWidth = textureWidth;
+    picture->_textureHeight = textureHeight;
+    return picture;
+}
+
 }  // namespace testing_support
