@@ -45,14 +45,20 @@ std::string CopyGameFolder(const std::string& to) {
     return to;
 }
 
-GameDriver::GameDriver(const std::string& gameFolder)
+GameDriver::GameDriver(const std::string& gameFolder) : GameDriver(gameFolder, std::string()) {}
+
+GameDriver::GameDriver(const std::string& gameFolder, const GameDriver& first)
+    : GameDriver(gameFolder, first._homePath) {}
+
+GameDriver::GameDriver(const std::string& gameFolder, const std::string& home)
     : _gameFolder(gameFolder),
-      _dataHome("XDG_DATA_HOME", _home / "data"),
-      _configHome("XDG_CONFIG_HOME", _home / "config"),
-      _runtime("XDG_RUNTIME_DIR", _home / "runtime"),
-      _userData(_home / "data/Kestomi Entertainment/Orvandel Quest") {
-    std::filesystem::create_directories(_home / "runtime");
-    ::chmod((_home / "runtime").c_str(), 0700);
+      _homePath(home.empty() ? _home.Path() : home),
+      _dataHome("XDG_DATA_HOME", _homePath + "/data"),
+      _configHome("XDG_CONFIG_HOME", _homePath + "/config"),
+      _runtime("XDG_RUNTIME_DIR", _homePath + "/runtime"),
+      _userData(_homePath + "/data/Kestomi Entertainment/Orvandel Quest") {
+    std::filesystem::create_directories(_homePath + "/runtime");
+    ::chmod((_homePath + "/runtime").c_str(), 0700);
     // The country scenes follow the hour of the clock: a whole-game run sees the same scenes whenever it runs.
     Country::SetUtcClock([](int& hour, int& minute) {
         hour = 12;

@@ -18,6 +18,9 @@ class GameDriver : public FrameHook {
 public:
     // The folder the program treats as its own: the built game folder, or a copy of it.
     explicit GameDriver(const std::string& gameFolder);
+    // The program started again by the same user: the user folders (saved game, settings, log) of `first`, which
+    // must outlive this driver.
+    GameDriver(const std::string& gameFolder, const GameDriver& first);
     ~GameDriver() override;
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
@@ -90,8 +93,12 @@ private:
     platform::Window* GameWindow() const;
     bool Captures(int frame) const;
 
+    GameDriver(const std::string& gameFolder, const std::string& home);
+
     std::string _gameFolder;
     testing_support::TempDir _home;
+    // The user's home: this driver's own, or the first driver's on a second start.
+    std::string _homePath;
     testing_support::ScopedEnv _dataHome;
     testing_support::ScopedEnv _configHome;
     testing_support::ScopedEnv _runtime;

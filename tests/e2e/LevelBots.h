@@ -8,6 +8,7 @@
 #include "core/Geometry.h"
 
 class GameDriver;
+class Match3;
 class ISpyArtefactsAssembled;
 class ISpyBonusField;
 class ISpyFieldControl;
@@ -23,6 +24,66 @@ class PrepareAltarLevel;
 namespace LevelBots {
 
 // --- Match-3 (bot)
+
+// A swap of two neighbouring cells (columns from the left, rows from the bottom) and what it is worth.
+struct Match3Move {
+    Point first{-1, -1};
+    Point second{-1, -1};
+    int worth = 0;
+};
+
+// The swaps of the field's movable stones that make a line, the best first. A swap is worth what it does for
+// the level's goal, the artefact's pieces brought down to the bottom row: pieces collected count most, then each
+// row a piece falls, locks and ice loosened under a piece, stones fed to the sun, then any stone taken out, lower
+// rows first. The lines the falls make in turn count too (as far as the stones on the field tell; what drops in
+// is unknown), and the best few swaps are weighed again with half of the best swap they leave.
+std::vector<Match3Move> RankMatch3Moves(const Match3& field);
+
+// A bonus of the panel used on a cell (kind as the field's slots count them: 0 Flash, 1 Bomb) and what it is
+// worth, reckoned as a swap is; kind -1 when no bonus helps.
+struct Match3BonusUse {
+    int kind = -1;
+    Point cell{-1, -1};
+    int worth = 0;
+};
+// The best use of a bonus the panel holds now: the Bomb where its blast lets most fall, the Flash on the
+// colour whose stones lie under the pieces.
+Match3BonusUse BestMatch3Bonus(Match3& field);
+
+// Plays the match-3 field on top until its level is over: each time the field rests and takes input, the best
+// swap of RankMatch3Moves by a drag from the first cell onto the second through the window, or a bonus of the
+// panel dragged onto its cell where it does more; the clock's bonus when the time runs short.
+class Match3Bot {
+public:
+    explicit Match3Bot(GameDriver& game) : _game(game) {}
+    // Before main-loop frame `frame` while a match-3 field is the top layer.
+    void Frame(int frame);
+    // The level ended with every piece of its artefact collected.
+    bool Won() const { return _won; }
+    // Frames it was called in, swaps it made and swaps the field refused.
+    int Frames() const { return _frames; }
+    int Swaps() const { return _swaps; }
+    int Refused() const { return _refused; }
+    int BonusesUsed() const { return _bonuses; }
+    // Seconds left on the level's clock when the bot last acted.
+    float TimeLeft() const { return _timeLeft; }
+
+private:
+    bool Ready(Match3& field) const;
+    // A press on one point, a move to another and the release there, over three frames.
+    void Drag(int frame, const Point& from, const Point& to);
+
+    GameDriver& _game;
+    int _frames = 0;
+    int _swaps = 0;
+    int _refused = 0;
+    int _bonuses = 0;
+    float _timeLeft = 0.0f;
+    bool _won = false;
+    // The frame from which the bot may act again, and the field's move count when it last dragged.
+    int _waitUntil = 0;
+    int _movesBefore = -1;
+};
 
 // --- Hidden-object, bonus, altar (bot2)
 

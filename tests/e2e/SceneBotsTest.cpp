@@ -15,6 +15,7 @@
 #include "GameDriver.h"
 #include "GamePictures.h"
 #include "LevelBots.h"
+#include "StatisticsPanel.h"
 #include "artefacts/ISpyArtefactAssembled.h"
 #include "artefacts/ISpyArtefactsAssembled.h"
 #include "core/LuaState.h"
@@ -107,10 +108,17 @@ struct Visit {
 
 void Play(LevelBots::SceneBot& bot, GameDriver& game, Visit& visit) {
     game.At(5, [&] { DoString(visit.startLua); });
+    int panelFrom = -1;
     for (int frame = 6; frame < visit.frameLimit; ++frame) {
         game.At(frame, [&, frame] {
             if (visit.watch) visit.watch();
             bot.Frame(frame);
+            // The won level's statistics: the first click on Ok hurries the count, the next one is Ok.
+            if (bot.Won() && panelFrom < 0 && TopLayerName() == "Statistics") {
+                panelFrom = frame;
+                game.ClickAt(frame + 30, kStatisticsOkX, kStatisticsOkY);
+                game.ClickAt(frame + 60, kStatisticsOkX, kStatisticsOkY);
+            }
             if (bot.Won() && visit.picture < 0) {
                 visit.picture = frame + visit.pictureAfterWin;
                 game.CaptureAt(visit.picture);

@@ -7,13 +7,12 @@
 
 #include <iostream>
 #include <string>
-#include <tinyxml.h>
 #include <vector>
 
 #include "GameDriver.h"
 #include "GamePictures.h"
+#include "JourneyScreens.h"
 #include "StatisticsPanel.h"
-#include "hidden_object/ISpyBonusField.h"
 #include "hidden_object/PrepareAltarEffects.h"
 #include "map/Map.h"
 #include "state/GameInfo.h"
@@ -25,109 +24,8 @@ using HiddenObject::PrepareAltarEffects;
 
 namespace {
 
-// The altar screen's map button and the map's altar button, window pixels from the top-left.
-const int kMapAltarX = 432, kMapAltarY = 568;
-const int kAltarMapX = 288, kAltarMapY = 577;
-// The cut-scenes' skip button in the lower right corner; during a story a click anywhere skips.
-const int kSkipX = 750, kSkipY = 551;
 // The final credits' skip button at the bottom of the altar screen.
 const int kCreditsSkipX = 400, kCreditsSkipY = 547;
-
-Map::Map* TheMap() {
-    Layer* layer = Core::guiManager.getLayer("Map");
-    return layer && layer->IsWidgetExists("Map") ? dynamic_cast<Map::Map*>(layer->getWidget("Map")) : nullptr;
-}
-
-PrepareAltarEffects* AltarScreen() {
-    Layer* layer = Core::guiManager.getLayer("AltarScreen");
-    return layer && layer->IsWidgetExists("PrepareAltarEffects")
-               ? dynamic_cast<PrepareAltarEffects*>(layer->getWidget("PrepareAltarEffects"))
-               : nullptr;
-}
-
-// What the player sees, by the top layer: the screens of the journey get a name of their own, a level its
-// file's name; the windows over them (tutorials, the new journey's word) are not screens and give none.
-std::string ScreenOf(const std::string& top) {
-    if (top == "MyMainMenu") return "menu";
-    if (top == "MultCountry") return "cut-scene";
-    if (top == "Statistics") return "statistics";
-    if (top == "Map") return "map";
-    if (top == "AltarScreen") return "altar screen";
-    if (top == "PrepareAltar") return "altar level";
-    // After its statistics the won bonus level's crystal flies off over the scene: the level's end, no new level.
-    if (top == "ISpyBonusField") {
-        Layer* layer = Core::guiManager.getLayer(top);
-        auto* field = layer && layer->IsWidgetExists("GameField") ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
-        if (field && field->GetGameState() == ISpyBonusField::STATE_STATISTICS) return std::string();
-    }
-    if (top.rfind("StageLayer_", 0) == 0 || top == "ISpyFieldControl" || top == "ISpyBonusField")
-        return "level " + gameInfo.getLevelFileName();
-    return std::string();
-}
-
-// The journey as the levels list and the stories make it: each country's levels in the list's order, each
-// followed by its statistics (after a scene level only when panelAfterScenes) and the map; a new country's story
-// and its altar before its first level. Up to lastStage's countries, then the next country's story and altar; with
-// all seven, the second journey's map, its altar with the final credits, and the map again.
-std::vector<std::string> ExpectedJourney(const std::string& levelsList, int lastStage, bool panelAfterScenes) {
-    std::vector<std::string> screens{"menu", "cut-scene"};
-    TiXmlDocument doc;
-    if (!doc.LoadFile(levelsList.c_str())) return {};
-    int stage = 0;
-    for (TiXmlElement* s = doc.RootElement()->FirstChildElement("Stage"); s; s = s->NextSiblingElement("Stage")) {
-        if (++stage > lastStage) break;
-        if (stage > 1) {
-            // The won bonus level opened this country: its story, the map, its altar.
-            screens.insert(screens.end(), {"cut-scene", "map", "altar level", "altar screen", "map"});
-        }
-        for (TiXmlElement* slot = s->FirstChildElement("Levels"); slot; slot = slot->NextSiblingElement("Levels")) {
-            const bool panel = panelAfterScenes || std::string(slot->Attribute("type")) == "Match3";
-            for (TiXmlElement* l = slot->FirstChildElement("level"); l; l = l->NextSiblingElement("level")) {
-                screens.push_back(std::string("level ") + l->Attribute("id"));
-                if (panel) screens.push_back("statistics");
-                screens.push_back("map");
-            }
-        }
-    }
-    if (lastStage < stage) {
-        // The next country's story and its altar; the run ends on the map before its first level.
-        screens.insert(screens.end(), {"cut-scene", "map", "altar level", "altar screen", "map"});
-    } else {
-        // The seventh country won: the map of the second journey, whose altar rolls the final credits.
-        screens.insert(screens.end(), {"altar level", "altar screen", "map"});
-    }
-    return screens;
-}
-
-// What a run saw: the screens in order, each with the frame it came on, and the windows over them.
-struct JourneySeen {
-    std::vector<std::string> screens;
-    std::vector<int> frames;
-    std::vector<std::string> windows;
-
-    void Top(const std::string& top, int frame) {
-        const std::string screen = ScreenOf(top);
-        if (screen.empty()) {
-            if (windows.empty() || windows.back() != top) windows.push_back(top);
-        } else if (screens.empty() || screens.back() != screen) {
-            screens.push_back(screen);
-            frames.push_back(frame);
-        }
-    }
-    // Did the statistics panel come after the first hidden-object level?
-    bool PanelAfterScenes() const {
-        for (size_t i = 0; i + 1 < screens.size(); ++i)
-            if (screens[i].rfind("level ISpy_", 0) == 0) return screens[i + 1] == "statistics";
-        return false;
-    }
-    std::string Text() const {
-        std::string text;
-        for (size_t i = 0; i < screens.size(); ++i) text += std::to_string(frames[i]) + " " + screens[i] + "\n";
-        text += "windows:";
-        for (const std::string& w : windows) text += " " + w;
-        return text;
-    }
-};
 
 // Plays from the menu's "New Game" until the map of the country after lastStage (its altar visited), or with
 // lastStage 7 through the final credits to the second journey's map; checks the screens seen and the log.
@@ -162,31 +60,14 @@ void PlayJourney(int lastStage, int frameBudget) {
                 return;
             }
             if (finalFrame >= 0) return;
-            if (top == "MyMainMenu") {
-                if (!newGame && since > 30) {
-                    newGame = true;
-                    game.ClickAt(frame, kMenuButtonX, kNewGameY);
-                    wait = 10;
-                }
-            } else if (top == "MultCountry") {
-                // The skip button: the intro jumps to its end, a story to its next scene.
-                if (since > 30) {
-                    game.ClickAt(frame, kSkipX, kSkipY);
-                    wait = 60;
-                }
+            if (IsBetweenLevels(top)) {
+                wait = ClickThroughScreen(game, frame, top, since, newGame);
             } else if (top.rfind("StageLayer_", 0) == 0 || top == "ISpyFieldControl" || top == "ISpyBonusField" ||
                        top == "PrepareAltar") {
                 // The developer key: a match-3 level is won at once, a scene gives up one more find each time.
                 if (since > 30) {
                     game.TypeText("+");
                     wait = 20;
-                }
-            } else if (top == "Statistics") {
-                // A click on the panel's "Ok": the first shows the whole count at once, the next, the pointer unmoved,
-                // is "Ok".
-                if (since > 60) {
-                    game.ClickAt(frame, kStatisticsOkX, kStatisticsOkY);
-                    wait = 60;
                 }
             } else if (top == "Map") {
                 Map::Map* map = TheMap();
@@ -204,13 +85,8 @@ void PlayJourney(int lastStage, int frameBudget) {
                     game.At(finalFrame, [&] { game.CloseWindow(); });
                     return;
                 }
-                if (at != altarFor) {
-                    altarFor = at;
-                    game.ClickAt(frame, kMapAltarX, kMapAltarY);
-                } else {
-                    const Point target = map->FlagTarget();
-                    game.ClickAt(frame, target.x + 18, 599 - (target.y + 26));
-                }
+                const Point click = NextMapClick(*map, altarFor);
+                game.ClickAt(frame, click.x, click.y);
                 wait = 120;
             } else if (top == "AltarScreen") {
                 PrepareAltarEffects* screen = AltarScreen();
