@@ -52,16 +52,29 @@ FPoint BabylonBoat::Place() const {
                   std::cos(phase) * (width * amplitude * 0.007f) + static_cast<float>(position.y));
 }
 
+FPoint BabylonBoat::DrawnPlace() const {
+    const FPoint at = Place();
+    return FPoint(std::round(at._x), std::round(at._y));
+}
+
+float BabylonBoat::DrawnTilt(float rain) const {
+    // Rocked about the middle of its keel: the upper corners lie farthest.
+    const float reach = dayTexture ? std::hypot(static_cast<float>(dayTexture->_imageWidth) / 2.0f,
+                                                static_cast<float>(dayTexture->_imageHeight))
+                                   : 0.0f;
+    return SteppedTurn(std::sin(phase) * Amplitude(rain), reach);
+}
+
 void BabylonBoat::DrawMirror(const Color& dayColor, float rain) const {
     if (!mirrorDayTexture && !mirrorNightTexture) return;
     RenderDevice& device = TheRenderDevice();
-    const FPoint at = Place();
+    const FPoint at = DrawnPlace();
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
     device.Translate(at._x, at._y, 0.0f);
     device.PushMatrix();
     device.Translate(static_cast<float>(mirrorOffset.x), static_cast<float>(mirrorOffset.y), 0.0f);
-    device.Rotate(Vector3(0.0f, 0.0f, 1.0f), -std::sin(phase) * Amplitude(rain));
+    device.Rotate(Vector3(0.0f, 0.0f, 1.0f), -DrawnTilt(rain));
     if (mirrorNightTexture) {
         device.PushAlpha(static_cast<float>(255 - dayColor.alpha) / 255.0f);
         Texture::Bind(mirrorNightTexture);
@@ -80,12 +93,12 @@ void BabylonBoat::DrawMirror(const Color& dayColor, float rain) const {
 
 void BabylonBoat::Draw(const Color& dayColor, float rain) const {
     RenderDevice& device = TheRenderDevice();
-    const FPoint at = Place();
+    const FPoint at = DrawnPlace();
     const int halfWidth = dayTexture ? dayTexture->_imageWidth / 2 : 0;
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
     device.Translate(at._x, at._y, 0.0f);
-    device.Rotate(Vector3(0.0f, 0.0f, 1.0f), std::sin(phase) * Amplitude(rain));
+    device.Rotate(Vector3(0.0f, 0.0f, 1.0f), DrawnTilt(rain));
     device.ResetColor();
     if (nightTexture) {
         Texture::Bind(nightTexture);
@@ -152,6 +165,16 @@ void Babylon::Update(float dt) {
     }
 }
 
+void Babylon::DrawCloudSky(const RectangleTexture& texture) const {
+    if (texture._textureWidth == 1024) {
+        // The sky covers the screen: scrolled by whole texels it is drawn again only when it has drifted a texel.
+        DrawWrappedBand(texture, 0.0f, WholeScroll(_cloudScroll * 1024.0f, 1024), 600.0f, 0.5859375f);
+        return;
+    }
+    TheRenderDevice().DrawTexturedQuadUVF(0.0f, 0.0f, 1024.0f, 600.0f, _cloudScroll, _cloudScroll + 1.0f, 0.0f,
+                                          0.5859375f);
+}
+
 void Babylon::Draw() {
     if (!_visible) return;
     const Color c = _dayColor;
@@ -160,13 +183,13 @@ void Babylon::Draw() {
     if (_cloudNight && c.alpha != 255) {
         device.PushAlpha(static_cast<float>(255 - c.alpha) / 255.0f);
         Texture::Bind(_cloudNight);
-        device.DrawTexturedQuadUVF(0.0f, 0.0f, 1024.0f, 600.0f, _cloudScroll, _cloudScroll + 1.0f, 0.0f, 0.5859375f);
+        DrawCloudSky(*_cloudNight);
         device.PopAlpha();
     }
     if (_cloudDay && c.alpha != 0) {
         device.SetColor(c);
         Texture::Bind(_cloudDay);
-        device.DrawTexturedQuadUVF(0.0f, 0.0f, 1024.0f, 600.0f, _cloudScroll, _cloudScroll + 1.0f, 0.0f, 0.5859375f);
+        DrawCloudSky(*_cloudDay);
     }
     device.ResetColor();
     _ownEffects->Draw();

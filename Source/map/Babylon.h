@@ -32,6 +32,10 @@ struct BabylonBoat {
     // The moving point of the boat now (bottom middle); rain: the rain's intensity while it rains.
     FPoint Place() const;
     float Amplitude(float rain) const { return amplitude + rain * amplitude; }
+    // Where and how tilted the boat is drawn: its place in whole pixels, its tilt in steps of a pixel at its
+    // farthest corner.
+    FPoint DrawnPlace() const;
+    float DrawnTilt(float rain) const;
     void DrawMirror(const Color& dayColor, float rain) const;
     void Draw(const Color& dayColor, float rain) const;
 };
@@ -48,6 +52,8 @@ public:
     Message QueryState(const Message& message) override;
 
     void LoadBackgrounds();
+    // The sky of clouds over the whole screen at its scroll, in the current colour.
+    void DrawCloudSky(const RectangleTexture& texture) const;
 
     RectangleTexture* _cloudDay = nullptr;
     RectangleTexture* _cloudNight = nullptr;

@@ -1,6 +1,7 @@
 #include "map/CountryCloud.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Random.h"
 #include "map/CountryXml.h"
@@ -25,6 +26,24 @@ std::vector<Color> ReadKeys(const Xml::TiXmlElement* part) {
 Color KeyColor(const std::vector<Color>& keys, int index) {
     if (index < 0 || index >= static_cast<int>(keys.size())) return Color(255, 255, 255, 255);
     return keys[static_cast<size_t>(index)];
+}
+
+int WholeScroll(float x, int width) {
+    if (width <= 0 || !std::isfinite(x)) return 0;
+    const int shift = static_cast<int>(std::fmod(std::round(static_cast<double>(x)), static_cast<double>(width)));
+    return shift < 0 ? shift + width : shift;
+}
+
+void DrawWrappedBand(const RectangleTexture& texture, float bottom, int shift, float height, float vTop) {
+    const int width = texture._textureWidth;
+    if (width <= 0 || shift < 0 || shift >= width) return;
+    const float w = static_cast<float>(width);
+    RenderDevice& device = TheRenderDevice();
+    device.DrawTexturedQuadUVF(0.0f, bottom, static_cast<float>(width - shift), height, static_cast<float>(shift) / w,
+                               1.0f, 0.0f, vTop);
+    if (shift > 0)
+        device.DrawTexturedQuadUVF(static_cast<float>(width - shift), bottom, static_cast<float>(shift), height, 0.0f,
+                                   static_cast<float>(shift) / w, 0.0f, vTop);
 }
 
 CountryCloud CountryCloud::Read(const Xml::TiXmlElement* elem) {
@@ -80,6 +99,13 @@ void CountryCloud::DrawBand(const RectangleTexture* texture) const {
     const float W = static_cast<float>(texture->_textureWidth);
     const float H = static_cast<float>(texture->_textureHeight);
     Texture::Bind(texture);
+    if (texture->_imageWidth == texture->_textureWidth) {
+        // Scrolled by whole texels, the band is the same picture until it has drifted a texel on (never more
+        // than half a texel from its exact place): between those frames nothing under it needs drawing again.
+        DrawWrappedBand(*texture, static_cast<float>(y), WholeScroll(x, texture->_textureWidth), H,
+                        static_cast<float>(texture->_imageHeight) / H);
+        return;
+    }
     TheRenderDevice().DrawTexturedQuadUVF(0.0f, static_cast<float>(y), W, H, x / W,
                                           (x + static_cast<float>(texture->_imageWidth)) / W, 0.0f,
                                           static_cast<float>(texture->_imageHeight) / H);

@@ -1,5 +1,6 @@
 #include "map/CountryMotion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Random.h"
@@ -18,6 +19,12 @@ const Color kRippleKeys[4] = {Color(40, 40, 40, 77), Color(50, 50, 50, 120), Col
                               Color(60, 60, 60, 120)};
 const int kRippleKeyList[18] = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 3, 3, 2, 1, 0, 0, 0, 0};
 }  // namespace
+
+float SteppedTurn(float degrees, float reach) {
+    if (!(reach >= 1.0f) || !std::isfinite(reach) || !std::isfinite(degrees)) return degrees;
+    const float step = 180.0f / kPi / reach;
+    return std::round(degrees / step) * step;
+}
 
 float RainSway() {
     const PlaneRain& rain = ThePlaneRain();
@@ -68,10 +75,26 @@ void CountryTree::Pose(float rain, float& angle, float& dx, float& dy) const {
     dy = std::cos(phase * 2.4f) * ay;
 }
 
+float CountryTree::Reach() const {
+    if (!nightTexture) return 0.0f;
+    const float left = static_cast<float>(-pivot.x), bottom = static_cast<float>(-pivot.y);
+    const float right = left + static_cast<float>(nightTexture->_imageWidth);
+    const float top = bottom + static_cast<float>(nightTexture->_imageHeight);
+    const float far = std::max(std::hypot(left, bottom), std::hypot(right, bottom));
+    return std::max(far, std::max(std::hypot(left, top), std::hypot(right, top)));
+}
+
+void CountryTree::DrawnPose(float rain, float& angle, float& dx, float& dy) const {
+    Pose(rain, angle, dx, dy);
+    dx = std::round(dx);
+    dy = std::round(dy);
+    angle = SteppedTurn(angle, Reach());
+}
+
 void CountryTree::Draw(const Color& dayColor, float rain) const {
     RenderDevice& device = TheRenderDevice();
     float angle = 0.0f, dx = 0.0f, dy = 0.0f;
-    Pose(rain, angle, dx, dy);
+    DrawnPose(rain, angle, dx, dy);
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
     device.Translate(x + dx, y + dy, 0.0f);
@@ -148,12 +171,24 @@ Color CountryRipple::ColorAt(float h) {
     return lerp<Color>(kRippleKeys[kRippleKeyList[i]], kRippleKeys[kRippleKeyList[next]], e - static_cast<float>(i));
 }
 
+float CountryRipple::DrawnPhase() const {
+    if (!(scale > 0.0f) || !std::isfinite(phase)) return phase;
+    // The picture repeats scale times over the rectangle: a texture's width of slide is width / scale pixels.
+    const float fastestX = std::max({std::fabs(sX1), std::fabs(sX2), std::fabs(sX3)}) * width / scale;
+    const float fastestY = std::max({std::fabs(sY1), std::fabs(sY2), std::fabs(sY3)}) * height / scale;
+    const float pixelsPerPhase = std::max(fastestX, fastestY);
+    if (!(pixelsPerPhase > 0.0f) || !std::isfinite(pixelsPerPhase)) return phase;
+    const double step = 1.0 / static_cast<double>(pixelsPerPhase);
+    return static_cast<float>(std::round(static_cast<double>(phase) / step) * step);
+}
+
 void CountryRipple::Draw() const {
     if (!texture) return;
     RenderDevice& device = TheRenderDevice();
-    const float offsets[3][2] = {{sX1 * phase + 0.7f, sY1 * phase + 3.5f},
-                                 {sX2 * phase + 2.6f, sY2 * phase + 1.0f},
-                                 {sX3 * phase, sY3 * phase}};
+    const float at = DrawnPhase();
+    const float offsets[3][2] = {{sX1 * at + 0.7f, sY1 * at + 3.5f},
+                                 {sX2 * at + 2.6f, sY2 * at + 1.0f},
+                                 {sX3 * at, sY3 * at}};
     device.SetColor(color);
     Texture::Bind(texture);
     device.SetMatrixMode(RenderDevice::MATRIX_TEXTURE);

@@ -8,6 +8,12 @@
 
 class RectangleTexture;
 
+// A turn of degrees as drawn by a picture whose farthest corner lies reach pixels from its pivot: in steps that move
+// that corner a pixel, so that a swaying picture (shifted by whole pixels too) is the same frame after frame until
+// its sway has moved it a pixel, and never more than half a pixel from its exact place. As it stands for a reach
+// under a pixel.
+float SteppedTurn(float degrees, float reach);
+
 // A tree that sways about its pivot; it swings further in the rain.
 struct CountryTree {
     RectangleTexture* dayTexture = nullptr;
@@ -32,6 +38,11 @@ struct CountryTree {
 
     // The turn (degrees) and shift of the tree now.
     void Pose(float rain, float& angle, float& dx, float& dy) const;
+    // The pose the tree is drawn in: shifted by whole pixels, turned in steps that move its farthest corner from
+    // the pivot a pixel; the same pose frame after frame until the sway has moved it a pixel.
+    void DrawnPose(float rain, float& angle, float& dx, float& dy) const;
+    // The farthest a corner of the picture lies from the pivot, in pixels; 0 without a picture.
+    float Reach() const;
     void Draw(const Color& dayColor, float rain) const;
 };
 
@@ -51,6 +62,9 @@ struct CountryRipple {
     static Color ColorAt(float h);
     void UpdateColor(float h) { color = ColorAt(h); }
     void Step(float dt) { phase += dt * speed; }
+    // The phase the water is drawn at: held until its fastest layer has slid a pixel on the screen, then moved
+    // by that pixel's worth, so that the water is drawn again a few times a second instead of every frame.
+    float DrawnPhase() const;
     void Draw() const;
 };
 

@@ -42,15 +42,27 @@ FPoint GreeceBoat::Place() const {
 
 float GreeceBoat::Tilt(float rain) const { return std::sin(phase) * (amplitude + rain * amplitude); }
 
+FPoint GreeceBoat::DrawnPlace() const {
+    const FPoint at = Place();
+    return FPoint(std::round(at._x), std::round(at._y));
+}
+
+float GreeceBoat::DrawnTilt(float rain) const {
+    const float reach = dayTexture ? std::hypot(static_cast<float>(dayTexture->_imageWidth) / 2.0f,
+                                                static_cast<float>(dayTexture->_imageHeight) / 2.0f)
+                                   : 0.0f;
+    return SteppedTurn(Tilt(rain), reach);
+}
+
 void GreeceBoat::Draw(const Color& dayColor, float rain) const {
     RenderDevice& device = TheRenderDevice();
-    const FPoint at = Place();
+    const FPoint at = DrawnPlace();
     const int left = dayTexture ? -(dayTexture->_imageWidth / 2) : 0;
     const int bottom = dayTexture ? -(dayTexture->_imageHeight / 2) : 0;
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
     device.Translate(at._x, at._y, 0.0f);
-    device.Rotate(Vector3(0.0f, 0.0f, 1.0f), Tilt(rain));
+    device.Rotate(Vector3(0.0f, 0.0f, 1.0f), DrawnTilt(rain));
     device.ResetColor();
     if (nightTexture) {
         Texture::Bind(nightTexture);

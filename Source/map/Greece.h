@@ -29,6 +29,9 @@ struct GreeceBoat {
     FPoint Place() const;
     // Its tilt now, in degrees.
     float Tilt(float rain) const;
+    // Where and how tilted it is drawn: its centre in whole pixels, its tilt in steps of a pixel at its corners.
+    FPoint DrawnPlace() const;
+    float DrawnTilt(float rain) const;
     void Draw(const Color& dayColor, float rain) const;
 };
 

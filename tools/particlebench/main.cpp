@@ -11,6 +11,9 @@
 //                                                the whole game showing a country of the gallery (Troy unless
 //                                                named: Babylon, Rome, Greece, Phoenicia, EgyptNew, Karfagen) at
 //                                                night in a shower held at its height
+//   particlebench countrydry <game folder> [frames] [country] [hour]
+//                                                the same country in dry weather (at night unless an hour
+//                                                0..24 is given): what its own animation redraws each frame
 //
 // All print the median and the mean frame time: the time from the start of one frame to the start of the
 // next in a steady loop, so that a frame the software rasterizer is still drawing after the present holds
@@ -135,8 +138,9 @@ int Systems(int frames) {
 // follow.
 class ScreenHook : public FrameHook {
 public:
-    ScreenHook(int frames, std::string open, bool rain)
-        : _frames(frames), _open(std::move(open)), _rain(rain) {}
+    enum class Weather { AsItComes, Shower, Dry };
+    ScreenHook(int frames, std::string open, Weather weather)
+        : _frames(frames), _open(std::move(open)), _weather(weather) {}
 
     void BeforeFrame(bool splash) override {
         if (splash) return;
@@ -148,11 +152,13 @@ public:
         }
         _last = now;
         if (_frame == kOpenAt) DoString(_open);
-        if (_frame == kOpenAt && _rain) {
+        if (_frame == kOpenAt && _weather != Weather::AsItComes) {
             PlaneRain& rain = ThePlaneRain();
-            rain._raining = true;
+            const bool shower = _weather == Weather::Shower;
+            rain._raining = shower;
             rain._paused = true;
-            rain._phase = 0.5f;
+            rain._phase = shower ? 0.5f : 0.0f;
+            rain._intensity = shower ? rain._intensity : 0.0f;
             rain._maxIntensity = 2.5f;
         }
         if (_frame == kOpenAt + kWarmUp + _frames + 1 && application && application->GetMainWindow())
@@ -178,7 +184,7 @@ private:
     static constexpr int kWarmUp = 120;
     int _frames;
     std::string _open;
-    bool _rain;
+    Weather _weather;
     int _frame = 0;
     Clock::time_point _last = Clock::now();
     Clock::time_point _frameStart = Clock::now();
@@ -189,7 +195,7 @@ struct BenchScreen {
     const char* mode;
     const char* open;
     const char* what;
-    bool rain = false;
+    ScreenHook::Weather weather = ScreenHook::Weather::AsItComes;
 };
 const BenchScreen kScreens[] = {
     {"screen",
@@ -205,7 +211,11 @@ const BenchScreen kScreens[] = {
     {"country",
      "GUI:getLayer('Countries'):getWidget('Troy'):AcceptMessage(Message('SetTime', '0.0')) "
      "Screen:pushLayer(GUI:getLayer('Countries')) ShowCountry(1)",
-     "Troy by night in the rain, whole frames", true},
+     "Troy by night in the rain, whole frames", ScreenHook::Weather::Shower},
+    {"countrydry",
+     "GUI:getLayer('Countries'):getWidget('Troy'):AcceptMessage(Message('SetTime', '0.0')) "
+     "Screen:pushLayer(GUI:getLayer('Countries')) ShowCountry(1)",
+     "Troy by night, dry, whole frames", ScreenHook::Weather::Dry},
 };
 
 // The country screens the "country" mode can show, as the gallery names them.
@@ -213,7 +223,7 @@ const char* const kCountries[] = {"Troy", "Babylon", "Rome", "Greece", "Phoenici
 
 int Screen(const BenchScreen& screen, const std::string& gameFolder, int frames, const std::string& open,
            const std::string& what) {
-    ScreenHook hook(frames, open, screen.rain);
+    ScreenHook hook(frames, open, screen.weather);
     if (!RunGameInOwnHome(gameFolder, hook)) return 1;
     hook.times.Print(what.c_str());
     return hook.times.handOver.empty() ? 1 : 0;
@@ -228,14 +238,25 @@ int main(int argc, char** argv) {
         if (mode == screen.mode && argc > 2) {
             const std::string folder = std::filesystem::absolute(argv[2]).string();
             const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 600;
-            if (mode != "country" || argc <= 4) return Screen(screen, folder, frames, screen.open, screen.what);
-            // Only a name of the list reaches the script.
-            const std::string country = argv[4];
-            if (std::find(std::begin(kCountries), std::end(kCountries), country) == std::end(kCountries)) break;
-            const std::string open = "Screen:pushLayer(GUI:getLayer('Countries')) ShowCountryNamed('" + country + "')";
-            return Screen(screen, folder, frames, open, country + " by night in the rain, whole frames");
+            const bool country = mode == "country" || mode == "countrydry";
+            if (!country || argc <= 4) return Screen(screen, folder, frames, screen.open, screen.what);
+            // Only a name of the list and a number reach the script.
+            const std::string name = argv[4];
+            if (std::find(std::begin(kCountries), std::end(kCountries), name) == std::end(kCountries)) break;
+            std::string open = "Screen:pushLayer(GUI:getLayer('Countries')) ShowCountryNamed('" + name + "')";
+            std::string when = "by night";
+            if (argc > 5) {
+                const double hour = std::clamp(std::atof(argv[5]), 0.0, 24.0);
+                char set[160];
+                std::snprintf(set, sizeof set, " GUI:getLayer('Countries'):getWidget('%s'):AcceptMessage(Message('SetTime', '%.6f'))",
+                              name.c_str(), hour / 24.0);
+                open += set;
+                when = "at " + std::to_string(hour).substr(0, 5) + " h";
+            }
+            const std::string weather = mode == "country" ? " in the rain" : ", dry";
+            return Screen(screen, folder, frames, open, name + " " + when + weather + ", whole frames");
         }
     }
-    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen|field <game folder> [frames] | particlebench country <game folder> [frames] [Troy|Babylon|Rome|Greece|Phoenicia|EgyptNew|Karfagen]\n");
+    std::fprintf(stderr, "usage: particlebench systems [frames] | particlebench screen|field <game folder> [frames] | particlebench country|countrydry <game folder> [frames] [Troy|Babylon|Rome|Greece|Phoenicia|EgyptNew|Karfagen] [hour]\n");
     return 2;
 }
