@@ -277,6 +277,13 @@ void CountryWindStrip::DrawBent(const RectangleTexture& texture, int segments, f
                                 q.uRight, q.vBottom, q.vTop);
 }
 
+float CountryWindStrip::DrawnBend() const {
+    // Bent evenly along its height, the strip's top moves sideways about half its height times the bend: a
+    // step of a pixel over the height moves it half a pixel.
+    const RectangleTexture* texture = nightTexture ? nightTexture : dayTexture;
+    return SteppedTurn(bend, texture ? static_cast<float>(texture->_imageHeight) : 0.0f);
+}
+
 void CountryWindStrip::Draw(const Color& dayColor, float rain) {
     speed = timeScale * (1.0f + 0.3f * rain);
     const float currentSwing = swing * (1.0f + 1.36f * rain);
@@ -285,15 +292,16 @@ void CountryWindStrip::Draw(const Color& dayColor, float rain) {
     device.PushMatrix();
     device.Translate(x, y, 0.0f);
     bend = std::sin(phase * 2.2f + 4.0f) * std::sin(phase) * currentSwing / 1.5f + bendBase;
+    const float drawn = DrawnBend();
     device.ResetColor();
     if (nightTexture) {
         Texture::Bind(nightTexture);
-        DrawBent(*nightTexture, segments, bend, upright, Color(255, 255, 255, 255));
+        DrawBent(*nightTexture, segments, drawn, upright, Color(255, 255, 255, 255));
     }
     device.SetColor(dayColor);
     if (dayTexture) {
         Texture::Bind(dayTexture);
-        DrawBent(*dayTexture, segments, bend, upright, dayColor);
+        DrawBent(*dayTexture, segments, drawn, upright, dayColor);
     }
     device.PopMatrix();
     device.ResetColor();

@@ -87,6 +87,9 @@ struct CountryWindStrip {
     void Step(float dt) { phase += dt * speed; }
     // rain: the rain's intensity while it rains, else 0.
     void Draw(const Color& dayColor, float rain);
+    // The bend the strip is drawn with: in steps that move its top half a pixel, the same frame after frame
+    // until the wind has moved it that far.
+    float DrawnBend() const;
     // The strip's quads, each given its four corners (left and right of the lower edge, then of the upper)
     // and its v range; what DrawBent draws.
     struct Quad {

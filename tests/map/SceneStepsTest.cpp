@@ -390,4 +390,38 @@ TEST_F(SceneSteps, WaterIsDrawnAgainOnlyWhenItHasSlidAPixel) {
     EXPECT_NEAR(changes, 9, 1);
 }
 
+TEST_F(SceneSteps, AWindStripBendsInStepsOfHalfAPixelAtItsTop) {
+    const auto day = Picture(32, 256, 24, 200), night = Picture(32, 256, 24, 200);
+    CountryWindStrip strip;
+    strip.dayTexture = day.get();
+    strip.nightTexture = night.get();
+    strip.x = 40.0f, strip.y = 60.0f, strip.swing = 3.0f, strip.segments = 8, strip.timeScale = 0.6f;
+    strip.speed = 0.6f;
+    strip.bendBase = 1.0f;
+    const Color dusk(200, 180, 160, 128);
+    // Where the top's middle stands for a bend.
+    auto top = [&](float bend) {
+        const auto quads = CountryWindStrip::BentQuads(*night, strip.segments, bend, true);
+        return (quads.back().topLeft.x + quads.back().topRight.x) / 2.0f;
+    };
+    std::vector<float> last = VerticesOf([&] { strip.Draw(dusk, 0.0f); });
+    float lastTop = top(strip.DrawnBend());
+    int changes = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        strip.Step(kFrame);
+        const std::vector<float> now = VerticesOf([&] { strip.Draw(dusk, 0.0f); });
+        const float drawnTop = top(strip.DrawnBend());
+        // Never more than half a step's move from where the exact bend puts the top.
+        EXPECT_LE(std::fabs(drawnTop - top(strip.bend)), 0.3f);
+        if (now != last) {
+            ++changes;
+            EXPECT_LE(std::fabs(drawnTop - lastTop), 0.6f);  // a step moves the top about half a pixel
+        }
+        last = now;
+        lastTop = drawnTop;
+    }
+    EXPECT_GT(changes, 5);
+    EXPECT_LT(changes, 300 / 2);
+}
+
 }  // namespace
