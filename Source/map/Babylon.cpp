@@ -8,6 +8,7 @@
 #include "fx/EffectsContainer.h"
 #include "fx/ParticleEffect.h"
 #include "map/CountryXml.h"
+#include "map/FonSky.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
@@ -168,7 +169,7 @@ void Babylon::Update(float dt) {
 void Babylon::DrawCloudSky(const RectangleTexture& texture) const {
     if (texture._textureWidth == 1024) {
         // The sky covers the screen: scrolled by whole texels it is drawn again only when it has drifted a texel.
-        DrawWrappedBand(texture, 0.0f, WholeScroll(_cloudScroll * 1024.0f, 1024), 600.0f, 0.5859375f);
+        DrawWrappedBand(texture, 0.0f, FonCloud::ScrollTexels(_cloudScroll * 1024.0f, 1024), 600.0f, 0.5859375f);
         return;
     }
     TheRenderDevice().DrawTexturedQuadUVF(0.0f, 0.0f, 1024.0f, 600.0f, _cloudScroll, _cloudScroll + 1.0f, 0.0f,

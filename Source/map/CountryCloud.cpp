@@ -1,10 +1,10 @@
 #include "map/CountryCloud.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/Random.h"
 #include "map/CountryXml.h"
+#include "map/FonSky.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
@@ -26,12 +26,6 @@ std::vector<Color> ReadKeys(const Xml::TiXmlElement* part) {
 Color KeyColor(const std::vector<Color>& keys, int index) {
     if (index < 0 || index >= static_cast<int>(keys.size())) return Color(255, 255, 255, 255);
     return keys[static_cast<size_t>(index)];
-}
-
-int WholeScroll(float x, int width) {
-    if (width <= 0 || !std::isfinite(x)) return 0;
-    const int shift = static_cast<int>(std::fmod(std::round(static_cast<double>(x)), static_cast<double>(width)));
-    return shift < 0 ? shift + width : shift;
 }
 
 void DrawWrappedBand(const RectangleTexture& texture, float bottom, int shift, float height, float vTop) {
@@ -102,7 +96,7 @@ void CountryCloud::DrawBand(const RectangleTexture* texture) const {
     if (texture->_imageWidth == texture->_textureWidth) {
         // Scrolled by whole texels, the band is the same picture until it has drifted a texel on (never more
         // than half a texel from its exact place): between those frames nothing under it needs drawing again.
-        DrawWrappedBand(*texture, static_cast<float>(y), WholeScroll(x, texture->_textureWidth), H,
+        DrawWrappedBand(*texture, static_cast<float>(y), FonCloud::ScrollTexels(x, texture->_textureWidth), H,
                         static_cast<float>(texture->_imageHeight) / H);
         return;
     }

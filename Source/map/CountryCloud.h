@@ -39,8 +39,6 @@ private:
 // column shift (0..width - 1): two quads cut where the picture wraps, each pixel column one texel column whole,
 // height pixels tall showing the texture from v 0 to vTop.
 void DrawWrappedBand(const RectangleTexture& texture, float bottom, int shift, float height, float vTop);
-// A scroll of x texels as the whole column a band that wide starts with, 0..width - 1.
-int WholeScroll(float x, int width);
 
 // A key index outside the colours counts as opaque white.
 Color KeyColor(const std::vector<Color>& keys, int index);

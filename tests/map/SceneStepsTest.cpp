@@ -14,6 +14,7 @@
 #include "map/Babylon.h"
 #include "map/CountryCloud.h"
 #include "map/CountryMotion.h"
+#include "map/FonSky.h"
 #include "map/Greece.h"
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
@@ -129,7 +130,7 @@ TEST_F(SceneSteps, ACloudBandScrollsByWholeTexelsAndIsCutWhereItWraps) {
                           {64.0f, 0}, {130.6f, 3}, {-64.4f, 0}, {63.7f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(WholeScroll(c.x, 64), c.shift);
+        EXPECT_EQ(FonCloud::ScrollTexels(c.x, 64), c.shift);
         cloud.x = c.x;
         // At dusk both the night band and the day band show, each scrolled alike.
         const std::vector<Quad> quads = QuadsOf([&] { cloud.Draw(Color(255, 255, 255, 128)); });
