@@ -429,6 +429,34 @@ TEST_F(PlaneRainTest, HeavyRainScrollsTwoStreakLayersOverTheScreen) {
     EXPECT_FLOAT_EQ(after.m[2][0], 0.0f);
 }
 
+// What a layer shows is its picture scaled and slid by two of the phases, nothing else: the first layer's tilt
+// never shows, as the shift replaces the turned transform. Held here so that a change in how the transform is
+// built cannot change the rain's look unnoticed.
+TEST_F(PlaneRainTest, EachStreakLayerIsItsPictureScaledAndSlidByItsPhasesWithoutATurn) {
+    struct Layer {
+        float su, sv, uShift;
+        int slow, fast;  // the phases that slide it across and down
+    };
+    const Layer layers[] = {{4.4f, 2.7f, -0.2f, 3, 1}, {3.0f, 1.4f, 0.0f, 2, 0}};
+    Storm(0.6f);
+    for (float dt : {0.0f, 0.25f, 0.4f}) {
+        Step(dt);
+        SCOPED_TRACE(clock);
+        const std::vector<const platform::gpu::RecordedDraw*> streaks = DrawStreakLayers();
+        ASSERT_EQ(streaks.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const auto& t = streaks[i]->state.Get(platform::gpu::TransformState::Texture0);
+            EXPECT_FLOAT_EQ(t.m[0][0], layers[i].su);
+            EXPECT_FLOAT_EQ(t.m[1][1], layers[i].sv);
+            EXPECT_FLOAT_EQ(t.m[0][1], 0.0f);
+            EXPECT_FLOAT_EQ(t.m[1][0], 0.0f);
+            EXPECT_FLOAT_EQ(t.m[2][0], layers[i].uShift - rain.ScrollPhase(layers[i].slow));
+            EXPECT_FLOAT_EQ(t.m[2][1], rain.ScrollPhase(layers[i].fast));
+        }
+    }
+}
+
 // The streak layers show a texel of their picture over several pixels: from the first heavy rain on they are
 // drawn texel for texel from the picture filtered eight times finer across and twice down, which shows the
 // same streaks as filtering the picture itself does (the headless scene test compares the two).
