@@ -1,5 +1,8 @@
 #include "ui/CrossCycle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Interpolation.h"
 #include "core/Math.h"
 #include "render/RectangleTexture.h"
@@ -59,6 +62,17 @@ Ui::CrossCycleBase::CrossCycleBase(const std::string& name, const char* backgrou
 
 bool Ui::CrossCycleBase::MouseDown(const Point& /*p*/) { return false; }
 
+const float Ui::CrossCycleBase::kCrossRingClear = 0.229f;
+const float Ui::CrossCycleBase::kStartRingClear = 0.226f;
+
+bool Ui::CrossCycleBase::RingShows(const RectangleTexture* ring, float clearShare, float x, float y, float scale) {
+    if (!ring) return false;
+    const float clearRadius = (clearShare * ring->_imageWidth - 1.5f) * std::fabs(scale);
+    const float dx = std::max(std::fabs(x), std::fabs(800.0f - x));
+    const float dy = std::max(std::fabs(y), std::fabs(600.0f - y));
+    return dx * dx + dy * dy >= clearRadius * clearRadius || clearRadius <= 0.0f;
+}
+
 void Ui::CrossCycleBase::DrawFrame(const RectangleTexture* background, const FrameSize& size) {
     if (!background) return;
     const int d = size.d;
@@ -112,7 +126,7 @@ void CrossCycle::Draw() {
     device.Translate(400.0f, 300.0f, 0.0f);
     device.ScaleUniform(pose.scale);
     device.Rotate(kZAxis, pose.angle);
-    DrawRing(_bigRing);
+    if (RingShows(_bigRing, kCrossRingClear, 400.0f, 300.0f, pose.scale)) DrawRing(_bigRing);
     device.PushAlpha(pose.innerAlpha);
     DrawRing(_middleRing, -5.0f);
     device.PopAlpha();
@@ -175,7 +189,7 @@ void StartCrossCycle::Draw() {
     device.Translate(402.0f, 240.0f + pose.offset, 0.0f);
     device.Rotate(kZAxis, pose.angle);
     device.ScaleUniform(pose.scale);
-    DrawRing(_bigRing);
+    if (RingShows(_bigRing, kStartRingClear, 402.0f, 240.0f + pose.offset, pose.scale)) DrawRing(_bigRing);
     device.PopMatrix();
 
     device.PushMatrix();

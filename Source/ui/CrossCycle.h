@@ -27,6 +27,14 @@ public:
     // own place on the screen (the picture holds the screen at 1024 x 1024).
     static void DrawFrame(const RectangleTexture* background, const FrameSize& size);
 
+    // Whether a big ring drawn centred at (x, y) on the 800 x 600 screen at that scale shows anywhere: one so
+    // large that the whole screen lies in its clear middle (`clearShare` of the picture's width across, a
+    // texel of filtering kept aside) would only blend clear texels over every pixel.
+    static bool RingShows(const RectangleTexture* ring, float clearShare, float x, float y, float scale);
+    // The clear middle of each big ring picture, as a share of its width.
+    static const float kCrossRingClear;
+    static const float kStartRingClear;
+
 protected:
     CrossCycleBase(const std::string& name, const char* background, const char* bigRing, const char* middleRing);
 

@@ -203,6 +203,42 @@ TEST_F(ControlDrawingTest, StartCrossCycleFadesInAtRestThenOpens) {
     EXPECT_FALSE(gone.hasFrame);
 }
 
+// A big ring so large that the screen lies in its clear middle is not drawn: it would only blend clear texels
+// over every pixel. Whether it shows hangs on its size, its scale and where its centre stands.
+TEST_F(ControlDrawingTest, ABigRingWhoseClearMiddleHoldsTheWholeScreenIsLeftOut) {
+    RectangleTexture* ring = AddTexture("#Ring", 640, 640);  // clear middle: 0.229 x 640 - 1.5 = 145 texels
+    struct Case {
+        float scale, x, y;
+        bool shows;
+    } cases[] = {
+        {15.0f, 400, 300, false}, {3.6f, 400, 300, false}, {3.3f, 400, 300, true}, {1.0f, 400, 300, true},
+        {-15.0f, 400, 300, false}, {3.6f, 0, 0, true},      {6.0f, 0, 0, true},   {7.0f, 0, 0, false},  {6.0f, 402, 300, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CrossCycle::RingShows(ring, CrossCycle::kCrossRingClear, c.x, c.y, c.scale), c.shows)
+            << c.scale << " at " << c.x << "," << c.y;
+    EXPECT_FALSE(CrossCycle::RingShows(nullptr, CrossCycle::kCrossRingClear, 400, 300, 1.0f));
+
+    // In the transition: at the start the rings are fifteen times their size and nothing of them is drawn but
+    // the inner ring's unseen pass; near the end the big ring is drawn again.
+    AddTexture("#CrossBackground", 800, 600);
+    RectangleTexture* big = AddTexture("#CrossBigCycle", 640, 640);
+    AddTexture("#CrossMiddleCycle", 340, 340);
+    CrossCycle rings("CrossCycle");
+    auto drawsOfBig = [&](const char* time) {
+        device->ClearRecord();
+        rings.AcceptMessage(Message("SetTime", time));
+        rings.Draw();
+        int n = 0;
+        for (const RecordedDraw& d : Draws()) n += d.state.texture == big->_texture ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(drawsOfBig("0"), 0);
+    EXPECT_EQ(drawsOfBig("0.5"), 0) << "eight times its size";
+    EXPECT_EQ(drawsOfBig("1"), 1);
+    EXPECT_EQ(drawsOfBig("1.1"), 1) << "folded to 0.9";
+}
+
 TEST_F(ControlDrawingTest, TheSlidersFillGrowsWithItsValue) {
     AddTexture("#Track", 228, 40);
     AddTexture("#Fill", 214, 28);
