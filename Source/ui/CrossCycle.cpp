@@ -89,6 +89,13 @@ void Ui::CrossCycleBase::DrawFrame(const RectangleTexture* background, const Fra
     }
 }
 
+bool Ui::CrossCycleBase::FrameHides(bool hasFrame, const FrameSize& size, Rect& window) const {
+    if (!hasFrame || size.d <= 0 || size.e <= 0) return false;
+    if (!_background || _background->_imageWidth != 800 || _background->_imageHeight != 600) return false;
+    window = Rect(size.d, size.e, 800 - 2 * size.d, 600 - 2 * size.e);
+    return true;
+}
+
 CrossCycle::CrossCycle(const std::string& name)
     : Ui::CrossCycleBase(name, "#CrossBackground", "#CrossBigCycle", "#CrossMiddleCycle") {
     for (RectangleTexture* ring : {_bigRing, _middleRing}) {
@@ -115,6 +122,11 @@ CrossCycle::Pose CrossCycle::PoseAt(float phase) {
     pose.angle = a <= 0.0f ? 360.0f : a >= 1.0f ? 0.0f : 360.0f - 360.0f * a;
     pose.innerAlpha = Ramp(a, 0.9f, 1.0f);
     return pose;
+}
+
+bool CrossCycle::HidesOutside(Rect& window) const {
+    const Pose pose = PoseAt(_phase);
+    return FrameHides(pose.hasFrame, pose.frame, window);
 }
 
 void CrossCycle::Draw() {
@@ -164,6 +176,11 @@ StartCrossCycle::Pose StartCrossCycle::PoseAt(float phase) {
     }
     pose.innerAlpha = Ramp(b, 0.9f, 1.0f);
     return pose;
+}
+
+bool StartCrossCycle::HidesOutside(Rect& window) const {
+    const Pose pose = PoseAt(_phase);
+    return !pose.fadingIn && FrameHides(pose.hasFrame, pose.frame, window);
 }
 
 void StartCrossCycle::Draw() {

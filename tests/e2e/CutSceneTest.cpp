@@ -358,7 +358,8 @@ TEST(CutScene, TheGalleryOpensEveryStory) {
 
 // The panel around the frame is opaque everywhere but its window, so the layers the intro flies over are drawn
 // only inside that window: only the window is drawn again each frame, and the frames are those of the layers
-// drawn whole, to the pixel, over the sea, the map and the altar.
+// drawn whole, to the pixel, over the sea, the map and the altar. So with the cross fade into the intro, whose
+// closing frame hides all but its hole.
 TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheSame) {
     GamePicture panel;
     ASSERT_TRUE(panel.Load(BuiltGameFolder() + "/textures/Mult/cutscene_back.png"));
@@ -379,7 +380,8 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
 
     // At each moment the screen is drawn again twice as the window asks, the layers under the frame clipped to
     // its window and then drawn whole; the frame before tells what was drawn again.
-    const std::vector<int> frames = {420, 560, 700, 850, 1000, 1150, 1300, 1450, 1600};
+    const std::vector<int> frames = {20, 30, 40, 50, 60, 70, 80, 420, 560, 700, 850, 1000, 1150, 1300, 1450, 1600};
+    int crossHides = 0;
     std::vector<std::string> under;
     std::vector<int> redrawn;
     std::vector<bool> hides;
@@ -394,6 +396,8 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
             redrawn.push_back(TheRenderDevice().GetDevice()->LastFrameStats().redrawnPercent);
             Rect hole;
             hides.push_back(Mult() && Mult()->HidesOutside(hole) && hole == MultCountry::kPanelWindow);
+            if (now.size() > 1 && now.back() == "CrossCycle" && Core::mainScreen.GetTopLayer()->HidesOutside(hole))
+                ++crossHides;
             application->GetMainWindow()->Window().InjectWindowChange(platform::Window::WindowChange::Exposed);
             Core::mainScreen.SetClipUnderCovers(false);
             application->GetMainWindow()->Window().InjectWindowChange(platform::Window::WindowChange::Exposed);
@@ -416,4 +420,5 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
         if (i == 0) WritePng(clipped, OutputDir() + "/cutscene-intro-clipped.png");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"MainMenuFon", "Map", "PrepareAltar"}));
+    EXPECT_GE(crossHides, 3) << "the cross fade's frame closed in over the menu and opened over the intro";
 }

@@ -239,6 +239,47 @@ TEST_F(ControlDrawingTest, ABigRingWhoseClearMiddleHoldsTheWholeScreenIsLeftOut)
     EXPECT_EQ(drawsOfBig("1.1"), 1) << "folded to 0.9";
 }
 
+// The frame of either transition is an opaque picture: the screen shows only through its hole, where the
+// layers under it are drawn; while there is no frame, or while the start's picture fades in, everything shows.
+TEST_F(ControlDrawingTest, TheRingsFrameHidesAllButItsHole) {
+    AddRings("Cross");
+    AddRings("StartCross");
+    CrossCycle rings("CrossCycle");
+    StartCrossCycle start("StartCrossCycle");
+    struct Case {
+        Ui::CrossCycleBase* widget;
+        const char* time;
+        bool hides;
+        Rect hole;
+    } cases[] = {
+        {&rings, "0", false, {}},     {&rings, "0.5", false, {}},
+        {&rings, "1", true, Rect(175, 125, 450, 350)},
+        {&rings, "1.5", false, {}},   {&start, "0.5", false, {}},
+        {&start, "0.99", false, {}},  {&start, "1", true, Rect(350, 250, 100, 100)},
+        {&start, "1.9", false, {}},
+    };
+    for (const Case& c : cases) {
+        c.widget->AcceptMessage(Message("SetTime", c.time));
+        Rect hole;
+        EXPECT_EQ(c.widget->HidesOutside(hole), c.hides) << c.widget->_name << " at " << c.time;
+        if (c.hides) EXPECT_EQ(hole, c.hole) << c.widget->_name << " at " << c.time;
+        if (!c.hides) continue;
+        // The hole is what the eight pieces leave uncovered.
+        device->ClearRecord();
+        c.widget->Draw();
+        long covered = 0;
+        for (const RecordedDraw& d : Draws()) {
+            const Rect r = Area(d);
+            if (d.state.texture != textures[c.widget == &rings ? "#CrossBackground" : "#StartCrossBackground"]->_texture)
+                continue;
+            covered += static_cast<long>(r.width) * r.height;
+            EXPECT_TRUE(r.x + r.width <= hole.x || r.x >= hole.x + hole.width || r.y + r.height <= hole.y ||
+                        r.y >= hole.y + hole.height);
+        }
+        EXPECT_EQ(covered, 800L * 600 - static_cast<long>(hole.width) * hole.height);
+    }
+}
+
 TEST_F(ControlDrawingTest, TheSlidersFillGrowsWithItsValue) {
     AddTexture("#Track", 228, 40);
     AddTexture("#Fill", 214, 28);
