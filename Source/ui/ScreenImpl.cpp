@@ -113,7 +113,10 @@ void ScreenImpl::Draw() {
         shown[i] = window;
         clipped[i] = covered;
         Rect hole;
-        if (!_clipUnderCovers || !layers[i]->HidesOutside(hole)) continue;
+        // Windows are told in the game's 800 by 600; the screensaver's preview scales those into its own size.
+        if (!_clipUnderCovers || device.LogicalWidth() != 800 || device.LogicalHeight() != 600 ||
+            !layers[i]->HidesOutside(hole))
+            continue;
         const int x0 = std::max(window.x, hole.x), y0 = std::max(window.y, hole.y);
         const int x1 = std::min(window.x + window.width, hole.x + hole.width);
         const int y1 = std::min(window.y + window.height, hole.y + hole.height);
