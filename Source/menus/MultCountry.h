@@ -37,6 +37,10 @@ public:
     void MouseUp(const Point& p) override;
     void MouseMove(const Point& p) override;
     void Draw() override;
+    // Outside the frame's window, the panel hides whatever the intro flies over (not while it zooms away).
+    bool HidesOutside(Rect& window) const override;
+    // The window cut in the panel picture: its only pixels that are not opaque (game units, y up).
+    static const Rect kPanelWindow;
     void Reset() override;
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;

@@ -45,6 +45,16 @@ void DrawScaledAbout(const RectangleTexture* texture, float x, float y, float f)
 
 }  // namespace
 
+const Rect MultCountry::kPanelWindow(112, 117, 586, 386);
+
+bool MultCountry::HidesOutside(Rect& window) const {
+    // The panel is drawn whole at full strength, as DrawFrame draws it, over all the screen.
+    if (_isHistory || (_isIntro && _introStep == 7)) return false;
+    if (!_background || _background->_imageWidth != 800 || _background->_imageHeight != 600) return false;
+    window = kPanelWindow;
+    return true;
+}
+
 void MultCountry::DrawBlackQuad(float alpha) const {
     RenderDevice& device = TheRenderDevice();
     alpha = std::clamp(alpha, 0.0f, 1.0f);

@@ -250,8 +250,7 @@ DrawRect RenderDevice::GetDrawRect() const {
     return r;
 }
 
-void RenderDevice::SetViewport(int x, int y, int width, int height) {
-    if (!_d3dDevice || _logicalWidth == 0 || _logicalHeight == 0) return;
+platform::gpu::Viewport RenderDevice::LogicalViewport(int x, int y, int width, int height) const {
     const DrawRect r = GetDrawRect();
     const float lw = static_cast<float>(_logicalWidth), lh = static_cast<float>(_logicalHeight);
     Viewport v;
@@ -261,10 +260,56 @@ void RenderDevice::SetViewport(int x, int y, int width, int height) {
     v.height = static_cast<int>((r.top - r.bottom) * height / lh);
     v.minZ = 0.0f;
     v.maxZ = 1.0f;
-    _d3dDevice->SetViewport(v);
+    return v;
+}
+
+void RenderDevice::SetViewport(int x, int y, int width, int height) {
+    if (!_d3dDevice || _logicalWidth == 0 || _logicalHeight == 0) return;
+    if (_clipping && x == 0 && y == 0 && width == _logicalWidth && height == _logicalHeight) {
+        x = _clip[0];
+        y = _clip[1];
+        width = _clip[2];
+        height = _clip[3];
+    }
+    _d3dDevice->SetViewport(LogicalViewport(x, y, width, height));
 }
 
 void RenderDevice::ResetViewport() { SetViewport(0, 0, _logicalWidth, _logicalHeight); }
+
+void RenderDevice::BeginClip(int x, int y, int width, int height) {
+    Assert(!_clipping);
+    if (_clipping || !_d3dDevice || _logicalWidth == 0 || _logicalHeight == 0) return;
+    const Viewport whole = LogicalViewport(0, 0, _logicalWidth, _logicalHeight);
+    const Viewport part = LogicalViewport(x, y, width, height);
+    if (part.width <= 0 || part.height <= 0 || whole.width <= 0 || whole.height <= 0) return;
+    _clipping = true;
+    _clip[0] = x;
+    _clip[1] = y;
+    _clip[2] = width;
+    _clip[3] = height;
+    _d3dDevice->SetViewport(part);
+    // The projection carries on from the whole screen's viewport to the part's: the same pixel for each point.
+    // Across, the viewport's left edge is -1; down, its top edge is +1.
+    const float sx = static_cast<float>(whole.width) / part.width;
+    const float sy = static_cast<float>(whole.height) / part.height;
+    const float tx = 2.0f * (whole.x - part.x) / part.width + sx - 1.0f;
+    const float ty = 1.0f - 2.0f * (whole.y - part.y) / part.height - sy;
+    const int mode = _matrixMode;
+    SetMatrixMode(MATRIX_PROJECTION);
+    PushMatrix();
+    SetCurrentTransform(CurrentTransform() * Matrix::Scaling(sx, sy, 1.0f) * Matrix::Translation(tx, ty, 0.0f));
+    SetMatrixMode(mode);
+}
+
+void RenderDevice::EndClip() {
+    if (!_clipping) return;
+    _clipping = false;
+    const int mode = _matrixMode;
+    SetMatrixMode(MATRIX_PROJECTION);
+    PopMatrix();
+    SetMatrixMode(mode);
+    ResetViewport();
+}
 
 void RenderDevice::BeginFrame() {
     if (!_d3dDevice) return;

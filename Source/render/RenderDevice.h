@@ -70,6 +70,15 @@ public:
     // In logical units; y counts down from the top of the drawn rectangle.
     void SetViewport(int x, int y, int width, int height);
     void ResetViewport();
+    // The device's viewport for a rectangle in logical units (as SetViewport takes it).
+    platform::gpu::Viewport LogicalViewport(int x, int y, int width, int height) const;
+    // Until EndClip, drawing shows only inside (x, y, width, height) (logical units, y counting down from the
+    // top, as SetViewport), every point staying where it would be drawn: for a layer that what lies over it
+    // hides elsewhere, so that its hidden pixels cost nothing. A viewport of the whole screen set meanwhile
+    // stands for the clip's. Clips do not nest.
+    void BeginClip(int x, int y, int width, int height);
+    void EndClip();
+    bool IsClipping() const { return _clipping; }
     void BeginFrame();
     void EndFrame();
 
@@ -185,6 +194,7 @@ private:
     void SetAlphaByte(int alpha);
     // Saves both transforms and sets a y-up projection of width x height.
     void BeginOrtho(float width, float height);
+
     // The four corners in strip order, drawn from memory.
     void DrawStrip(const TexturedVertex (&quad)[4]);
 
@@ -216,6 +226,8 @@ private:
     int _logicalHeight = 600;
     bool _startWindowed = true;
     bool _verticalSync = false;
+    bool _clipping = false;
+    int _clip[4] = {0, 0, 0, 0};
     QuadBuffer _particleBuffer;
     QuadBuffer _effectsBuffer;
 };

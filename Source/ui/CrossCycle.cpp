@@ -1,5 +1,8 @@
 #include "ui/CrossCycle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Interpolation.h"
 #include "core/Math.h"
 #include "render/RectangleTexture.h"
@@ -59,6 +62,17 @@ Ui::CrossCycleBase::CrossCycleBase(const std::string& name, const char* backgrou
 
 bool Ui::CrossCycleBase::MouseDown(const Point& /*p*/) { return false; }
 
+const float Ui::CrossCycleBase::kCrossRingClear = 0.229f;
+const float Ui::CrossCycleBase::kStartRingClear = 0.226f;
+
+bool Ui::CrossCycleBase::RingShows(const RectangleTexture* ring, float clearShare, float x, float y, float scale) {
+    if (!ring) return false;
+    const float clearRadius = (clearShare * ring->_imageWidth - 1.5f) * std::fabs(scale);
+    const float dx = std::max(std::fabs(x), std::fabs(800.0f - x));
+    const float dy = std::max(std::fabs(y), std::fabs(600.0f - y));
+    return dx * dx + dy * dy >= clearRadius * clearRadius || clearRadius <= 0.0f;
+}
+
 void Ui::CrossCycleBase::DrawFrame(const RectangleTexture* background, const FrameSize& size) {
     if (!background) return;
     const int d = size.d;
@@ -73,6 +87,13 @@ void Ui::CrossCycleBase::DrawFrame(const RectangleTexture* background, const Fra
         TheRenderDevice().DrawTexturedQuadUV(r, r.x / kBackgroundTexels, (r.x + r.width) / kBackgroundTexels,
                                              r.y / kBackgroundTexels, (r.y + r.height) / kBackgroundTexels);
     }
+}
+
+bool Ui::CrossCycleBase::FrameHides(bool hasFrame, const FrameSize& size, Rect& window) const {
+    if (!hasFrame || size.d <= 0 || size.e <= 0) return false;
+    if (!_background || _background->_imageWidth != 800 || _background->_imageHeight != 600) return false;
+    window = Rect(size.d, size.e, 800 - 2 * size.d, 600 - 2 * size.e);
+    return true;
 }
 
 CrossCycle::CrossCycle(const std::string& name)
@@ -103,6 +124,11 @@ CrossCycle::Pose CrossCycle::PoseAt(float phase) {
     return pose;
 }
 
+bool CrossCycle::HidesOutside(Rect& window) const {
+    const Pose pose = PoseAt(_phase);
+    return FrameHides(pose.hasFrame, pose.frame, window);
+}
+
 void CrossCycle::Draw() {
     const Pose pose = PoseAt(_phase);
     RenderDevice& device = TheRenderDevice();
@@ -112,7 +138,7 @@ void CrossCycle::Draw() {
     device.Translate(400.0f, 300.0f, 0.0f);
     device.ScaleUniform(pose.scale);
     device.Rotate(kZAxis, pose.angle);
-    DrawRing(_bigRing);
+    if (RingShows(_bigRing, kCrossRingClear, 400.0f, 300.0f, pose.scale)) DrawRing(_bigRing);
     device.PushAlpha(pose.innerAlpha);
     DrawRing(_middleRing, -5.0f);
     device.PopAlpha();
@@ -152,6 +178,11 @@ StartCrossCycle::Pose StartCrossCycle::PoseAt(float phase) {
     return pose;
 }
 
+bool StartCrossCycle::HidesOutside(Rect& window) const {
+    const Pose pose = PoseAt(_phase);
+    return !pose.fadingIn && FrameHides(pose.hasFrame, pose.frame, window);
+}
+
 void StartCrossCycle::Draw() {
     const Pose pose = PoseAt(_phase);
     RenderDevice& device = TheRenderDevice();
@@ -175,7 +206,7 @@ void StartCrossCycle::Draw() {
     device.Translate(402.0f, 240.0f + pose.offset, 0.0f);
     device.Rotate(kZAxis, pose.angle);
     device.ScaleUniform(pose.scale);
-    DrawRing(_bigRing);
+    if (RingShows(_bigRing, kStartRingClear, 402.0f, 240.0f + pose.offset, pose.scale)) DrawRing(_bigRing);
     device.PopMatrix();
 
     device.PushMatrix();

@@ -26,6 +26,16 @@ public:
     // Eight pieces of the background, each with the texture coordinates of its
     // own place on the screen (the picture holds the screen at 1024 x 1024).
     static void DrawFrame(const RectangleTexture* background, const FrameSize& size);
+    // The frame's hole, when a frame of that size is drawn: the opaque picture hides all the rest.
+    bool FrameHides(bool hasFrame, const FrameSize& size, Rect& window) const;
+
+    // Whether a big ring drawn centred at (x, y) on the 800 x 600 screen at that scale shows anywhere: one so
+    // large that the whole screen lies in its clear middle (`clearShare` of the picture's width across, a
+    // texel of filtering kept aside) would only blend clear texels over every pixel.
+    static bool RingShows(const RectangleTexture* ring, float clearShare, float x, float y, float scale);
+    // The clear middle of each big ring picture, as a share of its width.
+    static const float kCrossRingClear;
+    static const float kStartRingClear;
 
 protected:
     CrossCycleBase(const std::string& name, const char* background, const char* bigRing, const char* middleRing);
@@ -47,6 +57,7 @@ public:
 
     void AcceptMessage(const Message& message) override;
     void Draw() override;
+    bool HidesOutside(Rect& window) const override;
 
     struct Pose {
         FrameSize frame;
@@ -66,6 +77,7 @@ public:
 
     void AcceptMessage(const Message& message) override;
     void Draw() override;
+    bool HidesOutside(Rect& window) const override;
 
     struct Pose {
         // Before the middle of the way: everything at rest at this alpha.

@@ -118,6 +118,14 @@ void Layer::Draw() {
     }
 }
 
+bool Layer::HidesOutside(Rect& window) const {
+    if (_posX != 0.0f || _posY != 0.0f || _posZ != 0.0f || _angle != 0.0f || _scale != 1.0f) return false;
+    for (const Widget* widget : _widgets) {
+        if (widget->HidesOutside(window)) return true;
+    }
+    return false;
+}
+
 Widget* Layer::getWidget(const std::string& name) {
     auto i = _widgetsMap.find(name);
     AssertOnce((i!=_widgetsMap.end()), "widget", _name + "/" + name);

@@ -26,6 +26,10 @@ public:
     // The background, then the top-level widgets with their subtrees.
     virtual void Draw();
 
+    // True when the layer, drawn under its transform, hides everything under it outside `window` (game units,
+    // y up): one of its widgets says so and the layer stands unmoved.
+    bool HidesOutside(Rect& window) const;
+
     // Null (and a report) when the layer has no widget of that name.
     Widget* getWidget(const std::string& name);
     bool IsWidgetExists(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "ui/ScreenImpl.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -102,7 +103,33 @@ void ScreenImpl::Update(float dt) {
 
 void ScreenImpl::Draw() {
     RenderDevice& device = TheRenderDevice();
-    for (Layer* layer : _layers) {
+    // What shows of each layer: the window left by the layers over it that hide the rest (y up), when any does.
+    const std::vector<Layer*> layers(_layers.begin(), _layers.end());
+    std::vector<Rect> shown(layers.size());
+    std::vector<bool> clipped(layers.size(), false);
+    Rect window(0, 0, device.LogicalWidth(), device.LogicalHeight());
+    bool covered = false;
+    for (size_t i = layers.size(); i-- > 0;) {
+        shown[i] = window;
+        clipped[i] = covered;
+        Rect hole;
+        // Windows are told in the game's 800 by 600; the screensaver's preview scales those into its own size.
+        if (!_clipUnderCovers || device.LogicalWidth() != 800 || device.LogicalHeight() != 600 ||
+            !layers[i]->HidesOutside(hole))
+            continue;
+        const int x0 = std::max(window.x, hole.x), y0 = std::max(window.y, hole.y);
+        const int x1 = std::min(window.x + window.width, hole.x + hole.width);
+        const int y1 = std::min(window.y + window.height, hole.y + hole.height);
+        // Windows that do not meet: no saving worth a special case.
+        if (x1 <= x0 || y1 <= y0) break;
+        window = Rect(x0, y0, x1 - x0, y1 - y0);
+        covered = true;
+    }
+    for (size_t i = 0; i < layers.size(); ++i) {
+        Layer* layer = layers[i];
+        if (clipped[i])
+            device.BeginClip(shown[i].x, device.LogicalHeight() - shown[i].y - shown[i].height, shown[i].width,
+                             shown[i].height);
         device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
         device.PushMatrix();
         device.Translate(layer->_posX, layer->_posY, layer->_posZ);
@@ -113,6 +140,7 @@ void ScreenImpl::Draw() {
         layer->Draw();
         device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
         device.PopMatrix();
+        if (clipped[i]) device.EndClip();
     }
     if (Ui::GamePaused()) DrawPauseVeil();
     timeScale.Draw();

@@ -36,6 +36,10 @@ public:
 
     const std::list<Layer*>& Layers() const { return _layers; }
 
+    // On (the default), a layer that hides all but a window of the screen has the layers under it drawn only
+    // inside that window; off, every layer is drawn whole (the same picture, for comparing).
+    void SetClipUnderCovers(bool on) { _clipUnderCovers = on; }
+
 private:
     // The new top layer takes the input, hears where the mouse is, and the
     // messages meant for the previous screen are dropped.
@@ -48,6 +52,7 @@ private:
     std::list<Layer*> _layers;
     std::list<Layer*> _savedLayers;
     int _fadeScreens = 0;
+    bool _clipUnderCovers = true;
 };
 
 extern ScreenImpl mainScreen;

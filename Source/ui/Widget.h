@@ -35,6 +35,9 @@ public:
     virtual void AcceptMessage(const Message& message);
     // A question; the answer comes back as a message.
     virtual Message QueryState(const Message& message);
+    // True when this widget's drawing, as it stands, paints every pixel of the screen outside `window` (game
+    // units, y up) opaque, whatever lies under its layer.
+    virtual bool HidesOutside(Rect& /*window*/) const { return false; }
 
     // Own drawing always; children and attached effects only while visible.
     void DrawAll();

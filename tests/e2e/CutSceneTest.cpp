@@ -12,10 +12,14 @@
 #include "GamePictures.h"
 #include "core/LuaState.h"
 #include "menus/MultCountry.h"
+#include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
+#include "app/MainWindow.h"
+#include "platform/window/Window.h"
+#include "ui/ScreenImpl.h"
 
 using namespace testing_support;
 
@@ -351,3 +355,70 @@ TEST(CutScene, TheGalleryOpensEveryStory) {
 }
 
 }  // namespace
+
+// The panel around the frame is opaque everywhere but its window, so the layers the intro flies over are drawn
+// only inside that window: only the window is drawn again each frame, and the frames are those of the layers
+// drawn whole, to the pixel, over the sea, the map and the altar. So with the cross fade into the intro, whose
+// closing frame hides all but its hole.
+TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheSame) {
+    GamePicture panel;
+    ASSERT_TRUE(panel.Load(BuiltGameFolder() + "/textures/Mult/cutscene_back.png"));
+    ASSERT_EQ(panel.width, 800);
+    ASSERT_EQ(panel.height, 600);
+    const Rect window = MultCountry::kPanelWindow;
+    int seeThrough = 0, openInside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const bool inside = x >= window.x && x < window.x + window.width && 599 - y >= window.y &&
+                                599 - y < window.y + window.height;
+            const bool opaque = (panel.At(x, y) & 0xFF) == 0xFF;
+            if (!inside && !opaque) ++seeThrough;
+            if (inside && !opaque) ++openInside;
+        }
+    EXPECT_EQ(seeThrough, 0) << "the panel shows what lies under it outside the window";
+    EXPECT_GT(openInside, window.width * window.height * 9 / 10) << "the window is cut in the panel";
+
+    // At each moment the screen is drawn again twice as the window asks, the layers under the frame clipped to
+    // its window and then drawn whole; the frame before tells what was drawn again.
+    const std::vector<int> frames = {20, 30, 40, 50, 60, 70, 80, 420, 560, 700, 850, 1000, 1150, 1300, 1450, 1600};
+    int crossHides = 0;
+    std::vector<std::string> under;
+    std::vector<int> redrawn;
+    std::vector<bool> hides;
+    GameDriver game(BuiltGameFolder());
+    game.At(1, [] { gameInfo.AddNewPlayer("Tester"); });
+    game.ClickAt(5, kMenuButtonX, kNewGameY);
+    game.ClickAt(310, 750, 552);  // the skip button: on to the map and the altar
+    for (int f : frames) {
+        game.At(f, [&] {
+            const std::vector<std::string> now = ScreenLayerNames();
+            under.push_back(now.size() == 2 && now[1] == "MultCountry" ? now[0] : "");
+            redrawn.push_back(TheRenderDevice().GetDevice()->LastFrameStats().redrawnPercent);
+            Rect hole;
+            hides.push_back(Mult() && Mult()->HidesOutside(hole) && hole == MultCountry::kPanelWindow);
+            if (now.size() > 1 && now.back() == "CrossCycle" && Core::mainScreen.GetTopLayer()->HidesOutside(hole))
+                ++crossHides;
+            application->GetMainWindow()->Window().InjectWindowChange(platform::Window::WindowChange::Exposed);
+            Core::mainScreen.SetClipUnderCovers(false);
+            application->GetMainWindow()->Window().InjectWindowChange(platform::Window::WindowChange::Exposed);
+            Core::mainScreen.SetClipUnderCovers(true);
+        });
+    }
+    game.At(frames.back() + 1, [&game] { game.CloseWindow(); });
+    EXPECT_EQ(game.Run(frames.back() + 100), 0);
+    ExpectCleanLog(game);
+    ASSERT_EQ(game.Repaints().size(), 2 * frames.size());
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(frames[i]) + " over " + under[i]);
+        const platform::gpu::FrameImage& clipped = game.Repaints()[2 * i];
+        const platform::gpu::FrameImage& whole = game.Repaints()[2 * i + 1];
+        EXPECT_EQ(CountChanged(clipped, whole, 0, 0, 800, 600, 0), 0);
+        if (under[i].empty() || !hides[i]) continue;
+        if (seen.empty() || seen.back() != under[i]) seen.push_back(under[i]);
+        EXPECT_LE(redrawn[i], 50) << "only the window is drawn again";
+        if (i == 0) WritePng(clipped, OutputDir() + "/cutscene-intro-clipped.png");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"MainMenuFon", "Map", "PrepareAltar"}));
+    EXPECT_GE(crossHides, 3) << "the cross fade's frame closed in over the menu and opened over the intro";
+}

@@ -211,3 +211,76 @@ TEST(RenderDeviceLifecycle, RestoreBeforeInitDoesNothingAndAFailedCreateDrawsNot
     EXPECT_NE(testing_support::ReadFile(dir / "log.htm").find("CreateDevice failed"), std::string::npos);
     Log::Init("");
 }
+
+namespace {
+
+// Where the device puts a point drawn now: window pixels from the top-left, through the world and projection
+// transforms and the viewport (ndc +1 at the viewport's top).
+std::pair<float, float> WindowPixel(RecordingDevice& device, float x, float y) {
+    const Matrix m = device.GetTransform(TransformState::World) * device.GetTransform(TransformState::Projection);
+    float out[4];
+    m.Transform(x, y, 0.0f, out);
+    const Viewport v = device.GetViewport();
+    return {v.x + (out[0] / out[3] + 1.0f) * 0.5f * v.width, v.y + (1.0f - out[1] / out[3]) * 0.5f * v.height};
+}
+
+}  // namespace
+
+// A clip keeps every point on its pixel and only narrows the viewport: on a plain window, letterboxed and
+// pillarboxed, for several clips and for points inside and outside them, under a moved and turned world.
+TEST_F(RenderDeviceTest, AClipDrawsEachPointOnItsOwnPixelInsideANarrowerViewport) {
+    struct Screen {
+        int width, height;
+        bool windowed;
+    };
+    const Screen screens[] = {{800, 600, true}, {1280, 1024, false}, {1920, 1080, false}};
+    const Rect clips[] = {{112, 97, 586, 386}, {0, 0, 400, 300}, {350, 250, 100, 100}, {0, 0, 800, 600}};
+    const std::pair<float, float> points[] = {{0, 0}, {112, 117}, {400, 300}, {697.5f, 502.5f}, {800, 600}, {-50, 700}};
+    for (const Screen& s : screens) {
+        render->Reset(s.width, s.height, s.windowed);
+        for (const Rect& c : clips) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " clip " + std::to_string(c.x) +
+                         "," + std::to_string(c.y) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+            render->ResetViewport();
+            render->Begin2D();
+            render->Translate(30.0f, -20.0f, 0.0f);
+            render->Rotate(Vector3(0.0f, 0.0f, 1.0f), 12.0f);
+            const Viewport whole = device->GetViewport();
+            const Matrix projection = device->GetTransform(TransformState::Projection);
+            std::vector<std::pair<float, float>> unclipped;
+            for (const auto& p : points) unclipped.push_back(WindowPixel(*device, p.first, p.second));
+
+            render->BeginClip(c.x, c.y, c.width, c.height);
+            EXPECT_TRUE(render->IsClipping());
+            const Viewport narrowed = device->GetViewport();
+            const Viewport expected = render->LogicalViewport(c.x, c.y, c.width, c.height);
+            EXPECT_EQ(narrowed.x, expected.x);
+            EXPECT_EQ(narrowed.y, expected.y);
+            EXPECT_EQ(narrowed.width, expected.width);
+            EXPECT_EQ(narrowed.height, expected.height);
+            for (size_t i = 0; i < unclipped.size(); ++i) {
+                const auto clipped = WindowPixel(*device, points[i].first, points[i].second);
+                EXPECT_NEAR(clipped.first, unclipped[i].first, 0.01f) << "point " << i;
+                EXPECT_NEAR(clipped.second, unclipped[i].second, 0.01f) << "point " << i;
+            }
+            // A widget's own viewport inside the clip, then the whole screen's: the clip's again.
+            render->Begin2DViewport(10, 10, 50, 50);
+            render->End2D();
+            render->ResetViewport();
+            EXPECT_EQ(device->GetViewport().x, narrowed.x);
+            EXPECT_EQ(device->GetViewport().width, narrowed.width);
+            EXPECT_EQ(device->GetViewport().height, narrowed.height);
+
+            render->EndClip();
+            EXPECT_FALSE(render->IsClipping());
+            EXPECT_EQ(device->GetViewport().x, whole.x);
+            EXPECT_EQ(device->GetViewport().y, whole.y);
+            EXPECT_EQ(device->GetViewport().width, whole.width);
+            EXPECT_EQ(device->GetViewport().height, whole.height);
+            EXPECT_EQ(device->GetTransform(TransformState::Projection), projection);
+            render->End2D();
+        }
+    }
+    render->CheckMatrixStacksEmpty();
+    EXPECT_FALSE(Reported("size() == 0"));
+}

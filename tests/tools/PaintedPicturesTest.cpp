@@ -18,6 +18,7 @@
 #include "render/ImageInfo.h"
 #include "render/ImageLoader.h"
 #include "render/PixelBuffers.h"
+#include "ui/CrossCycle.h"
 
 namespace {
 
@@ -164,6 +165,29 @@ TEST(PaintedPictures, FrameAndRingsHideTheScreenAtTheCrossing) {
             }
         }
         EXPECT_EQ(open, 0);
+    }
+}
+
+// The cross fade leaves out a big ring whose clear middle holds the whole screen: that middle (with a texel of
+// filtering around it) must be clear in the picture.
+TEST(PaintedPictures, TheBigRingsAreClearAsFarAsTheCrossFadeCountsOn) {
+    const std::pair<const char*, float> rings[] = {{"cross_big_cycle.png", Ui::CrossCycleBase::kCrossRingClear},
+                                                   {"start_cross_big_cycle.png", Ui::CrossCycleBase::kStartRingClear}};
+    for (const auto& ring : rings) {
+        SCOPED_TRACE(ring.first);
+        Picture picture(ring.first);
+        ASSERT_TRUE(picture.Loaded());
+        const float radius = ring.second * picture.width;
+        int inside = 0, seen = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const float dx = x + 0.5f - picture.width / 2.0f, dy = y + 0.5f - picture.height / 2.0f;
+                if (dx * dx + dy * dy > radius * radius) continue;
+                ++inside;
+                if (picture.Alpha(x, y) != 0 && seen++ < 5) ADD_FAILURE() << "not clear at " << x << ", " << y;
+            }
+        EXPECT_EQ(seen, 0);
+        EXPECT_GT(inside, 3 * radius * radius);
     }
 }
 

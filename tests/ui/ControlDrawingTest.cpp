@@ -203,6 +203,83 @@ TEST_F(ControlDrawingTest, StartCrossCycleFadesInAtRestThenOpens) {
     EXPECT_FALSE(gone.hasFrame);
 }
 
+// A big ring so large that the screen lies in its clear middle is not drawn: it would only blend clear texels
+// over every pixel. Whether it shows hangs on its size, its scale and where its centre stands.
+TEST_F(ControlDrawingTest, ABigRingWhoseClearMiddleHoldsTheWholeScreenIsLeftOut) {
+    RectangleTexture* ring = AddTexture("#Ring", 640, 640);  // clear middle: 0.229 x 640 - 1.5 = 145 texels
+    struct Case {
+        float scale, x, y;
+        bool shows;
+    } cases[] = {
+        {15.0f, 400, 300, false}, {3.6f, 400, 300, false}, {3.3f, 400, 300, true}, {1.0f, 400, 300, true},
+        {-15.0f, 400, 300, false}, {3.6f, 0, 0, true},      {6.0f, 0, 0, true},   {7.0f, 0, 0, false},  {6.0f, 402, 300, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CrossCycle::RingShows(ring, CrossCycle::kCrossRingClear, c.x, c.y, c.scale), c.shows)
+            << c.scale << " at " << c.x << "," << c.y;
+    EXPECT_FALSE(CrossCycle::RingShows(nullptr, CrossCycle::kCrossRingClear, 400, 300, 1.0f));
+
+    // In the transition: at the start the rings are fifteen times their size and nothing of them is drawn but
+    // the inner ring's unseen pass; near the end the big ring is drawn again.
+    AddTexture("#CrossBackground", 800, 600);
+    RectangleTexture* big = AddTexture("#CrossBigCycle", 640, 640);
+    AddTexture("#CrossMiddleCycle", 340, 340);
+    CrossCycle rings("CrossCycle");
+    auto drawsOfBig = [&](const char* time) {
+        device->ClearRecord();
+        rings.AcceptMessage(Message("SetTime", time));
+        rings.Draw();
+        int n = 0;
+        for (const RecordedDraw& d : Draws()) n += d.state.texture == big->_texture ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(drawsOfBig("0"), 0);
+    EXPECT_EQ(drawsOfBig("0.5"), 0) << "eight times its size";
+    EXPECT_EQ(drawsOfBig("1"), 1);
+    EXPECT_EQ(drawsOfBig("1.1"), 1) << "folded to 0.9";
+}
+
+// The frame of either transition is an opaque picture: the screen shows only through its hole, where the
+// layers under it are drawn; while there is no frame, or while the start's picture fades in, everything shows.
+TEST_F(ControlDrawingTest, TheRingsFrameHidesAllButItsHole) {
+    AddRings("Cross");
+    AddRings("StartCross");
+    CrossCycle rings("CrossCycle");
+    StartCrossCycle start("StartCrossCycle");
+    struct Case {
+        Ui::CrossCycleBase* widget;
+        const char* time;
+        bool hides;
+        Rect hole;
+    } cases[] = {
+        {&rings, "0", false, {}},     {&rings, "0.5", false, {}},
+        {&rings, "1", true, Rect(175, 125, 450, 350)},
+        {&rings, "1.5", false, {}},   {&start, "0.5", false, {}},
+        {&start, "0.99", false, {}},  {&start, "1", true, Rect(350, 250, 100, 100)},
+        {&start, "1.9", false, {}},
+    };
+    for (const Case& c : cases) {
+        c.widget->AcceptMessage(Message("SetTime", c.time));
+        Rect hole;
+        EXPECT_EQ(c.widget->HidesOutside(hole), c.hides) << c.widget->_name << " at " << c.time;
+        if (c.hides) EXPECT_EQ(hole, c.hole) << c.widget->_name << " at " << c.time;
+        if (!c.hides) continue;
+        // The hole is what the eight pieces leave uncovered.
+        device->ClearRecord();
+        c.widget->Draw();
+        long covered = 0;
+        for (const RecordedDraw& d : Draws()) {
+            const Rect r = Area(d);
+            if (d.state.texture != textures[c.widget == &rings ? "#CrossBackground" : "#StartCrossBackground"]->_texture)
+                continue;
+            covered += static_cast<long>(r.width) * r.height;
+            EXPECT_TRUE(r.x + r.width <= hole.x || r.x >= hole.x + hole.width || r.y + r.height <= hole.y ||
+                        r.y >= hole.y + hole.height);
+        }
+        EXPECT_EQ(covered, 800L * 600 - static_cast<long>(hole.width) * hole.height);
+    }
+}
+
 TEST_F(ControlDrawingTest, TheSlidersFillGrowsWithItsValue) {
     AddTexture("#Track", 228, 40);
     AddTexture("#Fill", 214, 28);

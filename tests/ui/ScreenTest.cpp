@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "core/MessageFunc.h"
+#include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
@@ -238,4 +242,88 @@ TEST_F(ScreenFixture, WithoutInputLayerNoWidgetHearsAnythingButKeyMessagesQueue)
     EXPECT_TRUE(Core::messageManager.PopMessage().is("EscapePressed"));
     screen.pushLayer(front);
     EXPECT_EQ(WidgetObserver::GetLayer(), front) << "the next change of the stack gives input back";
+}
+
+namespace {
+
+// Paints all but a window of the screen opaque, when told to.
+class Framer : public Widget {
+public:
+    Framer(const std::string& name, const Rect& window) : Widget(name), window(window) {}
+    bool HidesOutside(Rect& hole) const override {
+        if (hides) hole = window;
+        return hides;
+    }
+    void Draw() override { viewports.push_back(TheRenderDevice().GetDevice()->GetViewport()); }
+
+    Rect window;
+    bool hides = true;
+    std::vector<platform::gpu::Viewport> viewports;
+};
+
+}  // namespace
+
+// The layers under one that hides all but a window are drawn only inside it (the window's viewport, each point
+// where it was), the layer itself and those over it whole; the windows of several such layers meet. Nothing
+// is clipped when the clipping is off, the covering layer is moved, it hides nothing now, or the screen is not
+// the game's 800 by 600 (the screensaver's preview).
+TEST_F(ScreenFixture, LayersUnderOneThatHidesAllButAWindowAreDrawnOnlyInsideIt) {
+    RenderDevice& device = TheRenderDevice();
+    auto* under = new Framer("under", Rect());
+    under->hides = false;
+    back->AddWidget(under);
+    auto* frame = new Framer("frame", Rect(112, 117, 586, 386));
+    front->AddWidget(frame);
+    Core::GUIManager extra;
+    extra.LoadLayers(WriteLayerFile("<Layer name=\"Top\"><Controls/></Layer>", "top.xml"));
+    Layer* top = extra.getLayer("Top");
+    ASSERT_NE(top, nullptr);
+    auto* hole = new Framer("hole", Rect(300, 200, 600, 300));
+    top->AddWidget(hole);
+    const platform::gpu::Viewport whole = device.LogicalViewport(0, 0, 800, 600);
+    auto same = [](const platform::gpu::Viewport& a, const platform::gpu::Viewport& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set, reset;
+        bool withTop;
+        Rect underSees, frameSees;  // y up; empty for the whole screen
+    } cases[] = {
+        {"one window", [] {}, [] {}, false, Rect(112, 117, 586, 386), Rect()},
+        {"two windows meet", [] {}, [] {}, true, Rect(300, 200, 398, 300), Rect(300, 200, 500, 300)},
+        {"clipping off", [&] { screen.SetClipUnderCovers(false); }, [&] { screen.SetClipUnderCovers(true); }, false,
+         Rect(), Rect()},
+        {"covering layer moved", [&] { front->_posX = 10.0f; }, [&] { front->_posX = 0.0f; }, false, Rect(), Rect()},
+        {"hides nothing now", [&] { frame->hides = false; }, [&] { frame->hides = true; }, false, Rect(), Rect()},
+        {"preview size", [&] { device.SetLogicalSize(400, 300); }, [&] { device.SetLogicalSize(800, 600); }, false,
+         Rect(), Rect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (!screen.Layers().empty()) screen.popLayer();
+        screen.pushLayer(back);
+        screen.pushLayer(front);
+        if (c.withTop) screen.pushLayer(top);
+        under->viewports.clear();
+        frame->viewports.clear();
+        c.set();
+        device.ResetViewport();
+        const platform::gpu::Viewport full = device.LogicalViewport(0, 0, device.LogicalWidth(), device.LogicalHeight());
+        screen.Draw();
+        c.reset();
+        ASSERT_EQ(under->viewports.size(), 1u);
+        ASSERT_EQ(frame->viewports.size(), 1u);
+        auto expected = [&](const Rect& r) {
+            return r.width == 0 ? full : device.LogicalViewport(r.x, 600 - r.y - r.height, r.width, r.height);
+        };
+        EXPECT_TRUE(same(under->viewports[0], expected(c.underSees)))
+            << under->viewports[0].x << "," << under->viewports[0].y << " " << under->viewports[0].width << "x"
+            << under->viewports[0].height;
+        EXPECT_TRUE(same(frame->viewports[0], expected(c.frameSees)));
+        EXPECT_TRUE(same(device.GetDevice()->GetViewport(), full)) << "the whole screen again after the layers";
+        EXPECT_FALSE(device.IsClipping());
+    }
+    EXPECT_TRUE(same(whole, device.LogicalViewport(0, 0, 800, 600)));
+    while (!screen.Layers().empty()) screen.popLayer();
 }
