@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -1398,13 +1399,14 @@ protected:
     }
 
     // Each frame drawn whole: the device forgets what it kept before each.
-    std::vector<FrameImage> DrawnWhole(const std::vector<RainyFrame>& frames) {
+    template <class DrawFrame>
+    std::vector<FrameImage> DrawnWhole(std::size_t count, DrawFrame draw) {
         std::vector<FrameImage> images;
         Fill(small, kGrey);
-        for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (std::size_t f = 0; f < count; ++f) {
             device->Reset(params);
             Prepare();
-            Draw(frames[f], static_cast<int>(f));
+            draw(f);
             images.push_back(Read());
             device->Present();
         }
@@ -1412,6 +1414,9 @@ protected:
         Prepare();
         Fill(small, kGrey);
         return images;
+    }
+    std::vector<FrameImage> DrawnWhole(const std::vector<RainyFrame>& frames) {
+        return DrawnWhole(frames.size(), [&](std::size_t f) { Draw(frames[f], static_cast<int>(f)); });
     }
 
     // Pixels that differ, and where the first is.
@@ -1506,6 +1511,53 @@ TEST_F(GlDeviceBaseTest, UnderChangingRainTheStillPartIsKeptAndEveryFrameIsWhatD
             break;
         case Whole: EXPECT_EQ(stats[f].baseRedrawnPercent, 100); break;
         case Any: break;
+        }
+    }
+}
+
+// Sprites of one state moved by their own transforms go as one draw when drawn whole, and one of them goes alone
+// when only its area is drawn again: each pixel must come out the same either way.
+TEST_F(GlDeviceBaseTest, ASpriteMovedByItsTransformIsDrawnAloneAsItIsWithOthers) {
+    // A wheel of many thin spokes in changing colours, turned and placed at fractions of a pixel.
+    std::vector<Vertex> wheel;
+    wheel.push_back({0, 0, 0, 0xFFFFFFFF, 0, 0});
+    constexpr int kSpokes = 96;
+    for (int i = 0; i <= kSpokes; ++i) {
+        const float a = 6.2831853f * i / kSpokes;
+        const std::uint32_t c = 0xC0000000u | (i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (i * 53 % 256);
+        wheel.push_back({30.0f * std::cos(a), 30.0f * std::sin(a), 0, c, 0, 0});
+    }
+    auto placed = [](float x, float y, float turn) {
+        Matrix m = Matrix::RotationAxis(0, 0, 1, turn);
+        m.m[3][0] = x;
+        m.m[3][1] = y;
+        return m;
+    };
+    const float secondX[] = {170.37f, 170.37f, 173.71f, 173.71f};
+    auto draw = [&](std::size_t f) {
+        device->SetTexture(0, nullptr);
+        device->SetTransform(TransformState::World, Matrix::Identity());
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        Quad(0, 0, LW, LH, 0xFF304050);
+        device->SetTransform(TransformState::World, placed(60.29f, 90.61f, 0.377f));
+        device->DrawPrimitiveUP(PrimitiveType::TriangleFan, kSpokes, wheel.data(), sizeof(Vertex));
+        device->SetTransform(TransformState::World, Matrix::Identity());
+        device->SetTexture(0, small);
+        Quad(110, 20, 20, 20, 0xFFFFFFFF, 0.1f, 0.9f, 0.1f, 0.9f);  // between them, touching neither
+        device->SetTexture(0, nullptr);
+        device->SetTransform(TransformState::World, placed(secondX[f], 95.13f, 1.213f));
+        device->DrawPrimitiveUP(PrimitiveType::TriangleFan, kSpokes, wheel.data(), sizeof(Vertex));
+        device->SetTransform(TransformState::World, Matrix::Identity());
+    };
+    const std::vector<FrameImage> whole = DrawnWhole(4, draw);
+    for (std::size_t f = 0; f < 4; ++f) {
+        SCOPED_TRACE(f);
+        draw(f);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(Differences(image, whole[f]), "");
+        if (f == 2) {
+            EXPECT_LT(device->LastFrameStats().redrawnPercent, 50) << "only where the second wheel was and is";
         }
     }
 }
