@@ -807,7 +807,7 @@ bool GlDevice::DrawOverBase(int w, int h, long long otherCost, bool baseKept) {
     const std::size_t lastBest = _bestSplit;
     _bestSplit = 0;
     if (n < 2 || screen <= 0 || _baseFailed || _frame.WritesDepth(n)) return false;
-    // The base has no depth: its commands must not test it.
+    // Only the base's colour is kept between frames, not its depth: its commands must not test depth.
     std::size_t readsDepth = 0;
     while (readsDepth < n && !(_frame[readsDepth].kind == DrawList::Kind::Draw &&
                                _frame[readsDepth].state.Get(RenderState::ZEnable)))

@@ -87,8 +87,8 @@ private:
     // The frame's first drawing: where it goes, and what of the last frame stays.
     void StartFrame();
     // Where the frame's first `count` commands differ from the first `previousCount` of the last frame's,
-    // within the picture, in at most `most` areas, and how many pixels that is; false when it is most of the picture or depth is
-    // written (a picture of the colour alone cannot stand for it).
+    // within the picture, in at most `most` areas, and how many pixels that is; false when it is most of the
+    // picture or depth is written (a picture of the colour alone cannot stand for it).
     bool ChangedWithin(std::size_t count, std::size_t previousCount, int width, int height, std::size_t most,
                        std::vector<PixelRect>& areas, long long& pixels);
     // Draws the frame's first `count` commands again inside each area, each area on black first.
