@@ -792,6 +792,8 @@ void GlDevice::RedrawAreas(const std::vector<PixelRect>& areas, std::size_t coun
 long long GlDevice::DrawCost(std::size_t from, std::size_t to, const std::vector<PixelRect>* areas) {
     long long cost = 0;
     for (std::size_t i = from; i < to; ++i) {
+        // A clear fills memory, far faster than drawing: a split just over one saves nothing.
+        if (_frame[i].kind == DrawList::Kind::Clear) continue;
         if (!areas) {
             cost += Bounds(i).Area();
             continue;
