@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -58,6 +59,7 @@ protected:
         p.swapEffect = SwapEffect::Copy;
         p.enableAutoDepthStencil = true;
         p.autoDepthStencilFormat = Format::D16;
+        params = p;
         device = backend->CreateDevice(&window, p);
         ASSERT_NE(device, nullptr);
         device->SetTransform(TransformState::Projection, Ortho(static_cast<float>(w), static_cast<float>(h)));
@@ -102,6 +104,7 @@ protected:
     Window window;
     Backend* backend = nullptr;
     Device* device = nullptr;
+    PresentParameters params;
 };
 
 }  // namespace
@@ -1329,4 +1332,232 @@ TEST_F(GlDeviceLargeTest, AnOpaqueBandScrolledAcrossItsWrappedColumnsDrawsUnblen
         if (!c.blended) EXPECT_EQ(At(image, 100, LH - 1) & 0xFF, 0xFFu) << "the top row is the band's";
     }
     band->Release();
+}
+
+namespace {
+
+// A rainy scene as the country screens draw it: a still landscape with a small sprite, under full-screen layers
+// that change every frame, and a drop over them.
+struct RainyFrame {
+    const char* name;
+    float sprite;          // x of the sprite under the rain
+    int extraStill;        // more still pictures under the rain
+    std::uint8_t rain;     // the rain layer's alpha, different each frame; 0: no rain
+    bool textureChanges;   // a texture drawn both under and over the rain gets new pixels between its draws
+    bool writesDepth;      // the landscape writes depth
+};
+
+class GlDeviceBaseTest : public GlDeviceLargeTest {
+protected:
+    void Prepare() {
+        device->SetFramePacing(false);
+        device->SetTransform(TransformState::Projection, Ortho(static_cast<float>(LW), static_cast<float>(LH)));
+        device->SetRenderState(RenderState::CullMode, CullNone);
+        device->SetVertexShader(kFvf);
+        NormalBlending(device);
+    }
+
+    void Fill(Texture* texture, std::uint32_t argb) {
+        Texture::LockedRect r;
+        ASSERT_TRUE(texture->Lock(r));
+        for (int i = 0; i < 8 * 8; ++i) static_cast<std::uint32_t*>(r.bits)[i] = argb;
+        texture->Unlock();
+    }
+
+    void Draw(const RainyFrame& f, int index) {
+        if (f.textureChanges) Fill(small, 0xFF000000u | (0x30u * index) << 8);
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetRenderState(RenderState::ZWriteEnable, 0);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        device->SetRenderState(RenderState::ZEnable, f.writesDepth ? 1 : 0);
+        device->SetRenderState(RenderState::ZWriteEnable, f.writesDepth ? 1 : 0);
+        Quad(0, 0, LW, LH, 0xFF204060);          // sky
+        Quad(10, 20, 200, 100, 0x80C08040);      // hills
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetRenderState(RenderState::ZWriteEnable, 0);
+        device->SetTexture(0, t);
+        Quad(0, 0, LW, LH, 0xFFFFFFFF, 0.0f, 1.0f, 0.0f, 0.5f);  // a town, stretched
+        device->SetTexture(0, small);
+        Quad(150, 130, 40, 40, 0xC0FFFFFF, 0.1f, 0.9f, 0.1f, 0.9f);
+        device->SetTexture(0, nullptr);
+        for (int i = 0; i < f.extraStill; ++i) Quad(30.0f + 20 * i, 120, 16, 16, 0xC0FF00FF);
+        Quad(f.sprite, 40, 12, 12, 0xFFFFFF00);
+        // The rain: two full-screen layers that change every frame.
+        if (f.rain) {
+            Quad(0, 0, LW, LH, static_cast<std::uint32_t>(f.rain) << 24 | 0x8090A0u);
+            Quad(-1.5f * index, 0, LW + 8, LH, 0x20FFFFFFu);
+        }
+        if (f.textureChanges) {
+            device->SetTexture(0, small);
+            Quad(20, 150, 30, 30, 0xFFFFFFFF, 0.1f, 0.9f, 0.1f, 0.9f);
+            Fill(small, 0xFF0000FFu | (0x20u * index) << 16);  // the draws waiting must see the old pixels
+            Quad(60, 150, 30, 30, 0xFFFFFFFF, 0.1f, 0.9f, 0.1f, 0.9f);
+            device->SetTexture(0, nullptr);
+        }
+        Quad(100.0f + 7 * index, 160, 4, 8, 0xA0FFFFFF);  // a drop
+    }
+
+    // Each frame drawn whole: the device forgets what it kept before each.
+    template <class DrawFrame>
+    std::vector<FrameImage> DrawnWhole(std::size_t count, DrawFrame draw) {
+        std::vector<FrameImage> images;
+        Fill(small, kGrey);
+        for (std::size_t f = 0; f < count; ++f) {
+            device->Reset(params);
+            Prepare();
+            draw(f);
+            images.push_back(Read());
+            device->Present();
+        }
+        device->Reset(params);
+        Prepare();
+        Fill(small, kGrey);
+        return images;
+    }
+    std::vector<FrameImage> DrawnWhole(const std::vector<RainyFrame>& frames) {
+        return DrawnWhole(frames.size(), [&](std::size_t f) { Draw(frames[f], static_cast<int>(f)); });
+    }
+
+    // Pixels that differ, and where the first is.
+    static std::string Differences(const FrameImage& a, const FrameImage& b) {
+        if (a.width != b.width || a.height != b.height) return "sizes differ";
+        int count = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (a.PixelRgba(x, y) != b.PixelRgba(x, y) && count++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        if (count == 0) return "";
+        return std::to_string(count) + " pixels, the first at " + std::to_string(firstX) + "," +
+               std::to_string(firstY);
+    }
+
+    void SetUp() override {
+        GlDeviceLargeTest::SetUp();
+        small = MakeTexture(8, 8, std::vector<std::uint32_t>(64, kGrey));
+        ASSERT_NE(small, nullptr);
+    }
+    void TearDown() override {
+        if (small) small->Release();
+        GlDeviceLargeTest::TearDown();
+    }
+    static constexpr std::uint32_t kGrey = 0xFF808080u;
+    Texture* small = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GlDeviceBaseTest, UnderChangingRainTheStillPartIsKeptAndEveryFrameIsWhatDrawingItWholeGives) {
+    // How much of the base a frame draws again, where it is drawn over one.
+    enum Redrawn { None, Little, Whole, Any };
+    struct Expected {
+        bool overBase;
+        Redrawn redrawn;
+    };
+    // A split found in one frame is made into a base in the next one that finds it, and kept from then on.
+    const std::vector<std::pair<RainyFrame, Expected>> frames = {
+        {{"first", 40, 0, 0x40, false, false}, {false, Any}},
+        {{"the split found", 40, 0, 0x44, false, false}, {false, Any}},
+        {{"found again: the base made", 40, 0, 0x48, false, false}, {true, Whole}},
+        {{"only the rain changed", 40, 0, 0x50, false, false}, {true, None}},
+        {{"the sprite moved under the rain", 70, 0, 0x58, false, false}, {true, Little}},
+        {{"two more still pictures: the split moves", 70, 2, 0x60, false, false}, {true, Little}},
+        {{"kept at the new split", 70, 2, 0x68, false, false}, {true, None}},
+        {{"and back", 70, 0, 0x70, false, false}, {true, Any}},
+        {{"kept again", 70, 0, 0x78, false, false}, {true, None}},
+        {{"no rain, the sprite moves", 100, 0, 0, false, false}, {false, Any}},
+        {{"rain again over what the frame before drew", 100, 0, 0x7C, false, false}, {false, Any}},
+        {{"the base made again", 100, 0, 0x80, false, false}, {true, Whole}},
+        {{"a texture changes between its draws", 100, 0, 0x84, true, false}, {true, Little}},
+        {{"the landscape writes depth", 100, 0, 0x88, false, true}, {false, Any}},
+        {{"after it", 100, 0, 0x90, false, false}, {false, Any}},
+        {{"its split found", 100, 0, 0x98, false, false}, {false, Any}},
+        {{"found again", 100, 0, 0xA0, false, false}, {true, Whole}},
+        {{"kept", 100, 0, 0xA8, false, false}, {true, None}},
+    };
+    std::vector<RainyFrame> scenes;
+    for (const auto& f : frames) scenes.push_back(f.first);
+    const std::vector<FrameImage> whole = DrawnWhole(scenes);
+    std::vector<DrawStats> stats;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(frames[f].first.name);
+        Draw(frames[f].first, static_cast<int>(f));
+        const FrameImage image = Read();
+        device->Present();
+        stats.push_back(device->LastFrameStats());
+        EXPECT_EQ(Differences(image, whole[f]), "") << "frame " << f;
+    }
+    // The sprite shows under the rain where it stands, and not where it stood.
+    EXPECT_NE(At(whole[4], 75, 45), At(whole[3], 75, 45));
+    EXPECT_NE(At(whole[4], 45, 45), At(whole[3], 45, 45));
+
+    const int rainAt = stats[2].baseCommands;
+    EXPECT_GT(rainAt, 0);
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(frames[f].first.name);
+        const Expected& e = frames[f].second;
+        if (!e.overBase) {
+            EXPECT_EQ(stats[f].baseCommands, 0);
+            continue;
+        }
+        EXPECT_EQ(stats[f].baseCommands - rainAt, frames[f].first.extraStill) << "the split lies just under the rain";
+        switch (e.redrawn) {
+        case None: EXPECT_EQ(stats[f].baseRedrawnPercent, 0); break;
+        case Little:
+            EXPECT_GT(stats[f].baseRedrawnPercent, 0);
+            EXPECT_LT(stats[f].baseRedrawnPercent, 10);
+            break;
+        case Whole: EXPECT_EQ(stats[f].baseRedrawnPercent, 100); break;
+        case Any: break;
+        }
+    }
+}
+
+// Sprites of one state moved by their own transforms go as one draw when drawn whole, and one of them goes alone
+// when only its area is drawn again: each pixel must come out the same either way.
+TEST_F(GlDeviceBaseTest, ASpriteMovedByItsTransformIsDrawnAloneAsItIsWithOthers) {
+    // A wheel of many thin spokes in changing colours, turned and placed at fractions of a pixel.
+    std::vector<Vertex> wheel;
+    wheel.push_back({0, 0, 0, 0xFFFFFFFF, 0, 0});
+    constexpr int kSpokes = 96;
+    for (int i = 0; i <= kSpokes; ++i) {
+        const float a = 6.2831853f * i / kSpokes;
+        const std::uint32_t c = 0xC0000000u | (i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (i * 53 % 256);
+        wheel.push_back({30.0f * std::cos(a), 30.0f * std::sin(a), 0, c, 0, 0});
+    }
+    auto placed = [](float x, float y, float turn) {
+        Matrix m = Matrix::RotationAxis(0, 0, 1, turn);
+        m.m[3][0] = x;
+        m.m[3][1] = y;
+        return m;
+    };
+    const float secondX[] = {170.37f, 170.37f, 173.71f, 173.71f};
+    auto draw = [&](std::size_t f) {
+        device->SetTexture(0, nullptr);
+        device->SetTransform(TransformState::World, Matrix::Identity());
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f, 0);
+        Quad(0, 0, LW, LH, 0xFF304050);
+        device->SetTransform(TransformState::World, placed(60.29f, 90.61f, 0.377f));
+        device->DrawPrimitiveUP(PrimitiveType::TriangleFan, kSpokes, wheel.data(), sizeof(Vertex));
+        device->SetTransform(TransformState::World, Matrix::Identity());
+        device->SetTexture(0, small);
+        Quad(110, 20, 20, 20, 0xFFFFFFFF, 0.1f, 0.9f, 0.1f, 0.9f);  // between them, touching neither
+        device->SetTexture(0, nullptr);
+        device->SetTransform(TransformState::World, placed(secondX[f], 95.13f, 1.213f));
+        device->DrawPrimitiveUP(PrimitiveType::TriangleFan, kSpokes, wheel.data(), sizeof(Vertex));
+        device->SetTransform(TransformState::World, Matrix::Identity());
+    };
+    const std::vector<FrameImage> whole = DrawnWhole(4, draw);
+    for (std::size_t f = 0; f < 4; ++f) {
+        SCOPED_TRACE(f);
+        draw(f);
+        const FrameImage image = Read();
+        device->Present();
+        EXPECT_EQ(Differences(image, whole[f]), "");
+        if (f == 2) {
+            EXPECT_LT(device->LastFrameStats().redrawnPercent, 50) << "only where the second wheel was and is";
+        }
+    }
 }

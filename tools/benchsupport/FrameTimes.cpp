@@ -39,6 +39,11 @@ void FrameTimes::AddStats(const platform::gpu::DrawStats& stats) {
     textureBinds += stats.textureBinds;
     stateCalls += stats.stateCalls;
     blendedPixels += stats.blendedPixels;
+    if (stats.baseCommands > 0) {
+        ++baseFrames;
+        baseCommands += stats.baseCommands;
+        baseRedrawnPercent += stats.baseRedrawnPercent;
+    }
     ++statFrames;
 }
 
@@ -60,6 +65,10 @@ void FrameTimes::Print(const char* what) const {
                     "%.0f texture binds, %.0f texture-environment calls; %.0f pixels covered blended\n",
                     commands / n, redrawnPercent / n, drawCalls / n, textureBinds / n, stateCalls / n,
                     blendedPixels / n);
+        if (baseFrames > 0)
+            std::printf("  still part kept in %lld of %d frames: %.0f commands, %.0f %% of it drawn again\n", baseFrames,
+                        statFrames, static_cast<double>(baseCommands) / baseFrames,
+                        static_cast<double>(baseRedrawnPercent) / baseFrames);
         if (statFrames > 1)
             std::printf("  CPU per frame (all threads): %.2f ms\n", (cpuLast - cpuFirst) / (statFrames - 1));
     }

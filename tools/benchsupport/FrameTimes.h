@@ -17,6 +17,8 @@ struct FrameTimes {
     std::vector<double> finished;
     // Sums over the frames counted, for the figures per frame.
     long long drawCalls = 0, commands = 0, redrawnPercent = 0, textureBinds = 0, stateCalls = 0, blendedPixels = 0;
+    // Frames drawn over the kept still part, its commands and the share of it drawn again.
+    long long baseFrames = 0, baseCommands = 0, baseRedrawnPercent = 0;
     int statFrames = 0;
     // The process's CPU time at the first and the last frame counted, in milliseconds.
     double cpuFirst = 0.0, cpuLast = 0.0;

@@ -98,6 +98,10 @@ struct DrawStats {
     long long blendedPixels = 0;  // covered by the frame's blended draws, before only what changed is drawn again
     long long textureAlonePixels = 0;  // covered by draws whose picture is not multiplied by their colour
     long long alphaTestedPixels = 0;   // covered by blended draws that still test alpha
+    // The frame's still part (its commands up to the first large one that changes) comes from a picture kept
+    // apart: how many commands it holds (0: the frame was drawn without it) and the share of it drawn again.
+    int baseCommands = 0;
+    int baseRedrawnPercent = 0;
 };
 
 class Device {

@@ -296,6 +296,12 @@ void AppendTriangles(std::vector<std::uint8_t>& out, PrimitiveType type, const s
     }
 }
 
+// Whether the draw's vertices are placed before they are sent: moved by its transforms, without perspective.
+bool PlacedHere(const DrawState& s) {
+    const Matrix placement = s.Placement();
+    return !(placement == Matrix::Identity()) && DrawState::Affine(placement);
+}
+
 // Two draws that can go as one: of one state, or placed apart by their transforms alone.
 bool Joinable(const DrawState& a, const DrawState& b) { return a == b || a.SameButPlacement(b); }
 
@@ -313,10 +319,19 @@ void PlaceVertices(std::uint8_t* vertices, std::size_t bytes, int stride, const 
 constexpr std::size_t kMostCommandsKept = 20000;
 // Each changed area is drawn on its own; a few of them keep apart changes far from each other.
 constexpr std::size_t kMostAreas = 4;
+// The base's commands are fewer than the frame's, and what lies under a split is often many small things
+// moving apart (fires, lights, sparks): more areas keep each one small.
+constexpr std::size_t kMostBaseAreas = 16;
 // In a software driver every change of state between two draws costs about what blending this many more
 // pixels does: an area is drawn again apart only when joining it to another would add more, and an opaque
 // picture leaves the blended draws around it only when it is at least this large.
 constexpr long long kStateChangePixels = 16384;
+// A draw over an eighth of the picture or more may start the frame's part drawn over the base.
+constexpr long long kSplitShare = 8;
+// Splits weighed a frame: the first large changed draws.
+constexpr std::size_t kMostSplits = 12;
+// Copying the base costs about what drawing a quarter of the picture does.
+constexpr long long kCopyShare = 4;
 
 }  // namespace
 
@@ -382,6 +397,7 @@ void GlDevice::ForgetFrames() {
     _decided = false;
     _frameCut = false;
     _keptValid = false;
+    _baseValid = false;
 }
 
 bool GlDevice::BindTarget(int width, int height) {
@@ -403,35 +419,10 @@ bool GlDevice::BindTarget(int width, int height) {
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     _windowAlpha = alphaBits > 0;
-    // Blue, green, red, alpha bytes: the layout of the window's own buffer in a software driver.
-    glGenTextures(1, &_targetColour);
-    ++_context->textureBindsBehindDevice;
-    glBindTexture(GL_TEXTURE_2D, _targetColour);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (depthBits > 0 || stencilBits > 0) {
-        _context->GenRenderbuffers(1, &_targetDepth);
-        _context->BindRenderbuffer(GL_RENDERBUFFER, _targetDepth);
-        const GLenum depthFormat = stencilBits > 0  ? GL_DEPTH24_STENCIL8
-                                   : depthBits > 16 ? GL_DEPTH_COMPONENT24
-                                                    : GL_DEPTH_COMPONENT16;
-        _context->RenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-    }
-    _context->BindRenderbuffer(GL_RENDERBUFFER, 0);
-    _context->GenFramebuffers(1, &_target);
-    _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
-    _context->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetColour, 0);
-    if (depthBits > 0)
-        _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
-    if (stencilBits > 0)
-        _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
-    const GLenum status = _context->CheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        platform::ReportError("OpenGL", "no picture to keep frames in (framebuffer status " + std::to_string(status) +
-                                            "): each frame is drawn whole");
+    _depthBits = depthBits;
+    _stencilBits = stencilBits;
+    NewPicture(width, height, _target, _targetColour, _targetDepth);
+    if (!FramebufferComplete("frames", "each frame is drawn whole")) {
         ReleaseTarget();
         _targetFailed = true;
         _context->BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -442,8 +433,45 @@ bool GlDevice::BindTarget(int width, int height) {
     return true;
 }
 
+void GlDevice::NewPicture(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint& depth) {
+    // Blue, green, red, alpha bytes: the layout of the window's own buffer in a software driver.
+    glGenTextures(1, &colour);
+    ++_context->textureBindsBehindDevice;
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (_depthBits > 0 || _stencilBits > 0) {
+        _context->GenRenderbuffers(1, &depth);
+        _context->BindRenderbuffer(GL_RENDERBUFFER, depth);
+        const GLenum depthFormat = _stencilBits > 0  ? GL_DEPTH24_STENCIL8
+                                   : _depthBits > 16 ? GL_DEPTH_COMPONENT24
+                                                     : GL_DEPTH_COMPONENT16;
+        _context->RenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+    }
+    _context->BindRenderbuffer(GL_RENDERBUFFER, 0);
+    _context->GenFramebuffers(1, &framebuffer);
+    _context->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    _context->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (_depthBits > 0)
+        _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (_stencilBits > 0)
+        _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+bool GlDevice::FramebufferComplete(const std::string& what, const std::string& instead) {
+    const GLenum status = _context->CheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    platform::ReportError("OpenGL", "no picture to keep " + what + " in (framebuffer status " +
+                                        std::to_string(status) + "): " + instead);
+    return false;
+}
+
 void GlDevice::ReleaseTarget() {
     if (!_context->HasFramebuffers()) return;
+    ReleaseBase();
     if (_target) {
         _context->BindFramebuffer(GL_FRAMEBUFFER, 0);
         _context->DeleteFramebuffers(1, &_target);
@@ -453,6 +481,39 @@ void GlDevice::ReleaseTarget() {
     _target = _targetColour = _targetDepth = 0;
     _targetWidth = _targetHeight = 0;
     _keptValid = false;
+}
+
+bool GlDevice::BindBase(int width, int height) {
+    if (_baseFailed || !_context->HasFramebuffers() || width <= 0 || height <= 0) return false;
+    if (_base && width == _baseWidth && height == _baseHeight) {
+        _context->BindFramebuffer(GL_FRAMEBUFFER, _base);
+        return true;
+    }
+    ReleaseBase();
+    // Made as the frame's own picture is: a software driver draws into a picture without depth by other
+    // means, that round some colours otherwise.
+    NewPicture(width, height, _base, _baseColour, _baseDepth);
+    if (!FramebufferComplete("the still part of frames", "such frames are drawn whole")) {
+        ReleaseBase();
+        _baseFailed = true;
+        return false;
+    }
+    _baseWidth = width;
+    _baseHeight = height;
+    return true;
+}
+
+void GlDevice::ReleaseBase() {
+    if (!_context->HasFramebuffers()) return;
+    if (_base) {
+        _context->BindFramebuffer(GL_FRAMEBUFFER, 0);
+        _context->DeleteFramebuffers(1, &_base);
+    }
+    if (_baseColour) glDeleteTextures(1, &_baseColour);
+    if (_baseDepth) _context->DeleteRenderbuffers(1, &_baseDepth);
+    _base = _baseColour = _baseDepth = 0;
+    _baseWidth = _baseHeight = 0;
+    _baseValid = false;
 }
 
 Result GlDevice::TestCooperativeLevel() { return _simulatedLoss; }
@@ -528,7 +589,10 @@ void GlDevice::Present() {
     _frame.Clear();
     _bounds.clear();
     _depthAtFar = PixelRect();
-    if (_frameCut) _previous.Clear();
+    if (_frameCut) {
+        _previous.Clear();
+        _baseValid = false;
+    }
     _frameCut = false;
     _sent = 0;
     _decided = false;
@@ -662,7 +726,26 @@ void GlDevice::StartFrame() {
         _flipped = _drawingToTarget;
         ForgetApplied();
     }
-    if (_drawingToTarget && _keptValid && RedrawChangedAreas(w, h)) return;
+    // The base stays good only through frames drawn over it.
+    const bool baseKept = _baseValid && _baseWidth == w && _baseHeight == h;
+    _baseValid = false;
+    if (_drawingToTarget) {
+        const std::size_t n = _frame.Size();
+        long long pixels = 0;
+        const bool changedOnly = _keptValid && ChangedWithin(n, _previous.Size(), w, h, kMostAreas, _changed, pixels);
+        if (DrawOverBase(w, h, DrawCost(0, n, changedOnly ? &_changed : nullptr), baseKept)) return;
+        _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
+        if (changedOnly) {
+            _stats.redrawnPercent = static_cast<int>(pixels * 100 / (static_cast<long long>(w) * h));
+            RedrawAreas(_changed, n);
+            _sent = n;
+            return;
+        }
+    }
+    StartOnBlack(w, h);
+}
+
+void GlDevice::StartOnBlack(int w, int h) {
     // OpenGL leaves the window's new back buffer undefined, where the game's device model keeps it; black is
     // what a frame that clears only the logical screen must find in its bars. A frame that starts by clearing
     // all of it needs no black first.
@@ -674,22 +757,24 @@ void GlDevice::StartFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool GlDevice::RedrawChangedAreas(int w, int h) {
+bool GlDevice::ChangedWithin(std::size_t count, std::size_t previousCount, int w, int h, std::size_t most,
+                             std::vector<PixelRect>& areas, long long& pixels) {
     PixelRect whole;
     whole.x1 = w;
     whole.y1 = h;
-    // A picture of the colour alone cannot stand for depth a draw wrote.
-    if (_frame.WritesDepth(_frame.Size()) || _previous.WritesDepth(_previous.Size())) return false;
-    std::vector<PixelRect> changed = ChangedAreas(_frame, _frame.Size(), _previous, h, kMostAreas, 2 * kStateChangePixels);
-    long long changedPixels = 0;
-    for (PixelRect& r : changed) {
+    pixels = 0;
+    if (_frame.WritesDepth(count) || _previous.WritesDepth(previousCount)) return false;
+    areas = ChangedAreas(_frame, count, _previous, previousCount, h, most, 2 * kStateChangePixels);
+    for (PixelRect& r : areas) {
         r = r.Intersect(whole);
-        changedPixels += r.Area();
+        pixels += r.Area();
     }
     // Most of the picture drawn again costs about what all of it does.
-    if (changedPixels * 10 >= whole.Area() * 9) return false;
-    _stats.redrawnPercent = static_cast<int>(changedPixels * 100 / whole.Area());
-    for (const PixelRect& area : changed) {
+    return pixels * 10 < whole.Area() * 9;
+}
+
+void GlDevice::RedrawAreas(const std::vector<PixelRect>& areas, std::size_t count) {
+    for (const PixelRect& area : areas) {
         if (area.Empty()) continue;
         // Each changed area starts from what a new frame starts from and gets every command that reaches
         // into it; the others cannot change a pixel there.
@@ -697,12 +782,97 @@ bool GlDevice::RedrawChangedAreas(int w, int h) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         _order.clear();
-        for (std::size_t i = 0; i < _frame.Size(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
             if (!Bounds(i).Intersect(area).Empty()) _order.push_back(i);
         ExecuteList(_order);
     }
     LimitDrawing(nullptr);
-    _sent = _frame.Size();
+}
+
+long long GlDevice::DrawCost(std::size_t from, std::size_t to, const std::vector<PixelRect>* areas) {
+    long long cost = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        // A clear fills memory, far faster than drawing: a split just over one saves nothing.
+        if (_frame[i].kind == DrawList::Kind::Clear) continue;
+        if (!areas) {
+            cost += Bounds(i).Area();
+            continue;
+        }
+        for (const PixelRect& area : *areas) cost += Bounds(i).Intersect(area).Area();
+    }
+    return cost;
+}
+
+bool GlDevice::DrawOverBase(int w, int h, long long otherCost, bool baseKept) {
+    const long long screen = static_cast<long long>(w) * h;
+    const std::size_t n = _frame.Size();
+    const std::size_t lastBest = _bestSplit;
+    _bestSplit = 0;
+    if (n < 2 || screen <= 0 || _baseFailed || _frame.WritesDepth(n)) return false;
+    // Only the base's colour is kept between frames, not its depth: its commands must not test depth.
+    std::size_t readsDepth = 0;
+    while (readsDepth < n && !(_frame[readsDepth].kind == DrawList::Kind::Draw &&
+                               _frame[readsDepth].state.Get(RenderState::ZEnable)))
+        ++readsDepth;
+    _unmatched = UnmatchedCommands(_frame, n, _previous, &_previousAt);
+    // Only a split that clearly pays is worth a picture that can go stale.
+    long long bestCost = otherCost - otherCost / 10;
+    std::size_t best = 0;
+    for (std::size_t k = 0, weighed = 0; k < _unmatched.size() && weighed < kMostSplits; ++k) {
+        const std::size_t split = _unmatched[k];
+        if (split > readsDepth) break;
+        if (split == 0 || _frame[split].kind != DrawList::Kind::Draw || Bounds(split).Area() * kSplitShare < screen)
+            continue;
+        ++weighed;
+        // What keeping the base up to date costs once it holds this split: the last frame's commands before
+        // the same place against this frame's. Moving the split costs a base drawn again: the one the base
+        // holds is kept unless another clearly pays.
+        long long pixels = 0;
+        const bool some = ChangedWithin(split, _previousAt[k], w, h, kMostBaseAreas, _baseChanged, pixels);
+        long long cost =
+            DrawCost(0, split, some ? &_baseChanged : nullptr) + screen / kCopyShare + DrawCost(split, n, nullptr);
+        if (baseKept && split == _baseCount) cost -= cost / 10;
+        if (cost >= bestCost) continue;
+        bestCost = cost;
+        best = split;
+    }
+    _bestSplit = best;
+    if (best == 0) return false;
+    // What it costs this frame. Where the base must be drawn again, that is more than drawing the frame as
+    // before: worth it only for a split found twice in a row, that later frames keep.
+    long long pixels = 0;
+    const bool some = baseKept && ChangedWithin(best, _baseCount, w, h, kMostBaseAreas, _baseChanged, pixels);
+    const long long now =
+        DrawCost(0, best, some ? &_baseChanged : nullptr) + screen / kCopyShare + DrawCost(best, n, nullptr);
+    if ((now >= otherCost && best != lastBest) || !BindBase(w, h)) return false;
+
+    // The base up to date: only where its commands changed, or all of it when it holds nothing of use.
+    if (some) {
+        _stats.baseRedrawnPercent = static_cast<int>(pixels * 100 / screen);
+        RedrawAreas(_baseChanged, best);
+    } else {
+        _stats.baseRedrawnPercent = 100;
+        StartOnBlack(w, h);
+        Execute(0, best);
+    }
+    // Its copy in the frame's picture, then the depth and stencil its clears leave, as drawing it there would.
+    LimitDrawing(nullptr);
+    _context->BindFramebuffer(GL_READ_FRAMEBUFFER, _base);
+    _context->BindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
+    _context->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
+    for (std::size_t i = 0; i < best; ++i) {
+        if (_frame[i].kind != DrawList::Kind::Clear || !(_frame[i].clearFlags & (ClearZBuffer | ClearStencil)))
+            continue;
+        DrawList::Command clear = _frame[i];
+        clear.clearFlags &= ~ClearTarget;
+        ExecuteClear(clear);
+    }
+    Execute(best, n);
+    _sent = n;
+    _baseValid = true;
+    _baseCount = best;
+    _stats.baseCommands = static_cast<int>(best);
     return true;
 }
 
@@ -807,16 +977,18 @@ void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
             ExecuteClear(c);
             continue;
         }
-        if (run.first == run.last) {
+        // A draw moved by its transforms without perspective has its vertices placed here, whether it goes
+        // alone or with others: placed here or by the library a vertex can round apart, and a frame drawn in
+        // parts (changed areas, over the base) must give each pixel what the frame drawn whole does.
+        bool placedApart = false;
+        for (std::size_t k = run.first; k != kNone && !placedApart; k = _nextInRun[k])
+            placedApart = PlacedHere(_frame[commands[k]].state);
+        if (run.first == run.last && !placedApart) {
             Apply(c.state);
             BindArrays(_frame.Vertices(c), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GlPrimitive(c.type), 0, c.vertexCount);
         } else {
-            // Draws of one state go as one list of triangles, in the order they were made; where they were
-            // placed apart, their vertices are placed here and drawn where they stand.
-            bool placedApart = false;
-            for (std::size_t k = run.first; k != kNone && !placedApart; k = _nextInRun[k])
-                placedApart = !(_frame[commands[k]].state == c.state);
+            // Draws of one state go as one list of triangles, in the order they were made.
             _merged.clear();
             for (std::size_t k = run.first; k != kNone; k = _nextInRun[k]) {
                 const DrawList::Command& d = _frame[commands[k]];

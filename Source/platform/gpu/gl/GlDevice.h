@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gpu/Device.h"
@@ -32,6 +33,14 @@ namespace gpu {
 // depth test that cannot fail, and a draw under a later opaque part is not
 // sent. A driver without framebuffer objects gets each frame drawn whole on
 // the window.
+//
+// A frame whose top changes all over (rain, a veil, haze over a still scene)
+// would be drawn whole every time. Such a frame is split before its first
+// large draw that the last frame did not make: what the commands before it
+// draw is kept in a second picture, the base, brought up to date only where
+// those commands changed, copied into the frame's picture, and only the rest
+// is drawn over the copy. The split is chosen where it costs least of all the
+// ways to draw the frame, so a frame it would not pay for is drawn as before.
 class GlDevice : public Device, private TextureWatcher {
 public:
     // Null (logged) when no context can be made on the window.
@@ -77,9 +86,23 @@ private:
     void Flush();
     // The frame's first drawing: where it goes, and what of the last frame stays.
     void StartFrame();
-    // Draws the frame again only inside the areas where it differs from the last one; false when that
-    // would cost about what drawing it whole does.
-    bool RedrawChangedAreas(int width, int height);
+    // Where the frame's first `count` commands differ from the first `previousCount` of the last frame's,
+    // within the picture, in at most `most` areas, and how many pixels that is; false when it is most of the
+    // picture or depth is written (a picture of the colour alone cannot stand for it).
+    bool ChangedWithin(std::size_t count, std::size_t previousCount, int width, int height, std::size_t most,
+                       std::vector<PixelRect>& areas, long long& pixels);
+    // Draws the frame's first `count` commands again inside each area, each area on black first.
+    void RedrawAreas(const std::vector<PixelRect>& areas, std::size_t count);
+    // Black where the frame's first command does not clear the whole picture itself.
+    void StartOnBlack(int width, int height);
+    // About what drawing commands [from, to) costs: the pixels they touch, inside the areas where given.
+    long long DrawCost(std::size_t from, std::size_t to, const std::vector<PixelRect>* areas);
+    // Draws the frame over a copy of the base where that costs clearly less than `otherCost`; false, and
+    // nothing drawn, where it does not.
+    bool DrawOverBase(int width, int height, long long otherCost, bool baseKept);
+    // Draws go to the base of that size (made or remade as needed); false when there can be none.
+    bool BindBase(int width, int height);
+    void ReleaseBase();
     void Execute(std::size_t from, std::size_t to);
     // The commands by index, in order; draws of one state go as one where no draw of another state between
     // them touches their pixels.
@@ -95,6 +118,11 @@ private:
     // Draws go to the kept picture of that size (made or remade as needed); false when they go to the window.
     bool BindTarget(int width, int height);
     void ReleaseTarget();
+    // A picture kept between frames, with the window buffer's layout and its depth and stencil bits; bound.
+    void NewPicture(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint& depth);
+    // Whether the bound framebuffer can be drawn in; reported where it cannot (what it was to keep, and what
+    // is done instead).
+    bool FramebufferComplete(const std::string& what, const std::string& instead);
     void ForgetFrames();
 
     // OpenGL is told only what differs from what it was told last.
@@ -137,12 +165,29 @@ private:
     GLuint _targetDepth = 0;
     int _targetWidth = 0;
     int _targetHeight = 0;
+    int _depthBits = 0;    // of the window's buffer, and so of the pictures kept
+    int _stencilBits = 0;
     bool _targetFailed = false;
     bool _drawingToTarget = false;  // this frame
     bool _flipped = false;          // the states OpenGL holds are those for the target's upside-down rows
     bool _windowAlpha = true;       // the window's buffer keeps alpha; without, what a draw finds there is opaque
     bool _keptValid = false;        // the target holds what _previous draws on black
     bool _drawingSkipped = false;   // this frame's draws are forgotten; target and _previous stay as they are
+
+    // The base: what the frame's still commands draw, kept apart.
+    GLuint _base = 0;
+    GLuint _baseColour = 0;  // a texture
+    GLuint _baseDepth = 0;
+    int _baseWidth = 0;
+    int _baseHeight = 0;
+    bool _baseFailed = false;
+    bool _baseValid = false;     // the base holds what the first _baseCount commands of _previous draw on black
+    std::size_t _baseCount = 0;
+    std::size_t _bestSplit = 0;  // the split the last frame found best, used or not
+    std::vector<PixelRect> _changed;
+    std::vector<PixelRect> _baseChanged;
+    std::vector<std::size_t> _unmatched;
+    std::vector<std::size_t> _previousAt;
 
     DrawState _applied;
     bool _appliedKnown = false;

@@ -308,48 +308,80 @@ bool Hidden(const DrawList& list, std::size_t i, const PixelRect& bounds,
 
 }  // namespace
 
-std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
-                                    int drawableHeight, std::size_t most, long long joinBelow) {
+namespace {
+
+// Walks the two lists in order, matching equal commands (a few commands added to one side or left out of it
+// keep the rest matched), and tells of every command of either side that has no equal on the other.
+template <class FrameUnmatched, class PreviousUnmatched>
+void MatchInOrder(const DrawList& frame, std::size_t count, const DrawList& previous, std::size_t previousCount,
+                  FrameUnmatched frameUnmatched, PreviousUnmatched previousUnmatched) {
     constexpr std::size_t kLookAhead = 8;
     if (count > frame.Size()) count = frame.Size();
-    std::vector<PixelRect> changed;
-    auto add = [&](const PixelRect& r) {
-        if (!r.Empty()) changed.push_back(r);
-    };
-    // A changed draw under an opaque picture drawn after it in its own frame changes no pixel: that picture
-    // (matched, or changed and counted itself) decides them in both frames.
-    const auto frameCovers = Covers(frame, count), previousCovers = Covers(previous, previous.Size());
-    auto addOf = [&](const DrawList& list, std::size_t i, const std::vector<std::pair<std::size_t, PixelRect>>& covers) {
-        const PixelRect bounds = CommandBounds(list, i, drawableHeight);
-        if (!Hidden(list, i, bounds, covers)) add(bounds);
-    };
+    const std::size_t m = std::min(previousCount, previous.Size());
     std::size_t i = 0, j = 0;
-    const std::size_t m = previous.Size();
     while (i < count && j < m) {
         if (frame.Same(i, previous, j)) {
             ++i;
             ++j;
             continue;
         }
-        // A few commands added to this frame, or left out of it, keep the rest matched.
         std::size_t added = 0, dropped = 0;
         for (std::size_t d = 1; d <= kLookAhead && !added && !dropped; ++d) {
             if (i + d < count && frame.Same(i + d, previous, j)) added = d;
             else if (j + d < m && frame.Same(i, previous, j + d)) dropped = d;
         }
         if (added) {
-            for (; added > 0; --added) addOf(frame, i++, frameCovers);
+            for (; added > 0; --added) frameUnmatched(i++, j);
         } else if (dropped) {
-            for (; dropped > 0; --dropped) addOf(previous, j++, previousCovers);
+            for (; dropped > 0; --dropped) previousUnmatched(j++);
         } else {
-            addOf(frame, i++, frameCovers);
-            addOf(previous, j++, previousCovers);
+            frameUnmatched(i++, j);
+            previousUnmatched(j++);
         }
     }
-    for (; i < count; ++i) addOf(frame, i, frameCovers);
-    for (; j < m; ++j) addOf(previous, j, previousCovers);
+    for (; i < count; ++i) frameUnmatched(i, j);
+    for (; j < m; ++j) previousUnmatched(j);
+}
+
+}  // namespace
+
+std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
+                                    int drawableHeight, std::size_t most, long long joinBelow) {
+    return ChangedAreas(frame, count, previous, previous.Size(), drawableHeight, most, joinBelow);
+}
+
+std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
+                                    std::size_t previousCount, int drawableHeight, std::size_t most,
+                                    long long joinBelow) {
+    if (count > frame.Size()) count = frame.Size();
+    if (previousCount > previous.Size()) previousCount = previous.Size();
+    std::vector<PixelRect> changed;
+    // A changed draw under an opaque picture drawn after it in its own frame changes no pixel: that picture
+    // (matched, or changed and counted itself) decides them in both frames.
+    const auto frameCovers = Covers(frame, count), previousCovers = Covers(previous, previousCount);
+    auto addOf = [&](const DrawList& list, std::size_t i, const std::vector<std::pair<std::size_t, PixelRect>>& covers) {
+        const PixelRect bounds = CommandBounds(list, i, drawableHeight);
+        if (!bounds.Empty() && !Hidden(list, i, bounds, covers)) changed.push_back(bounds);
+    };
+    MatchInOrder(
+        frame, count, previous, previousCount, [&](std::size_t i, std::size_t) { addOf(frame, i, frameCovers); },
+        [&](std::size_t j) { addOf(previous, j, previousCovers); });
     JoinAreas(changed, most < 1 ? 1 : most, joinBelow);
     return changed;
+}
+
+std::vector<std::size_t> UnmatchedCommands(const DrawList& frame, std::size_t count, const DrawList& previous,
+                                           std::vector<std::size_t>* previousAt) {
+    std::vector<std::size_t> unmatched;
+    if (previousAt) previousAt->clear();
+    MatchInOrder(
+        frame, count, previous, previous.Size(),
+        [&](std::size_t i, std::size_t j) {
+            unmatched.push_back(i);
+            if (previousAt) previousAt->push_back(j);
+        },
+        [](std::size_t) {});
+    return unmatched;
 }
 
 }  // namespace gpu

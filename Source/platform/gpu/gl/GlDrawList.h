@@ -127,6 +127,14 @@ PixelRect DrawBounds(const DrawState& state, const std::uint8_t* vertices, int v
 // `joinBelow` pixels (drawing an area again has a cost of its own, whatever its size).
 std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
                                     int drawableHeight, std::size_t most, long long joinBelow = 0);
+// The same against the first `previousCount` commands of the previous frame alone.
+std::vector<PixelRect> ChangedAreas(const DrawList& frame, std::size_t count, const DrawList& previous,
+                                    std::size_t previousCount, int drawableHeight, std::size_t most,
+                                    long long joinBelow);
+// The places, in order, of the first `count` commands of a frame without their equal in the previous frame,
+// matched as ChangedAreas matches them; with, for each, how many commands of the previous frame came before it.
+std::vector<std::size_t> UnmatchedCommands(const DrawList& frame, std::size_t count, const DrawList& previous,
+                                           std::vector<std::size_t>* previousAt = nullptr);
 
 }  // namespace gpu
 }  // namespace platform
