@@ -338,23 +338,24 @@ void MainMenuFon::MouseMove(const Point& p) {
     }
 }
 
+void MainMenuFon::StormStep(float dt) {
+    if (_mode != kIntro || !_storm) return;
+    _stormProgress = std::min(1.0f, _stormProgress + (_stormProgress < 0.4f ? 0.1f : 0.2f) * dt);
+    if (_stormProgress <= 0.4f) return;
+    _stormTint = std::min(1.0f, _stormTint + 0.2f * dt);
+    const float t = _stormTint;
+    auto mix = [t](int dark) { return static_cast<unsigned char>(std::lround(dark + (255 - dark) * t)); };
+    _skyColor = Color(mix(75), mix(55), mix(45), 255);
+    if (_rainLevel == 0.0f) {
+        _rainLevel = 0.01f;
+        ThePlaneRain().Reset();
+    }
+    for (FonStormCloud& cloud : _stormClouds) cloud.Update(dt);
+    for (FonThunder& thunder : _thunders) thunder.Update(dt);
+}
+
 void MainMenuFon::IntroStep(float dt) {
     PlaneRain& rain = ThePlaneRain();
-    if (_mode == kIntro && _storm) {
-        _stormProgress = std::min(1.0f, _stormProgress + (_stormProgress < 0.4f ? 0.1f : 0.2f) * dt);
-        if (_stormProgress > 0.4f) {
-            _stormTint = std::min(1.0f, _stormTint + 0.2f * dt);
-            const float t = _stormTint;
-            auto mix = [t](int dark) { return static_cast<unsigned char>(std::lround(dark + (255 - dark) * t)); };
-            _skyColor = Color(mix(75), mix(55), mix(45), 255);
-            if (_rainLevel == 0.0f) {
-                _rainLevel = 0.01f;
-                rain.Reset();
-            }
-            for (FonStormCloud& cloud : _stormClouds) cloud.Update(dt);
-            for (FonThunder& thunder : _thunders) thunder.Update(dt);
-        }
-    }
     if (_mode == kStonesRising) {
         for (FonIntroStone& stone : _introStones) stone.Update(dt);
     }
@@ -424,8 +425,25 @@ void MainMenuFon::Update(float dt) {
         }
     }
     if (_mode == kFree) FreeSceneStep(dt);
+    if (_travel.viewY < -600.0f) _scroll.Update(dt);
+    _starTimer += dt;
+    if (_starTimer > _starPeriod) {
+        _starTimer = 0.0f;
+        _starPeriod = RandomFloat(10.0f, 20.0f);
+    }
+    _sceneTime += dt;
+    if (_sceneTime >= kSceneStep) {
+        SceneStep(_sceneTime);
+        _sceneTime = 0.0f;
+    }
+    if (_mode != kFree) ThePlaneRain().Update(dt);
+}
+
+void MainMenuFon::SceneStep(float dt) {
+    StormStep(dt);
+    const float storm = _storm ? _stormProgress : 0.0f;
     for (FonCloud& cloud : _cloudsBack) cloud.Step(dt);
-    for (FonBoat& boat : _boats) boat.Update(dt);
+    for (FonBoat& boat : _boats) boat.Update(dt, storm);
     for (FonWave& wave : _waves) wave.Update(dt);
     for (FonFlag& flag : _flags) flag.Update(dt);
     for (FonHuman& human : _humans) human.Update(dt);
@@ -433,17 +451,10 @@ void MainMenuFon::Update(float dt) {
     for (FonCloud& cloud : _cloudsMainMenu) cloud.Step(dt);
     for (FonTree& tree : _trees) tree.Update(dt);
     for (FonRay& ray : _menuRays) ray.Update(dt);
-    _starTimer += dt;
-    if (_starTimer > _starPeriod) {
-        _starTimer = 0.0f;
-        _starPeriod = RandomFloat(10.0f, 20.0f);
-    }
     if (_travel.viewY < -600.0f) {
-        _scroll.Update(dt);
         for (FonBlind& blind : _blinds) blind.Update(dt);
         for (FonRay& ray : _pantheonRays) ray.Update(dt);
         for (FonLightMask& mask : _lightMasks) mask.Update(dt);
         for (FonCloud& cloud : _cloudsPantheon) cloud.Step(dt);
     }
-    if (_mode != kFree) ThePlaneRain().Update(dt);
 }

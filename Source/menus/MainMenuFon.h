@@ -38,6 +38,12 @@ class MainMenuFon : public Widget {
 public:
     enum Mode { kIntro = 0, kStonesRising = 1, kWaitingForPress = 2, kFree = 3 };
     static constexpr int kSlots = 7;
+    // The scene's slow motions (boats, waves, flags, people, gulls, trees, clouds, rays, blinds, light masks,
+    // the storm's rise) advance together, by the time gone since their last step, once at least this much has
+    // gone: in the frames between, nothing of them changes, so the graphics device need not draw again what
+    // lies under and over them. What moves fast (the view's travel, the intro's stones, the energy flashes,
+    // the lion's shine and the star) and the buttons and particle effects move on every frame.
+    static constexpr float kSceneStep = 1.0f / 20.0f;
 
     MainMenuFon(const std::string& name, const TiXmlElement* element);
     ~MainMenuFon() override;
@@ -51,6 +57,7 @@ public:
     Message QueryState(const Message& message) override;
 
     // What tests and the shots look at.
+    const std::vector<FonBoat>& Boats() const { return _boats; }
     int GetMode() const { return _mode; }
     int VisibleStones() const { return _visibleStones; }
     const Menus::MenuTravel& Travel() const { return _travel; }
@@ -77,6 +84,9 @@ private:
     void SetVisibleStones(int count);
     void IntroStep(float dt);
     void FreeSceneStep(float dt);
+    // The slow motions' step, by dt, the time gone since the last.
+    void SceneStep(float dt);
+    void StormStep(float dt);
     // Draw parts, in drawing order.
     void DrawPantheon();
     void DrawSeaWorld();
@@ -157,5 +167,6 @@ private:
     float _starTimer = 0.0f;
     float _starPeriod = 10.0f;
     float _lionTime = 1.5f;
+    float _sceneTime = 0.0f;  // gone since the slow motions' last step
     float _starTime = 1.5f;
 };

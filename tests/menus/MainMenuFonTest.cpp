@@ -228,4 +228,50 @@ TEST_F(MainMenuFonTest, TheStormHeavesTheSeaByWholeUnitsAlongItsCurve) {
     EXPECT_EQ(scene.StormHeave().y, -160);
 }
 
+// The scene's slow motions hold still between their steps, so that a frame between draws nothing new: with
+// frames shorter than a step, the boats and the storm's rise change on the same frames, on at most half of
+// them, each time by all the time gone since their last change (none lost); with longer frames, on each.
+TEST_F(MainMenuFonTest, TheSlowMotionsStepTogetherByTheTimeGoneSinceTheirLastStep) {
+    struct Case {
+        float frame;
+        int frames;
+        bool mostlyStill;  // frames shorter than a step
+    };
+    for (const Case c : {Case{1.0f / 60.0f, 200, true}, Case{1.0f / 144.0f, 480, true}, Case{0.1f, 30, false}}) {
+        SCOPED_TRACE(c.frame);
+        WriteFile(dir / "MenuEffect.xml",
+                  "<M><MainMenuFon><Boat><Boat amp='2' speed='0.05' timeScale='1' StartTime='0'>"
+                  "<PosStart x='0' y='100'/><PosEnd x='800' y='100'/></Boat></Boat></MainMenuFon></M>");
+        MainMenuFon scene("MainMenuFon", nullptr);
+        scene.AcceptMessage(Message("StartMult"));
+        scene.AcceptMessage(Message("MultStorm"));
+        ASSERT_EQ(scene.Boats().size(), 1u);
+        float boatPhase = scene.Boats()[0].phase, progress = scene.StormProgress(), gone = 0.0f;
+        int changes = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            scene.Update(c.frame);
+            gone += c.frame;
+            const bool boatMoved = scene.Boats()[0].phase != boatPhase;
+            const bool stormRose = scene.StormProgress() != progress;
+            ASSERT_EQ(boatMoved, stormRose) << "frame " << i;
+            if (!stormRose) continue;
+            ++changes;
+            // Below 0.4 the storm rises by 0.1 a second.
+            EXPECT_NEAR(scene.StormProgress() - progress, 0.1f * gone, 1e-5f) << "frame " << i;
+            EXPECT_GT(scene.Boats()[0].phase - boatPhase, gone * 0.99f) << "frame " << i;
+            boatPhase = scene.Boats()[0].phase;
+            progress = scene.StormProgress();
+            gone = 0.0f;
+        }
+        ASSERT_LT(progress, 0.4f);
+        EXPECT_GT(changes, 0);
+        EXPECT_LT(gone, MainMenuFon::kSceneStep);
+        if (c.mostlyStill) {
+            EXPECT_LE(changes * 2, c.frames);
+        } else {
+            EXPECT_EQ(changes, c.frames);
+        }
+    }
+}
+
 }  // namespace
