@@ -188,7 +188,11 @@ void MainMenuFon::ResetThunders() {
 }
 
 void MainMenuFon::FinishStarEffects() {
-    for (ParticleEffect* effect : _starEffectList) effect->Finish();
+    for (ParticleEffect* effect : _starEffectList) {
+        // Let go to the effect observer, which runs it out.
+        effect->_paused = false;
+        effect->Finish();
+    }
     _starEffectList.clear();
 }
 
@@ -202,6 +206,8 @@ void MainMenuFon::RestartStarEffects() {
         effect->posY = centre._y;
         effect->Reset();
         FonRay::TintStar(effect, _pantheonRays, i);
+        // The stones' stars twinkle with the scene's slow motions, not in every frame.
+        effect->_paused = true;
         _starEffectList.push_back(effect);
     }
 }
@@ -456,5 +462,10 @@ void MainMenuFon::SceneStep(float dt) {
         for (FonRay& ray : _pantheonRays) ray.Update(dt);
         for (FonLightMask& mask : _lightMasks) mask.Update(dt);
         for (FonCloud& cloud : _cloudsPantheon) cloud.Step(dt);
+        for (ParticleEffect* effect : _starEffectList) {
+            effect->_paused = false;
+            effect->Update(dt);
+            effect->_paused = true;
+        }
     }
 }

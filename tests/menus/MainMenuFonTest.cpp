@@ -7,9 +7,13 @@
 #include <set>
 #include <string>
 
+#include "RecordingRenderDevice.h"
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/MessageManager.h"
+#include "fx/EffectObserver.h"
+#include "fx/FxModule.h"
+#include "fx/ParticleEffect.h"
 #include "menus/MainMenuFon.h"
 #include "state/GameInfo.h"
 #include "ui/TextureLookup.h"
@@ -272,6 +276,51 @@ TEST_F(MainMenuFonTest, TheSlowMotionsStepTogetherByTheTimeGoneSinceTheirLastSte
             EXPECT_EQ(changes, c.frames);
         }
     }
+}
+
+// The stones' stars at the Pantheon twinkle with the slow motions: in the game's frames, 60 a second (the effect
+// observer's update, the scene's, its drawing), every star's clock moves on the same frames, on at most half of
+// them, and by all the time gone since its last move.
+TEST_F(MainMenuFonTest, TheStonesStarsTwinkleInTheSlowMotionsSteps) {
+    ASSERT_TRUE(LoadEffectsFromText("<Effects><Effect name=\"AltarStoneStar\"><ParticleSystem numOfParticles=\"2\" "
+                                    "lifeInitial=\"1\"/></Effect></Effects>"));
+    WriteScene(7);
+    {
+        RecordingRenderDevice device;
+        ASSERT_TRUE(device.Ready());
+        MainMenuFon scene("MainMenuFon", nullptr);
+        gameInfo.setStage(5);
+        gameInfo.ActivePlayer().cycle = 1;
+        scene.AcceptMessage(Message("Init"));
+        ASSERT_EQ(scene.StarEffects().size(), 4u);
+        scene.AcceptMessage(Message("NaDno"));
+        for (int steps = 0; scene.Travel().moving; ++steps) {
+            scene.Update(0.05f);
+            ASSERT_LT(steps, 400);
+        }
+        ASSERT_TRUE(scene.Travel().AtPantheon());
+        const float dt = 1.0f / 60.0f;
+        float last = scene.StarEffects()[0]->Time(), gone = 0.0f;
+        int moves = 0;
+        constexpr int kFrames = 120;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            Core::TheEffectObserver().Update(dt);
+            scene.Update(dt);
+            scene.Draw();
+            device.Render().EndFrame();
+            gone += dt;
+            const float now = scene.StarEffects()[0]->Time();
+            for (const ParticleEffect* star : scene.StarEffects()) ASSERT_FLOAT_EQ(star->Time(), now) << frame;
+            if (now == last) continue;
+            ++moves;
+            EXPECT_NEAR(now - last, gone, 1e-4f) << frame;
+            last = now;
+            gone = 0.0f;
+        }
+        EXPECT_GT(moves, 0);
+        EXPECT_LE(moves * 2, kFrames);
+    }
+    Fx::Shutdown();
 }
 
 }  // namespace
