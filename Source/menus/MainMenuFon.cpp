@@ -30,6 +30,14 @@ const Xml::TiXmlElement* Outer(const Xml::TiXmlElement* section, const char* nam
     return section ? section->FirstChildElement(name) : nullptr;
 }
 
+// An effect held paused between the scene's slow steps moves on by a step's time.
+void StepHeld(ParticleEffect* effect, float dt) {
+    if (!effect) return;
+    effect->_paused = false;
+    effect->Update(dt);
+    effect->_paused = true;
+}
+
 }  // namespace
 
 MainMenuFon::MainMenuFon(const std::string& name, const TiXmlElement* element) : Widget(name) {
@@ -109,6 +117,8 @@ void MainMenuFon::ReadSection() {
         effect->posX = x;
         effect->posY = y;
         effect->Reset();
+        // The sea's glitter twinkles with the scene's slow motions, not in every frame.
+        effect->_paused = true;
     }
     ReadStones(Outer(section, "Stone"));
     FonGull::ReadAll(Outer(section, "Gull"), _gulls);
@@ -448,6 +458,10 @@ void MainMenuFon::Update(float dt) {
 void MainMenuFon::SceneStep(float dt) {
     StormStep(dt);
     const float storm = _storm ? _stormProgress : 0.0f;
+    // The effects move on only while they are drawn, as the effect observer moves those it keeps.
+    if (_travel.viewY > -600.0f) {
+        for (size_t i = 0; i < _effects.Count(); ++i) StepHeld(_effects.At(i), dt);
+    }
     for (FonCloud& cloud : _cloudsBack) cloud.Step(dt);
     for (FonBoat& boat : _boats) boat.Update(dt, storm);
     for (FonWave& wave : _waves) wave.Update(dt);
@@ -462,10 +476,6 @@ void MainMenuFon::SceneStep(float dt) {
         for (FonRay& ray : _pantheonRays) ray.Update(dt);
         for (FonLightMask& mask : _lightMasks) mask.Update(dt);
         for (FonCloud& cloud : _cloudsPantheon) cloud.Step(dt);
-        for (ParticleEffect* effect : _starEffectList) {
-            effect->_paused = false;
-            effect->Update(dt);
-            effect->_paused = true;
-        }
+        for (ParticleEffect* effect : _starEffectList) StepHeld(effect, dt);
     }
 }

@@ -39,8 +39,8 @@ public:
     enum Mode { kIntro = 0, kStonesRising = 1, kWaitingForPress = 2, kFree = 3 };
     static constexpr int kSlots = 7;
     // The scene's slow motions (boats, waves, flags, people, gulls, trees, clouds, rays, blinds, light masks,
-    // the stones' stars, the storm's rise) advance together, by the time gone since their last step, once at
-    // least this much has gone: in the frames between, nothing of them changes, so the graphics device need
+    // the sea's glitter, the stones' stars, the storm's rise) advance together, by the time gone since their last
+    // step, once at least this much has gone: in the frames between, nothing of them changes, so the graphics device need
     // not draw again what lies under and over them. What moves fast (the view's travel, the intro's stones,
     // the energy flashes, the lion's shine and its spinning star), the buttons and the other particle effects
     // move on every frame.
@@ -60,6 +60,7 @@ public:
     // What tests and the shots look at.
     const std::vector<FonBoat>& Boats() const { return _boats; }
     const std::vector<ParticleEffect*>& StarEffects() const { return _starEffectList; }
+    const EffectsContainer& SeaEffects() const { return _effects; }
     int GetMode() const { return _mode; }
     int VisibleStones() const { return _visibleStones; }
     const Menus::MenuTravel& Travel() const { return _travel; }

@@ -278,14 +278,19 @@ TEST_F(MainMenuFonTest, TheSlowMotionsStepTogetherByTheTimeGoneSinceTheirLastSte
     }
 }
 
-// The stones' stars at the Pantheon twinkle with the slow motions: in the game's frames, 60 a second (the effect
-// observer's update, the scene's, its drawing), every star's clock moves on the same frames, on at most half of
-// them, and by all the time gone since its last move.
-TEST_F(MainMenuFonTest, TheStonesStarsTwinkleInTheSlowMotionsSteps) {
+// The sea's glitter and the stones' stars at the Pantheon move with the slow motions: in the game's frames, 60 a
+// second (the effect observer's update, the scene's, its drawing), every such effect's clock moves on the same
+// frames, on at most half of them, and by all the time gone since its last move.
+TEST_F(MainMenuFonTest, TheSeasGlitterAndTheStonesStarsMoveInTheSlowMotionsSteps) {
     ASSERT_TRUE(LoadEffectsFromText("<Effects><Effect name=\"AltarStoneStar\"><ParticleSystem numOfParticles=\"2\" "
-                                    "lifeInitial=\"1\"/></Effect></Effects>"));
-    WriteScene(7);
-    {
+                                    "lifeInitial=\"1\"/></Effect><Effect name=\"SeaGlitter\"><ParticleSystem "
+                                    "numOfParticles=\"2\" lifeInitial=\"1\"/></Effect></Effects>"));
+    std::string file = SceneFile(7);
+    file.insert(file.find("<Stone>"), "<Effects><Effects name=\"SeaGlitter\"><position x=\"300\" y=\"200\"/></Effects>"
+                                      "<Effects name=\"SeaGlitter\"><position x=\"500\" y=\"200\"/></Effects></Effects>");
+    WriteFile(dir / "MenuEffect.xml", file);
+    for (const bool atPantheon : {false, true}) {
+        SCOPED_TRACE(atPantheon ? "stars at the Pantheon" : "glitter at sea");
         RecordingRenderDevice device;
         ASSERT_TRUE(device.Ready());
         MainMenuFon scene("MainMenuFon", nullptr);
@@ -293,14 +298,23 @@ TEST_F(MainMenuFonTest, TheStonesStarsTwinkleInTheSlowMotionsSteps) {
         gameInfo.ActivePlayer().cycle = 1;
         scene.AcceptMessage(Message("Init"));
         ASSERT_EQ(scene.StarEffects().size(), 4u);
-        scene.AcceptMessage(Message("NaDno"));
-        for (int steps = 0; scene.Travel().moving; ++steps) {
-            scene.Update(0.05f);
-            ASSERT_LT(steps, 400);
+        ASSERT_EQ(scene.SeaEffects().Count(), 2u);
+        if (atPantheon) {
+            scene.AcceptMessage(Message("NaDno"));
+            for (int steps = 0; scene.Travel().moving; ++steps) {
+                scene.Update(0.05f);
+                ASSERT_LT(steps, 400);
+            }
+            ASSERT_TRUE(scene.Travel().AtPantheon());
         }
-        ASSERT_TRUE(scene.Travel().AtPantheon());
+        std::vector<const ParticleEffect*> effects;
+        if (atPantheon) {
+            effects.assign(scene.StarEffects().begin(), scene.StarEffects().end());
+        } else {
+            for (size_t i = 0; i < scene.SeaEffects().Count(); ++i) effects.push_back(scene.SeaEffects().At(i));
+        }
         const float dt = 1.0f / 60.0f;
-        float last = scene.StarEffects()[0]->Time(), gone = 0.0f;
+        float last = effects[0]->Time(), gone = 0.0f;
         int moves = 0;
         constexpr int kFrames = 120;
         for (int frame = 0; frame < kFrames; ++frame) {
@@ -309,8 +323,8 @@ TEST_F(MainMenuFonTest, TheStonesStarsTwinkleInTheSlowMotionsSteps) {
             scene.Draw();
             device.Render().EndFrame();
             gone += dt;
-            const float now = scene.StarEffects()[0]->Time();
-            for (const ParticleEffect* star : scene.StarEffects()) ASSERT_FLOAT_EQ(star->Time(), now) << frame;
+            const float now = effects[0]->Time();
+            for (const ParticleEffect* effect : effects) ASSERT_FLOAT_EQ(effect->Time(), now) << frame;
             if (now == last) continue;
             ++moves;
             EXPECT_NEAR(now - last, gone, 1e-4f) << frame;
