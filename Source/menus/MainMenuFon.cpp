@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
+#include "fx/EffectObserver.h"
 #include "fx/ParticleEffect.h"
 #include "fx/PlaneRain.h"
 #include "levels/MenuEffectFile.h"
@@ -198,12 +199,21 @@ void MainMenuFon::ResetThunders() {
 }
 
 void MainMenuFon::FinishStarEffects() {
-    for (ParticleEffect* effect : _starEffectList) {
+    for (const EffectHandle& star : _starEffectList) {
+        ParticleEffect* effect = star.Get();
+        if (!effect) continue;
         // Let go to the effect observer, which runs it out.
         effect->_paused = false;
         effect->Finish();
     }
     _starEffectList.clear();
+}
+
+std::vector<ParticleEffect*> MainMenuFon::StarEffects() const {
+    std::vector<ParticleEffect*> live;
+    for (const EffectHandle& star : _starEffectList)
+        if (ParticleEffect* effect = star.Get()) live.push_back(effect);
+    return live;
 }
 
 void MainMenuFon::RestartStarEffects() {
@@ -218,7 +228,7 @@ void MainMenuFon::RestartStarEffects() {
         FonRay::TintStar(effect, _pantheonRays, i);
         // The stones' stars twinkle with the scene's slow motions, not in every frame.
         effect->_paused = true;
-        _starEffectList.push_back(effect);
+        _starEffectList.push_back(EffectHandle{effect->Id()});
     }
 }
 
@@ -476,6 +486,7 @@ void MainMenuFon::SceneStep(float dt) {
         for (FonRay& ray : _pantheonRays) ray.Update(dt);
         for (FonLightMask& mask : _lightMasks) mask.Update(dt);
         for (FonCloud& cloud : _cloudsPantheon) cloud.Step(dt);
-        for (ParticleEffect* effect : _starEffectList) StepHeld(effect, dt);
+        // A star may have ended by itself (an effect without emitters) and be gone.
+        for (const EffectHandle& star : _starEffectList) StepHeld(star.Get(), dt);
     }
 }

@@ -8,6 +8,7 @@
 #include "core/Color.h"
 #include "core/Geometry.h"
 #include "core/Spline.h"
+#include "fx/EffectObserver.h"
 #include "fx/EffectsContainer.h"
 #include "map/FonBoat.h"
 #include "map/FonLight.h"
@@ -59,7 +60,8 @@ public:
 
     // What tests and the shots look at.
     const std::vector<FonBoat>& Boats() const { return _boats; }
-    const std::vector<ParticleEffect*>& StarEffects() const { return _starEffectList; }
+    // The stones' star effects still running.
+    std::vector<ParticleEffect*> StarEffects() const;
     const EffectsContainer& SeaEffects() const { return _effects; }
     int GetMode() const { return _mode; }
     int VisibleStones() const { return _visibleStones; }
@@ -148,7 +150,8 @@ private:
     SplinePath<float> _skyKeys;
     EffectsContainer _effects;
     EffectsContainer _starEffects;
-    std::vector<ParticleEffect*> _starEffectList;
+    // Looked up at each use: the effect observer deletes a star that ended by itself.
+    std::vector<EffectHandle> _starEffectList;
     ParticleEffect* _underMouseEffect = nullptr;
     Scroll _scroll;
     Text* _scrollDefaultText = nullptr;

@@ -56,6 +56,12 @@ struct MainMenuFonTest : ::testing::Test {
         Core::messageManager.Clear();
     }
     void WriteScene(int stones) { WriteFile(dir / "MenuEffect.xml", SceneFile(stones)); }
+    // A player in the fifth stage of the first journey: four stones lit, each with its star.
+    static void LightFourStones(MainMenuFon& scene) {
+        gameInfo.setStage(5);
+        gameInfo.ActivePlayer().cycle = 1;
+        scene.AcceptMessage(Message("Init"));
+    }
 };
 
 TEST_F(MainMenuFonTest, LitStonesFollowThePlayersCycleAndStage) {
@@ -294,9 +300,7 @@ TEST_F(MainMenuFonTest, TheSeasGlitterAndTheStonesStarsMoveInTheSlowMotionsSteps
         RecordingRenderDevice device;
         ASSERT_TRUE(device.Ready());
         MainMenuFon scene("MainMenuFon", nullptr);
-        gameInfo.setStage(5);
-        gameInfo.ActivePlayer().cycle = 1;
-        scene.AcceptMessage(Message("Init"));
+        LightFourStones(scene);
         ASSERT_EQ(scene.StarEffects().size(), 4u);
         ASSERT_EQ(scene.SeaEffects().Count(), 2u);
         if (atPantheon) {
@@ -309,7 +313,8 @@ TEST_F(MainMenuFonTest, TheSeasGlitterAndTheStonesStarsMoveInTheSlowMotionsSteps
         }
         std::vector<const ParticleEffect*> effects;
         if (atPantheon) {
-            effects.assign(scene.StarEffects().begin(), scene.StarEffects().end());
+            const std::vector<ParticleEffect*> stars = scene.StarEffects();
+            effects.assign(stars.begin(), stars.end());
         } else {
             for (size_t i = 0; i < scene.SeaEffects().Count(); ++i) effects.push_back(scene.SeaEffects().At(i));
         }
@@ -335,6 +340,29 @@ TEST_F(MainMenuFonTest, TheSeasGlitterAndTheStonesStarsMoveInTheSlowMotionsSteps
         EXPECT_LE(moves * 2, kFrames);
     }
     Fx::Shutdown();
+}
+
+// A stone's star whose effect has no definition ends at its first step and the effect observer deletes it: the
+// scene touches it no more, neither in its later steps at the Pantheon nor when the intro lets the stars go.
+TEST_F(MainMenuFonTest, StarsWithoutTheirEffectEndAndAreNotTouchedAfterwards) {
+    WriteScene(7);
+    RecordingRenderDevice device;
+    ASSERT_TRUE(device.Ready());
+    MainMenuFon scene("MainMenuFon", nullptr);
+    LightFourStones(scene);
+    ASSERT_EQ(scene.StarEffects().size(), 4u);
+    scene.AcceptMessage(Message("NaDno"));
+    for (int frame = 0; frame < 600; ++frame) {
+        Core::TheEffectObserver().Update(0.05f);
+        scene.Update(0.05f);
+        scene.Draw();
+        device.Render().EndFrame();
+    }
+    EXPECT_TRUE(scene.Travel().AtPantheon());
+    EXPECT_TRUE(scene.StarEffects().empty());
+    scene.AcceptMessage(Message("StartMult"));
+    scene.AcceptMessage(Message("EndMult"));
+    Core::TheEffectObserver().Update(0.05f);
 }
 
 }  // namespace
