@@ -472,21 +472,31 @@ void MainMenuFon::SceneStep(float dt) {
     if (_travel.viewY > -600.0f) {
         for (size_t i = 0; i < _effects.Count(); ++i) StepHeld(_effects.At(i), dt);
     }
-    for (FonCloud& cloud : _cloudsBack) cloud.Step(dt);
     for (FonBoat& boat : _boats) boat.Update(dt, storm);
     for (FonWave& wave : _waves) wave.Update(dt);
     for (FonFlag& flag : _flags) flag.Update(dt);
     for (FonHuman& human : _humans) human.Update(dt);
     for (FonGull& gull : _gulls) gull.Update(dt);
-    for (FonCloud& cloud : _cloudsMainMenu) cloud.Step(dt);
     for (FonTree& tree : _trees) tree.Update(dt);
-    for (FonRay& ray : _menuRays) ray.Update(dt);
     if (_travel.viewY < -600.0f) {
         for (FonBlind& blind : _blinds) blind.Update(dt);
-        for (FonRay& ray : _pantheonRays) ray.Update(dt);
         for (FonLightMask& mask : _lightMasks) mask.Update(dt);
-        for (FonCloud& cloud : _cloudsPantheon) cloud.Step(dt);
         // A star may have ended by itself (an effect without emitters) and be gone.
         for (const EffectHandle& star : _starEffectList) StepHeld(star.Get(), dt);
+    }
+    _wideTime += dt;
+    _wideStepDue = !_wideStepDue;
+    if (_wideStepDue) return;
+    WideStep(_wideTime);
+    _wideTime = 0.0f;
+}
+
+void MainMenuFon::WideStep(float dt) {
+    for (FonCloud& cloud : _cloudsBack) cloud.Step(dt);
+    for (FonCloud& cloud : _cloudsMainMenu) cloud.Step(dt);
+    for (FonRay& ray : _menuRays) ray.Update(dt);
+    if (_travel.viewY < -600.0f) {
+        for (FonRay& ray : _pantheonRays) ray.Update(dt);
+        for (FonCloud& cloud : _cloudsPantheon) cloud.Step(dt);
     }
 }

@@ -63,6 +63,7 @@ public:
     // The stones' star effects still running.
     std::vector<ParticleEffect*> StarEffects() const;
     const EffectsContainer& SeaEffects() const { return _effects; }
+    const std::vector<FonCloud>& BackClouds() const { return _cloudsBack; }
     int GetMode() const { return _mode; }
     int VisibleStones() const { return _visibleStones; }
     const Menus::MenuTravel& Travel() const { return _travel; }
@@ -91,6 +92,9 @@ private:
     void FreeSceneStep(float dt);
     // The slow motions' step, by dt, the time gone since the last.
     void SceneStep(float dt);
+    // Every second slow step: the cloud bands and the light rays, which cover most of the screen, so that the
+    // steps between draw again only the small things moving on the sea.
+    void WideStep(float dt);
     void StormStep(float dt);
     // Draw parts, in drawing order.
     void DrawPantheon();
@@ -174,5 +178,7 @@ private:
     float _starPeriod = 10.0f;
     float _lionTime = 1.5f;
     float _sceneTime = 0.0f;  // gone since the slow motions' last step
+    float _wideTime = 0.0f;   // gone since the last wide step
+    bool _wideStepDue = false;  // the next slow step is also a wide one
     float _starTime = 1.5f;
 };

@@ -365,4 +365,38 @@ TEST_F(MainMenuFonTest, StarsWithoutTheirEffectEndAndAreNotTouchedAfterwards) {
     Core::TheEffectObserver().Update(0.05f);
 }
 
+// The cloud bands, which cover the sky's whole width, take every second slow step, by the time gone since their
+// last: with the game's 60 frames a second they move on the frames where the boats do, every second time.
+TEST_F(MainMenuFonTest, TheCloudBandsTakeEverySecondSlowStep) {
+    WriteFile(dir / "MenuEffect.xml",
+              "<M><MainMenuFon><Boat><Boat amp='2' speed='0.05' timeScale='1' StartTime='0'>"
+              "<PosStart x='0' y='100'/><PosEnd x='800' y='100'/></Boat></Boat>"
+              "<Clouds><CloudBack texture='#c' x='0' y='236' v='6' vVariation='0'><Move x='0' y='0'/></CloudBack>"
+              "</Clouds></MainMenuFon></M>");
+    MainMenuFon scene("MainMenuFon", nullptr);
+    ASSERT_EQ(scene.Boats().size(), 1u);
+    ASSERT_EQ(scene.BackClouds().size(), 1u);
+    const float v = scene.BackClouds()[0].v;
+    ASSERT_GT(v, 0.0f);
+    float boatPhase = scene.Boats()[0].phase, cloudX = scene.BackClouds()[0].x, gone = 0.0f;
+    int boatSteps = 0, cloudSteps = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        scene.Update(1.0f / 60.0f);
+        gone += 1.0f / 60.0f;
+        const bool boatMoved = scene.Boats()[0].phase != boatPhase;
+        const bool cloudMoved = scene.BackClouds()[0].x != cloudX;
+        boatPhase = scene.Boats()[0].phase;
+        if (boatMoved) ++boatSteps;
+        if (!cloudMoved) continue;
+        ++cloudSteps;
+        EXPECT_TRUE(boatMoved) << frame;
+        EXPECT_EQ(boatSteps % 2, 0) << frame;
+        EXPECT_NEAR(scene.BackClouds()[0].x - cloudX, v * gone, 1e-3f) << frame;
+        cloudX = scene.BackClouds()[0].x;
+        gone = 0.0f;
+    }
+    EXPECT_GT(boatSteps, 0);
+    EXPECT_EQ(cloudSteps, boatSteps / 2);
+}
+
 }  // namespace
