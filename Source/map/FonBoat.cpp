@@ -84,8 +84,10 @@ void FonBoat::ReadAll(const Xml::TiXmlElement* outer, std::vector<FonBoat>& list
     }
 }
 
-void FonBoat::Update(float dt) {
+void FonBoat::Update(float dt, float storm) {
     phase += dt * timeScale;
+    // The storm rocks the boat faster: speed / 250 of its swing more each sixtieth of a second at its height.
+    if (storm > 0.0f) phase += storm * speed / 250.0f * dt * 60.0f;
     const float e = LapFraction(phase, speed);
     if (dt * speed * timeScale > e) leftwards = false;  // a new lap has begun
     const float t = std::clamp(e, 0.0f, 1.0f);
@@ -103,12 +105,8 @@ void FonBoat::Update(float dt) {
                                      static_cast<float>(splashPoint.y));
 }
 
-void FonBoat::Draw(float storm) {
-    float a = amplitude;
-    if (storm > 0.0f) {
-        a += 1.5f * storm;
-        phase += storm * speed / 250.0f;
-    }
+void FonBoat::Draw(float storm) const {
+    const float a = storm > 0.0f ? amplitude + 1.5f * storm : amplitude;
     RenderDevice& device = TheRenderDevice();
     const float w = dayTexture ? static_cast<float>(dayTexture->_imageWidth) : 0.0f;
     const float h = dayTexture ? static_cast<float>(dayTexture->_imageHeight) : 0.0f;

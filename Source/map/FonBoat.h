@@ -48,9 +48,9 @@ struct FonBoat {
     // Where on its course (0..1) the boat is at this clock.
     static float LapFraction(float phase, float speed);
 
-    void Update(float dt);
-    // storm 0..1 swings the boat harder.
-    void Draw(float storm);
+    // storm 0..1 swings the boat harder and faster.
+    void Update(float dt, float storm = 0.0f);
+    void Draw(float storm) const;
     void DrawMirror(float storm) const;
 };
 

@@ -94,7 +94,10 @@ void FonRay::Show(float speed) {
 
 float FonRay::DrawnPhase() const {
     if (!std::isfinite(phase) || !std::isfinite(phaseOrigin)) return phase;
-    return phaseOrigin + kSwingStep * std::round((phase - phaseOrigin) / kSwingStep);
+    // The rays' phases run alike but round apart, each at its own size: snapped to a 256th of a step first,
+    // a run that ends half-way between two steps rounds the same way for every ray.
+    const double steps = std::round((static_cast<double>(phase) - phaseOrigin) / kSwingStep * 256.0) / 256.0;
+    return phaseOrigin + kSwingStep * static_cast<float>(std::round(steps));
 }
 
 int FonRay::AlphaByte() const {

@@ -41,9 +41,10 @@ struct FonRay {
     void Show(float speed);
     // The swing and the flicker are drawn in steps of this much phase, taken by every ray at the same moment
     // (their phases run alike from where they were read): the rays then stand still together for several
-    // frames, and what lies under them need not be drawn again in those. A step turns a ray by at most 0.084
-    // degrees (a pixel at 680 units from where it hangs) and changes its alpha by about half a unit at most.
-    static constexpr float kSwingStep = 0.02f;
+    // frames, and what lies under them need not be drawn again in those. A step is a tenth of a second, two of
+    // the main menu scene's slow steps; it turns a ray by at most 0.126 degrees (a pixel at 455 units from
+    // where it hangs) and changes its alpha by under one unit.
+    static constexpr float kSwingStep = 0.03f;
     // The phase the ray is drawn at now: its phase in whole steps from the one it was read with.
     float DrawnPhase() const;
     // The alpha byte the ray is drawn with now.

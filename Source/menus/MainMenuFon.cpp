@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/Xml.h"
 #include "core/XmlAttributes.h"
+#include "fx/EffectObserver.h"
 #include "fx/ParticleEffect.h"
 #include "fx/PlaneRain.h"
 #include "levels/MenuEffectFile.h"
@@ -28,6 +29,14 @@ namespace {
 
 const Xml::TiXmlElement* Outer(const Xml::TiXmlElement* section, const char* name) {
     return section ? section->FirstChildElement(name) : nullptr;
+}
+
+// An effect held paused between the scene's slow steps moves on by a step's time.
+void StepHeld(ParticleEffect* effect, float dt) {
+    if (!effect) return;
+    effect->_paused = false;
+    effect->Update(dt);
+    effect->_paused = true;
 }
 
 }  // namespace
@@ -109,6 +118,8 @@ void MainMenuFon::ReadSection() {
         effect->posX = x;
         effect->posY = y;
         effect->Reset();
+        // The sea's glitter twinkles with the scene's slow motions, not in every frame.
+        effect->_paused = true;
     }
     ReadStones(Outer(section, "Stone"));
     FonGull::ReadAll(Outer(section, "Gull"), _gulls);
@@ -188,8 +199,21 @@ void MainMenuFon::ResetThunders() {
 }
 
 void MainMenuFon::FinishStarEffects() {
-    for (ParticleEffect* effect : _starEffectList) effect->Finish();
+    for (const EffectHandle& star : _starEffectList) {
+        ParticleEffect* effect = star.Get();
+        if (!effect) continue;
+        // Let go to the effect observer, which runs it out.
+        effect->_paused = false;
+        effect->Finish();
+    }
     _starEffectList.clear();
+}
+
+std::vector<ParticleEffect*> MainMenuFon::StarEffects() const {
+    std::vector<ParticleEffect*> live;
+    for (const EffectHandle& star : _starEffectList)
+        if (ParticleEffect* effect = star.Get()) live.push_back(effect);
+    return live;
 }
 
 void MainMenuFon::RestartStarEffects() {
@@ -202,7 +226,9 @@ void MainMenuFon::RestartStarEffects() {
         effect->posY = centre._y;
         effect->Reset();
         FonRay::TintStar(effect, _pantheonRays, i);
-        _starEffectList.push_back(effect);
+        // The stones' stars twinkle with the scene's slow motions, not in every frame.
+        effect->_paused = true;
+        _starEffectList.push_back(EffectHandle{effect->Id()});
     }
 }
 
@@ -338,23 +364,24 @@ void MainMenuFon::MouseMove(const Point& p) {
     }
 }
 
+void MainMenuFon::StormStep(float dt) {
+    if (_mode != kIntro || !_storm) return;
+    _stormProgress = std::min(1.0f, _stormProgress + (_stormProgress < 0.4f ? 0.1f : 0.2f) * dt);
+    if (_stormProgress <= 0.4f) return;
+    _stormTint = std::min(1.0f, _stormTint + 0.2f * dt);
+    const float t = _stormTint;
+    auto mix = [t](int dark) { return static_cast<unsigned char>(std::lround(dark + (255 - dark) * t)); };
+    _skyColor = Color(mix(75), mix(55), mix(45), 255);
+    if (_rainLevel == 0.0f) {
+        _rainLevel = 0.01f;
+        ThePlaneRain().Reset();
+    }
+    for (FonStormCloud& cloud : _stormClouds) cloud.Update(dt);
+    for (FonThunder& thunder : _thunders) thunder.Update(dt);
+}
+
 void MainMenuFon::IntroStep(float dt) {
     PlaneRain& rain = ThePlaneRain();
-    if (_mode == kIntro && _storm) {
-        _stormProgress = std::min(1.0f, _stormProgress + (_stormProgress < 0.4f ? 0.1f : 0.2f) * dt);
-        if (_stormProgress > 0.4f) {
-            _stormTint = std::min(1.0f, _stormTint + 0.2f * dt);
-            const float t = _stormTint;
-            auto mix = [t](int dark) { return static_cast<unsigned char>(std::lround(dark + (255 - dark) * t)); };
-            _skyColor = Color(mix(75), mix(55), mix(45), 255);
-            if (_rainLevel == 0.0f) {
-                _rainLevel = 0.01f;
-                rain.Reset();
-            }
-            for (FonStormCloud& cloud : _stormClouds) cloud.Update(dt);
-            for (FonThunder& thunder : _thunders) thunder.Update(dt);
-        }
-    }
     if (_mode == kStonesRising) {
         for (FonIntroStone& stone : _introStones) stone.Update(dt);
     }
@@ -424,26 +451,52 @@ void MainMenuFon::Update(float dt) {
         }
     }
     if (_mode == kFree) FreeSceneStep(dt);
-    for (FonCloud& cloud : _cloudsBack) cloud.Step(dt);
-    for (FonBoat& boat : _boats) boat.Update(dt);
-    for (FonWave& wave : _waves) wave.Update(dt);
-    for (FonFlag& flag : _flags) flag.Update(dt);
-    for (FonHuman& human : _humans) human.Update(dt);
-    for (FonGull& gull : _gulls) gull.Update(dt);
-    for (FonCloud& cloud : _cloudsMainMenu) cloud.Step(dt);
-    for (FonTree& tree : _trees) tree.Update(dt);
-    for (FonRay& ray : _menuRays) ray.Update(dt);
+    if (_travel.viewY < -600.0f) _scroll.Update(dt);
     _starTimer += dt;
     if (_starTimer > _starPeriod) {
         _starTimer = 0.0f;
         _starPeriod = RandomFloat(10.0f, 20.0f);
     }
-    if (_travel.viewY < -600.0f) {
-        _scroll.Update(dt);
-        for (FonBlind& blind : _blinds) blind.Update(dt);
-        for (FonRay& ray : _pantheonRays) ray.Update(dt);
-        for (FonLightMask& mask : _lightMasks) mask.Update(dt);
-        for (FonCloud& cloud : _cloudsPantheon) cloud.Step(dt);
+    _sceneTime += dt;
+    if (_sceneTime >= kSceneStep) {
+        SceneStep(_sceneTime);
+        _sceneTime = 0.0f;
     }
     if (_mode != kFree) ThePlaneRain().Update(dt);
+}
+
+void MainMenuFon::SceneStep(float dt) {
+    StormStep(dt);
+    const float storm = _storm ? _stormProgress : 0.0f;
+    // The effects move on only while they are drawn, as the effect observer moves those it keeps.
+    if (_travel.viewY > -600.0f) {
+        for (size_t i = 0; i < _effects.Count(); ++i) StepHeld(_effects.At(i), dt);
+    }
+    for (FonBoat& boat : _boats) boat.Update(dt, storm);
+    for (FonWave& wave : _waves) wave.Update(dt);
+    for (FonFlag& flag : _flags) flag.Update(dt);
+    for (FonHuman& human : _humans) human.Update(dt);
+    for (FonGull& gull : _gulls) gull.Update(dt);
+    for (FonTree& tree : _trees) tree.Update(dt);
+    if (_travel.viewY < -600.0f) {
+        for (FonBlind& blind : _blinds) blind.Update(dt);
+        for (FonLightMask& mask : _lightMasks) mask.Update(dt);
+        // A star may have ended by itself (an effect without emitters) and be gone.
+        for (const EffectHandle& star : _starEffectList) StepHeld(star.Get(), dt);
+    }
+    _wideTime += dt;
+    _wideStepDue = !_wideStepDue;
+    if (_wideStepDue) return;
+    WideStep(_wideTime);
+    _wideTime = 0.0f;
+}
+
+void MainMenuFon::WideStep(float dt) {
+    for (FonCloud& cloud : _cloudsBack) cloud.Step(dt);
+    for (FonCloud& cloud : _cloudsMainMenu) cloud.Step(dt);
+    for (FonRay& ray : _menuRays) ray.Update(dt);
+    if (_travel.viewY < -600.0f) {
+        for (FonRay& ray : _pantheonRays) ray.Update(dt);
+        for (FonCloud& cloud : _cloudsPantheon) cloud.Step(dt);
+    }
 }

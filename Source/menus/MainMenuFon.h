@@ -8,6 +8,7 @@
 #include "core/Color.h"
 #include "core/Geometry.h"
 #include "core/Spline.h"
+#include "fx/EffectObserver.h"
 #include "fx/EffectsContainer.h"
 #include "map/FonBoat.h"
 #include "map/FonLight.h"
@@ -38,6 +39,13 @@ class MainMenuFon : public Widget {
 public:
     enum Mode { kIntro = 0, kStonesRising = 1, kWaitingForPress = 2, kFree = 3 };
     static constexpr int kSlots = 7;
+    // The scene's slow motions (boats, waves, flags, people, gulls, trees, clouds, rays, blinds, light masks,
+    // the sea's glitter, the stones' stars, the storm's rise) advance together, by the time gone since their last
+    // step, once at least this much has gone: in the frames between, nothing of them changes, so the graphics device need
+    // not draw again what lies under and over them. What moves fast (the view's travel, the intro's stones,
+    // the energy flashes, the lion's shine and its spinning star), the buttons and the other particle effects
+    // move on every frame.
+    static constexpr float kSceneStep = 1.0f / 20.0f;
 
     MainMenuFon(const std::string& name, const TiXmlElement* element);
     ~MainMenuFon() override;
@@ -51,6 +59,11 @@ public:
     Message QueryState(const Message& message) override;
 
     // What tests and the shots look at.
+    const std::vector<FonBoat>& Boats() const { return _boats; }
+    // The stones' star effects still running.
+    std::vector<ParticleEffect*> StarEffects() const;
+    const EffectsContainer& SeaEffects() const { return _effects; }
+    const std::vector<FonCloud>& BackClouds() const { return _cloudsBack; }
     int GetMode() const { return _mode; }
     int VisibleStones() const { return _visibleStones; }
     const Menus::MenuTravel& Travel() const { return _travel; }
@@ -77,6 +90,12 @@ private:
     void SetVisibleStones(int count);
     void IntroStep(float dt);
     void FreeSceneStep(float dt);
+    // The slow motions' step, by dt, the time gone since the last.
+    void SceneStep(float dt);
+    // Every second slow step: the cloud bands and the light rays, which cover most of the screen, so that the
+    // steps between draw again only the small things moving on the sea.
+    void WideStep(float dt);
+    void StormStep(float dt);
     // Draw parts, in drawing order.
     void DrawPantheon();
     void DrawSeaWorld();
@@ -135,7 +154,8 @@ private:
     SplinePath<float> _skyKeys;
     EffectsContainer _effects;
     EffectsContainer _starEffects;
-    std::vector<ParticleEffect*> _starEffectList;
+    // Looked up at each use: the effect observer deletes a star that ended by itself.
+    std::vector<EffectHandle> _starEffectList;
     ParticleEffect* _underMouseEffect = nullptr;
     Scroll _scroll;
     Text* _scrollDefaultText = nullptr;
@@ -157,5 +177,8 @@ private:
     float _starTimer = 0.0f;
     float _starPeriod = 10.0f;
     float _lionTime = 1.5f;
+    float _sceneTime = 0.0f;  // gone since the slow motions' last step
+    float _wideTime = 0.0f;   // gone since the last wide step
+    bool _wideStepDue = false;  // the next slow step is also a wide one
     float _starTime = 1.5f;
 };

@@ -109,7 +109,7 @@ void MainMenuFon::DrawSeaWorld() {
     }
     for (const FonWave& wave : _waves) wave.Draw();
     const float storm = _storm ? _stormProgress : 0.0f;
-    for (FonBoat& boat : _boats) {
+    for (const FonBoat& boat : _boats) {
         boat.DrawMirror(storm);
         boat.Draw(storm);
     }

@@ -7,9 +7,13 @@
 #include <set>
 #include <string>
 
+#include "RecordingRenderDevice.h"
 #include "ReportLog.h"
 #include "TestSupport.h"
 #include "core/MessageManager.h"
+#include "fx/EffectObserver.h"
+#include "fx/FxModule.h"
+#include "fx/ParticleEffect.h"
 #include "menus/MainMenuFon.h"
 #include "state/GameInfo.h"
 #include "ui/TextureLookup.h"
@@ -52,6 +56,12 @@ struct MainMenuFonTest : ::testing::Test {
         Core::messageManager.Clear();
     }
     void WriteScene(int stones) { WriteFile(dir / "MenuEffect.xml", SceneFile(stones)); }
+    // A player in the fifth stage of the first journey: four stones lit, each with its star.
+    static void LightFourStones(MainMenuFon& scene) {
+        gameInfo.setStage(5);
+        gameInfo.ActivePlayer().cycle = 1;
+        scene.AcceptMessage(Message("Init"));
+    }
 };
 
 TEST_F(MainMenuFonTest, LitStonesFollowThePlayersCycleAndStage) {
@@ -226,6 +236,167 @@ TEST_F(MainMenuFonTest, TheStormHeavesTheSeaByWholeUnitsAlongItsCurve) {
     EXPECT_GT(moved, 20) << "the sea moves on as the storm rises";
     EXPECT_EQ(scene.StormHeave().x, -40);
     EXPECT_EQ(scene.StormHeave().y, -160);
+}
+
+// The scene's slow motions hold still between their steps, so that a frame between draws nothing new: with
+// frames shorter than a step, the boats and the storm's rise change on the same frames, on at most half of
+// them, each time by all the time gone since their last change (none lost); with longer frames, on each.
+TEST_F(MainMenuFonTest, TheSlowMotionsStepTogetherByTheTimeGoneSinceTheirLastStep) {
+    struct Case {
+        float frame;
+        int frames;
+        bool mostlyStill;  // frames shorter than a step
+    };
+    for (const Case c : {Case{1.0f / 60.0f, 200, true}, Case{1.0f / 144.0f, 480, true}, Case{0.1f, 30, false}}) {
+        SCOPED_TRACE(c.frame);
+        WriteFile(dir / "MenuEffect.xml",
+                  "<M><MainMenuFon><Boat><Boat amp='2' speed='0.05' timeScale='1' StartTime='0'>"
+                  "<PosStart x='0' y='100'/><PosEnd x='800' y='100'/></Boat></Boat></MainMenuFon></M>");
+        MainMenuFon scene("MainMenuFon", nullptr);
+        scene.AcceptMessage(Message("StartMult"));
+        scene.AcceptMessage(Message("MultStorm"));
+        ASSERT_EQ(scene.Boats().size(), 1u);
+        float boatPhase = scene.Boats()[0].phase, progress = scene.StormProgress(), gone = 0.0f;
+        int changes = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            scene.Update(c.frame);
+            gone += c.frame;
+            const bool boatMoved = scene.Boats()[0].phase != boatPhase;
+            const bool stormRose = scene.StormProgress() != progress;
+            ASSERT_EQ(boatMoved, stormRose) << "frame " << i;
+            if (!stormRose) continue;
+            ++changes;
+            // Below 0.4 the storm rises by 0.1 a second.
+            EXPECT_NEAR(scene.StormProgress() - progress, 0.1f * gone, 1e-5f) << "frame " << i;
+            EXPECT_GT(scene.Boats()[0].phase - boatPhase, gone * 0.99f) << "frame " << i;
+            boatPhase = scene.Boats()[0].phase;
+            progress = scene.StormProgress();
+            gone = 0.0f;
+        }
+        ASSERT_LT(progress, 0.4f);
+        EXPECT_GT(changes, 0);
+        EXPECT_LT(gone, MainMenuFon::kSceneStep);
+        if (c.mostlyStill) {
+            EXPECT_LE(changes * 2, c.frames);
+        } else {
+            EXPECT_EQ(changes, c.frames);
+        }
+    }
+}
+
+// The sea's glitter and the stones' stars at the Pantheon move with the slow motions: in the game's frames, 60 a
+// second (the effect observer's update, the scene's, its drawing), every such effect's clock moves on the same
+// frames, on at most half of them, and by all the time gone since its last move.
+TEST_F(MainMenuFonTest, TheSeasGlitterAndTheStonesStarsMoveInTheSlowMotionsSteps) {
+    ASSERT_TRUE(LoadEffectsFromText("<Effects><Effect name=\"AltarStoneStar\"><ParticleSystem numOfParticles=\"2\" "
+                                    "lifeInitial=\"1\"/></Effect><Effect name=\"SeaGlitter\"><ParticleSystem "
+                                    "numOfParticles=\"2\" lifeInitial=\"1\"/></Effect></Effects>"));
+    std::string file = SceneFile(7);
+    file.insert(file.find("<Stone>"), "<Effects><Effects name=\"SeaGlitter\"><position x=\"300\" y=\"200\"/></Effects>"
+                                      "<Effects name=\"SeaGlitter\"><position x=\"500\" y=\"200\"/></Effects></Effects>");
+    WriteFile(dir / "MenuEffect.xml", file);
+    for (const bool atPantheon : {false, true}) {
+        SCOPED_TRACE(atPantheon ? "stars at the Pantheon" : "glitter at sea");
+        RecordingRenderDevice device;
+        ASSERT_TRUE(device.Ready());
+        MainMenuFon scene("MainMenuFon", nullptr);
+        LightFourStones(scene);
+        ASSERT_EQ(scene.StarEffects().size(), 4u);
+        ASSERT_EQ(scene.SeaEffects().Count(), 2u);
+        if (atPantheon) {
+            scene.AcceptMessage(Message("NaDno"));
+            for (int steps = 0; scene.Travel().moving; ++steps) {
+                scene.Update(0.05f);
+                ASSERT_LT(steps, 400);
+            }
+            ASSERT_TRUE(scene.Travel().AtPantheon());
+        }
+        std::vector<const ParticleEffect*> effects;
+        if (atPantheon) {
+            const std::vector<ParticleEffect*> stars = scene.StarEffects();
+            effects.assign(stars.begin(), stars.end());
+        } else {
+            for (size_t i = 0; i < scene.SeaEffects().Count(); ++i) effects.push_back(scene.SeaEffects().At(i));
+        }
+        const float dt = 1.0f / 60.0f;
+        float last = effects[0]->Time(), gone = 0.0f;
+        int moves = 0;
+        constexpr int kFrames = 120;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            Core::TheEffectObserver().Update(dt);
+            scene.Update(dt);
+            scene.Draw();
+            device.Render().EndFrame();
+            gone += dt;
+            const float now = effects[0]->Time();
+            for (const ParticleEffect* effect : effects) ASSERT_FLOAT_EQ(effect->Time(), now) << frame;
+            if (now == last) continue;
+            ++moves;
+            EXPECT_NEAR(now - last, gone, 1e-4f) << frame;
+            last = now;
+            gone = 0.0f;
+        }
+        EXPECT_GT(moves, 0);
+        EXPECT_LE(moves * 2, kFrames);
+    }
+    Fx::Shutdown();
+}
+
+// A stone's star whose effect has no definition ends at its first step and the effect observer deletes it: the
+// scene touches it no more, neither in its later steps at the Pantheon nor when the intro lets the stars go.
+TEST_F(MainMenuFonTest, StarsWithoutTheirEffectEndAndAreNotTouchedAfterwards) {
+    WriteScene(7);
+    RecordingRenderDevice device;
+    ASSERT_TRUE(device.Ready());
+    MainMenuFon scene("MainMenuFon", nullptr);
+    LightFourStones(scene);
+    ASSERT_EQ(scene.StarEffects().size(), 4u);
+    scene.AcceptMessage(Message("NaDno"));
+    for (int frame = 0; frame < 600; ++frame) {
+        Core::TheEffectObserver().Update(0.05f);
+        scene.Update(0.05f);
+        scene.Draw();
+        device.Render().EndFrame();
+    }
+    EXPECT_TRUE(scene.Travel().AtPantheon());
+    EXPECT_TRUE(scene.StarEffects().empty());
+    scene.AcceptMessage(Message("StartMult"));
+    scene.AcceptMessage(Message("EndMult"));
+    Core::TheEffectObserver().Update(0.05f);
+}
+
+// The cloud bands, which cover the sky's whole width, take every second slow step, by the time gone since their
+// last: with the game's 60 frames a second they move on the frames where the boats do, every second time.
+TEST_F(MainMenuFonTest, TheCloudBandsTakeEverySecondSlowStep) {
+    WriteFile(dir / "MenuEffect.xml",
+              "<M><MainMenuFon><Boat><Boat amp='2' speed='0.05' timeScale='1' StartTime='0'>"
+              "<PosStart x='0' y='100'/><PosEnd x='800' y='100'/></Boat></Boat>"
+              "<Clouds><CloudBack texture='#c' x='0' y='236' v='6' vVariation='0'><Move x='0' y='0'/></CloudBack>"
+              "</Clouds></MainMenuFon></M>");
+    MainMenuFon scene("MainMenuFon", nullptr);
+    ASSERT_EQ(scene.Boats().size(), 1u);
+    ASSERT_EQ(scene.BackClouds().size(), 1u);
+    const float v = scene.BackClouds()[0].v;
+    ASSERT_GT(v, 0.0f);
+    float boatPhase = scene.Boats()[0].phase, cloudX = scene.BackClouds()[0].x, gone = 0.0f;
+    int boatSteps = 0, cloudSteps = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        scene.Update(1.0f / 60.0f);
+        gone += 1.0f / 60.0f;
+        const bool boatMoved = scene.Boats()[0].phase != boatPhase;
+        const bool cloudMoved = scene.BackClouds()[0].x != cloudX;
+        boatPhase = scene.Boats()[0].phase;
+        if (boatMoved) ++boatSteps;
+        if (!cloudMoved) continue;
+        ++cloudSteps;
+        EXPECT_TRUE(boatMoved) << frame;
+        EXPECT_EQ(boatSteps % 2, 0) << frame;
+        EXPECT_NEAR(scene.BackClouds()[0].x - cloudX, v * gone, 1e-3f) << frame;
+        cloudX = scene.BackClouds()[0].x;
+        gone = 0.0f;
+    }
+    EXPECT_GT(boatSteps, 0);
+    EXPECT_EQ(cloudSteps, boatSteps / 2);
 }
 
 }  // namespace

@@ -133,9 +133,9 @@ TEST_F(PantheonFixture, RaysSwingAndFlickerInStepsTheyAllTakeTogether) {
             last[r] = now;
         }
     }
-    // The phase runs 0.3 a second: a step every four frames, the same frames for both rays.
-    EXPECT_GE(changes[0].size(), 25u);
-    EXPECT_LE(changes[0].size(), 31u);
+    // The phase runs 0.3 a second: a step every six frames, the same frames for both rays.
+    EXPECT_GE(changes[0].size(), 17u);
+    EXPECT_LE(changes[0].size(), 21u);
     EXPECT_EQ(changes[0], changes[1]);
     EXPECT_EQ(log.Total(), 0);
 }
