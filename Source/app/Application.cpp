@@ -92,7 +92,8 @@ Application::Application(bool fullscreen, long hostWindow, platform::RaiseReques
     : _hostWindow(hostWindow), _raiseRequests(raiseRequests), _frameTimes(frameTimes) {
     _logicalWidth = 800;
     _logicalHeight = 600;
-    RandomSeed(static_cast<unsigned>(platform::PerformanceCounter()));
+    const unsigned fixedSeed = g_frameHook ? g_frameHook->FixedSeed() : 0;
+    RandomSeed(fixedSeed ? fixedSeed : static_cast<unsigned>(platform::PerformanceCounter()));
 
     for (const char* name : kDeclaredProperties) Core::guiManager.AddProperty(name);
     Core::guiManager.SetProperty("ActivePlayer", gameInfo.getName());

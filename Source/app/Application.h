@@ -34,6 +34,9 @@ public:
     virtual bool MakesPicture() { return true; }
     // A step above 0 replaces the measured one.
     virtual float FixedStep() { return 0.0f; }
+    // A seed above 0 replaces the clock's for the whole run, the loading included: what the game draws by
+    // chance before its first frame (effects on the menu, the rain) comes out the same every time.
+    virtual unsigned FixedSeed() { return 0; }
     // The window was drawn again for the system, between frames; the picture is not yet shown.
     virtual void Repainted() {}
     // A loading step has drawn the loading screen after `step` earlier steps; the picture is not yet shown.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "match3/Match3.h"
 #include "platform/window/Window.h"
 #include "state/GameInfo.h"
+#include "ui/CrossFade.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
 #include "ui/Widget.h"
@@ -73,6 +75,41 @@ void ExpectCleanLog(const GameDriver& game) {
     for (const LogEntry& entry : game.LogEntries()) EXPECT_FALSE(entry.IsError()) << entry.title << ": " << entry.text;
 }
 
+// A cross-fade shortens its hold by the time its change took by the clock it is given; in a driven run that clock
+// counts the driver's fixed steps, so how busy the machine is cannot move the frame a level starts on.
+TEST(Bot, TheCrossFadesClockCountsTheDriversStepsNotTheWallClock) {
+    GameDriver game(BuiltGameFolder());
+    const int kFrames[] = {40, 100, 101, 160};
+    std::map<int, std::uint32_t> ticks;
+    for (int frame : kFrames) {
+        game.At(frame, [&ticks, frame] {
+            const CrossFade::TickSource source = CrossFade::SetTickSource(nullptr);
+            CrossFade::SetTickSource(source);
+            ticks[frame] = source();
+        });
+    }
+    EXPECT_EQ(game.Run(200), 0);
+    ASSERT_EQ(ticks.size(), 4u);
+    // 60 steps of a sixtieth of a second are a second; one step is 16 or 17 ms.
+    EXPECT_EQ(ticks[100] - ticks[40], 1000u);
+    EXPECT_EQ(ticks[160] - ticks[100], 1000u);
+    EXPECT_GE(ticks[101] - ticks[100], 16u);
+    EXPECT_LE(ticks[101] - ticks[100], 17u);
+}
+
+// What the program draws by chance while it loads (the menu's glitter on the sea, its motes) comes from the
+// driver's seed, not the clock: two runs leave the same chances at their first frame.
+TEST(Bot, TwoDrivenRunsLoadWithTheSameChances) {
+    int chances[2] = {-1, -1};
+    for (int& chance : chances) {
+        GameDriver game(BuiltGameFolder());
+        EXPECT_EQ(game.Run(3), 0);
+        chance = game.ChancesAtFirstFrame();
+    }
+    EXPECT_GE(chances[0], 0);
+    EXPECT_EQ(chances[0], chances[1]);
+}
+
 TEST(Bot, ANewPlayerWinsTheFirstCountryByHandAndContinuesInTheSecond) {
     const int kFirstRunFrames = 90000;
     GameDriver game(BuiltGameFolder());
@@ -93,6 +130,7 @@ TEST(Bot, ANewPlayerWinsTheFirstCountryByHandAndContinuesInTheSecond) {
     std::string sceneLayer, sceneLevel;
     bool named = false, newGame = false;
     std::string madePlayer;
+    std::string lastLayers;  // the screen's layers at the last frame, for the message of a stalled run
 
     for (int frame = 2; frame < kFirstRunFrames; ++frame) {
         game.At(frame, [&, frame] {
@@ -108,6 +146,8 @@ TEST(Bot, ANewPlayerWinsTheFirstCountryByHandAndContinuesInTheSecond) {
             // A scene level's bot plays from the level's start, under the lessons it puts over itself too, until
             // the level says it is won; the level then ends by itself.
             const std::vector<std::string> layers = ScreenLayerNames();
+            lastLayers.clear();
+            for (const std::string& layer : layers) lastLayers += " " + layer;
             auto shown = [&layers](const std::string& name) {
                 return std::find(layers.begin(), layers.end(), name) != layers.end();
             };
@@ -192,7 +232,12 @@ TEST(Bot, ANewPlayerWinsTheFirstCountryByHandAndContinuesInTheSecond) {
     for (const auto& level : levelFrames) {
         std::cout << "  " << level.first << ": " << level.second << " frames\n";
     }
-    EXPECT_GE(endFrame, 0) << "the run stalled after:\n" << seen.Text();
+    EXPECT_GE(endFrame, 0) << "the run stalled after:\n"
+                           << seen.Text() << "\nlayers at the end:" << lastLayers << "\nthe last match-3 bot: "
+                           << (match3.empty() ? std::string("none")
+                                              : "held by \"" + match3.back()->Holding() + "\", " +
+                                                    std::to_string(match3.back()->Swaps()) + " swaps, " +
+                                                    std::to_string(match3.back()->Refused()) + " refused");
     EXPECT_EQ(madePlayer, kPlayerName);
     EXPECT_EQ(seen.screens, ExpectedJourney(BuiltGameFolder() + "/LevelsList.xml", 1, true)) << seen.Text();
     for (const char* level : {"Level_1_1", "Level_1_2", "ISpy_1", "Level_1_3", "Level_1_4", "Bonus_1", "altar"}) {

@@ -1,6 +1,7 @@
 #include "GameDriver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -14,10 +15,19 @@
 #include "platform/window/Window.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
+#include "ui/CrossFade.h"
 #include "ui/Layer.h"
 #include "ui/ScreenImpl.h"
 
 using namespace testing_support;
+
+namespace {
+
+// The game's time in milliseconds by the driver's fixed steps.
+std::uint32_t g_stepTicks = 0;
+std::uint32_t StepTicks() { return g_stepTicks; }
+
+}  // namespace
 
 std::string BuiltGameFolder() { return ORVANDEL_GAME_DIR; }
 
@@ -106,8 +116,13 @@ int GameDriver::Run(int frameLimit) {
     options.args.insert(options.args.end(), _arguments.begin(), _arguments.end());
     options.programFolder = _gameFolder;
     options.installCrashHandler = false;
+    // A cross-fade holds its picture less the time its change took on the wall clock: counted in the driver's
+    // steps, a level starts on the same frame however busy the machine is.
+    g_stepTicks = 0;
+    const CrossFade::TickSource wallClock = CrossFade::SetTickSource(&StepTicks);
     _start = std::chrono::steady_clock::now();
     int code = App::RunProgram(options);
+    CrossFade::SetTickSource(wallClock);
     Application::SetFrameHook(nullptr);
     SetTheRenderDevice(nullptr);
     return code;
@@ -153,7 +168,12 @@ void GameDriver::BeforeFrame(bool splash) {
         return;
     }
     // The program seeds its chances from the clock; a run here plays the same levels every time.
-    if (_frames == 0) RandomSeed(20261217u);
+    if (_frames == 0) {
+        // What the loading left of the chances, for a test to compare between runs; the seed follows anyway.
+        _chancesAtFirstFrame = RandomRaw() << 15 | RandomRaw();
+        RandomSeed(kSeed);
+    }
+    g_stepTicks = static_cast<std::uint32_t>(_frames * 1000.0 * FixedStep());
     // What the click on "click to start" queues; its handler puts the first screen up in this same frame.
     if (!_keepPlayersWindow && !_playersWindowPutAway && gameInfo.NoPlayers() && TopLayerName() == "Players") {
         Core::mainScreen.popLayer();

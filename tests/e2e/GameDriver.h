@@ -73,6 +73,9 @@ public:
     // Every picture the window drew for the system between frames, in order.
     const std::vector<platform::gpu::FrameImage>& Repaints() const { return _repaints; }
     int MainLoopFrames() const { return _frames; }
+    // Two draws of the game's chances as the loading left them, taken before the first main-loop frame; the same
+    // in every run when the loading draws from the fixed seed. -1 before that frame.
+    int ChancesAtFirstFrame() const { return _chancesAtFirstFrame; }
     int SplashFrames() const { return _splashFrames; }
     bool HitFrameLimit() const { return _hitLimit; }
     // Seconds from the program's entry to the end of drawing its first main-loop frame.
@@ -86,10 +89,14 @@ public:
     void FrameDrawn(bool splash) override;
     bool MakesPicture() override { return !_onlyCapturedPictures || Captures(_frames); }
     float FixedStep() override { return 1.0f / 60.0f; }
+    unsigned FixedSeed() override { return kSeed; }
     void Repainted() override;
     void LoadingStepDrawn(int step) override;
 
 private:
+    // The chances of every driven run, from the program's start and again at its first frame.
+    static constexpr unsigned kSeed = 20261217u;
+
     platform::Window* GameWindow() const;
     bool Captures(int frame) const;
 
@@ -109,6 +116,7 @@ private:
     std::vector<platform::gpu::FrameImage> _repaints;
     std::vector<std::string> _arguments;
     int _frames = 0;
+    int _chancesAtFirstFrame = -1;
     int _splashFrames = 0;
     int _frameLimit = 600;
     bool _hitLimit = false;

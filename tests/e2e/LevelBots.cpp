@@ -278,23 +278,32 @@ std::vector<Match3Move> RankMatch3Moves(const Match3& field) {
     return moves;
 }
 
-bool Match3Bot::Ready(Match3& field) const {
-    if (!field.HasLevel() || field.IsBusy() || field.IsLevelOver() || field.IsLevelEnded() || field.IsMouseDown()) {
-        return false;
-    }
-    if (field.AppearOffset() != 0.0f || field.LookingAtBackground()) return false;
-    if (!field.Grid().AtRest() || field.IsCollapsePending() || field.IsRefillPending()) return false;
+std::string Match3Bot::NotReady(Match3& field) const {
+    if (!field.HasLevel()) return "no level";
+    if (field.IsBusy()) return "field busy";
+    if (field.IsLevelOver()) return "level over";
+    if (field.IsLevelEnded()) return "level ending";
+    if (field.IsMouseDown()) return "mouse held down";
+    if (field.AppearOffset() != 0.0f) return "panels sliding in";
+    if (field.LookingAtBackground()) return "looking at the background";
+    if (!field.Grid().AtRest()) return "chips moving";
+    if (field.IsCollapsePending()) return "collapse pending";
+    if (field.IsRefillPending()) return "refill pending";
     // The flights of pieces and bonuses hold the player's hand, as the field itself does.
-    if (field.FieldEffects().Contains("ArtefactMover") || field.FieldEffects().Contains("Flash") ||
-        field.ScreenEffects().Contains("BonusMover") || field.ScreenEffects().Contains("TimeBonus")) {
-        return false;
+    for (const char* effect : {"ArtefactMover", "Flash"}) {
+        if (field.FieldEffects().Contains(effect)) return std::string("field effect ") + effect;
+    }
+    for (const char* effect : {"BonusMover", "TimeBonus"}) {
+        if (field.ScreenEffects().Contains(effect)) return std::string("screen effect ") + effect;
     }
     // A lesson that comes or goes takes no press; one that stands goes away at the next one.
     if (TutorialWindow* lesson = field.Tutorial()) {
         const int state = lesson->GetState();
-        if (state != TutorialWindow::HIDDEN && state != TutorialWindow::SHOWN) return false;
+        if (state != TutorialWindow::HIDDEN && state != TutorialWindow::SHOWN) {
+            return "lesson coming or going (state " + std::to_string(state) + ")";
+        }
     }
-    return true;
+    return std::string();
 }
 
 void Match3Bot::Frame(int frame) {
@@ -308,7 +317,9 @@ void Match3Bot::Frame(int frame) {
         _won = field->PieceTotal() > 0 && mask == (1 << field->PieceTotal()) - 1;
         return;
     }
-    if (frame < _waitUntil || !Ready(*field)) return;
+    if (frame < _waitUntil) return;
+    _holding = NotReady(*field);
+    if (!_holding.empty()) return;
     // The clock as the bot last had the field in hand (the level's end counts what is left into the score).
     _timeLeft = field->RemainingTime();
     if (_movesBefore >= 0 && field->MovesMade() == _movesBefore) ++_refused;
@@ -351,7 +362,10 @@ void Match3Bot::Frame(int frame) {
         return;
     }
     // Without a move the field reshuffles itself.
-    if (moves.empty()) return;
+    if (moves.empty()) {
+        _holding = "no move";
+        return;
+    }
     _movesBefore = field->MovesMade();
     Drag(frame, CellPixel(*field, moves.front().first), CellPixel(*field, moves.front().second));
     ++_swaps;

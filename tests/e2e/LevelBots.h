@@ -67,9 +67,13 @@ public:
     int BonusesUsed() const { return _bonuses; }
     // Seconds left on the level's clock when the bot last acted.
     float TimeLeft() const { return _timeLeft; }
+    // What held the bot's hand when it last did not act ("" once it acts): the field's state that was not
+    // ready, or no move; for the message of a run that stalls.
+    const std::string& Holding() const { return _holding; }
 
 private:
-    bool Ready(Match3& field) const;
+    // The reason the field takes no input now; "" when it is ready.
+    std::string NotReady(Match3& field) const;
     // A press on one point, a move to another and the release there, over three frames.
     void Drag(int frame, const Point& from, const Point& to);
 
@@ -80,6 +84,7 @@ private:
     int _bonuses = 0;
     float _timeLeft = 0.0f;
     bool _won = false;
+    std::string _holding;
     // The frame from which the bot may act again, and the field's move count when it last dragged.
     int _waitUntil = 0;
     int _movesBefore = -1;
