@@ -1222,6 +1222,78 @@ TEST_F(GlDeviceTest, TheDepthTestStaysWhereItDecidesSomething) {
     }
 }
 
+TEST_F(GlDeviceTest, OnlyAFrameThatTestsDepthIsDrawnWithADepthBuffer) {
+    // A software driver fills a picture without depth by much faster means: frames that never test depth get
+    // none, and one that does still gets its depth right, also where the test starts after part of the frame
+    // was drawn (and its depth cleared) without depth.
+    device->SetFramePacing(false);
+    device->SetTexture(0, nullptr);
+    auto quadAt = [&](float x, float z, std::uint32_t c) {
+        Vertex v[4] = {{x, 0, z, c, 0, 0}, {x + 20, 0, z, c, 1, 0}, {x, 20, z, c, 0, 1}, {x + 20, 20, z, c, 1, 1}};
+        device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(Vertex));
+    };
+    auto depth = [&](bool test, bool write) {
+        device->SetRenderState(RenderState::ZEnable, test ? 1 : 0);
+        device->SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
+        device->SetRenderState(RenderState::ZFunc, CmpLessEqual);
+    };
+    auto depthBitsNow = [] {
+        GLint bits = -1;
+        glGetIntegerv(GL_DEPTH_BITS, &bits);
+        return bits;
+    };
+    enum Kind { Flat, Writes, ClearedNear, TestedAfterARead };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool withDepth;
+        std::uint32_t at5, at25;  // the colours shown in the first and in the second quad's place
+    };
+    const Case cases[] = {
+        {"no depth test", Flat, false, 0xFF0000FFu, 0x00FF00FFu},
+        {"the test fails against depth cleared nearer", ClearedNear, true, 0x000000FFu, 0x00FF00FFu},
+        {"a near quad writes depth, a far one behind it stays hidden", Writes, true, 0xFF0000FFu, 0x00FF00FFu},
+        {"no depth test again", Flat, false, 0xFF0000FFu, 0x00FF00FFu},
+        // Nearer than what the frame with depth before wrote, but not than this frame's clear.
+        {"cleared nearer, tested only after the frame's start was read", TestedAfterARead, true, 0x000000FFu,
+         0x00FF00FFu},
+        {"and without again", Flat, false, 0xFF0000FFu, 0x00FF00FFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        depth(false, false);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, c.kind == Flat || c.kind == Writes ? 1.0f : 0.25f, 0);
+        switch (c.kind) {
+        case Flat:
+            quadAt(0, 0, 0xFFFF0000);
+            quadAt(20, 0, 0xFF00FF00);
+            break;
+        case Writes:
+            quadAt(20, 0, 0xFF00FF00);
+            depth(true, true);
+            quadAt(0, -200.0f, 0xFFFF0000);  // at depth 0.4
+            quadAt(0, 200.0f, 0xFF0000FF);
+            break;
+        case ClearedNear:
+            quadAt(20, 0, 0xFF00FF00);
+            depth(true, false);
+            quadAt(0, 0, 0xFFFF0000);  // z 0 lies at depth 0.5 in this projection
+            break;
+        case TestedAfterARead:
+            quadAt(20, 0, 0xFF00FF00);
+            EXPECT_EQ(At(Read(), 25, 5), 0x00FF00FFu);
+            depth(true, false);
+            quadAt(0, -400.0f, 0xFFFF0000);  // at depth 0.3
+            break;
+        }
+        const FrameImage image = Read();
+        EXPECT_EQ(depthBitsNow() > 0, c.withDepth) << depthBitsNow() << " depth bits";
+        device->Present();
+        EXPECT_EQ(At(image, 5, 5), c.at5);
+        EXPECT_EQ(At(image, 25, 5), c.at25);
+    }
+}
+
 namespace {
 
 struct MappingCase {

@@ -421,7 +421,7 @@ bool GlDevice::BindTarget(int width, int height) {
     _windowAlpha = alphaBits > 0;
     _depthBits = depthBits;
     _stencilBits = stencilBits;
-    NewPicture(width, height, _target, _targetColour, _targetDepth);
+    NewPicture(width, height, _target, _targetColour);
     if (!FramebufferComplete("frames", "each frame is drawn whole")) {
         ReleaseTarget();
         _targetFailed = true;
@@ -433,7 +433,7 @@ bool GlDevice::BindTarget(int width, int height) {
     return true;
 }
 
-void GlDevice::NewPicture(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint& depth) {
+void GlDevice::NewPicture(int width, int height, GLuint& framebuffer, GLuint& colour) {
     // Blue, green, red, alpha bytes: the layout of the window's own buffer in a software driver.
     glGenTextures(1, &colour);
     ++_context->textureBindsBehindDevice;
@@ -443,22 +443,51 @@ void GlDevice::NewPicture(int width, int height, GLuint& framebuffer, GLuint& co
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (_depthBits > 0 || _stencilBits > 0) {
-        _context->GenRenderbuffers(1, &depth);
-        _context->BindRenderbuffer(GL_RENDERBUFFER, depth);
-        const GLenum depthFormat = _stencilBits > 0  ? GL_DEPTH24_STENCIL8
-                                   : _depthBits > 16 ? GL_DEPTH_COMPONENT24
-                                                     : GL_DEPTH_COMPONENT16;
-        _context->RenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-    }
-    _context->BindRenderbuffer(GL_RENDERBUFFER, 0);
     _context->GenFramebuffers(1, &framebuffer);
     _context->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     _context->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    if (_depthBits > 0)
-        _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (_stencilBits > 0)
-        _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+bool GlDevice::DrawWithDepth(std::size_t from) {
+    if (_drawingWithDepth || !_drawingToTarget || _depthFailed || (_depthBits <= 0 && _stencilBits <= 0))
+        return _drawingWithDepth;
+    if (!_targetWithDepth) {
+        // The frame's own picture, with the window buffer's depth and stencil bits beside it.
+        _context->GenRenderbuffers(1, &_targetDepth);
+        _context->BindRenderbuffer(GL_RENDERBUFFER, _targetDepth);
+        const GLenum depthFormat = _stencilBits > 0  ? GL_DEPTH24_STENCIL8
+                                   : _depthBits > 16 ? GL_DEPTH_COMPONENT24
+                                                     : GL_DEPTH_COMPONENT16;
+        _context->RenderbufferStorage(GL_RENDERBUFFER, depthFormat, _targetWidth, _targetHeight);
+        _context->BindRenderbuffer(GL_RENDERBUFFER, 0);
+        _context->GenFramebuffers(1, &_targetWithDepth);
+        _context->BindFramebuffer(GL_FRAMEBUFFER, _targetWithDepth);
+        _context->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetColour, 0);
+        if (_depthBits > 0)
+            _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
+        if (_stencilBits > 0)
+            _context->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
+        if (!FramebufferComplete("depth in", "draws go without a depth test")) {
+            _depthFailed = true;
+            _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
+            return false;
+        }
+    }
+    _context->BindFramebuffer(GL_FRAMEBUFFER, _targetWithDepth);
+    _drawingWithDepth = true;
+    // The depth and stencil the frame's clears so far left, as they would be had it been drawn here from the start.
+    const bool limited = _limited;
+    const PixelRect limit = _limit;
+    LimitDrawing(nullptr);
+    for (std::size_t i = 0; i < from && i < _frame.Size(); ++i) {
+        if (_frame[i].kind != DrawList::Kind::Clear || !(_frame[i].clearFlags & (ClearZBuffer | ClearStencil)))
+            continue;
+        DrawList::Command clear = _frame[i];
+        clear.clearFlags &= ~ClearTarget;
+        ExecuteClear(clear);
+    }
+    LimitDrawing(limited ? &limit : nullptr);
+    return true;
 }
 
 bool GlDevice::FramebufferComplete(const std::string& what, const std::string& instead) {
@@ -477,8 +506,10 @@ void GlDevice::ReleaseTarget() {
         _context->DeleteFramebuffers(1, &_target);
     }
     if (_targetColour) glDeleteTextures(1, &_targetColour);
+    if (_targetWithDepth) _context->DeleteFramebuffers(1, &_targetWithDepth);
     if (_targetDepth) _context->DeleteRenderbuffers(1, &_targetDepth);
-    _target = _targetColour = _targetDepth = 0;
+    _target = _targetColour = _targetDepth = _targetWithDepth = 0;
+    _drawingWithDepth = false;
     _targetWidth = _targetHeight = 0;
     _keptValid = false;
 }
@@ -490,9 +521,9 @@ bool GlDevice::BindBase(int width, int height) {
         return true;
     }
     ReleaseBase();
-    // Made as the frame's own picture is: a software driver draws into a picture without depth by other
-    // means, that round some colours otherwise.
-    NewPicture(width, height, _base, _baseColour, _baseDepth);
+    // Made as the frame's own picture is, without depth: a software driver draws into a picture with depth by
+    // other means, that round some colours otherwise.
+    NewPicture(width, height, _base, _baseColour);
     if (!FramebufferComplete("the still part of frames", "such frames are drawn whole")) {
         ReleaseBase();
         _baseFailed = true;
@@ -510,8 +541,7 @@ void GlDevice::ReleaseBase() {
         _context->DeleteFramebuffers(1, &_base);
     }
     if (_baseColour) glDeleteTextures(1, &_baseColour);
-    if (_baseDepth) _context->DeleteRenderbuffers(1, &_baseDepth);
-    _base = _baseColour = _baseDepth = 0;
+    _base = _baseColour = 0;
     _baseWidth = _baseHeight = 0;
     _baseValid = false;
 }
@@ -579,8 +609,10 @@ void GlDevice::Present() {
                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
         _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
     }
-    // What the next frame is compared with must be all the picture holds.
-    _keptValid = _drawingToTarget && !_frameCut;
+    // What the next frame is compared with must be all the picture holds, drawn as a frame without depth
+    // draws it (with a depth buffer bound a software driver rounds some colours otherwise).
+    _keptValid = _drawingToTarget && !_frameCut && !_drawingWithDepth;
+    _drawingWithDepth = false;
     const auto swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(_context->SdlWindow());
     const auto swapEnd = std::chrono::steady_clock::now();
@@ -704,6 +736,8 @@ void GlDevice::Flush() {
         return;
     }
     if (!_decided) StartFrame();
+    // A frame goes onto the picture with depth from its first draw that tests depth on.
+    if (_frame.TestsDepth(_sent, _frame.Size())) DrawWithDepth(_sent);
     Execute(_sent, _frame.Size());
     _sent = _frame.Size();
     _stats.commands = static_cast<int>(_frame.Size());
@@ -719,6 +753,7 @@ void GlDevice::Flush() {
 void GlDevice::StartFrame() {
     _decided = true;
     _stats.redrawnPercent = 100;
+    _drawingWithDepth = false;
     int w = 0, h = 0;
     DrawableSize(w, h);
     _drawingToTarget = BindTarget(w, h);
@@ -763,7 +798,7 @@ bool GlDevice::ChangedWithin(std::size_t count, std::size_t previousCount, int w
     whole.x1 = w;
     whole.y1 = h;
     pixels = 0;
-    if (_frame.WritesDepth(count) || _previous.WritesDepth(previousCount)) return false;
+    if (_frame.TestsDepth(0, count) || _previous.TestsDepth(0, previousCount)) return false;
     areas = ChangedAreas(_frame, count, _previous, previousCount, h, most, 2 * kStateChangePixels);
     for (PixelRect& r : areas) {
         r = r.Intersect(whole);
@@ -808,19 +843,14 @@ bool GlDevice::DrawOverBase(int w, int h, long long otherCost, bool baseKept) {
     const std::size_t n = _frame.Size();
     const std::size_t lastBest = _bestSplit;
     _bestSplit = 0;
-    if (n < 2 || screen <= 0 || _baseFailed || _frame.WritesDepth(n)) return false;
-    // Only the base's colour is kept between frames, not its depth: its commands must not test depth.
-    std::size_t readsDepth = 0;
-    while (readsDepth < n && !(_frame[readsDepth].kind == DrawList::Kind::Draw &&
-                               _frame[readsDepth].state.Get(RenderState::ZEnable)))
-        ++readsDepth;
+    // The base holds colour alone, and a frame that tests depth is drawn whole on a picture with depth.
+    if (n < 2 || screen <= 0 || _baseFailed || _frame.TestsDepth(0, n)) return false;
     _unmatched = UnmatchedCommands(_frame, n, _previous, &_previousAt);
     // Only a split that clearly pays is worth a picture that can go stale.
     long long bestCost = otherCost - otherCost / 10;
     std::size_t best = 0;
     for (std::size_t k = 0, weighed = 0; k < _unmatched.size() && weighed < kMostSplits; ++k) {
         const std::size_t split = _unmatched[k];
-        if (split > readsDepth) break;
         if (split == 0 || _frame[split].kind != DrawList::Kind::Draw || Bounds(split).Area() * kSplitShare < screen)
             continue;
         ++weighed;
@@ -855,19 +885,12 @@ bool GlDevice::DrawOverBase(int w, int h, long long otherCost, bool baseKept) {
         StartOnBlack(w, h);
         Execute(0, best);
     }
-    // Its copy in the frame's picture, then the depth and stencil its clears leave, as drawing it there would.
+    // Its copy in the frame's picture; the depth its clears leave is put there by the draw that needs it.
     LimitDrawing(nullptr);
     _context->BindFramebuffer(GL_READ_FRAMEBUFFER, _base);
     _context->BindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
     _context->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
-    for (std::size_t i = 0; i < best; ++i) {
-        if (_frame[i].kind != DrawList::Kind::Clear || !(_frame[i].clearFlags & (ClearZBuffer | ClearStencil)))
-            continue;
-        DrawList::Command clear = _frame[i];
-        clear.clearFlags &= ~ClearTarget;
-        ExecuteClear(clear);
-    }
     Execute(best, n);
     _sent = n;
     _baseValid = true;

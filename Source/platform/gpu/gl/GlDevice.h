@@ -41,6 +41,10 @@ namespace gpu {
 // those commands changed, copied into the frame's picture, and only the rest
 // is drawn over the copy. The split is chosen where it costs least of all the
 // ways to draw the frame, so a frame it would not pay for is drawn as before.
+//
+// Neither picture has a depth buffer: a software driver fills pictures without one by much faster means, and
+// nothing in the game writes depth. A frame that tests depth is drawn from that draw on onto the frame's picture
+// with a depth buffer beside it, and the next frame is drawn whole.
 class GlDevice : public Device, private TextureWatcher {
 public:
     // Null (logged) when no context can be made on the window.
@@ -118,8 +122,12 @@ private:
     // Draws go to the kept picture of that size (made or remade as needed); false when they go to the window.
     bool BindTarget(int width, int height);
     void ReleaseTarget();
-    // A picture kept between frames, with the window buffer's layout and its depth and stencil bits; bound.
-    void NewPicture(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint& depth);
+    // A picture kept between frames, with the window buffer's layout and no depth: a software driver fills
+    // pictures without depth by much faster means. Bound.
+    void NewPicture(int width, int height, GLuint& framebuffer, GLuint& colour);
+    // Draws from now on go to the frame's picture with a depth (and stencil) buffer beside it, which holds what
+    // the frame's first `from` commands' clears left there; false when there can be none.
+    bool DrawWithDepth(std::size_t from);
     // Whether the bound framebuffer can be drawn in; reported where it cannot (what it was to keep, and what
     // is done instead).
     bool FramebufferComplete(const std::string& what, const std::string& instead);
@@ -162,7 +170,10 @@ private:
 
     GLuint _target = 0;
     GLuint _targetColour = 0;  // a texture
-    GLuint _targetDepth = 0;
+    GLuint _targetDepth = 0;      // depth and stencil, for frames that test depth
+    GLuint _targetWithDepth = 0;  // the frame's picture with that depth beside it
+    bool _depthFailed = false;
+    bool _drawingWithDepth = false;  // this frame, from a draw that tests depth on
     int _targetWidth = 0;
     int _targetHeight = 0;
     int _depthBits = 0;    // of the window's buffer, and so of the pictures kept
@@ -177,7 +188,6 @@ private:
     // The base: what the frame's still commands draw, kept apart.
     GLuint _base = 0;
     GLuint _baseColour = 0;  // a texture
-    GLuint _baseDepth = 0;
     int _baseWidth = 0;
     int _baseHeight = 0;
     bool _baseFailed = false;

@@ -161,6 +161,12 @@ bool DrawList::WritesDepth(std::size_t count) const {
     return false;
 }
 
+bool DrawList::TestsDepth(std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i < to && i < _commands.size(); ++i)
+        if (_commands[i].kind == Kind::Draw && _commands[i].state.Get(RenderState::ZEnable)) return true;
+    return false;
+}
+
 void PixelRect::Add(const PixelRect& other) {
     if (other.Empty()) return;
     if (Empty()) {

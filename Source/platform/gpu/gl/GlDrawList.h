@@ -103,6 +103,8 @@ public:
     // Whether a draw among the first `count` writes depth: a picture of the colour alone then does not
     // hold all the frame left behind.
     bool WritesDepth(std::size_t count) const;
+    // Whether a draw among commands [from, to) tests depth (and so may write it): only those need a depth buffer.
+    bool TestsDepth(std::size_t from, std::size_t to) const;
 
 private:
     std::vector<Command> _commands;
