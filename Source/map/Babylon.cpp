@@ -53,10 +53,7 @@ FPoint BabylonBoat::Place() const {
                   std::cos(phase) * (width * amplitude * 0.007f) + static_cast<float>(position.y));
 }
 
-FPoint BabylonBoat::DrawnPlace() const {
-    const FPoint at = Place();
-    return FPoint(std::round(at._x), std::round(at._y));
-}
+FPoint BabylonBoat::DrawnPlace() const { return NearestPixel(Place()); }
 
 float BabylonBoat::DrawnTilt(float rain) const {
     // Rocked about the middle of its keel: the upper corners lie farthest.

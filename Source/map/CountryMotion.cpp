@@ -26,6 +26,8 @@ float SteppedTurn(float degrees, float reach) {
     return std::round(degrees / step) * step;
 }
 
+FPoint NearestPixel(const FPoint& at) { return FPoint(std::round(at._x), std::round(at._y)); }
+
 float RainSway() {
     const PlaneRain& rain = ThePlaneRain();
     return rain._raining ? std::fabs(rain._intensity) : 0.0f;

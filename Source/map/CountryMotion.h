@@ -13,6 +13,8 @@ class RectangleTexture;
 // its sway has moved it a pixel, and never more than half a pixel from its exact place. As it stands for a reach
 // under a pixel.
 float SteppedTurn(float degrees, float reach);
+// The whole pixel nearest a place: what a sliding picture is drawn at, so it changes only once it moved a pixel.
+FPoint NearestPixel(const FPoint& at);
 
 // A tree that sways about its pivot; it swings further in the rain.
 struct CountryTree {

@@ -8,6 +8,7 @@
 #include "core/Lerp.h"
 #include "core/Math.h"
 #include "core/Random.h"
+#include "map/CountryCloud.h"
 #include "map/CountryLights.h"
 #include "map/CountryXml.h"
 #include "map/FonPicture.h"
@@ -112,12 +113,7 @@ void FonCloud::Draw(float moveFactor, float stormFactor) const {
             // Scrolled by whole texels and cut where it wraps, each pixel of the band shows one column whole:
             // no column is filtered with its neighbour, the band changes only when it has drifted a texel on
             // (never more than half a texel from its exact place), and drawn texel for texel it costs least.
-            const int shift = ScrollTexels(x, width);
-            device.DrawTexturedQuadUV(Rect(0, y, width - shift, height), static_cast<float>(shift) / tw, 1.0f, 0.0f,
-                                      vTop);
-            if (shift > 0)
-                device.DrawTexturedQuadUV(Rect(width - shift, y, shift, height), 0.0f, static_cast<float>(shift) / tw,
-                                          0.0f, vTop);
+            DrawWrappedBand(*texture, static_cast<float>(y), ScrollTexels(x, width), static_cast<float>(height), vTop);
         } else {
             device.DrawTexturedQuadUV(Rect(0, y, width, height), x / tw, (x + texture->_imageWidth) / tw, 0.0f, vTop);
         }

@@ -42,10 +42,7 @@ FPoint GreeceBoat::Place() const {
 
 float GreeceBoat::Tilt(float rain) const { return std::sin(phase) * (amplitude + rain * amplitude); }
 
-FPoint GreeceBoat::DrawnPlace() const {
-    const FPoint at = Place();
-    return FPoint(std::round(at._x), std::round(at._y));
-}
+FPoint GreeceBoat::DrawnPlace() const { return NearestPixel(Place()); }
 
 float GreeceBoat::DrawnTilt(float rain) const {
     const float reach = dayTexture ? std::hypot(static_cast<float>(dayTexture->_imageWidth) / 2.0f,
