@@ -151,12 +151,20 @@ void Babylon::LoadBackgrounds() {
 void Babylon::Update(float dt) {
     // A screen put away (the gallery shows one country at a time) stands still.
     if (!_visible) return;
-    _cloudScroll += dt * 0.008f;
     UpdateDayTime(dt);
+    AdvanceScene(dt);
+    CountryFlame::UpdateAll(_flames, dt, Hour(), *this);
+}
+
+void Babylon::SceneStep(float dt) {
     const float h = Hour();
     for (std::vector<CountryLightMask>& masks : _masks) CountryLightMask::UpdateAll(masks, dt, h);
-    CountryFlame::UpdateAll(_flames, dt, h, *this);
     for (BabylonBoat& boat : _boats) boat.Step(dt, h);
+}
+
+void Babylon::WideStep(float dt) {
+    SuperCountry::WideStep(dt);
+    _cloudScroll += dt * 0.008f;
     for (CountryRipple& ripple : _ripples) {
         ripple.color = Color(255, 0, 0, 22);
         ripple.Step(dt);
@@ -202,7 +210,7 @@ void Babylon::Draw() {
     CountryLightMask::DrawAll(_masks[1]);
     DrawPair(_day[1], _night[1], c);
     device.ResetColor();
-    const float rain = RainSway();
+    const float rain = Sway();
     for (const BabylonBoat& boat : _boats) {
         boat.DrawMirror(c, rain);
         boat.Draw(c, rain);

@@ -50,6 +50,8 @@ public:
     void Update(float dt) override;
     void Draw() override;
     Message QueryState(const Message& message) override;
+    void SceneStep(float dt) override;
+    void WideStep(float dt) override;
 
     void LoadBackgrounds();
     // The sky of clouds over the whole screen at its scroll, in the current colour.

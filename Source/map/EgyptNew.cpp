@@ -60,20 +60,27 @@ void EgyptNew::Update(float dt) {
     // A screen put away (the gallery shows one country at a time) stands still.
     if (!_visible) return;
     UpdateDayTime(dt);
+    AdvanceScene(dt);
+    const float h = Hour();
+    _ripple.UpdateColor(h);
+    for (CountryCloud& cloud : _frontClouds) cloud.UpdateKeys(h);
+    CountryFlame::UpdateAll(_flames, dt, h, *this);
+    ThePlaneRain().Update(dt);
+}
+
+void EgyptNew::SceneStep(float dt) {
     const float h = Hour();
     for (CountryWave& wave : _waves) wave.Update(dt);
-    _ripple.UpdateColor(h);
-    _ripple.Step(dt);
-    for (CountryCloud& cloud : _frontClouds) {
-        cloud.Drift(dt, gameInfo.GetCountryDriftFactor());
-        cloud.UpdateKeys(h);
-    }
     CountryTree::UpdateAll(_frontTrees, dt);
     CountryTree::UpdateAll(_trees, dt);
     CountryLightMask::UpdateAll(_frontMasks, dt, h);
     CountryLightMask::UpdateAll(_masks, dt, h);
-    CountryFlame::UpdateAll(_flames, dt, h, *this);
-    ThePlaneRain().Update(dt);
+}
+
+void EgyptNew::WideStep(float dt) {
+    SuperCountry::WideStep(dt);
+    _ripple.Step(dt);
+    for (CountryCloud& cloud : _frontClouds) cloud.Drift(dt, gameInfo.GetCountryDriftFactor());
 }
 
 void EgyptNew::Draw() {
@@ -81,7 +88,7 @@ void EgyptNew::Draw() {
     const Color c = _dayColor;
     RenderDevice& device = TheRenderDevice();
     PlaneRain& rain = ThePlaneRain();
-    const float sway = RainSway();
+    const float sway = Sway();
     DrawPair(_day[Sea], _night[Sea], c);
     device.ResetColor();
     _ripple.Draw();

@@ -20,6 +20,8 @@ public:
 
     void Update(float dt) override;
     void Draw() override;
+    void SceneStep(float dt) override;
+    void WideStep(float dt) override;
     Message QueryState(const Message& message) override;
 
     void LoadBackgrounds();

@@ -106,12 +106,15 @@ void Greece::Update(float dt) {
     // A screen put away (the gallery shows one country at a time) stands still.
     if (!_visible) return;
     UpdateDayTime(dt);
-    const float h = Hour();
-    GreeceBoat::UpdateAll(_boats, dt);
-    CountryLightMask::UpdateAll(_masks, dt, h);
-    CountryFlame::UpdateAll(_flames, dt, h, *this);
-    CountryTree::UpdateAll(_trees, dt);
+    AdvanceScene(dt);
+    CountryFlame::UpdateAll(_flames, dt, Hour(), *this);
     ThePlaneRain().Update(dt);
+}
+
+void Greece::SceneStep(float dt) {
+    GreeceBoat::UpdateAll(_boats, dt);
+    CountryLightMask::UpdateAll(_masks, dt, Hour());
+    CountryTree::UpdateAll(_trees, dt);
 }
 
 void Greece::Draw() {
@@ -119,7 +122,7 @@ void Greece::Draw() {
     const Color c = _dayColor;
     RenderDevice& device = TheRenderDevice();
     PlaneRain& rain = ThePlaneRain();
-    const float sway = RainSway();
+    const float sway = Sway();
     DrawPair(_skyDay, _skyNight, c);
     device.ResetColor();
     DrawClouds(c);

@@ -45,6 +45,7 @@ public:
     void Update(float dt) override;
     void Draw() override;
     Message QueryState(const Message& message) override;
+    void SceneStep(float dt) override;
 
     void LoadBackgrounds();
 

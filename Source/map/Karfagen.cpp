@@ -37,11 +37,14 @@ void Karfagen::Update(float dt) {
     // A screen put away (the gallery shows one country at a time) stands still.
     if (!_visible) return;
     UpdateDayTime(dt);
-    const float h = Hour();
-    CountryTree::UpdateAll(_trees, dt);
-    CountryLightMask::UpdateAll(_masks, dt, h);
-    CountryFlame::UpdateAll(_flames, dt, h, *this);
+    AdvanceScene(dt);
+    CountryFlame::UpdateAll(_flames, dt, Hour(), *this);
     ThePlaneRain().Update(dt);
+}
+
+void Karfagen::SceneStep(float dt) {
+    CountryTree::UpdateAll(_trees, dt);
+    CountryLightMask::UpdateAll(_masks, dt, Hour());
 }
 
 void Karfagen::Draw() {
@@ -55,7 +58,7 @@ void Karfagen::Draw() {
     DrawPair(_day[Stadium], _night[Stadium], c);
     DrawPair(_day[Flower], _night[Flower], c);
     device.ResetColor();
-    CountryTree::DrawAll(_trees, c, RainSway());
+    CountryTree::DrawAll(_trees, c, Sway());
     CountryLightMask::DrawAll(_masks);
     DrawPair(_day[Vase], _night[Vase], c);
     rain.Draw();

@@ -17,6 +17,7 @@ public:
 
     void Update(float dt) override;
     void Draw() override;
+    void SceneStep(float dt) override;
     Message QueryState(const Message& message) override;
 
     void LoadBackgrounds();

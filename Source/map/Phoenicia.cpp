@@ -73,6 +73,15 @@ void Phoenicia::Update(float dt) {
     // A screen put away (the gallery shows one country at a time) stands still.
     if (!_visible) return;
     UpdateDayTime(dt);
+    AdvanceScene(dt);
+    const float h = Hour();
+    _ripple.UpdateColor(h);
+    for (int i = 0; i < kFireCount; ++i)
+        KeepFireLit(*_ownEffects, _fires[i], FireBurns(i, h), kFires[i].effect, kFires[i].x, kFires[i].y);
+    ThePlaneRain().Update(dt);
+}
+
+void Phoenicia::SceneStep(float dt) {
     const float h = Hour();
     for (CountryWave& wave : _waves) wave.Update(dt);
     for (BabylonBoat& boat : _boats) boat.Step(dt, h);
@@ -80,11 +89,11 @@ void Phoenicia::Update(float dt) {
     CountryLightMask::UpdateAll(_backMasks, dt, h);
     CountryTree::UpdateAll(_backTrees, dt);
     CountryTree::UpdateAll(_trees, dt);
-    _ripple.UpdateColor(h);
+}
+
+void Phoenicia::WideStep(float dt) {
+    SuperCountry::WideStep(dt);
     _ripple.Step(dt);
-    for (int i = 0; i < kFireCount; ++i)
-        KeepFireLit(*_ownEffects, _fires[i], FireBurns(i, h), kFires[i].effect, kFires[i].x, kFires[i].y);
-    ThePlaneRain().Update(dt);
 }
 
 void Phoenicia::Draw() {
@@ -93,7 +102,7 @@ void Phoenicia::Draw() {
     const int d = c.alpha;
     RenderDevice& device = TheRenderDevice();
     PlaneRain& rain = ThePlaneRain();
-    const float sway = RainSway();
+    const float sway = Sway();
     device.ResetColor();
     if (rain._raining) DrawSkyShade(rain._intensity);
     rain.DrawLightning();

@@ -24,6 +24,8 @@ public:
 
     void Update(float dt) override;
     void Draw() override;
+    void SceneStep(float dt) override;
+    void WideStep(float dt) override;
     // "TimeIs" with the fraction of the day, whatever the question.
     Message QueryState(const Message& message) override;
 

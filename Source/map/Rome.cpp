@@ -86,17 +86,23 @@ void Rome::Update(float dt) {
     // A screen put away (the gallery shows one country at a time) stands still.
     if (!_visible) return;
     UpdateDayTime(dt);
+    AdvanceScene(dt);
     const float h = Hour();
-    CountryLightMask::UpdateAll(_masks, dt, h);
     CountryFlame::UpdateAll(_flames, dt, h, *this);
+    for (CountryRipple& ripple : _ripples) ripple.UpdateColor(h);
+    ThePlaneRain().Update(dt);
+}
+
+void Rome::SceneStep(float dt) {
+    CountryLightMask::UpdateAll(_masks, dt, Hour());
     CountryTree::UpdateAll(_trees, dt);
     CountryTree::UpdateAll(_backTrees, dt);
     for (CountryWindStrip& cypress : _cypresses) cypress.Step(dt);
-    for (CountryRipple& ripple : _ripples) {
-        ripple.Step(dt);
-        ripple.UpdateColor(h);
-    }
-    ThePlaneRain().Update(dt);
+}
+
+void Rome::WideStep(float dt) {
+    SuperCountry::WideStep(dt);
+    for (CountryRipple& ripple : _ripples) ripple.Step(dt);
 }
 
 void Rome::Draw() {
@@ -104,7 +110,7 @@ void Rome::Draw() {
     const Color c = _dayColor;
     RenderDevice& device = TheRenderDevice();
     PlaneRain& rain = ThePlaneRain();
-    const float sway = RainSway();
+    const float sway = Sway();
     // The night and day skies stand at different heights.
     device.ResetColor();
     if (_night[Sky]) {

@@ -7,6 +7,7 @@
 #include "core/Message.h"
 #include "core/XmlAttributes.h"
 #include "map/CountryClock.h"
+#include "map/CountryMotion.h"
 #include "map/CountryXml.h"
 #include "map/DayColor.h"
 #include "render/RectangleTexture.h"
@@ -41,12 +42,28 @@ void SuperCountry::UpdateDayTime(float dt) {
     }
     if (_dayTime > 1.0f) _dayTime -= 1.0f;
     const float h = Hour();
-    for (CountryCloud& cloud : _clouds) {
-        cloud.Drift(dt, gameInfo.GetCountryDriftFactor());
-        cloud.UpdateKeys(h);
-    }
+    // The clouds' colours follow the hour at once; they drift with the wide steps.
+    for (CountryCloud& cloud : _clouds) cloud.UpdateKeys(h);
     for (CountryAmbientSound& sound : _ambientSounds) sound.Update(dt, h, *_sound);
     UpdateDayColor();
+}
+
+void SuperCountry::AdvanceScene(float dt) {
+    _sceneTime += dt;
+    if (_sceneTime < kSceneStep) return;
+    const float step = _sceneTime;
+    _sceneTime = 0.0f;
+    _sway = RainSway();
+    SceneStep(step);
+    _wideTime += step;
+    _wideStepDue = !_wideStepDue;
+    if (_wideStepDue) return;
+    WideStep(_wideTime);
+    _wideTime = 0.0f;
+}
+
+void SuperCountry::WideStep(float dt) {
+    for (CountryCloud& cloud : _clouds) cloud.Drift(dt, gameInfo.GetCountryDriftFactor());
 }
 
 void SuperCountry::UpdateDayColor() { _dayColor = DayColorAt(Hour()); }

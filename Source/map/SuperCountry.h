@@ -17,6 +17,13 @@ namespace Country {
 // ambient sounds, the music and sound messages, and the rule that lays a day picture over a night one.
 class SuperCountry : public Widget {
 public:
+    // The scene's slow motions (trees, boats, waves, glow-worms, the owl, the light masks' flicker and fade,
+    // cypresses) advance together, by the time gone since their last step, once at least this much has gone; the
+    // wide ones (cloud bands, Babylon's cloud sky, shimmering water) every second step. In the frames between,
+    // nothing of them changes, so the graphics device need not draw again what lies under the rain. The time of
+    // day, the ambient sounds, the fires, waterfalls and other particle effects and the rain move on every frame.
+    static constexpr float kSceneStep = 1.0f / 20.0f;
+
     SuperCountry(const std::string& name, const Xml::TiXmlElement* elem);
     ~SuperCountry() override;
 
@@ -34,6 +41,8 @@ public:
     void LoadClouds(const std::string& country);
     void LoadAmbientSounds(const std::string& country);
     void UpdateDayTime(float dt);
+    // Counts dt toward the slow motions' next step and takes it (and every second time the wide step) when due.
+    void AdvanceScene(float dt);
     void UpdateDayColor();
     void DrawClouds(const Color& dayColor) const;
     void DrawCloudsKeyed() const;
@@ -57,6 +66,12 @@ protected:
     static void DrawPair(const RectangleTexture* day, const RectangleTexture* night, const Color& dayColor, int x = 0,
                          int y = 0);
     void SetAmbientState(AmbientState state);
+    // The slow motions' step and the wide step, by dt, the time gone since the last of each. The base's wide
+    // step drifts its cloud bands.
+    virtual void SceneStep(float /*dt*/) {}
+    virtual void WideStep(float dt);
+    // The rain's intensity while it rains, as of the last slow step: what the swaying things are drawn with.
+    float Sway() const { return _sway; }
     // The widget's own mouse handling over the whole screen; the element's "static" keeps the screen in place.
     void KeepWidgetMouse(const Xml::TiXmlElement* elem);
 
@@ -67,6 +82,12 @@ protected:
     std::string _countryName;
     AmbientSoundOutput* _sound = &GameAmbientOutput();
     bool _widgetMouse = false;
+
+private:
+    float _sceneTime = 0.0f;    // gone since the slow motions' last step
+    float _wideTime = 0.0f;     // gone since the last wide step
+    bool _wideStepDue = false;  // the next slow step is also a wide one
+    float _sway = 0.0f;
 };
 
 }  // namespace Country

@@ -159,15 +159,20 @@ void Troy::Update(float dt) {
     // A screen put away (the gallery shows one country at a time) stands still.
     if (!_visible) return;
     UpdateDayTime(dt);
+    AdvanceScene(dt);
+    const float h = Hour();
+    CountryFlame::UpdateAll(_flames, dt, h, *this);
+    KeepFireLit(*_ownEffects, _nightFire, NightFireBurns(h), "BabylonFlame2", 705.0f, 226.0f);
+    ThePlaneRain().Update(dt);
+}
+
+void Troy::SceneStep(float dt) {
     const float h = Hour();
     _owl.Update(dt);
     CountryLightMask::UpdateAll(_masks, dt, h);
     CountryLightMask::UpdateAll(_backMasks, dt, h);
-    CountryFlame::UpdateAll(_flames, dt, h, *this);
     CountryTree::UpdateAll(_trees, dt);
-    KeepFireLit(*_ownEffects, _nightFire, NightFireBurns(h), "BabylonFlame2", 705.0f, 226.0f);
     for (TroyWorm& worm : _worms) worm.Step(dt);
-    ThePlaneRain().Update(dt);
 }
 
 void Troy::Draw() {
@@ -180,7 +185,7 @@ void Troy::Draw() {
     CountryLightMask::DrawAll(_backMasks);
     DrawClouds(c);
     DrawPair(_day[BackTree], _night[BackTree], c);
-    CountryTree::DrawAll(_trees, c, RainSway());
+    CountryTree::DrawAll(_trees, c, Sway());
     DrawPair(_day[BackTree2], _night[BackTree2], c);
     _owl.Draw(c);
     DrawPair(_day[Liana], _night[Liana], c);

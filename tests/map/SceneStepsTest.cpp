@@ -6,18 +6,24 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../render/RecordingRender.h"
 #include "TestSupport.h"
 #include "core/Xml.h"
+#include "fx/PlaneRain.h"
 #include "map/Babylon.h"
 #include "map/CountryCloud.h"
 #include "map/CountryMotion.h"
 #include "map/FonSky.h"
 #include "map/Greece.h"
+#include "map/Phoenicia.h"
+#include "map/SuperCountry.h"
+#include "map/Troy.h"
 #include "render/RectangleTexture.h"
 #include "render/TexturedVertex.h"
+#include "state/GameInfo.h"
 
 namespace {
 
@@ -423,6 +429,179 @@ TEST_F(SceneSteps, AWindStripBendsInStepsOfHalfAPixelAtItsTop) {
     }
     EXPECT_GT(changes, 5);
     EXPECT_LT(changes, 300 / 2);
+}
+
+// A country screen that notes when the shared stepping moves its slow and its wide motions on, and by how much.
+class SteppingCountry : public Country::SuperCountry {
+public:
+    using SuperCountry::SuperCountry;
+    void Update(float dt) override {
+        UpdateDayTime(dt);
+        AdvanceScene(dt);
+        ++frame;
+    }
+    struct Step {
+        int frame;
+        float dt;
+    };
+    int frame = 0;
+    std::vector<Step> steps, wides;
+
+protected:
+    void SceneStep(float dt) override { steps.push_back({frame, dt}); }
+    void WideStep(float dt) override {
+        SuperCountry::WideStep(dt);
+        wides.push_back({frame, dt});
+    }
+};
+
+TEST_F(SceneSteps, SlowMotionsStepTogetherByTheWholeTimeGoneAndWideOnesEverySecondStep) {
+    testing_support::WriteFile(_dir / "backgrounds.xml",
+                               "<Backgrounds><Troy><Clouds><Clouds><Cloud v='30' y='400'/></Clouds></Clouds>"
+                               "</Troy></Backgrounds>");
+    struct Case {
+        float dt;
+        int frames;
+        int framesPerStep;  // the step falls due in the frame that brings the time gone to a twentieth
+    };
+    const Case cases[] = {{1.0f / 60.0f, 120, 3}, {1.0f / 144.0f, 144, 8}, {0.1f, 10, 1}, {0.03f, 20, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        const Xml::TiXmlElement elem("Troy");
+        SteppingCountry screen("Background", &elem);
+        ASSERT_EQ(screen.Clouds().size(), 1u);
+        const float cloudAt = screen.Clouds()[0].x;
+        float lastCloud = cloudAt;
+        for (int f = 0; f < c.frames; ++f) {
+            const size_t widesBefore = screen.wides.size();
+            screen.Update(c.dt);
+            // The cloud band drifts in the wide steps only.
+            const float cloud = screen.Clouds()[0].x;
+            EXPECT_EQ(cloud != lastCloud, screen.wides.size() != widesBefore) << "frame " << f;
+            lastCloud = cloud;
+        }
+        const int stepCount = c.frames / c.framesPerStep;
+        ASSERT_EQ(screen.steps.size(), static_cast<size_t>(stepCount));
+        for (int i = 0; i < stepCount; ++i) {
+            const SteppingCountry::Step& step = screen.steps[static_cast<size_t>(i)];
+            EXPECT_EQ(step.frame, (i + 1) * c.framesPerStep - 1) << "step " << i;
+            // By all the time gone since the last step: none lost, none counted twice.
+            EXPECT_NEAR(step.dt, c.dt * static_cast<float>(c.framesPerStep), 1e-5f) << "step " << i;
+        }
+        ASSERT_EQ(screen.wides.size(), static_cast<size_t>(stepCount / 2));
+        float wideTime = 0.0f;
+        for (size_t i = 0; i < screen.wides.size(); ++i) {
+            EXPECT_EQ(screen.wides[i].frame, screen.steps[2 * i + 1].frame) << "wide step " << i;
+            EXPECT_NEAR(screen.wides[i].dt, screen.steps[2 * i].dt + screen.steps[2 * i + 1].dt, 1e-5f);
+            wideTime += screen.wides[i].dt;
+        }
+        // The band has drifted by the whole time of its steps.
+        const float drift = 30.0f * gameInfo.GetCountryDriftFactor() * wideTime;
+        EXPECT_NEAR(screen.Clouds()[0].x - cloudAt, drift, 1e-4f * std::fabs(drift) + 1e-4f);
+    }
+}
+
+TEST_F(SceneSteps, AHitchIsSteppedAtOnceWithTheTimeBeforeIt) {
+    const Xml::TiXmlElement elem("Troy");
+    SteppingCountry screen("Background", &elem);
+    for (float dt : {0.01f, 0.01f, 0.5f, 0.01f}) screen.Update(dt);
+    ASSERT_EQ(screen.steps.size(), 1u);
+    EXPECT_EQ(screen.steps[0].frame, 2);
+    EXPECT_NEAR(screen.steps[0].dt, 0.52f, 1e-6f);
+    EXPECT_TRUE(screen.wides.empty());
+    // Frames that take no time take no step.
+    for (int i = 0; i < 10; ++i) screen.Update(0.0f);
+    EXPECT_EQ(screen.steps.size(), 1u);
+}
+
+// A picture for every light, tree, glow-worm, boat, wave and water of a screen, so that its draws show them.
+struct Pictures {
+    std::unique_ptr<RectangleTexture> small = Picture(32, 32), tall = Picture(64, 128, 60, 100),
+                                      water = Picture(128, 128);
+    void Give(std::vector<CountryLightMask>& masks) const {
+        for (CountryLightMask& mask : masks) mask.texture = small.get();
+    }
+    void Give(std::vector<CountryTree>& trees) const {
+        for (CountryTree& tree : trees) tree.dayTexture = tree.nightTexture = tall.get();
+    }
+};
+
+// The scenery of a country screen by night, with its lights flickering, trees swaying, boats rocking, waves
+// running and water sliding: drawn again only in the frames that step its slow motions, a twentieth of a second
+// apart, and the same picture in the frames between.
+class SceneryFrames : public SceneSteps {
+protected:
+    void SetUp() override {
+        SceneSteps::SetUp();
+        const std::string mask =
+            "<LightMask timeStart='0' timeEnd='24' alphaMin='0' alphaMax='255' timeScale='9'>"
+            "<Position x='10' y='20'/></LightMask>";
+        const std::string tree =
+            "<Tree amplitudeAngle='3' amplitudeX='4' amplitudeY='2' timeScale='3'><Position x='100' y='50'/>"
+            "<CenterRotate x='30' y='0'/></Tree>";
+        testing_support::WriteFile(
+            _dir / "backgrounds.xml",
+            "<Backgrounds>"
+            "<Troy><LightMasks>" + mask + "</LightMasks><LightBackMasks>" + mask + "</LightBackMasks><Tree>" + tree +
+                "</Tree><Worms><Worm timeScale='9' alphaMin='0' alphaMax='255'><Position x='300' y='300'/></Worm>"
+                "</Worms></Troy>"
+            "<Phoenicia><LightMasks><LightMasks>" + mask + "</LightMasks></LightMasks><Trees><Trees>" + tree +
+                "</Trees></Trees><Water><Water x='300' y='90' Width='480' Height='240' Scale='1' sX1='0.2' sY1='0.1'"
+                " sX2='-0.1' sY2='0.1' sX3='0.1' sY3='-0.1' Speed='1'/></Water>"
+                "<Boats><Boat amp='3' timeScale='3' speed='20'><Position x='500' y='150'/></Boat></Boats>"
+                "<Volna><Volna timeScale='3' alpha='100' h='6' w='9'><Position x='400' y='200'/></Volna></Volna>"
+                "</Phoenicia>"
+            "</Backgrounds>");
+        PlaneRain& rain = ThePlaneRain();
+        rain._raining = false;
+        rain._intensity = 0.0f;
+    }
+
+    // Runs the screen at 60 frames a second for two seconds; the frames whose picture differs from the one
+    // before must be those that step (every third), and the scenery must move.
+    template <class Screen>
+    void ExpectStillBetweenSteps(Screen& screen) {
+        // The first frame takes the colour of the hour.
+        screen.Update(kFrame);
+        std::vector<float> last = VerticesOf([&] { screen.Draw(); });
+        ASSERT_FALSE(last.empty());
+        int changes = 0;
+        for (int frame = 1; frame <= 120; ++frame) {
+            screen.Update(kFrame);
+            const std::vector<float> now = VerticesOf([&] { screen.Draw(); });
+            const bool stepped = (frame + 1) % 3 == 0;
+            if (!stepped) EXPECT_EQ(now, last) << "frame " << frame << " between steps";
+            if (now != last) ++changes;
+            last = now;
+        }
+        EXPECT_GT(changes, 20) << "the scenery moves";
+    }
+};
+
+TEST_F(SceneryFrames, TroyLightsTreesAndGlowWormsChangeOnlyInTheSteps) {
+    const Xml::TiXmlElement elem("Troy");
+    Troy troy("Background", &elem);
+    const Pictures pictures;
+    pictures.Give(troy._masks);
+    pictures.Give(troy._backMasks);
+    pictures.Give(troy._trees);
+    ASSERT_EQ(troy._worms.size(), 1u);
+    troy._worms[0].texture = pictures.small.get();
+    ExpectStillBetweenSteps(troy);
+}
+
+TEST_F(SceneryFrames, PhoeniciasBoatsWavesWaterAndLightsChangeOnlyInTheSteps) {
+    const Xml::TiXmlElement elem("Phoenicia");
+    Phoenicia phoenicia("Background", &elem);
+    const Pictures pictures;
+    pictures.Give(phoenicia._masks);
+    pictures.Give(phoenicia._trees);
+    phoenicia._ripple.texture = pictures.water.get();
+    ASSERT_EQ(phoenicia._boats.size(), 1u);
+    phoenicia._boats[0].dayTexture = phoenicia._boats[0].nightTexture = pictures.tall.get();
+    ASSERT_EQ(phoenicia._waves.size(), 1u);
+    phoenicia._waves[0].dayTexture = phoenicia._waves[0].nightTexture = pictures.small.get();
+    ExpectStillBetweenSteps(phoenicia);
 }
 
 }  // namespace
