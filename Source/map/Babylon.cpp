@@ -146,6 +146,8 @@ void Babylon::LoadBackgrounds() {
     _ripples.clear();
     const Xml::TiXmlElement* water = section ? section->FirstChildElement("Water") : nullptr;
     CountryRipple::ReadAll(water ? water->FirstChildElement("Water") : nullptr, _ripples);
+    // The river shimmers red by day and night, from the first frame on.
+    for (CountryRipple& ripple : _ripples) ripple.color = Color(255, 0, 0, 22);
 }
 
 void Babylon::Update(float dt) {
@@ -165,10 +167,7 @@ void Babylon::SceneStep(float dt) {
 void Babylon::WideStep(float dt) {
     SuperCountry::WideStep(dt);
     _cloudScroll += dt * 0.008f;
-    for (CountryRipple& ripple : _ripples) {
-        ripple.color = Color(255, 0, 0, 22);
-        ripple.Step(dt);
-    }
+    for (CountryRipple& ripple : _ripples) ripple.Step(dt);
 }
 
 void Babylon::DrawCloudSky(const RectangleTexture& texture) const {

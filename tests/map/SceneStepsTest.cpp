@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -588,6 +589,29 @@ TEST_F(SceneryFrames, TroyLightsTreesAndGlowWormsChangeOnlyInTheSteps) {
     ASSERT_EQ(troy._worms.size(), 1u);
     troy._worms[0].texture = pictures.small.get();
     ExpectStillBetweenSteps(troy);
+}
+
+// The river's shimmer takes its red before the first slow step.
+TEST_F(SceneryFrames, BabylonsWaterIsRedFromTheFirstFrame) {
+    testing_support::WriteFile(_dir / "backgrounds.xml",
+                               "<Backgrounds><Babylon><Water><Water x='0' y='300' Width='800' Height='100' Scale='1'"
+                               " Speed='1'/></Water></Babylon></Backgrounds>");
+    const Xml::TiXmlElement elem("Babylon");
+    Babylon babylon("Background", &elem);
+    const Pictures pictures;
+    ASSERT_EQ(babylon._ripples.size(), 1u);
+    babylon._ripples[0].texture = pictures.water.get();
+    babylon.Update(kFrame);
+    // Its pictures have no others to draw: every draw is the water's.
+    Record([&] { babylon.Draw(); });
+    const std::uint32_t red = 22u << 24 | 255u << 16;
+    int quads = 0;
+    for (const platform::gpu::RecordedDraw& d : device->Draws()) {
+        if (d.VertexCount() == 0) continue;
+        ++quads;
+        for (int i = 0; i < d.VertexCount(); ++i) EXPECT_EQ(d.At<TexturedVertex>(i).diffuse, red);
+    }
+    EXPECT_EQ(quads, 3) << "three layers of shimmer";
 }
 
 TEST_F(SceneryFrames, PhoeniciasBoatsWavesWaterAndLightsChangeOnlyInTheSteps) {
