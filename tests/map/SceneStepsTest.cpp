@@ -1,6 +1,7 @@
 // What of a country scene changes from one frame to the next: cloud bands and the cloud sky of Babylon scroll by
 // whole texels, trees sway and water slides in whole-pixel steps, so that the frames between two steps draw the
-// same picture (and the device need not draw it again), while each stays within half a step of its exact place.
+// same picture (and the device need not draw it again), while each stays within half a step of its exact place;
+// and a country screen's slow motions step together twenty times a second, by the whole time gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -588,7 +589,11 @@ TEST_F(SceneryFrames, TroyLightsTreesAndGlowWormsChangeOnlyInTheSteps) {
     pictures.Give(troy._trees);
     ASSERT_EQ(troy._worms.size(), 1u);
     troy._worms[0].texture = pictures.small.get();
+    ASSERT_EQ(troy._trees.size(), 1u);
+    const float phase = troy._trees[0].phase;
     ExpectStillBetweenSteps(troy);
+    // 121 frames: forty steps of three frames each have moved the tree, the last frame waits for the next step.
+    EXPECT_NEAR(troy._trees[0].phase - phase, 120 * kFrame * 3.0f * 5.0f, 1e-2f);
 }
 
 // The river's shimmer takes its red before the first slow step.
