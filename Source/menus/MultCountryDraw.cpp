@@ -30,16 +30,31 @@ void DrawAt(const RectangleTexture* texture, float x, float y) {
                                         static_cast<float>(texture->_textureHeight));
 }
 
-// Scaled by f about its centre, the centre placed where it lies at scale 1 with its corner at (x, y).
-void DrawScaledAbout(const RectangleTexture* texture, float x, float y, float f) {
-    if (!texture) return;
+// Scaled by f about its centre, the centre placed where it lies at scale 1 with its corner at (x, y). Only the
+// picture and a texel round it are drawn: the rest of its texture is clear padding, which a scaled picture would
+// blend over the screen for nothing (the one texel is what a linear filter mixes into the picture's edge).
+// With a hole (picture units from its corner, all its texels clear), the pixels a texel inside the hole are left
+// out too.
+void DrawScaledAbout(const RectangleTexture* texture, float x, float y, float f, const Rect* hole = nullptr) {
+    if (!texture || texture->_textureWidth <= 0 || texture->_textureHeight <= 0) return;
     RenderDevice& device = TheRenderDevice();
     // The picture's own size, not the padded texture's, places its centre.
     const float w = static_cast<float>(texture->_imageWidth), h = static_cast<float>(texture->_imageHeight);
+    const float tw = static_cast<float>(texture->_textureWidth), th = static_cast<float>(texture->_textureHeight);
+    const float dw = std::min(tw, w + 1.0f), dh = std::min(th, h + 1.0f);
     device.PushMatrix();
     device.Translate(x + w / 2, y + h / 2, 0.0f);
     device.ScaleUniform(f);
-    DrawAt(texture, -w / 2, -h / 2);
+    Texture::Bind(texture);
+    const float left = -w / 2, bottom = -h / 2;
+    if (hole && hole->width > 2 && hole->height > 2) {
+        // The quad spans the whole texture here, so that the pieces round the hole take their texels from
+        // the same places; what lies beyond the picture is off the screen at any scale from 1 up.
+        device.DrawTexturedQuadAround(left, bottom, tw, th, left + hole->x + 1, bottom + hole->y + 1,
+                                      left + hole->x + hole->width - 1, bottom + hole->y + hole->height - 1);
+    } else {
+        device.DrawTexturedQuadUVF(left, bottom, dw, dh, 0.0f, dw / tw, 0.0f, dh / th);
+    }
     device.PopMatrix();
 }
 
@@ -251,7 +266,7 @@ void MultCountry::DrawFrame() {
         float alpha = _timerIntro > 0.7f ? lerp<float>(1.0f, 0.0f, (_timerIntro - 0.7f) / 0.3f) : 1.0f;
         alpha = std::clamp(alpha, 0.0f, 1.0f);
         device.PushAlpha(alpha);
-        DrawScaledAbout(_background, 0, 0, f);
+        DrawScaledAbout(_background, 0, 0, f, &kPanelWindow);
         DrawScaledAbout(_frame, 105, 110, f);
         device.PopAlpha();
         return;
