@@ -61,12 +61,15 @@ void DrawScaledAbout(const RectangleTexture* texture, float x, float y, float f,
 }  // namespace
 
 const Rect MultCountry::kPanelWindow(112, 117, 586, 386);
+const Rect MultCountry::kSceneWindow(119, 124, 572, 372);
 
 bool MultCountry::HidesOutside(Rect& window) const {
     // The panel is drawn whole at full strength, as DrawFrame draws it, over all the screen.
     if (_isHistory || (_isIntro && _introStep == 7)) return false;
     if (!_background || _background->_imageWidth != 800 || _background->_imageHeight != 600) return false;
-    window = kPanelWindow;
+    // The frame, texel for texel at (105, 110), hides the edge of the window.
+    const bool framed = _frame && _frame->_imageWidth == 600 && _frame->_imageHeight == 400;
+    window = framed ? kSceneWindow : kPanelWindow;
     return true;
 }
 

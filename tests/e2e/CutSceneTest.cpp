@@ -356,8 +356,8 @@ TEST(CutScene, TheGalleryOpensEveryStory) {
 
 }  // namespace
 
-// The panel around the frame is opaque everywhere but its window, so the layers the intro flies over are drawn
-// only inside that window: only the window is drawn again each frame, and the frames are those of the layers
+// The panel around the frame is opaque everywhere but its window, and the frame's moulding covers the window's
+// edge, so the layers the intro flies over are drawn only inside what the frame leaves: only the window is drawn again each frame, and the frames are those of the layers
 // drawn whole, to the pixel, over the sea, the map and the altar. So with the cross fade into the intro, whose
 // closing frame hides all but its hole.
 TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheSame) {
@@ -377,6 +377,26 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
         }
     EXPECT_EQ(seeThrough, 0) << "the panel shows what lies under it outside the window";
     EXPECT_GT(openInside, window.width * window.height * 9 / 10) << "the window is cut in the panel";
+    // The frame over the window, at (105, 110), hides all of it but the scene's window.
+    GamePicture frame;
+    ASSERT_TRUE(frame.Load(BuiltGameFolder() + "/textures/Mult/frame.png"));
+    ASSERT_EQ(frame.width, 600);
+    ASSERT_EQ(frame.height, 400);
+    const Rect scene = MultCountry::kSceneWindow;
+    int frameSeeThrough = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const int gy = 599 - y;
+            const bool inPanelWindow = x >= window.x && x < window.x + window.width && gy >= window.y &&
+                                       gy < window.y + window.height;
+            const bool inScene = x >= scene.x && x < scene.x + scene.width && gy >= scene.y &&
+                                 gy < scene.y + scene.height;
+            if (!inPanelWindow || inScene) continue;
+            const int fx = x - 105, fy = 399 - (gy - 110);
+            const bool opaque = fx >= 0 && fx < 600 && fy >= 0 && fy < 400 && (frame.At(fx, fy) & 0xFF) == 0xFF;
+            if (!opaque) ++frameSeeThrough;
+        }
+    EXPECT_EQ(frameSeeThrough, 0) << "the frame shows what lies under it outside the scene's window";
 
     // At each moment the screen is drawn again twice as the window asks, the layers under the frame clipped to
     // its window and then drawn whole; the frame before tells what was drawn again.
@@ -395,7 +415,7 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
             under.push_back(now.size() == 2 && now[1] == "MultCountry" ? now[0] : "");
             redrawn.push_back(TheRenderDevice().GetDevice()->LastFrameStats().redrawnPercent);
             Rect hole;
-            hides.push_back(Mult() && Mult()->HidesOutside(hole) && hole == MultCountry::kPanelWindow);
+            hides.push_back(Mult() && Mult()->HidesOutside(hole) && hole == MultCountry::kSceneWindow);
             if (now.size() > 1 && now.back() == "CrossCycle" && Core::mainScreen.GetTopLayer()->HidesOutside(hole))
                 ++crossHides;
             application->GetMainWindow()->Window().InjectWindowChange(platform::Window::WindowChange::Exposed);
