@@ -277,10 +277,11 @@ TEST_F(ControlDrawingTest, ATurnedRingLeavesOutItsClearMiddleAndItsTexturesPaddi
             EXPECT_GE(r.x, -w / 2) << c.time;
             EXPECT_LE(r.x + r.width, -w / 2 + w + 1) << c.time;
             EXPECT_LE(r.y + r.height, (c.ring == middle ? -5 : 0) - w / 2 + w + 1) << c.time;
-            if (c.hole > 0)
+            if (c.hole > 0) {
                 EXPECT_TRUE(r.x + r.width <= 218 - 320 || r.x >= 422 - 320 || r.y + r.height <= 218 - 320 ||
                             r.y >= 422 - 320)
                     << c.time << ": a piece reaches into the clear middle";
+            }
             for (int k = 0; k < 4; ++k) {
                 const TexturedVertex v = Corner(d, k);
                 EXPECT_FLOAT_EQ(v.u, (v.x + w / 2) / tw) << c.time;
