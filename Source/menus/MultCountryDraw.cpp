@@ -22,6 +22,8 @@ using namespace Menus;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Outside the history screen the movie sits this much lower, in the frame.
+constexpr int kMovieDrop = -15;
 
 void DrawAt(const RectangleTexture* texture, float x, float y) {
     if (!texture) return;
@@ -70,6 +72,10 @@ bool MultCountry::HidesOutside(Rect& window) const {
     // The frame, texel for texel at (105, 110), hides the edge of the window.
     const bool framed = _frame && _frame->_imageWidth == 600 && _frame->_imageHeight == 400;
     window = framed ? kSceneWindow : kPanelWindow;
+    // A movie whose own opaque pictures fill the window (the sea lord's storm in the intro) hides the rest too: a
+    // window cannot be empty, so one pixel at its corner, which the movie covers, is left to the layers under it.
+    if (_moviePlayer._loaded && _phase != 5 && _moviePlayer.HidesWindow(window, kMovieDrop))
+        window = Rect(window.x, window.y, 1, 1);
     return true;
 }
 
@@ -89,7 +95,7 @@ void MultCountry::Draw() {
     device.ResetColor();
     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
     const float movieScale = _phase == 5 ? lerp<float>(1.0f, 0.8f, _moveTime) : 1.0f;
-    if (_moviePlayer._loaded) _moviePlayer.Draw(_isHistory ? 0 : -15, movieScale);
+    if (_moviePlayer._loaded) _moviePlayer.Draw(_isHistory ? 0 : kMovieDrop, movieScale);
     if (_isVideo) {
         if (MoviePlayerControl::CVideoPlayer* video = _moviePlayer.CurrentVideoPlayer()) {
             device.PushMatrix();

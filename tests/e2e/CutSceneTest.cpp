@@ -357,9 +357,10 @@ TEST(CutScene, TheGalleryOpensEveryStory) {
 }  // namespace
 
 // The panel around the frame is opaque everywhere but its window, and the frame's moulding covers the window's
-// edge, so the layers the intro flies over are drawn only inside what the frame leaves: only the window is drawn again each frame, and the frames are those of the layers
-// drawn whole, to the pixel, over the sea, the map and the altar. So with the cross fade into the intro, whose
-// closing frame hides all but its hole.
+// edge, so the layers the intro flies over are drawn only inside what the frame leaves: only that is drawn again
+// each frame, and the frames are those of the layers drawn whole, to the pixel, over the sea, the map and the
+// altar; while the sea lord's movie fills the window, the layers under it are left out. So with the cross fade
+// into the intro, whose closing frame hides all but its hole.
 TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheSame) {
     GamePicture panel;
     ASSERT_TRUE(panel.Load(BuiltGameFolder() + "/textures/Mult/cutscene_back.png"));
@@ -402,6 +403,7 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
     // its window and then drawn whole; the frame before tells what was drawn again.
     const std::vector<int> frames = {20, 30, 40, 50, 60, 70, 80, 420, 560, 700, 850, 1000, 1150, 1300, 1450, 1600};
     int crossHides = 0;
+    int movieHides = 0;
     std::vector<std::string> under;
     std::vector<int> redrawn;
     std::vector<bool> hides;
@@ -415,7 +417,11 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
             under.push_back(now.size() == 2 && now[1] == "MultCountry" ? now[0] : "");
             redrawn.push_back(TheRenderDevice().GetDevice()->LastFrameStats().redrawnPercent);
             Rect hole;
-            hides.push_back(Mult() && Mult()->HidesOutside(hole) && hole == MultCountry::kSceneWindow);
+            const bool clips = Mult() && Mult()->HidesOutside(hole);
+            const bool movieFills = clips && Mult()->Player()._loaded && hole == Rect(MultCountry::kSceneWindow.x,
+                                                                                      MultCountry::kSceneWindow.y, 1, 1);
+            hides.push_back(clips && (hole == MultCountry::kSceneWindow || movieFills));
+            if (movieFills) ++movieHides;
             if (now.size() > 1 && now.back() == "CrossCycle" && Core::mainScreen.GetTopLayer()->HidesOutside(hole))
                 ++crossHides;
             application->GetMainWindow()->Window().InjectWindowChange(platform::Window::WindowChange::Exposed);
@@ -441,4 +447,7 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"MainMenuFon", "Map", "PrepareAltar"}));
     EXPECT_GE(crossHides, 3) << "the cross fade's frame closed in over the menu and opened over the intro";
+    // The sea lord's storm, a movie of opaque pictures over all the window, leaves the layers under it one pixel
+    // it covers (and the frames stay those drawn whole).
+    EXPECT_GE(movieHides, 2);
 }
