@@ -1,5 +1,6 @@
 #include "fx/MoviePlayerControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -277,6 +278,75 @@ void MoviePlayerControl::Draw(int yOffset, float scale) {
     if (scale != 1.0f) render.PopMatrix();
     render.ResetViewport();
     render.End2D();
+}
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Holds(float x, float y) const { return x0 <= x && x < x1 && y0 <= y && y < y1; }
+};
+
+// The screen rectangle where a picture object, as DrawAt places it, lays only its own opaque texels: none for an
+// object that is hidden, faded, turned or whose picture is not opaque throughout.
+bool OpaqueBox(MoviePlayerObject* object, const MoviePlayerResMgr& resources, float originX, float originY,
+               Box& box) {
+    const auto* picture = dynamic_cast<const MoviePlayerPicture*>(object);
+    if (!picture || !picture->IsVisible() || !picture->Texture()) return false;
+    const RectangleTexture& texture = *picture->Texture();
+    if (!resources.IsOpaque(&texture) || texture._imageWidth <= 0 || texture._imageHeight <= 0) return false;
+    ObjectInterpolator& track = object->Interpolator();
+    const MoviePlayerLuaObject& lua = object->LuaObject();
+    if (track.Alpha() < 1.0f || lua.angle + track.Angle() != 0.0f) return false;
+    const float zx = object->GetXZoom() * lua.xZoom, zy = object->GetYZoom() * lua.yZoom;
+    if (zx <= 0.0f || zy <= 0.0f) return false;
+    const float x = lua.x + track.X() + originX - zx * track.CenterX();
+    const float y = lua.y + track.Y() + originY - zy * track.CenterY();
+    // A texel and a half in from each edge: a linear filter mixes the texture's padding into the edge's pixels.
+    const float inX = 1.5f * std::max(zx, 1.0f), inY = 1.5f * std::max(zy, 1.0f);
+    box = {x + inX, y + inY, x + zx * texture._imageWidth - inX, y + zy * texture._imageHeight - inY};
+    // Far out, where a float no longer holds every unit, an object is not drawn at all.
+    const float far = 1e6f;
+    if (std::fabs(box.x0) > far || std::fabs(box.x1) > far || std::fabs(box.y0) > far || std::fabs(box.y1) > far)
+        return false;
+    return box.x0 < box.x1 && box.y0 < box.y1;
+}
+
+}  // namespace
+
+bool MoviePlayerControl::HidesWindow(const Rect& window, int yOffset) const {
+    if (!_loaded || window.width <= 0 || window.height <= 0) return false;
+    // In game units: what DrawAt places at p lands at p + (_xPos, _yPos) on the screen, inside the movie's rectangle.
+    const Box movie{static_cast<float>(_xPos), static_cast<float>(_yPos), static_cast<float>(_xPos + _width),
+                    static_cast<float>(_yPos + _height)};
+    std::vector<Box> boxes;
+    for (MoviePlayerObject* object : _objects) {
+        Box box;
+        if (!OpaqueBox(object, _resources, 0.0f, static_cast<float>(yOffset), box)) continue;
+        box = {std::max(box.x0, movie.x0), std::max(box.y0, movie.y0), std::min(box.x1, movie.x1),
+               std::min(box.y1, movie.y1)};
+        if (box.x0 < box.x1 && box.y0 < box.y1) boxes.push_back(box);
+    }
+    if (boxes.empty()) return false;
+    // The window cut at every edge of the boxes: each cell lies wholly inside or outside each box, so its middle
+    // tells.
+    std::vector<float> xs{static_cast<float>(window.x), static_cast<float>(window.x + window.width)};
+    std::vector<float> ys{static_cast<float>(window.y), static_cast<float>(window.y + window.height)};
+    for (const Box& b : boxes) {
+        for (float x : {b.x0, b.x1})
+            if (x > xs[0] && x < xs[1]) xs.push_back(x);
+        for (float y : {b.y0, b.y1})
+            if (y > ys[0] && y < ys[1]) ys.push_back(y);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (xs[i] == xs[i + 1] || ys[j] == ys[j + 1]) continue;
+            const float cx = (xs[i] + xs[i + 1]) / 2, cy = (ys[j] + ys[j + 1]) / 2;
+            if (std::none_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.Holds(cx, cy); })) return false;
+        }
+    return true;
 }
 
 // ---- Videos ----

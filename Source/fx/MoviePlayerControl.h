@@ -73,6 +73,9 @@ public:
     void Update(float dt);
     // The movie inside its rectangle, moved down by yOffset and scaled about its middle.
     void Draw(int yOffset, float scale);
+    // Whether the movie, drawn now moved down by yOffset at scale 1, hides every pixel of the window (game units,
+    // y up) under pictures without alpha at full strength, upright.
+    bool HidesWindow(const Rect& window, int yOffset) const;
 
     // Appends a video player for every "VideoPlayer" child ("name", "path", child "position").
     void LoadVideos(const TiXmlElement* element);

@@ -1,19 +1,45 @@
 #include "fx/MoviePlayerResMgr.h"
 
+#include <cstdint>
+
 #include "core/Log.h"
 #include "core/Xml.h"
 #include "fx/MoviePlayerTextResource.h"
 #include "fx/MovieXml.h"
+#include "render/PixelBuffers.h"
 #include "render/RectangleTexture.h"
 
 MoviePlayerResMgr::~MoviePlayerResMgr() { Release(); }
 
-RectangleTexture* LoadMovieTexture(const TiXmlElement* root) {
+namespace {
+
+// The alpha of every texel of the picture just loaded, still in the shared pixel buffer (rows of the padded width,
+// the picture in the first rows and columns, four bytes a texel with alpha last).
+bool PictureOpaque(const RectangleTexture& texture) {
+    const ImageInfo& image = texture._image;
+    if (image.components != 4 || texture._imageWidth <= 0 || texture._imageHeight <= 0 ||
+        texture._imageWidth > image.width || texture._imageHeight > image.height ||
+        static_cast<size_t>(image.width) * image.height * 4 > PixelBuffers::PixelsSize())
+        return false;
+    const std::uint8_t* pixels = PixelBuffers::Pixels();
+    for (int row = 0; row < texture._imageHeight; ++row) {
+        const std::uint8_t* texel = pixels + static_cast<size_t>(row) * image.width * 4;
+        for (int column = 0; column < texture._imageWidth; ++column, texel += 4)
+            if (texel[3] != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RectangleTexture* LoadMovieTexture(const TiXmlElement* root, bool* opaque) {
+    if (opaque) *opaque = false;
     const char* path = root ? root->Attribute("path") : nullptr;
     if (!MOVIE_CHECK(path != nullptr, "root->Attribute(\"path\")")) return nullptr;
     if (!MoviePathInGameFolder(path, "picture")) return nullptr;
     auto texture = std::make_unique<RectangleTexture>();
     if (!MOVIE_CHECK(texture->Load(path), "texture")) return nullptr;
+    if (opaque) *opaque = PictureOpaque(*texture);
     UploadMovieTexture(*texture);
     return texture.release();
 }
@@ -41,7 +67,11 @@ void MoviePlayerResMgr::Load(const TiXmlElement* root) {
         if (!MOVIE_CHECK(idText != nullptr, "resource->Attribute(\"id\")")) continue;
         if (kind == "texture") {
             if (!MOVIE_CHECK(_textures.count(id) == 0, "_textures.count(id) == 0")) continue;
-            if (RectangleTexture* texture = LoadMovieTexture(resource)) _textures[id].reset(texture);
+            bool opaque = false;
+            if (RectangleTexture* texture = LoadMovieTexture(resource, &opaque)) {
+                _textures[id].reset(texture);
+                if (opaque) _opaqueTextures.insert(texture);
+            }
         } else if (kind == "Effect") {
             if (!MOVIE_CHECK(_effects.count(id) == 0, "_effects.count(id) == 0")) continue;
             _effects.emplace(id, LoadMovieEffect(resource));
@@ -102,6 +132,7 @@ ParticleEffect LoadMovieEffect(const TiXmlElement* element) { return LoadInlineE
 void MoviePlayerResMgr::Release() {
     for (auto& entry : _textures) entry.second->Release();
     _textures.clear();
+    _opaqueTextures.clear();
     _effects.clear();
     _animations.clear();
 }

@@ -27,6 +27,8 @@ public:
     void Load(const TiXmlElement* root);
 
     RectangleTexture* GetTexture(const std::string& textureId);
+    // Whether every texel of that texture's picture (not its padding) is opaque.
+    bool IsOpaque(const RectangleTexture* texture) const { return _opaqueTextures.count(texture) > 0; }
     MovieAnimationPtr GetAnimation(const std::string& animationId);
     std::shared_ptr<MoviePlayerTextResource> GetText(const std::string& textId);
     void GetEffect(const std::string& effectId, ParticleEffect& effect);
@@ -47,13 +49,14 @@ private:
     std::set<std::string> _loadedTextFiles;
     std::map<std::string, int> _nextSuffix;  // the last number tried for a repeated text id
     std::map<std::string, std::unique_ptr<RectangleTexture>> _textures;
+    std::set<const RectangleTexture*> _opaqueTextures;
     std::map<std::string, ParticleEffect> _effects;
     std::map<std::string, MovieAnimationPtr> _animations;
 };
 
 // A movie's "texture" resource: the picture at "path", smooth, clamped and uploaded. Null, after the report,
-// when there is no path or no picture there.
-RectangleTexture* LoadMovieTexture(const TiXmlElement* root);
+// when there is no path or no picture there. With opaque, whether every texel of the picture is opaque.
+RectangleTexture* LoadMovieTexture(const TiXmlElement* root, bool* opaque = nullptr);
 
 // An "Effect" resource: its "ParticleSystem" children as complete emitters.
 ParticleEffect LoadMovieEffect(const TiXmlElement* element);

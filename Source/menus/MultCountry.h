@@ -41,6 +41,9 @@ public:
     bool HidesOutside(Rect& window) const override;
     // The window cut in the panel picture: its only pixels that are not opaque (game units, y up).
     static const Rect kPanelWindow;
+    // What shows of the layers under the screen while the frame is drawn over the panel's window: the frame's
+    // moulding is opaque 15 texels in from its edges, 8 further than the window's edge (a pixel kept aside).
+    static const Rect kSceneWindow;
     void Reset() override;
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;

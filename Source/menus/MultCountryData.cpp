@@ -1,6 +1,7 @@
 #include "menus/MultCountryData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Lerp.h"
 #include "core/Log.h"
@@ -136,15 +137,28 @@ void DrawCaptionBand(const Point& centre, int width, int height, float alpha) {
     RenderDevice& device = TheRenderDevice();
     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
     device.SetCurrentTexture(nullptr);
-    // Nested layers of thin shade: dark behind the letters, fading out over the last steps of the margin.
+    // Nested layers of thin shade: dark behind the letters, fading out over the last steps of the margin. Each
+    // pixel is shaded once, with what all the layers over it together leave (a caption band drawn layer on layer
+    // blends the middle four times over).
     const int kLayers = 4, kStepX = 9, kStepY = 4;
     const int marginX = kLayers * kStepX, marginY = kLayers * kStepY;
-    device.PushColor(Color(0, 0, 0, static_cast<int>(alpha * kCaptionBandLayerAlpha)));
+    const int layerAlpha = static_cast<int>(alpha * kCaptionBandLayerAlpha);
+    if (layerAlpha <= 0) return;
+    float kept = 1.0f;  // the share of what lies under that the layers so far leave
     for (int i = 0; i < kLayers; ++i) {
+        kept *= 1.0f - layerAlpha / 255.0f;
         const int w = width + 2 * (marginX - i * kStepX), h = height + 2 * (marginY - i * kStepY);
-        device.DrawTexturedQuad(centre.x - w / 2, centre.y - h / 2, w, h);
+        const float x = static_cast<float>(centre.x - w / 2), y = static_cast<float>(centre.y - h / 2);
+        device.PushColor(Color(0, 0, 0, static_cast<int>(std::lround(255.0f * (1.0f - kept)))));
+        if (i + 1 < kLayers) {
+            // The next layer, kStepX and kStepY further in on every side, is the hole.
+            device.DrawTexturedQuadAround(x, y, static_cast<float>(w), static_cast<float>(h), x + kStepX, y + kStepY,
+                                          x + w - kStepX, y + h - kStepY);
+        } else {
+            device.DrawTexturedQuadF(x, y, static_cast<float>(w), static_cast<float>(h));
+        }
+        device.PopColor();
     }
-    device.PopColor();
 }
 
 // --- Scenes.

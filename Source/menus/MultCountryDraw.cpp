@@ -22,6 +22,8 @@ using namespace Menus;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Outside the history screen the movie sits this much lower, in the frame.
+constexpr int kMovieDrop = -15;
 
 void DrawAt(const RectangleTexture* texture, float x, float y) {
     if (!texture) return;
@@ -30,28 +32,50 @@ void DrawAt(const RectangleTexture* texture, float x, float y) {
                                         static_cast<float>(texture->_textureHeight));
 }
 
-// Scaled by f about its centre, the centre placed where it lies at scale 1 with its corner at (x, y).
-void DrawScaledAbout(const RectangleTexture* texture, float x, float y, float f) {
-    if (!texture) return;
+// Scaled by f about its centre, the centre placed where it lies at scale 1 with its corner at (x, y). Only the
+// picture and a texel round it are drawn: the rest of its texture is clear padding, which a scaled picture would
+// blend over the screen for nothing (the one texel is what a linear filter mixes into the picture's edge).
+// With a hole (picture units from its corner, all its texels clear), the pixels a texel inside the hole are left
+// out too.
+void DrawScaledAbout(const RectangleTexture* texture, float x, float y, float f, const Rect* hole = nullptr) {
+    if (!texture || texture->_textureWidth <= 0 || texture->_textureHeight <= 0) return;
     RenderDevice& device = TheRenderDevice();
     // The picture's own size, not the padded texture's, places its centre.
     const float w = static_cast<float>(texture->_imageWidth), h = static_cast<float>(texture->_imageHeight);
+    const float tw = static_cast<float>(texture->_textureWidth), th = static_cast<float>(texture->_textureHeight);
+    const float dw = std::min(tw, w + 1.0f), dh = std::min(th, h + 1.0f);
     device.PushMatrix();
     device.Translate(x + w / 2, y + h / 2, 0.0f);
     device.ScaleUniform(f);
-    DrawAt(texture, -w / 2, -h / 2);
+    Texture::Bind(texture);
+    const float left = -w / 2, bottom = -h / 2;
+    if (hole && hole->width > 2 && hole->height > 2) {
+        // The quad spans the whole texture here, so that the pieces round the hole take their texels from
+        // the same places; what lies beyond the picture is off the screen at any scale from 1 up.
+        device.DrawTexturedQuadAround(left, bottom, tw, th, left + hole->x + 1, bottom + hole->y + 1,
+                                      left + hole->x + hole->width - 1, bottom + hole->y + hole->height - 1);
+    } else {
+        device.DrawTexturedQuadUVF(left, bottom, dw, dh, 0.0f, dw / tw, 0.0f, dh / th);
+    }
     device.PopMatrix();
 }
 
 }  // namespace
 
 const Rect MultCountry::kPanelWindow(112, 117, 586, 386);
+const Rect MultCountry::kSceneWindow(119, 124, 572, 372);
 
 bool MultCountry::HidesOutside(Rect& window) const {
     // The panel is drawn whole at full strength, as DrawFrame draws it, over all the screen.
     if (_isHistory || (_isIntro && _introStep == 7)) return false;
     if (!_background || _background->_imageWidth != 800 || _background->_imageHeight != 600) return false;
-    window = kPanelWindow;
+    // The frame, texel for texel at (105, 110), hides the edge of the window.
+    const bool framed = _frame && _frame->_imageWidth == 600 && _frame->_imageHeight == 400;
+    window = framed ? kSceneWindow : kPanelWindow;
+    // A movie whose own opaque pictures fill the window (the sea lord's storm in the intro) hides the rest too: a
+    // window cannot be empty, so one pixel at its corner, which the movie covers, is left to the layers under it.
+    if (_moviePlayer._loaded && _phase != 5 && _moviePlayer.HidesWindow(window, kMovieDrop))
+        window = Rect(window.x, window.y, 1, 1);
     return true;
 }
 
@@ -71,7 +95,7 @@ void MultCountry::Draw() {
     device.ResetColor();
     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
     const float movieScale = _phase == 5 ? lerp<float>(1.0f, 0.8f, _moveTime) : 1.0f;
-    if (_moviePlayer._loaded) _moviePlayer.Draw(_isHistory ? 0 : -15, movieScale);
+    if (_moviePlayer._loaded) _moviePlayer.Draw(_isHistory ? 0 : kMovieDrop, movieScale);
     if (_isVideo) {
         if (MoviePlayerControl::CVideoPlayer* video = _moviePlayer.CurrentVideoPlayer()) {
             device.PushMatrix();
@@ -251,7 +275,7 @@ void MultCountry::DrawFrame() {
         float alpha = _timerIntro > 0.7f ? lerp<float>(1.0f, 0.0f, (_timerIntro - 0.7f) / 0.3f) : 1.0f;
         alpha = std::clamp(alpha, 0.0f, 1.0f);
         device.PushAlpha(alpha);
-        DrawScaledAbout(_background, 0, 0, f);
+        DrawScaledAbout(_background, 0, 0, f, &kPanelWindow);
         DrawScaledAbout(_frame, 105, 110, f);
         device.PopAlpha();
         return;

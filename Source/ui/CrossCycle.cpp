@@ -39,13 +39,50 @@ Ui::CrossCycleBase::FrameSize FrameOf(float share) {
     return size;
 }
 
-// A ring centred on the current origin, dy further up.
-void DrawRing(const RectangleTexture* ring, float dy = 0.0f) {
+// A ring centred on the current origin, dy further up. At rest (whole texels on whole pixels) the device leaves
+// out the clear parts of the picture itself. Turned or scaled, the ring is drawn in four pieces round the square
+// that its clear middle (`clearShare` of its width across, a texel and a half kept aside for filtering) holds,
+// and no further than a texel past its picture (what a linear filter mixes into its edge): the clear middle and
+// the texture's clear padding would otherwise be blended over up to the whole screen.
+void DrawRing(const RectangleTexture* ring, bool atRest, float clearShare, float dy = 0.0f) {
     if (!ring) return;
     Texture::Bind(ring);
-    TheRenderDevice().DrawTexturedQuad(-ring->_imageWidth / 2, -ring->_imageHeight / 2 + static_cast<int>(dy),
-                                       ring->_textureWidth, ring->_textureHeight);
+    RenderDevice& device = TheRenderDevice();
+    const int x = -ring->_imageWidth / 2, y = -ring->_imageHeight / 2 + static_cast<int>(dy);
+    const int tw = ring->_textureWidth, th = ring->_textureHeight;
+    if (atRest || tw <= 0 || th <= 0) {
+        device.DrawTexturedQuad(x, y, tw, th);
+        return;
+    }
+    // Whole texels, so that every piece's edges stay on texel edges.
+    const int right = std::min(tw, ring->_imageWidth + 1), top = std::min(th, ring->_imageHeight + 1);
+    const float halfSide = (clearShare * ring->_imageWidth - 1.5f) / std::sqrt(2.0f);
+    const int hx0 = static_cast<int>(std::ceil(ring->_imageWidth / 2.0f - halfSide));
+    const int hx1 = static_cast<int>(std::floor(ring->_imageWidth / 2.0f + halfSide));
+    const int hy0 = static_cast<int>(std::ceil(ring->_imageHeight / 2.0f - halfSide));
+    const int hy1 = static_cast<int>(std::floor(ring->_imageHeight / 2.0f + halfSide));
+    // Texel corners (left, bottom, right, top) of a piece, placed and mapped from the same whole numbers.
+    auto piece = [&](int l, int b, int r, int t) {
+        if (l >= r || b >= t) return;
+        const float fx0 = static_cast<float>(x + l), fx1 = static_cast<float>(x + r);
+        const float fy0 = static_cast<float>(y + b), fy1 = static_cast<float>(y + t);
+        device.DrawTexturedQuadCorners(Vector3(fx0, fy0, 0.0f), Vector3(fx1, fy0, 0.0f), Vector3(fx0, fy1, 0.0f),
+                                       Vector3(fx1, fy1, 0.0f), static_cast<float>(l) / tw,
+                                       static_cast<float>(r) / tw, static_cast<float>(b) / th,
+                                       static_cast<float>(t) / th);
+    };
+    if (hx0 >= hx1 || hy0 >= hy1) {
+        piece(0, 0, right, top);
+        return;
+    }
+    piece(0, 0, right, hy0);
+    piece(0, hy1, right, top);
+    piece(0, hy0, hx0, hy1);
+    piece(hx1, hy0, right, hy1);
 }
+
+// A ring's turn and scale leave whole texels on whole pixels.
+bool AtRest(float scale, float angle) { return scale == 1.0f && std::fmod(angle, 360.0f) == 0.0f; }
 
 const Vector3 kZAxis(0.0f, 0.0f, 1.0f);
 
@@ -138,9 +175,11 @@ void CrossCycle::Draw() {
     device.Translate(400.0f, 300.0f, 0.0f);
     device.ScaleUniform(pose.scale);
     device.Rotate(kZAxis, pose.angle);
-    if (RingShows(_bigRing, kCrossRingClear, 400.0f, 300.0f, pose.scale)) DrawRing(_bigRing);
+    const bool atRest = AtRest(pose.scale, pose.angle);
+    if (RingShows(_bigRing, kCrossRingClear, 400.0f, 300.0f, pose.scale))
+        DrawRing(_bigRing, atRest, kCrossRingClear);
     device.PushAlpha(pose.innerAlpha);
-    DrawRing(_middleRing, -5.0f);
+    DrawRing(_middleRing, atRest, 0.0f, -5.0f);
     device.PopAlpha();
     device.PopMatrix();
 }
@@ -192,11 +231,11 @@ void StartCrossCycle::Draw() {
         DrawTextureAt(_background, 0, 0);
         device.PushMatrix();
         device.Translate(402.0f, 240.0f, 0.0f);
-        DrawRing(_bigRing);
+        DrawRing(_bigRing, true, kStartRingClear);
         device.PopMatrix();
         device.PushMatrix();
         device.Translate(404.0f, 242.0f, 0.0f);
-        DrawRing(_middleRing);
+        DrawRing(_middleRing, true, 0.0f);
         device.PopMatrix();
         device.PopAlpha();
         return;
@@ -206,7 +245,9 @@ void StartCrossCycle::Draw() {
     device.Translate(402.0f, 240.0f + pose.offset, 0.0f);
     device.Rotate(kZAxis, pose.angle);
     device.ScaleUniform(pose.scale);
-    if (RingShows(_bigRing, kStartRingClear, 402.0f, 240.0f + pose.offset, pose.scale)) DrawRing(_bigRing);
+    const bool atRest = AtRest(pose.scale, pose.angle);
+    if (RingShows(_bigRing, kStartRingClear, 402.0f, 240.0f + pose.offset, pose.scale))
+        DrawRing(_bigRing, atRest, kStartRingClear);
     device.PopMatrix();
 
     device.PushMatrix();
@@ -220,7 +261,7 @@ void StartCrossCycle::Draw() {
     }
     device.ScaleUniform(pose.scale);
     device.PushAlpha(pose.innerAlpha);
-    DrawRing(_middleRing);
+    DrawRing(_middleRing, atRest, 0.0f);
     device.PopAlpha();
     device.PopMatrix();
 }

@@ -356,10 +356,11 @@ TEST(CutScene, TheGalleryOpensEveryStory) {
 
 }  // namespace
 
-// The panel around the frame is opaque everywhere but its window, so the layers the intro flies over are drawn
-// only inside that window: only the window is drawn again each frame, and the frames are those of the layers
-// drawn whole, to the pixel, over the sea, the map and the altar. So with the cross fade into the intro, whose
-// closing frame hides all but its hole.
+// The panel around the frame is opaque everywhere but its window, and the frame's moulding covers the window's
+// edge, so the layers the intro flies over are drawn only inside what the frame leaves: only that is drawn again
+// each frame, and the frames are those of the layers drawn whole, to the pixel, over the sea, the map and the
+// altar; while the sea lord's movie fills the window, the layers under it are left out. So with the cross fade
+// into the intro, whose closing frame hides all but its hole.
 TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheSame) {
     GamePicture panel;
     ASSERT_TRUE(panel.Load(BuiltGameFolder() + "/textures/Mult/cutscene_back.png"));
@@ -377,11 +378,32 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
         }
     EXPECT_EQ(seeThrough, 0) << "the panel shows what lies under it outside the window";
     EXPECT_GT(openInside, window.width * window.height * 9 / 10) << "the window is cut in the panel";
+    // The frame over the window, at (105, 110), hides all of it but the scene's window.
+    GamePicture frame;
+    ASSERT_TRUE(frame.Load(BuiltGameFolder() + "/textures/Mult/frame.png"));
+    ASSERT_EQ(frame.width, 600);
+    ASSERT_EQ(frame.height, 400);
+    const Rect scene = MultCountry::kSceneWindow;
+    int frameSeeThrough = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const int gy = 599 - y;
+            const bool inPanelWindow = x >= window.x && x < window.x + window.width && gy >= window.y &&
+                                       gy < window.y + window.height;
+            const bool inScene = x >= scene.x && x < scene.x + scene.width && gy >= scene.y &&
+                                 gy < scene.y + scene.height;
+            if (!inPanelWindow || inScene) continue;
+            const int fx = x - 105, fy = 399 - (gy - 110);
+            const bool opaque = fx >= 0 && fx < 600 && fy >= 0 && fy < 400 && (frame.At(fx, fy) & 0xFF) == 0xFF;
+            if (!opaque) ++frameSeeThrough;
+        }
+    EXPECT_EQ(frameSeeThrough, 0) << "the frame shows what lies under it outside the scene's window";
 
     // At each moment the screen is drawn again twice as the window asks, the layers under the frame clipped to
     // its window and then drawn whole; the frame before tells what was drawn again.
     const std::vector<int> frames = {20, 30, 40, 50, 60, 70, 80, 420, 560, 700, 850, 1000, 1150, 1300, 1450, 1600};
     int crossHides = 0;
+    int movieHides = 0;
     std::vector<std::string> under;
     std::vector<int> redrawn;
     std::vector<bool> hides;
@@ -395,7 +417,11 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
             under.push_back(now.size() == 2 && now[1] == "MultCountry" ? now[0] : "");
             redrawn.push_back(TheRenderDevice().GetDevice()->LastFrameStats().redrawnPercent);
             Rect hole;
-            hides.push_back(Mult() && Mult()->HidesOutside(hole) && hole == MultCountry::kPanelWindow);
+            const bool clips = Mult() && Mult()->HidesOutside(hole);
+            const bool movieFills = clips && Mult()->Player()._loaded && hole == Rect(MultCountry::kSceneWindow.x,
+                                                                                      MultCountry::kSceneWindow.y, 1, 1);
+            hides.push_back(clips && (hole == MultCountry::kSceneWindow || movieFills));
+            if (movieFills) ++movieHides;
             if (now.size() > 1 && now.back() == "CrossCycle" && Core::mainScreen.GetTopLayer()->HidesOutside(hole))
                 ++crossHides;
             application->GetMainWindow()->Window().InjectWindowChange(platform::Window::WindowChange::Exposed);
@@ -421,4 +447,7 @@ TEST(CutScene, TheIntroDrawsWhatItFliesOverOnlyInsideTheFramesWindowAndLooksTheS
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"MainMenuFon", "Map", "PrepareAltar"}));
     EXPECT_GE(crossHides, 3) << "the cross fade's frame closed in over the menu and opened over the intro";
+    // The sea lord's storm, a movie of opaque pictures over all the window, leaves the layers under it one pixel
+    // it covers (and the frames stay those drawn whole).
+    EXPECT_GE(movieHides, 2);
 }

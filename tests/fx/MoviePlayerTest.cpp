@@ -478,6 +478,58 @@ TEST_F(MoviePlayer, ObjectsAreDrawnWithTheirTracksInTheMoviesRectangle) {
         << "an object at the rectangle's corner sits at the viewport's";
 }
 
+// What lies under a movie need not be drawn where its opaque pictures cover it: only pictures without any clear
+// texel, upright, shown at full strength, within the movie's rectangle, and not within a texel and a half of their
+// edges, which the filter mixes with the clear padding.
+TEST_F(MoviePlayer, AMovieHidesAWindowOnlyWhereItsUprightOpaquePicturesAtFullStrengthCoverIt) {
+    picture_files::WriteJpeg(game / "solid.jpg", picture_files::Pattern(320, 320, true), false);
+    picture_files::WritePng(game / "solid.png", picture_files::Pattern(320, 320, true), picture_files::PngKind::Rgba);
+    WritePicture("glass.png", 320, 320);  // alpha 200 throughout
+    const std::string resources = "<texture id=\"jpg\" path=\"solid.jpg\"/><texture id=\"png\" path=\"solid.png\"/>"
+                                  "<texture id=\"glass\" path=\"glass.png\"/>";
+    auto picture = [](const std::string& res, const std::string& x, const std::string& y,
+                      std::map<std::string, std::string> keys = {}, const std::string& triggers = "") {
+        keys["x"] = x;
+        keys["y"] = y;
+        return "<picture id=\"" + res + x + "\" resId=\"" + res + "\"><triggers>" + triggers + "</triggers>" +
+               Tracks(keys) + "</picture>";
+    };
+    // The movie's rectangle is (100, 60, 600, 480); the window x 150..550, y 100..400 unless told.
+    const Rect window(150, 100, 400, 300);
+    struct Case {
+        const char* what;
+        std::string objects;
+        bool hides;
+        int yOffset = 0;
+        Rect window = Rect(150, 100, 400, 300);
+    };
+    const std::string left = picture("jpg", "140", "90");
+    const std::string right = picture("png", "440", "90");
+    const Case cases[] = {
+        {"two opaque pictures side by side", left + right, true},
+        {"the right one drawn first", right + left, true},
+        {"one alone", left, false},
+        {"three units apart", left + picture("png", "460", "90"), false},
+        {"the right one a little faded", left + picture("png", "440", "90", {{"alpha", "0.99"}}), false},
+        {"the right one turned a degree", left + picture("png", "440", "90", {{"angle", "1"}}), false},
+        {"the right one with alpha", left + picture("glass", "440", "90"), false},
+        {"the right one hidden", left + picture("png", "440", "90", {}, "<trigger t=\"0\" command=\"hide\"/>"), false},
+        {"one at twice its size", picture("jpg", "140", "90", {{"xZoom", "2"}, {"yZoom", "2"}}), true},
+        {"a see-through picture over an opaque one", left + right + picture("glass", "140", "90"), true},
+        {"moved down by the owner", left + right, false, -15},
+        {"moved down, the pictures higher", picture("jpg", "140", "105") + picture("png", "440", "105"), true, -15},
+        {"a window reaching out of the movie", picture("jpg", "40", "90") + right, false, 0, Rect(50, 100, 400, 300)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(player().LoadFromText(Movie(1.0f, 11, resources, c.objects))) << c.what;
+        player()._paused = false;
+        player().Update(0.02f);
+        EXPECT_EQ(player().HidesWindow(c.window, c.yOffset), c.hides) << c.what;
+    }
+    player().Unload();
+    EXPECT_FALSE(player().HidesWindow(window, 0)) << "no movie hides nothing";
+}
+
 TEST_F(MoviePlayer, AnObjectBeyondWhereAFloatHoldsEveryUnitIsReportedOnceAndNotDrawn) {
     ASSERT_TRUE(player().LoadFromText(Movie(1.0f, 11, "<texture id=\"pic\" path=\"pic.png\"/>",
                                             "<picture id=\"far\" resId=\"pic\"><triggers/>" +

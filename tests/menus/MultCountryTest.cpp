@@ -3,6 +3,7 @@
 // what a file that lacks layings, scenes, attributes or intro keys does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "TestSupport.h"
 #include "core/MessageManager.h"
 #include "menus/MultCountry.h"
+#include "render/RectangleTexture.h"
+#include "render/TexturedVertex.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/Layer.h"
@@ -169,6 +172,78 @@ TEST(SceneTextsTest, ASceneWithoutLinesShowsNothingAfterItsFirstSecond) {
         EXPECT_EQ(texts.Current(), nullptr) << i;
     }
     EXPECT_GT(texts._time, 990.0f) << "over: the clock was set far ahead once, after the first second";
+}
+
+// What the band's draws make of a grey picture, blended as a device blends 8-bit colours, and how many of them
+// cover each pixel.
+struct Shaded {
+    std::vector<int> grey;
+    std::vector<int> covers;
+};
+
+Shaded ShadeGrey(const std::vector<platform::gpu::RecordedDraw>& draws, int width, int height, int grey) {
+    Shaded out{std::vector<int>(width * height, grey), std::vector<int>(width * height, 0)};
+    for (const platform::gpu::RecordedDraw& draw : draws) {
+        if (draw.VertexCount() != 4) continue;
+        float lo[4], hi[4];
+        const TexturedVertex a = draw.At<TexturedVertex>(0), b = draw.At<TexturedVertex>(3);
+        draw.state.Get(platform::gpu::TransformState::World).Transform(a.x, a.y, a.z, lo);
+        draw.state.Get(platform::gpu::TransformState::World).Transform(b.x, b.y, b.z, hi);
+        // Black at the vertices' alpha over every pixel whose centre the quad covers.
+        const int alpha = static_cast<int>(a.diffuse >> 24);
+        EXPECT_EQ(a.diffuse & 0xFFFFFFu, 0u) << "the band is black";
+        for (int y = std::max(0, static_cast<int>(std::lround(std::min(lo[1], hi[1]))));
+             y < std::min(height, static_cast<int>(std::lround(std::max(lo[1], hi[1])))); ++y)
+            for (int x = std::max(0, static_cast<int>(std::lround(std::min(lo[0], hi[0]))));
+                 x < std::min(width, static_cast<int>(std::lround(std::max(lo[0], hi[0])))); ++x) {
+                int& v = out.grey[y * width + x];
+                v = (v * (255 - alpha) + 127) / 255;
+                ++out.covers[y * width + x];
+            }
+    }
+    return out;
+}
+
+TEST(CaptionBandTest, EachPixelIsShadedOnceAsDeepAsTheLayersOverItMakeIt) {
+    RecordingRenderDevice render;
+    ASSERT_TRUE(render.Ready());
+    constexpr int kWidth = 400, kHeight = 120, kGrey = 200;
+    struct Case {
+        int width, height;  // the caption's box
+        float alpha;
+    };
+    // Even and odd boxes, the line at full strength and fading; a line all but faded leaves no band at all.
+    const Case cases[] = {{200, 40, 1.0f}, {201, 41, 1.0f}, {120, 23, 0.55f}, {300, 60, 0.2f}, {200, 40, 0.01f}};
+    for (const Case& c : cases) {
+        const Point centre(kWidth / 2, kHeight / 2);
+        render.Render().EndFrame();
+        render.Device().ClearRecord();
+        DrawCaptionBand(centre, c.width, c.height, c.alpha);
+        render.Render().EndFrame();
+        const Shaded got = ShadeGrey(render.Device().Draws(), kWidth, kHeight, kGrey);
+        // The band as four nested layers, each blended over the ones under it, 9 by 4 units further in.
+        const int layerAlpha = static_cast<int>(c.alpha * kCaptionBandLayerAlpha);
+        long long shaded = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                int want = kGrey;
+                for (int i = 0; i < 4; ++i) {
+                    const int w = c.width + 2 * (36 - 9 * i), h = c.height + 2 * (16 - 4 * i);
+                    const int x0 = centre.x - w / 2, y0 = centre.y - h / 2;
+                    if (x >= x0 && x < x0 + w && y >= y0 && y < y0 + h) want = (want * (255 - layerAlpha) + 127) / 255;
+                }
+                const int at = y * kWidth + x;
+                // A layer blended four times rounds four times: two levels apart at most.
+                ASSERT_NEAR(got.grey[at], want, 2) << c.width << "x" << c.height << " at " << x << "," << y;
+                ASSERT_LE(got.covers[at], 1) << c.width << "x" << c.height << " at " << x << "," << y;
+                shaded += want != kGrey;
+            }
+        if (layerAlpha == 0) {
+            EXPECT_TRUE(render.Device().Draws().empty()) << "a band of no strength is not drawn";
+        } else {
+            EXPECT_EQ(shaded, static_cast<long long>(c.width + 72) * (c.height + 32)) << c.width << "x" << c.height;
+        }
+    }
 }
 
 TEST(SceneTest, ResetArmsTheTimedTracksAndStopDisarmsThem) {
@@ -599,4 +674,83 @@ TEST_F(MultCountryTest, TheRollStartsAsAOneUnitViewportAtTheRightEdge) {
         }
     EXPECT_GT(x, 200);
     EXPECT_LT(x, 799);
+}
+
+TEST_F(MultCountryTest, TheZoomOutDrawsThePanelRoundItsClearWindowAndTheFrameWithoutItsPadding) {
+    // The panel fills the screen in a texture of 1024 by 1024; the frame's 600 by 400 lie in one of 1024 by 512.
+    RectangleTexture panel, frame;
+    panel._imageWidth = 800;
+    panel._imageHeight = 600;
+    panel._textureWidth = panel._textureHeight = 1024;
+    frame._imageWidth = 600;
+    frame._imageHeight = 400;
+    frame._textureWidth = 1024;
+    frame._textureHeight = 512;
+    SetTextureLookup([&](const std::string& id) -> RectangleTexture* {
+        return id == "#MultFon" ? &panel : id == "#MultRamka" ? &frame : nullptr;
+    });
+    Write(File(EightLayings()));
+    LoadIntroLayers();
+    gameInfo.setStage(0);
+    RecordingRenderDevice render;
+    ASSERT_TRUE(render.Ready());
+    MultCountry screen("Mult", nullptr);
+    screen.AcceptMessage(Message("InitMult"));
+    ASSERT_TRUE(screen.IsIntro());
+    ASSERT_GT(RunUntil(screen, [&] { return screen.IntroStep() == 7; }), 0.0f);
+    // 0.3 of the zoom: the panel at 1.15 times its size, still at full strength.
+    for (int i = 0; i < 36; ++i) screen.Update(kStep);
+    const float f = 1.0f + 0.5f * screen.TimerIntro();
+    ASSERT_GT(f, 1.1f);
+    ASSERT_LT(f, 1.2f);
+    render.Device().ClearRecord();
+    screen.Draw();
+    // Each quad's rectangle on the screen.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (const platform::gpu::RecordedDraw& draw : render.Device().Draws()) {
+        ASSERT_EQ(draw.VertexCount(), 4);
+        Box b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int v = 0; v < 4; ++v) {
+            const TexturedVertex t = draw.At<TexturedVertex>(v);
+            float out[4];
+            draw.state.Get(platform::gpu::TransformState::World).Transform(t.x, t.y, t.z, out);
+            b = {std::min(b.x0, out[0]), std::min(b.y0, out[1]), std::max(b.x1, out[0]), std::max(b.y1, out[1])};
+        }
+        boxes.push_back(b);
+    }
+    auto covering = [&](float x, float y) {
+        int n = 0;
+        for (const Box& b : boxes) n += b.x0 <= x && x < b.x1 && b.y0 <= y && y < b.y1;
+        return n;
+    };
+    // Scaled about the screen's centre: where a point of the panel (or the frame, from its corner) lands.
+    auto onScreen = [&](float x, float y) { return std::make_pair(400 + (x - 400) * f, 300 + (y - 300) * f); };
+    const Rect window = MultCountry::kPanelWindow;
+    // Inside the window only the frame's shade is drawn; in the panel's wood the panel alone, or under the
+    // frame's moulding; the panel reaches the screen's corners.
+    struct Probe {
+        float x, y;  // panel units
+        int draws;
+    };
+    const Probe probes[] = {
+        {400, 300, 1},
+        // Just outside the window the frame's moulding lies over the panel.
+        {static_cast<float>(window.x - 3), 300, 2},
+        {static_cast<float>(window.x + window.width / 2), static_cast<float>(window.y + window.height + 3), 2},
+        {60, 300, 1},
+        {400, 560, 1},
+    };
+    for (const Probe& p : probes) {
+        const auto at = onScreen(p.x, p.y);
+        EXPECT_EQ(covering(at.first, at.second), p.draws) << "panel point " << p.x << "," << p.y;
+    }
+    for (const auto& corner : {std::make_pair(0.5f, 0.5f), std::make_pair(799.5f, 599.5f)})
+        EXPECT_GE(covering(corner.first, corner.second), 1) << corner.first << "," << corner.second;
+    // The frame's quad ends a texel past its picture: none of its texture's clear rest is drawn.
+    const auto frameEnd = onScreen(105 + 601, 110 + 401);
+    EXPECT_EQ(covering(frameEnd.first + 2, 300), 1) << "right of the frame only the panel";
+    EXPECT_EQ(covering(400, frameEnd.second + 2), 1) << "above the frame only the panel";
 }

@@ -152,10 +152,13 @@ TEST_F(ControlDrawingTest, CrossCycleFoldsTheTime) {
     rings.AcceptMessage(Message("SetTime", "1.5"));
     device->ClearRecord();
     rings.Draw();
-    // Half way: no frame, the big ring at eight times its size turned half round, the inner one unseen.
-    ASSERT_EQ(Draws().size(), 1u);
-    EXPECT_NEAR(World(Draws()[0]).m[0][0], -8.0f, 1e-3);
-    EXPECT_NEAR(World(Draws()[0]).m[1][1], -8.0f, 1e-3);
+    // Half way: no frame, the big ring at eight times its size turned half round (in four pieces round its clear
+    // middle), the inner one unseen.
+    ASSERT_EQ(Draws().size(), 4u);
+    for (const RecordedDraw& d : Draws()) {
+        EXPECT_NEAR(World(d).m[0][0], -8.0f, 1e-3);
+        EXPECT_NEAR(World(d).m[1][1], -8.0f, 1e-3);
+    }
     EXPECT_FALSE(rings.MouseDown(Point(400, 300)));
 }
 
@@ -236,7 +239,57 @@ TEST_F(ControlDrawingTest, ABigRingWhoseClearMiddleHoldsTheWholeScreenIsLeftOut)
     EXPECT_EQ(drawsOfBig("0"), 0);
     EXPECT_EQ(drawsOfBig("0.5"), 0) << "eight times its size";
     EXPECT_EQ(drawsOfBig("1"), 1);
-    EXPECT_EQ(drawsOfBig("1.1"), 1) << "folded to 0.9";
+    EXPECT_EQ(drawsOfBig("1.1"), 4) << "folded to 0.9: turned and scaled, in four pieces round its clear middle";
+}
+
+// A turned or scaled ring is drawn round the square its clear middle holds and no further than a texel past its
+// picture: the pieces cover each texel of the rest once, each placed where its texels lie in the whole ring.
+TEST_F(ControlDrawingTest, ATurnedRingLeavesOutItsClearMiddleAndItsTexturesPadding) {
+    AddTexture("#CrossBackground", 800, 600);
+    RectangleTexture* big = AddTexture("#CrossBigCycle", 640, 640);
+    RectangleTexture* middle = AddTexture("#CrossMiddleCycle", 340, 340);
+    CrossCycle rings("CrossCycle");
+    struct Case {
+        const char* time;
+        const RectangleTexture* ring;
+        int pieces;
+        long hole;  // texels left out in the middle
+    } cases[] = {
+        // 0.229 x 640 - 1.5 = 145.06 texels of clear radius: a square from 218 to 422 fits inside.
+        {"0.9", big, 4, 204L * 204},
+        {"1.1", big, 4, 204L * 204},
+        // The inner ring shows its middle: it is only cut to its picture.
+        {"0.98", middle, 1, 0},
+    };
+    for (const Case& c : cases) {
+        device->ClearRecord();
+        rings.AcceptMessage(Message("SetTime", c.time));
+        rings.Draw();
+        const int w = c.ring->_imageWidth, tw = c.ring->_textureWidth;
+        int pieces = 0;
+        long area = 0;
+        for (const RecordedDraw& d : Draws()) {
+            if (d.state.texture != c.ring->_texture) continue;
+            ++pieces;
+            const Rect r = Area(d);
+            area += static_cast<long>(r.width) * r.height;
+            // Inside the picture and the one texel past it, never in the square of the clear middle.
+            EXPECT_GE(r.x, -w / 2) << c.time;
+            EXPECT_LE(r.x + r.width, -w / 2 + w + 1) << c.time;
+            EXPECT_LE(r.y + r.height, (c.ring == middle ? -5 : 0) - w / 2 + w + 1) << c.time;
+            if (c.hole > 0) {
+                EXPECT_TRUE(r.x + r.width <= 218 - 320 || r.x >= 422 - 320 || r.y + r.height <= 218 - 320 ||
+                            r.y >= 422 - 320)
+                    << c.time << ": a piece reaches into the clear middle";
+            }
+            for (int k = 0; k < 4; ++k) {
+                const TexturedVertex v = Corner(d, k);
+                EXPECT_FLOAT_EQ(v.u, (v.x + w / 2) / tw) << c.time;
+            }
+        }
+        EXPECT_EQ(pieces, c.pieces) << c.time;
+        EXPECT_EQ(area, static_cast<long>(w + 1) * (w + 1) - c.hole) << c.time;
+    }
 }
 
 // The frame of either transition is an opaque picture: the screen shows only through its hole, where the

@@ -1,7 +1,7 @@
 // Cut-scene timings, headless with SDL_VIDEODRIVER=offscreen. Not a test: numbers to compare machines and changes
 // by. Run it on the built game folder:
 //
-//   multbench <game folder> [frames]
+//   multbench <game folder> [frames] [intro]
 //
 // It starts the game, makes a player of the first journey standing in the country whose story plays a video
 // (the first laying naming a registered video player; the first country when none does) and plays that story
@@ -9,7 +9,11 @@
 // frame: the whole frame and the finished frame (the drawing done, before the swap). It prints the medians and
 // 95th percentiles over the given number of frames (default 300; a story shorter than that is played again) and
 // what a frame sends to the graphics library.
-// With ORVANDEL_BENCH_PICTURES set to a folder it also writes a frame there ("mult-video.png").
+// With "intro" it plays a new player's intro instead, from start to end, and prints its frames step by step (the
+// sea, Poseidon, the way down, the map, the altar, the zoom out) and the cross-fade from the menu into it; the
+// frames argument is then left unused.
+// With ORVANDEL_BENCH_PICTURES set to a folder it also writes a frame there ("mult-video.png"; in the intro a
+// frame of each step, "mult-intro-<step>.png").
 // LP_NUM_THREADS sets llvmpipe's rasterizer threads; pin the run with taskset to compare like with like.
 #include <cstdio>
 #include <string>
@@ -43,6 +47,75 @@ int VideoStage(MultCountry& screen) {
     for (size_t i = 1; i < layings.size(); ++i)
         if (!layings[i]._videoName.empty() && screen.Player().HasVideo(layings[i]._videoName)) return static_cast<int>(i);
     return 1;
+}
+
+// The intro's steps as the cut-scene screen counts them, each timed on its own.
+constexpr int kIntroSteps = 8;
+// After its steps, the cross-fade from the menu into the intro.
+constexpr int kRows = kIntroSteps + 1;
+const char* const kRowNames[kRows] = {"sea at rest", "sea, the camera flies", "Poseidon", "back from Poseidon",
+                                      "the sea moves down", "the map", "the altar", "zoom out", "cross-fade"};
+
+class IntroHook : public FrameHook {
+public:
+    void BeforeFrame(bool splash) override {
+        if (splash) return;
+        MultCountry* screen = Story();
+        const bool intro = screen && screen->IsIntro() && !screen->IntroDone() &&
+                           Core::mainScreen.getMainLayerName() == "MultCountry";
+        const bool crossing = (_playing || _seen) && Core::mainScreen.getMainLayerName() == "CrossCycle";
+        const int step = intro ? screen->IntroStep() : crossing ? kIntroSteps : -1;
+        // Frames of a step once it has stood a moment: a step's first frames load and wake its scene.
+        _stepFrames = step == _step ? _stepFrames + 1 : 0;
+        _step = step;
+        _timer = step >= 0 && step < kRows ? &timers[step] : nullptr;
+        if (_timer) _timer->BeginFrame(_stepFrames >= kIntroSettle);
+        if (!_started) {
+            StartAsBenchPlayer();
+            _started = true;
+        } else if (!_playing && screen && Core::mainScreen.getMainLayerName() == "MyMainMenu") {
+            DoString("PlayCutScene(nil)");
+            _playing = true;
+        } else if (_playing && intro) {
+            _seen = true;
+        } else if (_seen && !intro && !crossing) {
+            CloseGame();
+        }
+    }
+    void FrameDrawn(bool splash) override {
+        if (splash || !_timer) return;
+        if (_timer->EndFrame() && _timer->times.finished.size() == 30)
+            WriteBenchPicture("mult-intro-" + std::to_string(_timer - timers.data()) + ".png");
+    }
+    float FixedStep() override { return kStep; }
+
+    std::vector<FrameTimer> timers = std::vector<FrameTimer>(kRows);
+
+private:
+    static constexpr int kIntroSettle = 10;
+    bool _started = false;
+    bool _playing = false;
+    bool _seen = false;
+    int _step = -1;
+    int _stepFrames = 0;
+    FrameTimer* _timer = nullptr;
+};
+
+int RunIntro(const std::string& gameFolder) {
+    IntroHook hook;
+    if (!RunGameInOwnHome(gameFolder, hook)) return 1;
+    int timed = 0;
+    std::printf("the intro, step by step\n");
+    for (int i = 0; i < kRows; ++i) {
+        if (hook.timers[i].times.finished.empty()) continue;
+        ++timed;
+        hook.timers[i].times.Print((std::to_string(i) + " " + kRowNames[i]).c_str());
+    }
+    if (timed == 0) {
+        std::fprintf(stderr, "multbench: the intro never played\n");
+        return 1;
+    }
+    return 0;
 }
 
 class BenchHook : public FrameHook {
@@ -98,6 +171,7 @@ int main(int argc, char** argv) {
     std::string gameFolder;
     int frames = 300;
     if (!ReadBenchArguments(argc, argv, "multbench", gameFolder, frames)) return 2;
+    if (argc > 3 && std::string(argv[3]) == "intro") return RunIntro(gameFolder);
     BenchHook hook(frames);
     if (!RunGameInOwnHome(gameFolder, hook)) return 1;
     if (hook.timer.times.finished.empty()) {
