@@ -203,6 +203,25 @@ TEST(PaintedPictures, TransitionBackgroundsAreOpaque) {
     }
 }
 
+// The match-3 level leaves its shade out under the bands and the column round the field: they must hide it.
+TEST(PaintedPictures, TheFieldsBandsAndColumnAreOpaque) {
+    const struct {
+        const char* name;
+        int width, height;
+    } bands[] = {{"top_panel.png", 800, 43}, {"bottom_panel.png", 800, 20}, {"right_panel.png", 66, 539}};
+    for (const auto& band : bands) {
+        SCOPED_TRACE(band.name);
+        Picture picture(band.name);
+        ASSERT_TRUE(picture.Loaded());
+        EXPECT_EQ(picture.width, band.width);
+        EXPECT_EQ(picture.height, band.height);
+        int clear = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) clear += picture.Alpha(x, y) < 255;
+        EXPECT_EQ(clear, 0);
+    }
+}
+
 // The credits draw no shade under the paper: the paper hides it.
 TEST(PaintedPictures, TheCreditsPaperIsOpaque) {
     Picture picture("credits_papper.png");
