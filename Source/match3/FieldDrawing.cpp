@@ -115,6 +115,7 @@ void FieldDrawing::DrawBackground(const FieldGrid& grid, RectangleTexture* frame
     }
     if (!background) return;
     Texture::Bind(background);
+    if (DrawRestingSquares(grid, alpha)) return;
     for (int i = 0; i < Field::WIDTH; ++i) {
         for (int j = 0; j < Field::HEIGHT; ++j) {
             const Square& sq = grid.At(i, j);
@@ -147,6 +148,61 @@ void FieldDrawing::DrawBackground(const FieldGrid& grid, RectangleTexture* frame
         }
     }
     device.ResetColor();
+}
+
+std::vector<FieldDrawing::SquareBlock> FieldDrawing::RestingBlocks(const FieldGrid& grid) {
+    std::vector<SquareBlock> blocks;
+    bool present[Field::WIDTH][Field::HEIGHT] = {};
+    for (int i = 0; i < Field::WIDTH; ++i) {
+        for (int j = 0; j < Field::HEIGHT; ++j) {
+            const Square& sq = grid.At(i, j);
+            if (sq.bg == Square::NONE) continue;
+            // A square still turning in is drawn on its own, over its neighbours.
+            if (sq.alpha < 255) return {};
+            present[i][j] = true;
+        }
+    }
+    // Runs along a row, each grown upwards as far as the same run of squares goes on.
+    for (int j = 0; j < Field::HEIGHT; ++j) {
+        for (int i = 0; i < Field::WIDTH;) {
+            if (!present[i][j]) {
+                ++i;
+                continue;
+            }
+            SquareBlock block{i, j, 0, 1};
+            while (i + block.columns < Field::WIDTH && present[i + block.columns][j]) ++block.columns;
+            auto rowFree = [&](int row) {
+                for (int k = 0; k < block.columns; ++k)
+                    if (!present[i + k][row]) return false;
+                return true;
+            };
+            while (j + block.rows < Field::HEIGHT && rowFree(j + block.rows)) ++block.rows;
+            for (int k = 0; k < block.columns; ++k)
+                for (int r = 0; r < block.rows; ++r) present[i + k][j + r] = false;
+            blocks.push_back(block);
+            i += block.columns;
+        }
+    }
+    return blocks;
+}
+
+bool FieldDrawing::DrawRestingSquares(const FieldGrid& grid, float alpha) const {
+    const std::vector<SquareBlock> blocks = RestingBlocks(grid);
+    if (blocks.empty()) return false;
+    // Side by side on the screen, the squares show side by side pieces of the picture: a block of them is one
+    // picture drawn texel for texel, which the device draws without blending where the picture is opaque.
+    RenderDevice& device = TheRenderDevice();
+    const Point& origin = grid.Origin();
+    device.SetColor(Color(255, 255, 255, static_cast<unsigned char>(std::clamp(Round(255.0f * alpha), 0, 255))));
+    for (const SquareBlock& block : blocks) {
+        const CellUV& first = _cellUV[block.i][block.j];
+        const CellUV& last = _cellUV[block.i + block.columns - 1][block.j + block.rows - 1];
+        device.DrawTexturedQuadUVF(float(origin.x + 40 * block.i), float(origin.y + 40 * block.j),
+                                   float(40 * block.columns), float(40 * block.rows), first.u1, last.u2, first.v1,
+                                   last.v2);
+    }
+    device.ResetColor();
+    return true;
 }
 
 void FieldDrawing::BeginBatches(RectangleTexture* squares, float alpha) {

@@ -44,6 +44,14 @@ public:
     void DrawBackground(const FieldGrid& grid, RectangleTexture* frame, RectangleTexture* background, float fieldFade,
                         float alpha) const;
 
+    // Squares at rest (every one fully turned in) in rectangles of squares, bottom row first: what one quad
+    // each draws. Empty while any square is still turning in.
+    struct SquareBlock {
+        int i = 0, j = 0;
+        int columns = 0, rows = 0;
+    };
+    static std::vector<SquareBlock> RestingBlocks(const FieldGrid& grid);
+
     // The batches of one drawing of the chips, drawn from "#squares_texture" at the given opacity; a batch
     // that fills up is drawn and started again. Without a texture nothing is drawn.
     void BeginBatches(RectangleTexture* squares, float alpha);
@@ -65,6 +73,9 @@ public:
     int GlowsDrawn() const { return _glowsDrawn; }
 
 private:
+    // The squares at rest, a block of them a quad; false (nothing drawn) while any square turns in.
+    bool DrawRestingSquares(const FieldGrid& grid, float alpha) const;
+
     CellUV _cellUV[Field::WIDTH][Field::HEIGHT];
     std::vector<FramePiece> _framePieces;
     QuadBuffer _specialQuads;

@@ -336,6 +336,16 @@ void FieldPanels::DrawTimeBar(Match3& field) {
     device.PopAlpha();
 }
 
+Rect FieldPanels::OpenBetweenBands(const Rect& top, const Rect& right, const Rect& bottom, int w, int h) {
+    int x0 = 0, y0 = 0, x1 = w, y1 = h;
+    auto across = [w](const Rect& band) { return band.width > 0 && band.x <= 0 && band.x + band.width >= w; };
+    if (across(top) && top.height > 0 && top.y + top.height >= h) y1 = std::max(y0, top.y);
+    if (across(bottom) && bottom.height > 0 && bottom.y <= 0) y0 = std::min(y1, bottom.y + bottom.height);
+    if (right.width > 0 && right.x + right.width >= w && right.y <= y0 && right.y + right.height >= y1)
+        x1 = std::max(x0, right.x);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 Point FieldPanels::HintBoxCorner(const Point& mouse, bool customCursor, int width, int height) {
     // The mouse point is already in game space with y upwards: the box sits below and right of the pointer.
     int x = mouse.x + (customCursor ? 25 : 15);

@@ -109,6 +109,10 @@ public:
     // The symbol alphas of a meter showing v (0..1), as the sun meter writes them.
     static void SymbolAlphas(float v, int alphas[7]);
     void WriteSymbolAlphas(float v);
+    // The part of a screen of w x h that opaque bands leave open: the top and bottom bands where they reach
+    // across the screen from its edge, then the column on the right where it reaches down the screen's edge
+    // over all the height between them. A band that does not close the screen off hides nothing.
+    static Rect OpenBetweenBands(const Rect& top, const Rect& right, const Rect& bottom, int w, int h);
     // Where the hint box's corner goes for a mouse point (game space) and a text size.
     static Point HintBoxCorner(const Point& mouse, bool customCursor, int width, int height);
 

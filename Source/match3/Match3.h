@@ -371,6 +371,7 @@ private:
     void WriteSavedField();
 
     // Drawing parts.
+    void DrawShade();
     void DrawFieldBackground();
     void DrawChips();
     void DrawSpecialChip(const Chip& chip, int i, int j);

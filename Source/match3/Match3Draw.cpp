@@ -34,6 +34,10 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // The bonus hint box wraps its text at this width.
 constexpr int kBonusHintWidth = 260;
+// Where the top band and the right column stand; the bottom band stands at the screen's corner.
+constexpr int kTopPanelY = 557;
+constexpr int kRightPanelX = 734, kRightPanelY = 18;
+constexpr int kScreenWidth = 800, kScreenHeight = 600;
 
 enum Cell {
     CELL_DEBRIS = 16,
@@ -83,11 +87,7 @@ void Match3::Draw() {
     DrawFieldBackground();
 
     Assert(0 <= _flow.ShadeAlpha() && _flow.ShadeAlpha() <= 1);
-    if (_shadePanel && _flow.ShadeAlpha() > 0.0f) {
-        device.PushAlpha(std::clamp(_flow.ShadeAlpha(), 0.0f, 1.0f));
-        DrawAt(_shadePanel, 0, 0);
-        device.PopAlpha();
-    }
+    if (_shadePanel && _flow.ShadeAlpha() > 0.0f) DrawShade();
     if (_frameTexture) _frameTexture->_filter = 1;
 
     device.PushMatrix();
@@ -183,6 +183,27 @@ void Match3::Draw() {
                                   BonusDragScale());
         device.PopAlpha();
     }
+}
+
+void Match3::DrawShade() {
+    RenderDevice& device = TheRenderDevice();
+    // The bands and the column, in their places and opaque, hide the shade's edges: only the screen between
+    // them is shaded, which spares blending the dark rim under them every frame.
+    Rect open(0, 0, _shadePanel->_textureWidth, _shadePanel->_textureHeight);
+    const bool panelsInPlace = _flow.VerticalOffset() == 0.0f && _flow.AppearOffset() == 0.0f &&
+                               (device.GetCurrentColor() >> 24) == 0xFF && _panels[2] && _panels[3] && _panels[4];
+    if (panelsInPlace) {
+        open = Match3Parts::FieldPanels::OpenBetweenBands(
+            Rect(0, kTopPanelY, _panels[2]->_imageWidth, _panels[2]->_imageHeight),
+            Rect(kRightPanelX, kRightPanelY, _panels[3]->_imageWidth, _panels[3]->_imageHeight),
+            Rect(0, 0, _panels[4]->_imageWidth, _panels[4]->_imageHeight), kScreenWidth, kScreenHeight);
+    }
+    device.PushAlpha(std::clamp(_flow.ShadeAlpha(), 0.0f, 1.0f));
+    Texture::Bind(_shadePanel);
+    const float w = float(std::max(_shadePanel->_textureWidth, 1)), h = float(std::max(_shadePanel->_textureHeight, 1));
+    device.DrawTexturedQuadUVF(float(open.x), float(open.y), float(open.width), float(open.height), open.x / w,
+                               (open.x + open.width) / w, open.y / h, (open.y + open.height) / h);
+    device.PopAlpha();
 }
 
 void Match3::DrawFieldBackground() {
@@ -388,8 +409,8 @@ void Match3::DrawPanel(int mode) {
             device.BindFont("TextInPanel20");
             device.DrawString(_panelTitlePos.x, _panelTitlePos.y - 15, _roundText, 1.0f, false, 2);
             break;
-        case 2: DrawAt(_panels[2], 0, 557); break;
-        case 3: DrawAt(_panels[3], 734, 18); break;
+        case 2: DrawAt(_panels[2], 0, kTopPanelY); break;
+        case 3: DrawAt(_panels[3], kRightPanelX, kRightPanelY); break;
         default: break;
     }
 }

@@ -117,6 +117,8 @@ const int kKeyEscape = -27;
 const int kKeyUp = -38;
 const int kKeyDown = -40;
 const int kTipLines = 6;
+// Once in place the panel stands this far left of and above its shadow.
+const int kShadowShift = 16;
 
 // A picture centred on the current origin, at its own size.
 void DrawCentred(RectangleTexture* texture) {
@@ -124,6 +126,20 @@ void DrawCentred(RectangleTexture* texture) {
     Texture::Bind(texture);
     TheRenderDevice().DrawTexturedQuad(-texture->_imageWidth / 2, -texture->_imageHeight / 2,
                                        texture->_textureWidth, texture->_textureHeight);
+}
+
+// The shadow of a picture drawn as DrawCentred draws it, where the picture itself, shifted by (-shift,
+// +shift), does not stand over it: the blending under the picture's middle would be hidden. The middle is
+// the picture inset by its corners' rounding, which the statistics windows fill opaque.
+void DrawShadowRim(RectangleTexture* texture, int shift) {
+    if (!texture) return;
+    constexpr int kCorner = 18;
+    Texture::Bind(texture);
+    const int x = -texture->_imageWidth / 2, y = -texture->_imageHeight / 2;
+    TheRenderDevice().DrawTexturedQuadAround(float(x), float(y), float(texture->_textureWidth),
+                                             float(texture->_textureHeight), float(x + kCorner - shift),
+                                             float(y + kCorner + shift), float(x + texture->_imageWidth - kCorner - shift),
+                                             float(y + texture->_imageHeight - kCorner + shift));
 }
 
 }  // namespace
@@ -390,12 +406,18 @@ void GameStatistics::Draw() {
     const float a = _appear;
     device.PushColor(_color);
     AssertOnce(_background != NULL, "GameStatistics background", _name);
+    // Once in place the panel stands opaque over all of its shadow but a rim.
+    const bool standing = a == 1.0f && (device.GetCurrentColor() >> 24) == 0xFF;
     // The shadow, a little below and right of the panel.
     device.PushMatrix();
     device.Translate(float(_panelPos.x) + 8.0f * a, float(_panelPos.y) - 8.0f * a, 0.0f);
     device.ScaleUniform(1.0f - 0.08f * (1.0f - a));
     device.PushColor(Color(0, 0, 0, a <= 0.0f ? 255 : a >= 1.0f ? 80 : 255 - TruncateToInt(175.0 * a)));
-    DrawCentred(_background);
+    if (standing) {
+        DrawShadowRim(_background, kShadowShift);
+    } else {
+        DrawCentred(_background);
+    }
     device.PopColor();
     device.PopMatrix();
 

@@ -187,4 +187,34 @@ TEST_F(PanelPlaces, ANewLevelRunsItsRoundTitleARestoredOneDoesNot) {
     EXPECT_FALSE(field->IsTitleRunning()) << "a level brought back opens without its title";
 }
 
+// The shade is drawn only where the opaque bands and column leave the screen open.
+TEST(PanelBands, TheShadeIsLeftOutOnlyWhereTheBandsCloseTheScreenOff) {
+    using Match3Parts::FieldPanels;
+    const Rect top(0, 557, 800, 43), right(734, 18, 66, 539), bottom(0, 0, 800, 20), none;
+    struct Case {
+        Rect top, right, bottom;
+        Rect open;
+        const char* what;
+    } cases[] = {
+        {top, right, bottom, Rect(0, 20, 734, 537), "the level's panels in their places"},
+        {none, none, none, Rect(0, 0, 800, 600), "no band hides nothing"},
+        {top, none, none, Rect(0, 0, 800, 557), "the top band alone"},
+        {none, none, bottom, Rect(0, 20, 800, 580), "the bottom band alone"},
+        {none, right, bottom, Rect(0, 20, 800, 580), "the column does not reach the top: it hides nothing"},
+        {top, right, none, Rect(0, 0, 800, 557), "the column does not reach the bottom: it hides nothing"},
+        {Rect(1, 557, 800, 43), right, bottom, Rect(0, 20, 800, 580), "a top band short of the left edge"},
+        {Rect(0, 557, 799, 43), right, bottom, Rect(0, 20, 800, 580), "a top band short of the right edge"},
+        {Rect(0, 550, 800, 43), right, bottom, Rect(0, 20, 800, 580), "a top band below the screen's top"},
+        {top, Rect(734, 18, 65, 539), bottom, Rect(0, 20, 800, 537), "a column short of the right edge"},
+        {top, right, Rect(0, 2, 800, 20), Rect(0, 0, 800, 557), "a bottom band above the screen's bottom"},
+    };
+    for (const Case& c : cases) {
+        const Rect open = FieldPanels::OpenBetweenBands(c.top, c.right, c.bottom, 800, 600);
+        EXPECT_EQ(open.x, c.open.x) << c.what;
+        EXPECT_EQ(open.y, c.open.y) << c.what;
+        EXPECT_EQ(open.width, c.open.width) << c.what;
+        EXPECT_EQ(open.height, c.open.height) << c.what;
+    }
+}
+
 }  // namespace

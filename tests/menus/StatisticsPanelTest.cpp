@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "PictureLookup.h"
+#include "RecordingRenderDevice.h"
 #include "TestSupport.h"
 #include "core/MessageManager.h"
 #include "menus/GameStatistics.h"
 #include "render/RectangleTexture.h"
+#include "render/TexturedVertex.h"
 #include "render/Text.h"
 #include "state/GameInfo.h"
 #include "state/ISpyStat.h"
@@ -242,6 +244,59 @@ TEST_F(StatisticsPanelTest, AShortTipHidesTheLinesItDoesNotFill) {
     ASSERT_EQ(lines, 2);
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(panel.Texts().Items().at("Tip" + std::to_string(k)).visible, k <= lines);
     EXPECT_EQ(panel.Texts().Items().at("TipCaption").y, float(243 + 4 * lines - 24 - 95));
+}
+
+// Standing in place the panel hides its shadow but for a rim: the shadow's blending is drawn only there, and
+// all of the rim is drawn.
+TEST_F(StatisticsPanelTest, TheStandingPanelsShadowIsDrawnOnlyWhereThePanelLeavesItOpen) {
+    RecordingRenderDevice device;
+    ASSERT_TRUE(device.Ready());
+    std::map<std::string, std::unique_ptr<RectangleTexture>> pictures;
+    pictures["#WINDOW_STAT7"] = SizedPicture(400, 500, 512, 512);
+    SetTextureLookup(LookupIn(pictures));
+    GameStatistics panel("GameStatistics", nullptr);
+    panel.AcceptMessage(Message("SetLevelType", "TYPE_MATCH3"));
+    panel.AcceptMessage(Message("Start"));
+    device.Device().ClearRecord();
+    panel.Draw();
+
+    // The shadow's quads: black, in game space.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> shadow;
+    for (const platform::gpu::RecordedDraw& draw : device.Device().Draws()) {
+        if (draw.VertexCount() != 4) continue;
+        const TexturedVertex first = draw.At<TexturedVertex>(0);
+        if ((first.diffuse & 0xFFFFFF) != 0) continue;
+        EXPECT_EQ(first.diffuse >> 24, 80u) << "the standing shadow's opacity";
+        Box box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int k = 0; k < 4; ++k) {
+            const TexturedVertex v = draw.At<TexturedVertex>(k);
+            float out[4];
+            draw.state.Get(platform::gpu::TransformState::World).Transform(v.x, v.y, v.z, out);
+            box = {std::min(box.x0, out[0]), std::min(box.y0, out[1]), std::max(box.x1, out[0]), std::max(box.y1, out[1])};
+        }
+        shadow.push_back(box);
+    }
+    ASSERT_FALSE(shadow.empty());
+    // The panel stands at (515, 308) round its middle, its shadow at (531, 292); the panel's middle inside its
+    // rounded corners (18 pixels) is opaque.
+    const Box middle{515 - 200 + 18, 308 - 250 + 18, 515 + 200 - 18, 308 + 250 - 18};
+    const Box whole{531 - 200, 292 - 250, 531 - 200 + 512, 292 - 250 + 512};
+    double area = 0;
+    for (const Box& b : shadow) {
+        EXPECT_TRUE(b.x1 <= middle.x0 || b.x0 >= middle.x1 || b.y1 <= middle.y0 || b.y0 >= middle.y1)
+            << "a shadow quad under the panel's middle: " << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1;
+        EXPECT_GE(b.x0, whole.x0);
+        EXPECT_GE(b.y0, whole.y0);
+        EXPECT_LE(b.x1, whole.x1);
+        EXPECT_LE(b.y1, whole.y1);
+        area += double(b.x1 - b.x0) * (b.y1 - b.y0);
+    }
+    const double hidden = double(middle.x1 - middle.x0) * (middle.y1 - middle.y0);
+    EXPECT_NEAR(area, double(whole.x1 - whole.x0) * (whole.y1 - whole.y0) - hidden, 1.0)
+        << "the shadow's quads cover all of it but the hidden middle, once";
 }
 
 }  // namespace

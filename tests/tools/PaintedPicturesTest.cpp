@@ -60,6 +60,14 @@ struct Picture {
         return rgba[(size_t(y) * width + x) * 4 + channel];
     }
     int Alpha(int x, int y) const { return Channel(x, y, 3); }
+    // How many texels of [x0, x1) x [y0, y1) are not fully opaque.
+    int NotOpaqueWithin(int x0, int y0, int x1, int y1) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) count += Alpha(x, y) < 255;
+        return count;
+    }
+    int NotOpaque() const { return NotOpaqueWithin(0, 0, width, height); }
     // The alpha at a screen pixel (game space, y up) of the picture drawn with its
     // lower-left corner at (left, bottom).
     float AlphaOnScreen(float left, float bottom, int x, int y) const {
@@ -196,10 +204,34 @@ TEST(PaintedPictures, TransitionBackgroundsAreOpaque) {
         SCOPED_TRACE(name);
         Picture picture(name);
         ASSERT_TRUE(picture.Loaded());
-        int clear = 0;
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) clear += picture.Alpha(x, y) < 255;
-        EXPECT_EQ(clear, 0);
+        EXPECT_EQ(picture.NotOpaque(), 0);
+    }
+}
+
+// The match-3 level leaves its shade out under the bands and the column round the field: they must hide it.
+TEST(PaintedPictures, TheFieldsBandsAndColumnAreOpaque) {
+    const struct {
+        const char* name;
+        int width, height;
+    } bands[] = {{"top_panel.png", 800, 43}, {"bottom_panel.png", 800, 20}, {"right_panel.png", 66, 539}};
+    for (const auto& band : bands) {
+        SCOPED_TRACE(band.name);
+        Picture picture(band.name);
+        ASSERT_TRUE(picture.Loaded());
+        EXPECT_EQ(picture.width, band.width);
+        EXPECT_EQ(picture.height, band.height);
+        EXPECT_EQ(picture.NotOpaque(), 0);
+    }
+}
+
+// The statistics panel leaves its shadow out under its middle, inside the corners' rounding of 18 pixels.
+TEST(PaintedPictures, TheStatisticsWindowsAreOpaqueInsideTheirCorners) {
+    for (const char* name : {"stat_window.png", "stat_window_relaxed.png"}) {
+        SCOPED_TRACE(name);
+        Picture picture(name);
+        ASSERT_TRUE(picture.Loaded());
+        EXPECT_EQ(picture.NotOpaqueWithin(18, 18, picture.width - 18, picture.height - 18), 0);
+        EXPECT_LT(picture.Alpha(0, 0), 255) << "the corners are rounded: the check must not pass on a plain square";
     }
 }
 
@@ -207,10 +239,7 @@ TEST(PaintedPictures, TransitionBackgroundsAreOpaque) {
 TEST(PaintedPictures, TheCreditsPaperIsOpaque) {
     Picture picture("credits_papper.png");
     ASSERT_TRUE(picture.Loaded());
-    int clear = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) clear += picture.Alpha(x, y) < 255;
-    EXPECT_EQ(clear, 0);
+    EXPECT_EQ(picture.NotOpaque(), 0);
 }
 
 // ---- Nine-patch windows ----
