@@ -533,14 +533,15 @@ const Texture& ParticleTexture(const std::string& fileName) {
     // One named outside the game folder is not read at all.
     ParticleOutlines& outlines = OutlineCache()[fileName];
     if (NamedPathInGameFolder("Particles", fileName, fileName) && LoadImageFile(fileName, texture._image)) {
-        // The picture's texels are in the pixel buffer until the next picture is read. A texel drawn texel
-        // for texel shows over its own square; filtered, it reaches half a texel further. A little more is
-        // kept, so that rounding never leaves out a pixel that shows.
+        // The picture's texels are in the pixel buffer until the next picture is read. Particles sample their
+        // pictures texel by texel: a texel shows over its own square, and a quarter of a texel more is kept so
+        // that rounding never leaves out a pixel that shows. (A filtered picture would reach further, and
+        // across the edges where it repeats: it would be drawn whole.)
         const ImageInfo& image = texture._image;
         const size_t bytes = static_cast<size_t>(image.width) * image.height * std::max(0, image.components);
-        if (image.width > 0 && image.height > 0 && bytes <= PixelBuffers::PixelsSize())
+        if (texture._filter == 0 && image.width > 0 && image.height > 0 && bytes <= PixelBuffers::PixelsSize())
             outlines = ParticleOutlines::Of(PixelBuffers::Pixels(), image.width, image.height, image.components,
-                                            texture._filter == 0 ? 0.25f : 0.75f);
+                                            0.25f);
         texture.Upload();
     }
     return texture;
