@@ -6,8 +6,9 @@
 
 // Where a particle's picture shows. Particle pictures are mostly soft round things in a square with clear
 // corners and margins: a particle drawn as the box or the octagon around its visible texels (edges across, up
-// and on both diagonals) instead of its whole quad fills up to a third fewer pixels and changes the same ones.
-// Software rasterizing costs what it fills, and the haze in heavy rain fills most of the screen.
+// and on both diagonals) instead of its whole quad fills a fifth to a third fewer pixels and changes the same
+// ones; a faint particle also leaves out its faint texels, and fills fewer still. Software rasterizing costs
+// what it fills, and the haze in heavy rain fills most of the screen.
 struct ParticleOutline {
     // Corners in texture coordinates (u and v 0..1, v = 0 the bottom row), in order around the outline;
     // none when nothing of the picture shows.
