@@ -13,6 +13,7 @@
 #include "core/XmlAttributes.h"
 #include "platform/paths/DataFile.h"
 #include "render/ImageLoader.h"
+#include "render/PixelBuffers.h"
 #include "render/RenderDevice.h"
 
 namespace {
@@ -49,6 +50,32 @@ std::map<std::string, ParticleSystem>& Definitions() {
 std::map<std::string, Texture>& TextureCache() {
     static std::map<std::string, Texture> cache;
     return cache;
+}
+
+std::map<std::string, ParticleOutlines>& OutlineCache() {
+    static std::map<std::string, ParticleOutlines> cache;
+    return cache;
+}
+
+// Places the outline's corners where the particle's quad (centre, size and turn) puts those points of its
+// picture, as quads from the batch's slot k on; returns the slots used.
+int SetOutlineQuads(QuadBuffer& batch, int k, const ParticleOutline& outline, float x, float y, float width,
+                    float height, float turn, std::uint32_t argb) {
+    const float c = std::cos(turn), s = std::sin(turn);
+    auto corner = [&](int i) {
+        const int at = std::min(i, outline.corners - 1);
+        const float dx = (outline.u[at] - 0.5f) * width, dy = (outline.v[at] - 0.5f) * height;
+        return TexturedVertex{x + c * dx - s * dy, y + s * dx + c * dy, 0.0f, argb, outline.u[at], outline.v[at]};
+    };
+    // A fan of quads from the first corner: 0-1-2-3, 0-3-4-5, 0-5-6-7 (the last may repeat a corner); a box
+    // is one quad.
+    int used = 0;
+    for (int first = 1; first + 1 < outline.corners; first += 2) {
+        const TexturedVertex quad[4] = {corner(0), corner(first), corner(first + 1), corner(first + 2)};
+        batch.SetQuadCorners(k + used, quad);
+        ++used;
+    }
+    return used;
 }
 
 }  // namespace
@@ -115,7 +142,10 @@ void ParticleSystem::ReadParam(const TiXmlElement* element, ParticleParamIndex i
     }
 }
 
-void ParticleSystem::LoadTexture(const std::string& fileName) { _tex = ParticleTexture(fileName); }
+void ParticleSystem::LoadTexture(const std::string& fileName) {
+    _tex = ParticleTexture(fileName);
+    _outlines = ParticleTextureOutlines(fileName);
+}
 
 bool ParticleSystem::Load(const TiXmlElement* element) {
     if (!element) return false;
@@ -429,7 +459,19 @@ void ParticleSystem::Draw() {
     const int columns = std::max(1, _tex._image.width / std::max(1, _frameWidth));
     const bool sheet = _isAnimation && imageWidth > 0.0f && imageHeight > 0.0f;
 
+    const int room = batch.QuadCount();
     int k = 0;
+    bool bound = false;
+    auto flush = [&] {
+        if (k == 0) return;
+        if (!bound) {
+            Texture::Bind(_tex._texture ? &_tex : nullptr);
+            device.SetBlendMode(_additive ? RenderDevice::BLEND_ADD : RenderDevice::BLEND_NORMAL);
+            bound = true;
+        }
+        batch.Draw(k);
+        k = 0;
+    };
     for (Particle& p : _particles) {
         if (p.age < 0.0f || !p.alive) continue;
         const ParticleParamState* s = p.params;
@@ -462,16 +504,21 @@ void ParticleSystem::Draw() {
             const float vBottom = std::clamp(1.0f - (row + 1) * fh / imageHeight, 0.0f, 1.0f);
             const float vTop = std::clamp(1.0f - row * fh / imageHeight, 0.0f, 1.0f);
             batch.SetRotatedQuadArgb(k, x, y, width, height, turn, argb, uLeft, uRight, vBottom, vTop);
+            ++k;
         } else {
-            batch.SetRotatedQuadCentered(argb, k, x, y, width, height, turn);
+            const ParticleOutline& outline = _outlines.ForParticle(argb >> 24, width, height);
+            if (outline.whole) {
+                batch.SetRotatedQuadCentered(argb, k, x, y, width, height, turn);
+                ++k;
+            } else if (outline.corners >= 3) {
+                if (k + 3 > room) flush();
+                k += SetOutlineQuads(batch, k, outline, x, y, width, height, turn, argb);
+            }
         }
-        ++k;
+        if (k >= room) flush();
     }
-    if (k == 0) return;
-    Texture::Bind(_tex._texture ? &_tex : nullptr);
-    device.SetBlendMode(_additive ? RenderDevice::BLEND_ADD : RenderDevice::BLEND_NORMAL);
-    batch.Draw(k);
-    device.SetBlendMode(RenderDevice::BLEND_NORMAL);
+    flush();
+    if (bound) device.SetBlendMode(RenderDevice::BLEND_NORMAL);
 }
 
 // ---- Definitions ----
@@ -484,9 +531,25 @@ const Texture& ParticleTexture(const std::string& fileName) {
     texture.name = fileName;
     // The loader reports a picture it cannot read; the empty picture stays so that it is not read again.
     // One named outside the game folder is not read at all.
-    if (NamedPathInGameFolder("Particles", fileName, fileName) && LoadImageFile(fileName, texture._image))
+    ParticleOutlines& outlines = OutlineCache()[fileName];
+    if (NamedPathInGameFolder("Particles", fileName, fileName) && LoadImageFile(fileName, texture._image)) {
+        // The picture's texels are in the pixel buffer until the next picture is read. Particles sample their
+        // pictures texel by texel: a texel shows over its own square, and a quarter of a texel more is kept so
+        // that rounding never leaves out a pixel that shows. (A filtered picture would reach further, and
+        // across the edges where it repeats: it would be drawn whole.)
+        const ImageInfo& image = texture._image;
+        const size_t bytes = static_cast<size_t>(image.width) * image.height * std::max(0, image.components);
+        if (texture._filter == 0 && image.width > 0 && image.height > 0 && bytes <= PixelBuffers::PixelsSize())
+            outlines = ParticleOutlines::Of(PixelBuffers::Pixels(), image.width, image.height, image.components,
+                                            0.25f);
         texture.Upload();
+    }
     return texture;
+}
+
+const ParticleOutlines& ParticleTextureOutlines(const std::string& fileName) {
+    ParticleTexture(fileName);
+    return OutlineCache()[fileName];
 }
 
 bool LoadParticlesFromText(const std::string& text) {
@@ -535,4 +598,5 @@ void ReleaseParticleSystems() {
     Definitions().clear();
     for (auto& entry : TextureCache()) entry.second.Release();
     TextureCache().clear();
+    OutlineCache().clear();
 }

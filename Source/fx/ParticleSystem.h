@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Spline.h"
+#include "fx/ParticleOutline.h"
 #include "render/Texture.h"
 
 class TiXmlElement;
@@ -102,7 +103,9 @@ public:
     // Every particle waits a new delay and is born again on the shape at the emitter's position.
     void Reset();
     void Update(float dt);
-    // One texture bind and one draw of the device's particle batch; the position is set before.
+    // One texture bind and one draw of the device's particle batch (more where the outlines need more room);
+    // the position is set before. A particle of a single picture is drawn as the outline of what its picture
+    // shows at its alpha.
     void Draw();
     void EmitParticle(Particle& particle, int index);
 
@@ -160,6 +163,7 @@ private:
     float _time = 0.0f;
     float _startTime = 0.0f;
     Texture _tex;
+    ParticleOutlines _outlines;
     bool _isAnimation = false;
     int _frameWidth = 1;
     int _frameHeight = 1;
@@ -199,5 +203,7 @@ bool HasParticleSystemDefinition(const std::string& name);
 // The picture of a particle file, read and uploaded once for every emitter that names it; a file
 // that cannot be read is remembered as an empty picture and not read again.
 const Texture& ParticleTexture(const std::string& fileName);
+// Where that picture shows (see ParticleOutlines); the whole quad for a picture that cannot be read.
+const ParticleOutlines& ParticleTextureOutlines(const std::string& fileName);
 // Before the device goes: the pictures, and the definitions that copy them, are let go.
 void ReleaseParticleSystems();

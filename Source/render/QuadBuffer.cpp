@@ -76,6 +76,18 @@ void QuadBuffer::SetRotatedQuadArgb(int index, float centerX, float centerY, flo
     v[5] = corner(+hw, +hh, uRight, vTop);
 }
 
+void QuadBuffer::SetQuadCorners(int index, const TexturedVertex (&corners)[4]) {
+    if (!Writable(index)) return;
+    // Split as the rectangles are, along the diagonal from the second corner to the fourth.
+    TexturedVertex* v = &_vertices[static_cast<size_t>(index) * 6];
+    v[0] = corners[0];
+    v[1] = corners[1];
+    v[2] = corners[3];
+    v[3] = corners[1];
+    v[4] = corners[3];
+    v[5] = corners[2];
+}
+
 void QuadBuffer::Draw(int quadCount) {
     if (quadCount > QuadCount()) quadCount = QuadCount();
     if (quadCount < 0) quadCount = 0;

@@ -38,6 +38,8 @@ public:
     // A texture rectangle and the device colour: what a batch of thousands of quads a frame writes.
     void SetRotatedQuadArgb(int index, float centerX, float centerY, float width, float height, float angle,
                             std::uint32_t argb, float uLeft, float uRight, float vBottom, float vTop);
+    // Four corners in order around a convex quad (any shape), each with its own texture coordinates.
+    void SetQuadCorners(int index, const TexturedVertex (&corners)[4]);
     void Draw(int quadCount);
     // Every vertex's alpha times the current colour's alpha / 256, for this draw only.
     void DrawWithAlpha(int quadCount);

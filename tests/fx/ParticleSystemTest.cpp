@@ -449,6 +449,108 @@ TEST_F(ParticleSystemTest, OneEmitterIsOneDrawOfItsLiveParticlesTintedByTheDevic
     EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), std::sqrt(2.0f) * 16.0f, 0.05f);
 }
 
+// Particles of a picture with clear margins are drawn as the outline of what shows, each corner at the point of
+// the particle's quad that its texture coordinates name: every texel that shows is drawn where the whole quad
+// drew it, in far fewer pixels. A batch too small for all the outlines is drawn more than once.
+TEST_F(ParticleSystemTest, ParticlesOfASoftPictureAreDrawnAsTheOutlineOfWhatShows) {
+    // A soft spot low in a 32 x 32 picture (rows counted from the top here).
+    constexpr int kSize = 32;
+    auto alpha = [](int x, int row) {
+        const float d = std::hypot(x + 0.5f - 16.0f, row + 0.5f - 21.0f) / 10.0f;
+        return d >= 1.0f ? 0 : static_cast<int>(255 * (1 - d));
+    };
+    platform::gpu::FrameImage image;
+    image.width = image.height = kSize;
+    image.rgba.assign(kSize * kSize * 4, 255);
+    for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x) image.rgba[(row * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(alpha(x, row));
+    ASSERT_TRUE(platform::gpu::WritePng(image, Write("textures\\Particles\\spot.png", "")));
+
+    ParticleSystem s = Define("texture=\"spot.png\" numOfParticles=\"110\" lifeInitial=\"5\" additive=\"false\" "
+                              "emitterType=\"rect\" rectWidth=\"700\" rectHeight=\"500\"",
+                              "<Param name=\"size\" initial=\"100\" variation=\"10\"/>"
+                              "<Param name=\"angle\" initial=\"0\" variation=\"180\"/>"
+                              "<Param name=\"alpha\" initial=\"255\"/>");
+    s._x = 400.0f;
+    s._y = 300.0f;
+    s.Reset();
+    s.Update(0.01f);
+    device->ClearRecord();
+    s.Draw();
+    ASSERT_GE(device->Draws().size(), 2u) << "110 outlines of three quads do not fit one batch of 300";
+
+    struct Placed {
+        float x, y, width, height, turn;
+        // Where the point (u, v) of the particle's quad is drawn.
+        void At(float u, float v, float& px, float& py) const {
+            const float dx = (u - 0.5f) * width, dy = (v - 0.5f) * height;
+            px = x + std::cos(turn) * dx - std::sin(turn) * dy;
+            py = y + std::sin(turn) * dx + std::cos(turn) * dy;
+        }
+    };
+    std::vector<Placed> placed;
+    float quadArea = 0.0f;
+    for (const Particle& p : s.Particles()) {
+        ASSERT_TRUE(p.alive && p.age >= 0.0f);
+        const float size = p.params[PARAM_SIZE].value;
+        placed.push_back({p.originX + p.shapeX + p.params[PARAM_X].value, p.originY + p.shapeY + p.params[PARAM_Y].value,
+                          2 * size, 2 * size, p.params[PARAM_ANGLE].value});
+        quadArea += 4 * size * size;
+    }
+    std::vector<TexturedVertex> triangles;
+    for (const auto& draw : device->Draws())
+        for (int i = 0; i < draw.VertexCount(); ++i) triangles.push_back(draw.At<TexturedVertex>(i));
+    ASSERT_EQ(triangles.size() % 3, 0u);
+
+    // Each triangle's corners are where one particle's quad puts their texture coordinates.
+    std::vector<size_t> owner;
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+        size_t found = placed.size();
+        for (size_t i = 0; i < placed.size() && found == placed.size(); ++i) {
+            bool all = true;
+            for (size_t c = t; c < t + 3; ++c) {
+                float px, py;
+                placed[i].At(triangles[c].u, triangles[c].v, px, py);
+                all = all && std::hypot(px - triangles[c].x, py - triangles[c].y) < 0.01f;
+            }
+            if (all) found = i;
+        }
+        ASSERT_LT(found, placed.size()) << "triangle " << t / 3 << " belongs to no particle";
+        owner.push_back(found);
+    }
+    // Every texel that shows is drawn by its own particle's triangles, and far less than the quads is filled.
+    auto covered = [&](size_t particle, float x, float y) {
+        for (size_t t = 0; t < triangles.size(); t += 3) {
+            if (owner[t / 3] != particle) continue;
+            const TexturedVertex &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];
+            if (std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) < 1e-6f) continue;  // covers nothing
+            // Distances from the three edges, a point on an edge (within rounding) counting as inside.
+            auto side = [&](const TexturedVertex& p, const TexturedVertex& q) {
+                const float d = ((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x)) / std::hypot(q.x - p.x, q.y - p.y);
+                return std::fabs(d) < 1e-3f ? 0.0f : d;
+            };
+            const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+            const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+            if (!(negative && positive)) return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (int row = 0; row < kSize; ++row)
+            for (int x = 0; x < kSize; ++x) {
+                if (alpha(x, row) == 0) continue;
+                float px, py;
+                placed[i].At((x + 0.5f) / kSize, 1.0f - (row + 0.5f) / kSize, px, py);
+                ASSERT_TRUE(covered(i, px, py)) << "texel " << x << "," << row << " of particle " << i;
+            }
+    float area = 0.0f;
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+        const TexturedVertex &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    EXPECT_LT(area, 0.45f * quadArea);
+}
+
 TEST_F(ParticleSystemTest, AlphaBlendedEmittersAndEmittersWithoutLiveParticles) {
     ParticleSystem s = Define("numOfParticles=\"5\" lifeInitial=\"1\" additive=\"false\" startTime=\"3\"");
     s.Reset();
