@@ -1417,6 +1417,7 @@ struct RainyFrame {
     std::uint8_t rain;     // the rain layer's alpha, different each frame; 0: no rain
     bool textureChanges;   // a texture drawn both under and over the rain gets new pixels between its draws
     bool writesDepth;      // the landscape writes depth
+    bool depthOverRain = false;  // two pictures over the rain, the second hidden in part by the depth the first wrote
 };
 
 class GlDeviceBaseTest : public GlDeviceLargeTest {
@@ -1468,6 +1469,17 @@ protected:
             device->SetTexture(0, nullptr);
         }
         Quad(100.0f + 7 * index, 160, 4, 8, 0xA0FFFFFF);  // a drop
+        if (f.depthOverRain) {
+            const std::uint32_t test = device->GetRenderState(RenderState::ZFunc);
+            device->SetRenderState(RenderState::ZEnable, 1);
+            device->SetRenderState(RenderState::ZWriteEnable, 1);
+            Quad(180, 100, 30, 30, 0xC000FF00);
+            device->SetRenderState(RenderState::ZFunc, CmpLess);
+            Quad(190, 110, 30, 30, 0xC0FF0000);
+            device->SetRenderState(RenderState::ZFunc, test);
+            device->SetRenderState(RenderState::ZEnable, 0);
+            device->SetRenderState(RenderState::ZWriteEnable, 0);
+        }
     }
 
     // Each frame drawn whole: the device forgets what it kept before each.
@@ -1631,5 +1643,44 @@ TEST_F(GlDeviceBaseTest, ASpriteMovedByItsTransformIsDrawnAloneAsItIsWithOthers)
         if (f == 2) {
             EXPECT_LT(device->LastFrameStats().redrawnPercent, 50) << "only where the second wheel was and is";
         }
+    }
+}
+
+// Where the last frame was drawn over the base and the rain's first draw comes again where the base ends, the
+// base is brought up to date and sent as soon as that draw is made, while the rest of the frame is still to
+// come: whatever that rest does, the frame is what drawing it whole gives.
+TEST_F(GlDeviceBaseTest, TheStillPartGoesAheadOfTheRainAndTheFrameIsWhatDrawingItWholeGives) {
+    // With each frame, whether its base went ahead.
+    const std::vector<std::pair<RainyFrame, bool>> frames = {
+        {{"first", 40, 0, 0x40, false, false}, false},
+        {{"the split found", 40, 0, 0x44, false, false}, false},
+        {{"found again: the base made", 40, 0, 0x48, false, false}, false},
+        {{"only the rain changed", 40, 0, 0x50, false, false}, true},
+        {{"the sprite moved under the rain", 70, 0, 0x58, false, false}, true},
+        {{"a texture drawn under the rain changes over it", 70, 0, 0x60, true, false}, true},
+        {{"depth tested over the rain", 70, 0, 0x68, false, false, true}, true},
+        {{"after it", 75, 0, 0x70, false, false}, true},
+        {{"the rain's first layer as before", 75, 0, 0x70, false, false}, false},
+        {{"two more still pictures where the rain began", 75, 2, 0x78, false, false}, false},
+        {{"the new split found again", 80, 2, 0x7A, false, false}, false},
+        {{"kept at the new split", 80, 2, 0x7C, false, false}, true},
+        {{"a still picture fewer: the rain's first layer where the base ended", 80, 1, 0x7E, false, false}, false},
+        {{"no rain", 80, 2, 0, false, false}, false},
+        {{"rain again", 80, 2, 0x80, false, false}, false},
+    };
+    std::vector<RainyFrame> scenes;
+    for (const auto& f : frames) scenes.push_back(f.first);
+    const std::vector<FrameImage> whole = DrawnWhole(scenes);
+    // The second picture over the rain shows only where the first one is not.
+    EXPECT_NE(At(whole[6], 195, 115), At(whole[6], 215, 135));
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(frames[f].first.name);
+        Draw(frames[f].first, static_cast<int>(f));
+        const FrameImage image = Read();
+        device->Present();
+        const DrawStats stats = device->LastFrameStats();
+        EXPECT_EQ(Differences(image, whole[f]), "") << "frame " << f;
+        EXPECT_EQ(stats.baseAhead, frames[f].second ? 1 : 0);
+        if (frames[f].second) EXPECT_GT(stats.baseCommands, 0);
     }
 }

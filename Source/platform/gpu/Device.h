@@ -102,6 +102,9 @@ struct DrawStats {
     // apart: how many commands it holds (0: the frame was drawn without it) and the share of it drawn again.
     int baseCommands = 0;
     int baseRedrawnPercent = 0;
+    // 1 where the base was brought up to date as soon as the frame's commands under the split were known, so
+    // that the library drew it while the rest of the frame was still being made.
+    int baseAhead = 0;
 };
 
 class Device {

@@ -398,6 +398,8 @@ void GlDevice::ForgetFrames() {
     _frameCut = false;
     _keptValid = false;
     _baseValid = false;
+    _aheadLooked = false;
+    _baseCopyDue = false;
 }
 
 bool GlDevice::BindTarget(int width, int height) {
@@ -628,6 +630,8 @@ void GlDevice::Present() {
     _frameCut = false;
     _sent = 0;
     _decided = false;
+    _aheadLooked = false;
+    _baseCopyDue = false;
     _lastStats = _stats;
     _stats = DrawStats();
     const double wait =
@@ -736,6 +740,10 @@ void GlDevice::Flush() {
         return;
     }
     if (!_decided) StartFrame();
+    if (_baseCopyDue) {
+        CopyBaseToTarget(_baseWidth, _baseHeight);
+        _baseCopyDue = false;
+    }
     // A frame goes onto the picture with depth from its first draw that tests depth on.
     if (_frame.TestsDepth(_sent, _frame.Size())) DrawWithDepth(_sent);
     Execute(_sent, _frame.Size());
@@ -750,17 +758,22 @@ void GlDevice::Flush() {
     }
 }
 
-void GlDevice::StartFrame() {
+bool GlDevice::StartOnTarget(int w, int h) {
     _decided = true;
     _stats.redrawnPercent = 100;
     _drawingWithDepth = false;
-    int w = 0, h = 0;
-    DrawableSize(w, h);
     _drawingToTarget = BindTarget(w, h);
     if (_flipped != _drawingToTarget) {
         _flipped = _drawingToTarget;
         ForgetApplied();
     }
+    return _drawingToTarget;
+}
+
+void GlDevice::StartFrame() {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    StartOnTarget(w, h);
     // The base stays good only through frames drawn over it.
     const bool baseKept = _baseValid && _baseWidth == w && _baseHeight == h;
     _baseValid = false;
@@ -875,28 +888,69 @@ bool GlDevice::DrawOverBase(int w, int h, long long otherCost, bool baseKept) {
     const long long now =
         DrawCost(0, best, some ? &_baseChanged : nullptr) + screen / kCopyShare + DrawCost(best, n, nullptr);
     if ((now >= otherCost && best != lastBest) || !BindBase(w, h)) return false;
+    RedrawBase(w, h, best, some, pixels);
+    CopyBaseToTarget(w, h);
+    Execute(best, n);
+    _sent = n;
+    return true;
+}
 
-    // The base up to date: only where its commands changed, or all of it when it holds nothing of use.
+void GlDevice::RedrawBase(int w, int h, std::size_t split, bool some, long long pixels) {
+    // Only where its commands changed, or all of it when it holds nothing of use.
     if (some) {
-        _stats.baseRedrawnPercent = static_cast<int>(pixels * 100 / screen);
-        RedrawAreas(_baseChanged, best);
+        _stats.baseRedrawnPercent = static_cast<int>(pixels * 100 / (static_cast<long long>(w) * h));
+        RedrawAreas(_baseChanged, split);
     } else {
         _stats.baseRedrawnPercent = 100;
         StartOnBlack(w, h);
-        Execute(0, best);
+        Execute(0, split);
     }
-    // Its copy in the frame's picture; the depth its clears leave is put there by the draw that needs it.
+    _baseValid = true;
+    _baseCount = split;
+    _stats.baseCommands = static_cast<int>(split);
+}
+
+void GlDevice::CopyBaseToTarget(int w, int h) {
+    // The depth the base's clears leave is put there by the draw that needs it.
     LimitDrawing(nullptr);
     _context->BindFramebuffer(GL_READ_FRAMEBUFFER, _base);
     _context->BindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
     _context->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
-    Execute(best, n);
-    _sent = n;
-    _baseValid = true;
-    _baseCount = best;
-    _stats.baseCommands = static_cast<int>(best);
-    return true;
+}
+
+void GlDevice::SendBaseAhead() {
+    if (_decided || _aheadLooked || _drawingSkipped || !_baseValid || _frame.Size() <= _baseCount) return;
+    _aheadLooked = true;
+    const std::size_t split = _baseCount;
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    // The frame goes on as the last one did: a new large draw just over what the base holds.
+    if (w != _baseWidth || h != _baseHeight || _frame[split].kind != DrawList::Kind::Draw ||
+        Bounds(split).Area() * kSplitShare < static_cast<long long>(w) * h || _previous.Size() <= split ||
+        _frame.Same(split, _previous, split) || _frame.TestsDepth(0, split + 1))
+        return;
+    // Only where bringing the base up to date and copying it costs less than drawing the still part anew: a
+    // split that no longer lies under the rain (a command more or less under it) is left to the whole frame.
+    long long pixels = 0;
+    if (!ChangedWithin(split, split, w, h, kMostBaseAreas, _baseChanged, pixels) ||
+        DrawCost(0, split, &_baseChanged) + static_cast<long long>(w) * h / kCopyShare >= DrawCost(0, split, nullptr) ||
+        !_context->MakeCurrent())
+        return;
+    _baseValid = false;
+    if (!StartOnTarget(w, h) || !BindBase(w, h)) {
+        // Drawn whole, as a frame without a base is.
+        if (_drawingToTarget) _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
+        StartOnBlack(w, h);
+        return;
+    }
+    RedrawBase(w, h, split, true, pixels);
+    _bestSplit = split;
+    _sent = split;
+    _baseCopyDue = true;
+    _stats.baseAhead = 1;
+    // The library starts on it now, not when the frame is shown.
+    glFlush();
 }
 
 void GlDevice::Scissor(const PixelRect& r) {
@@ -1241,6 +1295,7 @@ void GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveC
     if (static_cast<long long>(startVertex + count) * stride > buffer->Size()) return;
     if (!_context->Alive()) return;
     Record(type, count, buffer->Data() + static_cast<size_t>(startVertex) * stride, stride);
+    SendBaseAhead();
 }
 
 void GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices, int stride) {
@@ -1248,6 +1303,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const voi
     if (!vertices || count == 0 || stride < VertexSize(_state.vertexFormat)) return;
     if (!_context->Alive()) return;
     Record(type, count, static_cast<const std::uint8_t*>(vertices), stride);
+    SendBaseAhead();
     // Drawing from memory unbinds the stream, as the device model has it.
     _state.streamSource = nullptr;
     _state.streamStride = 0;
