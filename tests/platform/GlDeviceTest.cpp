@@ -1373,6 +1373,46 @@ TEST(AlphaTiles, KindsOfTilesAndOfRectanglesAcrossThem) {
     EXPECT_EQ(tiles.Of(0, 16, 21, 20), AlphaTiles::Mixed);
 }
 
+// Tiles measured a row of texels at a time are what their texels one by one give: every mix of clear, opaque
+// and half-transparent texels, in pictures whose last tiles are partial.
+TEST(AlphaTiles, EachTileIsTheKindItsTexelsMake) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::uint8_t alphas[3];  // the texels' alphas, taken in turn as the picture's pattern asks
+        int every;               // a texel takes the second alpha every `every` texels, the third where x == y
+    };
+    const Case cases[] = {
+        {"clear with a few opaque texels", 40, 20, {0x00, 0xFF, 0x00}, 37},
+        {"opaque with a few clear texels", 33, 47, {0xFF, 0x00, 0xFF}, 29},
+        {"opaque with a half-transparent diagonal", 48, 48, {0xFF, 0xFF, 0x80}, 1},
+        {"clear with a nearly clear diagonal", 17, 35, {0x00, 0x00, 0x01}, 1},
+        {"nearly opaque everywhere", 20, 20, {0xFE, 0xFE, 0xFE}, 1},
+        {"clear and opaque in stripes", 64, 18, {0x00, 0xFF, 0x00}, 2},
+        {"one texel", 1, 1, {0x80, 0x80, 0x80}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bgra(static_cast<std::size_t>(c.width) * c.height * 4, 0x5A);
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>((c.width + 15) / 16) * ((c.height + 15) / 16), 0);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int n = y * c.width + x;
+                const std::uint8_t a = x == y ? c.alphas[2] : n % c.every == 0 ? c.alphas[1] : c.alphas[0];
+                bgra[static_cast<std::size_t>(n) * 4 + 3] = a;
+                expected[static_cast<std::size_t>(y / 16) * ((c.width + 15) / 16) + x / 16] |=
+                    a == 0 ? AlphaTiles::Clear : a == 0xFF ? AlphaTiles::Opaque : AlphaTiles::Mixed;
+            }
+        AlphaTiles tiles;
+        tiles.Measure(bgra.data(), c.width, c.height, 0, 0);
+        for (int ty = 0; ty * 16 < c.height; ++ty)
+            for (int tx = 0; tx * 16 < c.width; ++tx)
+                EXPECT_EQ(tiles.Of(tx * 16, ty * 16, tx * 16 + 16, ty * 16 + 16),
+                          expected[static_cast<std::size_t>(ty) * ((c.width + 15) / 16) + tx])
+                    << "tile " << tx << "," << ty;
+    }
+}
+
 TEST_F(GlDeviceLargeTest, AnOpaqueBandScrolledAcrossItsWrappedColumnsDrawsUnblended) {
     // A sky band: the first 192 rows opaque, the rows above clear; u scrolled by a fraction, v up to the
     // band's top on a whole pixel, through a texture transform that leaves the coordinates as they are.
@@ -1681,6 +1721,8 @@ TEST_F(GlDeviceBaseTest, TheStillPartGoesAheadOfTheRainAndTheFrameIsWhatDrawingI
         const DrawStats stats = device->LastFrameStats();
         EXPECT_EQ(Differences(image, whole[f]), "") << "frame " << f;
         EXPECT_EQ(stats.baseAhead, frames[f].second ? 1 : 0);
-        if (frames[f].second) EXPECT_GT(stats.baseCommands, 0);
+        if (frames[f].second) {
+            EXPECT_GT(stats.baseCommands, 0);
+        }
     }
 }
