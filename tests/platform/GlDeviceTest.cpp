@@ -1458,6 +1458,7 @@ struct RainyFrame {
     bool textureChanges;   // a texture drawn both under and over the rain gets new pixels between its draws
     bool writesDepth;      // the landscape writes depth
     bool depthOverRain = false;  // two pictures over the rain, the second hidden in part by the depth the first wrote
+    std::uint32_t largeStill = 0;  // the colour of a large still picture under the rain; 0: none
 };
 
 class GlDeviceBaseTest : public GlDeviceLargeTest {
@@ -1495,6 +1496,7 @@ protected:
         Quad(150, 130, 40, 40, 0xC0FFFFFF, 0.1f, 0.9f, 0.1f, 0.9f);
         device->SetTexture(0, nullptr);
         for (int i = 0; i < f.extraStill; ++i) Quad(30.0f + 20 * i, 120, 16, 16, 0xC0FF00FF);
+        if (f.largeStill) Quad(20, 60, 110, 80, f.largeStill);
         Quad(f.sprite, 40, 12, 12, 0xFFFFFF00);
         // The rain: two full-screen layers that change every frame.
         if (f.rain) {
@@ -1702,7 +1704,7 @@ TEST_F(GlDeviceBaseTest, TheStillPartGoesAheadOfTheRainAndTheFrameIsWhatDrawingI
         {{"after it", 75, 0, 0x70, false, false}, true},
         {{"the rain's first layer as before", 75, 0, 0x70, false, false}, false},
         {{"two more still pictures where the rain began", 75, 2, 0x78, false, false}, false},
-        {{"the new split found again", 80, 2, 0x7A, false, false}, false},
+        {{"at the new split", 80, 2, 0x7A, false, false}, true},
         {{"kept at the new split", 80, 2, 0x7C, false, false}, true},
         {{"a still picture fewer: the rain's first layer where the base ended", 80, 1, 0x7E, false, false}, false},
         {{"no rain", 80, 2, 0, false, false}, false},
@@ -1724,5 +1726,37 @@ TEST_F(GlDeviceBaseTest, TheStillPartGoesAheadOfTheRainAndTheFrameIsWhatDrawingI
         if (frames[f].second) {
             EXPECT_GT(stats.baseCommands, 0);
         }
+    }
+}
+
+// A large picture under the rain that changes in one frame makes that frame's best split lie under it; until a
+// later frame finds that split again, the base stays where it is kept and only the changed picture is drawn again.
+TEST_F(GlDeviceBaseTest, ALargeChangeUnderTheRainKeepsTheBaseWhereItIs) {
+    // The rain's first layer as the frame before draws it, so that only the whole frame decides where it splits.
+    const std::vector<RainyFrame> frames = {
+        {"first", 40, 0, 0x40, false, false, false, 0xFF336699},
+        {"the split found", 40, 0, 0x44, false, false, false, 0xFF336699},
+        {"found again: the base made", 40, 0, 0x48, false, false, false, 0xFF336699},
+        {"the large picture changes, the rain's first layer does not", 40, 0, 0x48, false, false, false, 0xFF993366},
+        {"it changes back under all the rain", 40, 0, 0x4C, false, false, false, 0xFF336699},
+        {"it changes again, the rain's first layer does not", 40, 0, 0x4C, false, false, false, 0xFF669933},
+    };
+    const std::vector<FrameImage> whole = DrawnWhole(frames);
+    std::vector<DrawStats> stats;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(frames[f].name);
+        Draw(frames[f], static_cast<int>(f));
+        const FrameImage image = Read();
+        device->Present();
+        stats.push_back(device->LastFrameStats());
+        EXPECT_EQ(Differences(image, whole[f]), "") << "frame " << f;
+    }
+    EXPECT_NE(At(whole[3], 60, 100), At(whole[2], 60, 100)) << "the large picture shows its change";
+    ASSERT_GT(stats[2].baseCommands, 0);
+    for (std::size_t f = 3; f < frames.size(); ++f) {
+        SCOPED_TRACE(frames[f].name);
+        EXPECT_EQ(stats[f].baseCommands, stats[2].baseCommands) << "the base kept at the rain";
+        EXPECT_GT(stats[f].baseRedrawnPercent, 0);
+        EXPECT_LT(stats[f].baseRedrawnPercent, 50) << "only the large picture drawn again";
     }
 }

@@ -884,13 +884,24 @@ bool GlDevice::DrawOverBase(int w, int h, long long otherCost, bool baseKept) {
     // What it costs this frame. Where the base must be drawn again, that is more than drawing the frame as
     // before: worth it only for a split found twice in a row, that later frames keep.
     long long pixels = 0;
-    const bool some = baseKept && ChangedWithin(best, _baseCount, w, h, kMostBaseAreas, _baseChanged, pixels);
-    const long long now =
-        DrawCost(0, best, some ? &_baseChanged : nullptr) + screen / kCopyShare + DrawCost(best, n, nullptr);
-    if ((now >= otherCost && best != lastBest) || !BindBase(w, h)) return false;
-    RedrawBase(w, h, best, some, pixels);
+    bool some = false;
+    const auto costNow = [&](std::size_t split) {
+        some = baseKept && ChangedWithin(split, _baseCount, w, h, kMostBaseAreas, _baseChanged, pixels);
+        return DrawCost(0, split, some ? &_baseChanged : nullptr) + screen / kCopyShare + DrawCost(split, n, nullptr);
+    };
+    std::size_t split = best;
+    if (costNow(split) >= otherCost && best != lastBest) {
+        // Until another split is found again, the base stays where it is kept, where that still pays: a large
+        // change under the rain in one frame does not cost the base.
+        split = _baseCount;
+        if (!baseKept || best == split || split >= n || _frame[split].kind != DrawList::Kind::Draw ||
+            Bounds(split).Area() * kSplitShare < screen || costNow(split) >= otherCost)
+            return false;
+    }
+    if (!BindBase(w, h)) return false;
+    RedrawBase(w, h, split, some, pixels);
     CopyBaseToTarget(w, h);
-    Execute(best, n);
+    Execute(split, n);
     _sent = n;
     return true;
 }
