@@ -1760,3 +1760,62 @@ TEST_F(GlDeviceBaseTest, ALargeChangeUnderTheRainKeepsTheBaseWhereItIs) {
         EXPECT_LT(stats[f].baseRedrawnPercent, 50) << "only the large picture drawn again";
     }
 }
+
+// Small blended draws of one state, each opaque where it draws, go unblended together where they add up to many
+// pixels: alone, none would pay for the change of state. One that is not opaque everywhere keeps them blended.
+TEST_F(GlDeviceBaseTest, SmallOpaqueDrawsOfOneStateGoUnblendedTogether) {
+    Prepare();
+    device->SetRenderState(RenderState::ZEnable, 0);
+    std::vector<std::uint32_t> argb(64 * 64);
+    for (std::uint32_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | ((i * 2654435761u) >> 8 & 0xFFFFFFu);
+    std::vector<std::uint32_t> holedArgb = argb;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) holedArgb[static_cast<std::size_t>(y) * 64 + x] = 0;
+    Texture* opaque = MakeTexture(64, 64, argb);
+    Texture* holed = MakeTexture(64, 64, holedArgb);
+    ASSERT_NE(opaque, nullptr);
+    ASSERT_NE(holed, nullptr);
+    struct Case {
+        const char* name;
+        Texture* texture;  // null: flat quads of opaque colours
+        int pieces;        // of 64 x 16 pixels, four to a row
+        bool unblended;
+    };
+    const Case cases[] = {
+        {"pieces of an opaque picture, texel for texel", opaque, 24, true},
+        {"opaque flat quads", nullptr, 24, true},
+        {"too few pixels together", opaque, 8, false},
+        {"pieces of a picture with a clear corner", holed, 24, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool blended) {
+            device->SetRenderState(RenderState::AlphaBlendEnable, blended ? 1 : 0);
+            device->SetTexture(0, nullptr);
+            device->Clear(ClearTarget, 0xFF204060, 1.0f, 0);
+            device->SetTexture(0, c.texture);
+            for (int p = 0; p < c.pieces; ++p) {
+                const float v = (p % 4) / 4.0f;
+                const std::uint32_t colour = c.texture ? 0xFFFFFFFFu : 0xFF000000u | (p * 0x0A1B2Cu & 0xFFFFFFu);
+                Quad(64.0f * (p % 4), 16.0f * (p / 4), 64, 16, colour, 0, 1, v, v + 0.25f);
+            }
+            const FrameImage image = Read();
+            device->Present();
+            return image;
+        };
+        const FrameImage reference = draw(false);
+        const FrameImage image = draw(true);
+        const DrawStats stats = device->LastFrameStats();
+        if (c.unblended) {
+            EXPECT_GE(stats.opaqueRunPixels, c.pieces * 64 * 16);
+            EXPECT_EQ(Differences(image, reference), "") << "opaque: blending changes nothing";
+        } else {
+            EXPECT_EQ(stats.opaqueRunPixels, 0);
+        }
+        if (c.texture == holed) {
+            EXPECT_NE(Differences(image, reference), "") << "the clear corners stay clear";
+        }
+    }
+    opaque->Release();
+    holed->Release();
+}

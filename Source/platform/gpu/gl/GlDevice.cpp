@@ -686,12 +686,12 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
         state.Set(TextureStageState::MinFilter, FilterPoint);
         if (RecordByAlpha(state, count, mapping)) return;
     }
-    if (DrawsOpaque(state, type, _scratch.data(), count, drawableHeight) && area >= kStateChangePixels)
-        DrawUnblended(state);
+    const bool opaque = DrawsOpaque(state, type, _scratch.data(), count, drawableHeight);
+    if (opaque && area >= kStateChangePixels) DrawUnblended(state);
     if (state.Get(RenderState::AlphaBlendEnable)) _stats.blendedPixels += area;
     if (state.Get(RenderState::AlphaBlendEnable) && state.Get(RenderState::AlphaTestEnable))
         _stats.alphaTestedPixels += area;
-    _frame.AddDraw(state, type, count, _scratch.data());
+    _frame.AddDraw(state, type, count, _scratch.data(), PixelRect(), opaque && state.Get(RenderState::AlphaBlendEnable));
 }
 
 bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMapping& mapping) {
@@ -709,7 +709,9 @@ bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMappi
         dest != BlendInvSrcAlpha || (from == AlphaFrom::Both && !AllVertexAlpha(_scratch.data(), count, state, 0xFF));
     SplitByAlpha(state, _scratch.data(), mapping, texture->Width(), texture->Height(), texture->Tiles(),
                  opaqueStaysBlended, _parts);
-    // A few opaque pixels are not worth the change of state on each side of them.
+    // A few opaque pixels are not worth the change of state on each side of them (unless the draws around
+    // them are as opaque: see ExecuteList).
+    const bool allOpaque = _parts.blended.empty() && !_parts.opaque.empty();
     if (_parts.opaquePixels < kStateChangePixels) {
         _parts.blended.insert(_parts.blended.end(), _parts.opaque.begin(), _parts.opaque.end());
         _parts.blendedPixels += _parts.opaquePixels;
@@ -726,7 +728,7 @@ bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMappi
     }
     if (!_parts.blended.empty()) {
         _frame.AddDraw(state, PrimitiveType::TriangleList, static_cast<int>(_parts.blended.size() / state.stride),
-                       _parts.blended.data());
+                       _parts.blended.data(), PixelRect(), allOpaque);
         _stats.blendedPixels += _parts.blendedPixels;
         if (state.Get(RenderState::AlphaTestEnable)) _stats.alphaTestedPixels += _parts.blendedPixels;
     }
@@ -1071,8 +1073,20 @@ void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
         bool placedApart = false;
         for (std::size_t k = run.first; k != kNone && !placedApart; k = _nextInRun[k])
             placedApart = PlacedHere(_frame[commands[k]].state);
+        // Blended draws each opaque where it draws go unblended together where they are many pixels.
+        bool opaqueRun = c.state.Get(RenderState::AlphaBlendEnable) != 0;
+        long long runPixels = 0;
+        for (std::size_t k = run.first; k != kNone && opaqueRun; k = _nextInRun[k]) {
+            opaqueRun = _frame[commands[k]].opaqueBlended;
+            runPixels += Bounds(commands[k]).Area();
+        }
+        DrawState state = c.state;
+        if (opaqueRun && runPixels >= kStateChangePixels) {
+            DrawUnblended(state);
+            _stats.opaqueRunPixels += runPixels;
+        }
         if (run.first == run.last && !placedApart) {
-            Apply(c.state);
+            Apply(state);
             BindArrays(_frame.Vertices(c), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GlPrimitive(c.type), 0, c.vertexCount);
         } else {
@@ -1086,13 +1100,10 @@ void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
                                                d.state.Placement());
             }
             if (placedApart) {
-                DrawState placed = c.state;
-                placed.world = Matrix::Identity();
-                placed.view = Matrix::Identity();
-                Apply(placed);
-            } else {
-                Apply(c.state);
+                state.world = Matrix::Identity();
+                state.view = Matrix::Identity();
             }
+            Apply(state);
             BindArrays(_merged.data(), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_merged.size() / c.state.stride));
         }
