@@ -1819,3 +1819,44 @@ TEST_F(GlDeviceBaseTest, SmallOpaqueDrawsOfOneStateGoUnblendedTogether) {
     opaque->Release();
     holed->Release();
 }
+
+// A base sent ahead is sent so again only while the frames cost less so than drawing only what changed: once the
+// top over the split stands still but for one large picture, the frame after goes back to drawing what changed.
+TEST_F(GlDeviceBaseTest, TheStillPartStopsGoingAheadWhereDrawingOnlyWhatChangedCostsLess) {
+    // Frames 0-3: two full-screen layers over the scene change every frame (rain). From frame 4 the first layer
+    // is a quarter of the picture, still changing, and the second stands still.
+    auto draw = [&](std::size_t f) {
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->Clear(ClearTarget, 0xFF000000, 1.0f, 0);
+        Quad(0, 0, LW, LH, 0xFF204060);
+        Quad(10, 20, 200, 100, 0x80C08040);
+        const std::uint32_t shade = static_cast<std::uint32_t>(0x30 + 8 * f) << 24;
+        if (f < 4) {
+            Quad(0, 0, LW, LH, shade | 0x8090A0u);
+            Quad(-1.5f * f, 0, LW + 8, LH, 0x20FFFFFFu);
+        } else {
+            Quad(0, 0, LW / 2, LH / 2, shade | 0x8090A0u);
+            Quad(0, 0, LW, LH, 0x20FFFFFFu);
+        }
+    };
+    const std::size_t count = 9;
+    const std::vector<FrameImage> whole = DrawnWhole(count, draw);
+    std::vector<DrawStats> stats;
+    for (std::size_t f = 0; f < count; ++f) {
+        SCOPED_TRACE(f);
+        draw(f);
+        const FrameImage image = Read();
+        device->Present();
+        stats.push_back(device->LastFrameStats());
+        EXPECT_EQ(Differences(image, whole[f]), "");
+    }
+    EXPECT_EQ(stats[3].baseAhead, 1) << "the rain's frames";
+    EXPECT_EQ(stats[5].baseAhead, 1) << "the first frame like the last cannot know it yet";
+    for (std::size_t f = 6; f < count; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(stats[f].baseAhead, 0);
+        EXPECT_EQ(stats[f].baseCommands, 0);
+        EXPECT_LT(stats[f].redrawnPercent, 50) << "only what changed";
+    }
+}

@@ -400,6 +400,7 @@ void GlDevice::ForgetFrames() {
     _baseValid = false;
     _aheadLooked = false;
     _baseCopyDue = false;
+    _aheadPays = true;
 }
 
 bool GlDevice::BindTarget(int width, int height) {
@@ -611,6 +612,8 @@ void GlDevice::Present() {
                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
         _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
     }
+    // A base sent ahead is sent so again only while that pays against drawing what changed, frame as a whole.
+    if (_stats.baseAhead) _aheadPays = AheadPaid(_targetWidth, _targetHeight);
     // What the next frame is compared with must be all the picture holds, drawn as a frame without depth
     // draws it (with a depth buffer bound a software driver rounds some colours otherwise).
     _keptValid = _drawingToTarget && !_frameCut && !_drawingWithDepth;
@@ -901,6 +904,7 @@ bool GlDevice::DrawOverBase(int w, int h, long long otherCost, bool baseKept) {
             return false;
     }
     if (!BindBase(w, h)) return false;
+    _aheadPays = true;
     RedrawBase(w, h, split, some, pixels);
     CopyBaseToTarget(w, h);
     Execute(split, n);
@@ -932,8 +936,17 @@ void GlDevice::CopyBaseToTarget(int w, int h) {
     _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
 }
 
+bool GlDevice::AheadPaid(int w, int h) {
+    const std::size_t n = _frame.Size();
+    if (n == 0 || _frameCut) return true;
+    long long pixels = 0;
+    const bool changedOnly = _keptValid && ChangedWithin(n, _previous.Size(), w, h, kMostAreas, _changed, pixels);
+    return _aheadCost + DrawCost(_baseCount, n, nullptr) < DrawCost(0, n, changedOnly ? &_changed : nullptr);
+}
+
 void GlDevice::SendBaseAhead() {
-    if (_decided || _aheadLooked || _drawingSkipped || !_baseValid || _frame.Size() <= _baseCount) return;
+    if (_decided || _aheadLooked || _drawingSkipped || !_baseValid || !_aheadPays || _frame.Size() <= _baseCount)
+        return;
     _aheadLooked = true;
     const std::size_t split = _baseCount;
     int w = 0, h = 0;
@@ -961,6 +974,7 @@ void GlDevice::SendBaseAhead() {
     _bestSplit = split;
     _sent = split;
     _baseCopyDue = true;
+    _aheadCost = DrawCost(0, split, &_baseChanged) + static_cast<long long>(w) * h / kCopyShare;
     _stats.baseAhead = 1;
     // The library starts on it now, not when the frame is shown.
     glFlush();

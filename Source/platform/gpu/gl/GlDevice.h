@@ -110,6 +110,8 @@ private:
     // Where the last frame was drawn over the base and the command just made at its split starts a new large
     // draw there, the frame is drawn over the base, which is brought up to date and sent at once.
     void SendBaseAhead();
+    // Whether the frame, its base sent ahead, cost less than drawing only what changed since the last frame.
+    bool AheadPaid(int width, int height);
     // Draws go to the frame's picture, or to the window where there can be none; false when there is no picture.
     bool StartOnTarget(int width, int height);
     // The base up to date with the frame's first `split` commands: only in the areas of _baseChanged where
@@ -209,6 +211,8 @@ private:
     std::size_t _bestSplit = 0;  // the split the last frame found best, used or not
     bool _aheadLooked = false;   // this frame's command at the base's split was looked at
     bool _baseCopyDue = false;   // the base went ahead; its copy in the frame's picture is still to be made
+    bool _aheadPays = true;
+    long long _aheadCost = 0;    // what bringing the base up to date and copying it cost, this frame      // the last frame whose base went ahead cost less so than drawing only what changed
     std::vector<PixelRect> _changed;
     std::vector<PixelRect> _baseChanged;
     std::vector<std::size_t> _unmatched;
