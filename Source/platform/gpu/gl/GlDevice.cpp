@@ -694,7 +694,8 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
     if (state.Get(RenderState::AlphaBlendEnable)) _stats.blendedPixels += area;
     if (state.Get(RenderState::AlphaBlendEnable) && state.Get(RenderState::AlphaTestEnable))
         _stats.alphaTestedPixels += area;
-    _frame.AddDraw(state, type, count, _scratch.data(), PixelRect(), opaque && state.Get(RenderState::AlphaBlendEnable));
+    const bool opaqueBlended = opaque && state.Get(RenderState::AlphaBlendEnable);
+    _frame.AddDraw(state, type, count, _scratch.data(), PixelRect(), opaqueBlended);
 }
 
 bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMapping& mapping) {

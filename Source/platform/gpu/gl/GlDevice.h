@@ -211,8 +211,8 @@ private:
     std::size_t _bestSplit = 0;  // the split the last frame found best, used or not
     bool _aheadLooked = false;   // this frame's command at the base's split was looked at
     bool _baseCopyDue = false;   // the base went ahead; its copy in the frame's picture is still to be made
-    bool _aheadPays = true;
-    long long _aheadCost = 0;    // what bringing the base up to date and copying it cost, this frame      // the last frame whose base went ahead cost less so than drawing only what changed
+    bool _aheadPays = true;      // the last frame whose base went ahead cost less so than drawing only what changed
+    long long _aheadCost = 0;    // what bringing the base up to date and copying it cost, this frame
     std::vector<PixelRect> _changed;
     std::vector<PixelRect> _baseChanged;
     std::vector<std::size_t> _unmatched;
