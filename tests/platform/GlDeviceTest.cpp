@@ -1373,6 +1373,46 @@ TEST(AlphaTiles, KindsOfTilesAndOfRectanglesAcrossThem) {
     EXPECT_EQ(tiles.Of(0, 16, 21, 20), AlphaTiles::Mixed);
 }
 
+// Tiles measured a row of texels at a time are what their texels one by one give: every mix of clear, opaque
+// and half-transparent texels, in pictures whose last tiles are partial.
+TEST(AlphaTiles, EachTileIsTheKindItsTexelsMake) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::uint8_t alphas[3];  // the texels' alphas, taken in turn as the picture's pattern asks
+        int every;               // a texel takes the second alpha every `every` texels, the third where x == y
+    };
+    const Case cases[] = {
+        {"clear with a few opaque texels", 40, 20, {0x00, 0xFF, 0x00}, 37},
+        {"opaque with a few clear texels", 33, 47, {0xFF, 0x00, 0xFF}, 29},
+        {"opaque with a half-transparent diagonal", 48, 48, {0xFF, 0xFF, 0x80}, 1},
+        {"clear with a nearly clear diagonal", 17, 35, {0x00, 0x00, 0x01}, 1},
+        {"nearly opaque everywhere", 20, 20, {0xFE, 0xFE, 0xFE}, 1},
+        {"clear and opaque in stripes", 64, 18, {0x00, 0xFF, 0x00}, 2},
+        {"one texel", 1, 1, {0x80, 0x80, 0x80}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bgra(static_cast<std::size_t>(c.width) * c.height * 4, 0x5A);
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>((c.width + 15) / 16) * ((c.height + 15) / 16), 0);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int n = y * c.width + x;
+                const std::uint8_t a = x == y ? c.alphas[2] : n % c.every == 0 ? c.alphas[1] : c.alphas[0];
+                bgra[static_cast<std::size_t>(n) * 4 + 3] = a;
+                expected[static_cast<std::size_t>(y / 16) * ((c.width + 15) / 16) + x / 16] |=
+                    a == 0 ? AlphaTiles::Clear : a == 0xFF ? AlphaTiles::Opaque : AlphaTiles::Mixed;
+            }
+        AlphaTiles tiles;
+        tiles.Measure(bgra.data(), c.width, c.height, 0, 0);
+        for (int ty = 0; ty * 16 < c.height; ++ty)
+            for (int tx = 0; tx * 16 < c.width; ++tx)
+                EXPECT_EQ(tiles.Of(tx * 16, ty * 16, tx * 16 + 16, ty * 16 + 16),
+                          expected[static_cast<std::size_t>(ty) * ((c.width + 15) / 16) + tx])
+                    << "tile " << tx << "," << ty;
+    }
+}
+
 TEST_F(GlDeviceLargeTest, AnOpaqueBandScrolledAcrossItsWrappedColumnsDrawsUnblended) {
     // A sky band: the first 192 rows opaque, the rows above clear; u scrolled by a fraction, v up to the
     // band's top on a whole pixel, through a texture transform that leaves the coordinates as they are.
@@ -1417,6 +1457,8 @@ struct RainyFrame {
     std::uint8_t rain;     // the rain layer's alpha, different each frame; 0: no rain
     bool textureChanges;   // a texture drawn both under and over the rain gets new pixels between its draws
     bool writesDepth;      // the landscape writes depth
+    bool depthOverRain = false;  // two pictures over the rain, the second hidden in part by the depth the first wrote
+    std::uint32_t largeStill = 0;  // the colour of a large still picture under the rain; 0: none
 };
 
 class GlDeviceBaseTest : public GlDeviceLargeTest {
@@ -1454,6 +1496,7 @@ protected:
         Quad(150, 130, 40, 40, 0xC0FFFFFF, 0.1f, 0.9f, 0.1f, 0.9f);
         device->SetTexture(0, nullptr);
         for (int i = 0; i < f.extraStill; ++i) Quad(30.0f + 20 * i, 120, 16, 16, 0xC0FF00FF);
+        if (f.largeStill) Quad(20, 60, 110, 80, f.largeStill);
         Quad(f.sprite, 40, 12, 12, 0xFFFFFF00);
         // The rain: two full-screen layers that change every frame.
         if (f.rain) {
@@ -1468,6 +1511,17 @@ protected:
             device->SetTexture(0, nullptr);
         }
         Quad(100.0f + 7 * index, 160, 4, 8, 0xA0FFFFFF);  // a drop
+        if (f.depthOverRain) {
+            const std::uint32_t test = device->GetRenderState(RenderState::ZFunc);
+            device->SetRenderState(RenderState::ZEnable, 1);
+            device->SetRenderState(RenderState::ZWriteEnable, 1);
+            Quad(180, 100, 30, 30, 0xC000FF00);
+            device->SetRenderState(RenderState::ZFunc, CmpLess);
+            Quad(190, 110, 30, 30, 0xC0FF0000);
+            device->SetRenderState(RenderState::ZFunc, test);
+            device->SetRenderState(RenderState::ZEnable, 0);
+            device->SetRenderState(RenderState::ZWriteEnable, 0);
+        }
     }
 
     // Each frame drawn whole: the device forgets what it kept before each.
@@ -1631,5 +1685,178 @@ TEST_F(GlDeviceBaseTest, ASpriteMovedByItsTransformIsDrawnAloneAsItIsWithOthers)
         if (f == 2) {
             EXPECT_LT(device->LastFrameStats().redrawnPercent, 50) << "only where the second wheel was and is";
         }
+    }
+}
+
+// Where the last frame was drawn over the base and the rain's first draw comes again where the base ends, the
+// base is brought up to date and sent as soon as that draw is made, while the rest of the frame is still to
+// come: whatever that rest does, the frame is what drawing it whole gives.
+TEST_F(GlDeviceBaseTest, TheStillPartGoesAheadOfTheRainAndTheFrameIsWhatDrawingItWholeGives) {
+    // With each frame, whether its base went ahead.
+    const std::vector<std::pair<RainyFrame, bool>> frames = {
+        {{"first", 40, 0, 0x40, false, false}, false},
+        {{"the split found", 40, 0, 0x44, false, false}, false},
+        {{"found again: the base made", 40, 0, 0x48, false, false}, false},
+        {{"only the rain changed", 40, 0, 0x50, false, false}, true},
+        {{"the sprite moved under the rain", 70, 0, 0x58, false, false}, true},
+        {{"a texture drawn under the rain changes over it", 70, 0, 0x60, true, false}, true},
+        {{"depth tested over the rain", 70, 0, 0x68, false, false, true}, true},
+        {{"after it", 75, 0, 0x70, false, false}, true},
+        {{"the rain's first layer as before", 75, 0, 0x70, false, false}, false},
+        {{"two more still pictures where the rain began", 75, 2, 0x78, false, false}, false},
+        {{"at the new split", 80, 2, 0x7A, false, false}, true},
+        {{"kept at the new split", 80, 2, 0x7C, false, false}, true},
+        {{"a still picture fewer: the rain's first layer where the base ended", 80, 1, 0x7E, false, false}, false},
+        {{"no rain", 80, 2, 0, false, false}, false},
+        {{"rain again", 80, 2, 0x80, false, false}, false},
+    };
+    std::vector<RainyFrame> scenes;
+    for (const auto& f : frames) scenes.push_back(f.first);
+    const std::vector<FrameImage> whole = DrawnWhole(scenes);
+    // The second picture over the rain shows only where the first one is not.
+    EXPECT_NE(At(whole[6], 195, 115), At(whole[6], 215, 135));
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(frames[f].first.name);
+        Draw(frames[f].first, static_cast<int>(f));
+        const FrameImage image = Read();
+        device->Present();
+        const DrawStats stats = device->LastFrameStats();
+        EXPECT_EQ(Differences(image, whole[f]), "") << "frame " << f;
+        EXPECT_EQ(stats.baseAhead, frames[f].second ? 1 : 0);
+        if (frames[f].second) {
+            EXPECT_GT(stats.baseCommands, 0);
+        }
+    }
+}
+
+// A large picture under the rain that changes in one frame makes that frame's best split lie under it; until a
+// later frame finds that split again, the base stays where it is kept and only the changed picture is drawn again.
+TEST_F(GlDeviceBaseTest, ALargeChangeUnderTheRainKeepsTheBaseWhereItIs) {
+    // The rain's first layer as the frame before draws it, so that only the whole frame decides where it splits.
+    const std::vector<RainyFrame> frames = {
+        {"first", 40, 0, 0x40, false, false, false, 0xFF336699},
+        {"the split found", 40, 0, 0x44, false, false, false, 0xFF336699},
+        {"found again: the base made", 40, 0, 0x48, false, false, false, 0xFF336699},
+        {"the large picture changes, the rain's first layer does not", 40, 0, 0x48, false, false, false, 0xFF993366},
+        {"it changes back under all the rain", 40, 0, 0x4C, false, false, false, 0xFF336699},
+        {"it changes again, the rain's first layer does not", 40, 0, 0x4C, false, false, false, 0xFF669933},
+    };
+    const std::vector<FrameImage> whole = DrawnWhole(frames);
+    std::vector<DrawStats> stats;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(frames[f].name);
+        Draw(frames[f], static_cast<int>(f));
+        const FrameImage image = Read();
+        device->Present();
+        stats.push_back(device->LastFrameStats());
+        EXPECT_EQ(Differences(image, whole[f]), "") << "frame " << f;
+    }
+    EXPECT_NE(At(whole[3], 60, 100), At(whole[2], 60, 100)) << "the large picture shows its change";
+    ASSERT_GT(stats[2].baseCommands, 0);
+    for (std::size_t f = 3; f < frames.size(); ++f) {
+        SCOPED_TRACE(frames[f].name);
+        EXPECT_EQ(stats[f].baseCommands, stats[2].baseCommands) << "the base kept at the rain";
+        EXPECT_GT(stats[f].baseRedrawnPercent, 0);
+        EXPECT_LT(stats[f].baseRedrawnPercent, 50) << "only the large picture drawn again";
+    }
+}
+
+// Small blended draws of one state, each opaque where it draws, go unblended together where they add up to many
+// pixels: alone, none would pay for the change of state. One that is not opaque everywhere keeps them blended.
+TEST_F(GlDeviceBaseTest, SmallOpaqueDrawsOfOneStateGoUnblendedTogether) {
+    Prepare();
+    device->SetRenderState(RenderState::ZEnable, 0);
+    std::vector<std::uint32_t> argb(64 * 64);
+    for (std::uint32_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | ((i * 2654435761u) >> 8 & 0xFFFFFFu);
+    std::vector<std::uint32_t> holedArgb = argb;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) holedArgb[static_cast<std::size_t>(y) * 64 + x] = 0;
+    Texture* opaque = MakeTexture(64, 64, argb);
+    Texture* holed = MakeTexture(64, 64, holedArgb);
+    ASSERT_NE(opaque, nullptr);
+    ASSERT_NE(holed, nullptr);
+    struct Case {
+        const char* name;
+        Texture* texture;  // null: flat quads of opaque colours
+        int pieces;        // of 64 x 16 pixels, four to a row
+        bool unblended;
+    };
+    const Case cases[] = {
+        {"pieces of an opaque picture, texel for texel", opaque, 24, true},
+        {"opaque flat quads", nullptr, 24, true},
+        {"too few pixels together", opaque, 8, false},
+        {"pieces of a picture with a clear corner", holed, 24, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool blended) {
+            device->SetRenderState(RenderState::AlphaBlendEnable, blended ? 1 : 0);
+            device->SetTexture(0, nullptr);
+            device->Clear(ClearTarget, 0xFF204060, 1.0f, 0);
+            device->SetTexture(0, c.texture);
+            for (int p = 0; p < c.pieces; ++p) {
+                const float v = (p % 4) / 4.0f;
+                const std::uint32_t colour = c.texture ? 0xFFFFFFFFu : 0xFF000000u | (p * 0x0A1B2Cu & 0xFFFFFFu);
+                Quad(64.0f * (p % 4), 16.0f * (p / 4), 64, 16, colour, 0, 1, v, v + 0.25f);
+            }
+            const FrameImage image = Read();
+            device->Present();
+            return image;
+        };
+        const FrameImage reference = draw(false);
+        const FrameImage image = draw(true);
+        const DrawStats stats = device->LastFrameStats();
+        if (c.unblended) {
+            EXPECT_GE(stats.opaqueRunPixels, c.pieces * 64 * 16);
+            EXPECT_EQ(Differences(image, reference), "") << "opaque: blending changes nothing";
+        } else {
+            EXPECT_EQ(stats.opaqueRunPixels, 0);
+        }
+        if (c.texture == holed) {
+            EXPECT_NE(Differences(image, reference), "") << "the clear corners stay clear";
+        }
+    }
+    opaque->Release();
+    holed->Release();
+}
+
+// A base sent ahead is sent so again only while the frames cost less so than drawing only what changed: once the
+// top over the split stands still but for one large picture, the frame after goes back to drawing what changed.
+TEST_F(GlDeviceBaseTest, TheStillPartStopsGoingAheadWhereDrawingOnlyWhatChangedCostsLess) {
+    // Frames 0-3: two full-screen layers over the scene change every frame (rain). From frame 4 the first layer
+    // is a quarter of the picture, still changing, and the second stands still.
+    auto draw = [&](std::size_t f) {
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->Clear(ClearTarget, 0xFF000000, 1.0f, 0);
+        Quad(0, 0, LW, LH, 0xFF204060);
+        Quad(10, 20, 200, 100, 0x80C08040);
+        const std::uint32_t shade = static_cast<std::uint32_t>(0x30 + 8 * f) << 24;
+        if (f < 4) {
+            Quad(0, 0, LW, LH, shade | 0x8090A0u);
+            Quad(-1.5f * f, 0, LW + 8, LH, 0x20FFFFFFu);
+        } else {
+            Quad(0, 0, LW / 2, LH / 2, shade | 0x8090A0u);
+            Quad(0, 0, LW, LH, 0x20FFFFFFu);
+        }
+    };
+    const std::size_t count = 9;
+    const std::vector<FrameImage> whole = DrawnWhole(count, draw);
+    std::vector<DrawStats> stats;
+    for (std::size_t f = 0; f < count; ++f) {
+        SCOPED_TRACE(f);
+        draw(f);
+        const FrameImage image = Read();
+        device->Present();
+        stats.push_back(device->LastFrameStats());
+        EXPECT_EQ(Differences(image, whole[f]), "");
+    }
+    EXPECT_EQ(stats[3].baseAhead, 1) << "the rain's frames";
+    EXPECT_EQ(stats[5].baseAhead, 1) << "the first frame like the last cannot know it yet";
+    for (std::size_t f = 6; f < count; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(stats[f].baseAhead, 0);
+        EXPECT_EQ(stats[f].baseCommands, 0);
+        EXPECT_LT(stats[f].redrawnPercent, 50) << "only what changed";
     }
 }

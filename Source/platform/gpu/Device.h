@@ -98,10 +98,16 @@ struct DrawStats {
     long long blendedPixels = 0;  // covered by the frame's blended draws, before only what changed is drawn again
     long long textureAlonePixels = 0;  // covered by draws whose picture is not multiplied by their colour
     long long alphaTestedPixels = 0;   // covered by blended draws that still test alpha
+    // Covered by small draws, each opaque where it draws, sent unblended together: alone, none would pay for
+    // the change of state.
+    long long opaqueRunPixels = 0;
     // The frame's still part (its commands up to the first large one that changes) comes from a picture kept
     // apart: how many commands it holds (0: the frame was drawn without it) and the share of it drawn again.
     int baseCommands = 0;
     int baseRedrawnPercent = 0;
+    // 1 where the base was brought up to date as soon as the frame's commands under the split were known, so
+    // that the library drew it while the rest of the frame was still being made.
+    int baseAhead = 0;
 };
 
 class Device {

@@ -398,6 +398,9 @@ void GlDevice::ForgetFrames() {
     _frameCut = false;
     _keptValid = false;
     _baseValid = false;
+    _aheadLooked = false;
+    _baseCopyDue = false;
+    _aheadPays = true;
 }
 
 bool GlDevice::BindTarget(int width, int height) {
@@ -609,6 +612,8 @@ void GlDevice::Present() {
                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
         _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
     }
+    // A base sent ahead is sent so again only while that pays against drawing what changed, frame as a whole.
+    if (_stats.baseAhead) _aheadPays = AheadPaid(_targetWidth, _targetHeight);
     // What the next frame is compared with must be all the picture holds, drawn as a frame without depth
     // draws it (with a depth buffer bound a software driver rounds some colours otherwise).
     _keptValid = _drawingToTarget && !_frameCut && !_drawingWithDepth;
@@ -628,6 +633,8 @@ void GlDevice::Present() {
     _frameCut = false;
     _sent = 0;
     _decided = false;
+    _aheadLooked = false;
+    _baseCopyDue = false;
     _lastStats = _stats;
     _stats = DrawStats();
     const double wait =
@@ -682,12 +689,13 @@ void GlDevice::Record(PrimitiveType type, int count, const void* vertices, int s
         state.Set(TextureStageState::MinFilter, FilterPoint);
         if (RecordByAlpha(state, count, mapping)) return;
     }
-    if (DrawsOpaque(state, type, _scratch.data(), count, drawableHeight) && area >= kStateChangePixels)
-        DrawUnblended(state);
+    const bool opaque = DrawsOpaque(state, type, _scratch.data(), count, drawableHeight);
+    if (opaque && area >= kStateChangePixels) DrawUnblended(state);
     if (state.Get(RenderState::AlphaBlendEnable)) _stats.blendedPixels += area;
     if (state.Get(RenderState::AlphaBlendEnable) && state.Get(RenderState::AlphaTestEnable))
         _stats.alphaTestedPixels += area;
-    _frame.AddDraw(state, type, count, _scratch.data());
+    const bool opaqueBlended = opaque && state.Get(RenderState::AlphaBlendEnable);
+    _frame.AddDraw(state, type, count, _scratch.data(), PixelRect(), opaqueBlended);
 }
 
 bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMapping& mapping) {
@@ -705,7 +713,9 @@ bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMappi
         dest != BlendInvSrcAlpha || (from == AlphaFrom::Both && !AllVertexAlpha(_scratch.data(), count, state, 0xFF));
     SplitByAlpha(state, _scratch.data(), mapping, texture->Width(), texture->Height(), texture->Tiles(),
                  opaqueStaysBlended, _parts);
-    // A few opaque pixels are not worth the change of state on each side of them.
+    // A few opaque pixels are not worth the change of state on each side of them (unless the draws around
+    // them are as opaque: see ExecuteList).
+    const bool allOpaque = _parts.blended.empty() && !_parts.opaque.empty();
     if (_parts.opaquePixels < kStateChangePixels) {
         _parts.blended.insert(_parts.blended.end(), _parts.opaque.begin(), _parts.opaque.end());
         _parts.blendedPixels += _parts.opaquePixels;
@@ -722,7 +732,7 @@ bool GlDevice::RecordByAlpha(const DrawState& state, int count, const TexelMappi
     }
     if (!_parts.blended.empty()) {
         _frame.AddDraw(state, PrimitiveType::TriangleList, static_cast<int>(_parts.blended.size() / state.stride),
-                       _parts.blended.data());
+                       _parts.blended.data(), PixelRect(), allOpaque);
         _stats.blendedPixels += _parts.blendedPixels;
         if (state.Get(RenderState::AlphaTestEnable)) _stats.alphaTestedPixels += _parts.blendedPixels;
     }
@@ -736,6 +746,10 @@ void GlDevice::Flush() {
         return;
     }
     if (!_decided) StartFrame();
+    if (_baseCopyDue) {
+        CopyBaseToTarget(_baseWidth, _baseHeight);
+        _baseCopyDue = false;
+    }
     // A frame goes onto the picture with depth from its first draw that tests depth on.
     if (_frame.TestsDepth(_sent, _frame.Size())) DrawWithDepth(_sent);
     Execute(_sent, _frame.Size());
@@ -750,17 +764,22 @@ void GlDevice::Flush() {
     }
 }
 
-void GlDevice::StartFrame() {
+bool GlDevice::StartOnTarget(int w, int h) {
     _decided = true;
     _stats.redrawnPercent = 100;
     _drawingWithDepth = false;
-    int w = 0, h = 0;
-    DrawableSize(w, h);
     _drawingToTarget = BindTarget(w, h);
     if (_flipped != _drawingToTarget) {
         _flipped = _drawingToTarget;
         ForgetApplied();
     }
+    return _drawingToTarget;
+}
+
+void GlDevice::StartFrame() {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    StartOnTarget(w, h);
     // The base stays good only through frames drawn over it.
     const bool baseKept = _baseValid && _baseWidth == w && _baseHeight == h;
     _baseValid = false;
@@ -871,32 +890,95 @@ bool GlDevice::DrawOverBase(int w, int h, long long otherCost, bool baseKept) {
     // What it costs this frame. Where the base must be drawn again, that is more than drawing the frame as
     // before: worth it only for a split found twice in a row, that later frames keep.
     long long pixels = 0;
-    const bool some = baseKept && ChangedWithin(best, _baseCount, w, h, kMostBaseAreas, _baseChanged, pixels);
-    const long long now =
-        DrawCost(0, best, some ? &_baseChanged : nullptr) + screen / kCopyShare + DrawCost(best, n, nullptr);
-    if ((now >= otherCost && best != lastBest) || !BindBase(w, h)) return false;
+    bool some = false;
+    const auto costNow = [&](std::size_t split) {
+        some = baseKept && ChangedWithin(split, _baseCount, w, h, kMostBaseAreas, _baseChanged, pixels);
+        return DrawCost(0, split, some ? &_baseChanged : nullptr) + screen / kCopyShare + DrawCost(split, n, nullptr);
+    };
+    std::size_t split = best;
+    if (costNow(split) >= otherCost && best != lastBest) {
+        // Until another split is found again, the base stays where it is kept, where that still pays: a large
+        // change under the rain in one frame does not cost the base.
+        split = _baseCount;
+        if (!baseKept || best == split || split >= n || _frame[split].kind != DrawList::Kind::Draw ||
+            Bounds(split).Area() * kSplitShare < screen || costNow(split) >= otherCost)
+            return false;
+    }
+    if (!BindBase(w, h)) return false;
+    _aheadPays = true;
+    RedrawBase(w, h, split, some, pixels);
+    CopyBaseToTarget(w, h);
+    Execute(split, n);
+    _sent = n;
+    return true;
+}
 
-    // The base up to date: only where its commands changed, or all of it when it holds nothing of use.
+void GlDevice::RedrawBase(int w, int h, std::size_t split, bool some, long long pixels) {
+    // Only where its commands changed, or all of it when it holds nothing of use.
     if (some) {
-        _stats.baseRedrawnPercent = static_cast<int>(pixels * 100 / screen);
-        RedrawAreas(_baseChanged, best);
+        _stats.baseRedrawnPercent = static_cast<int>(pixels * 100 / (static_cast<long long>(w) * h));
+        RedrawAreas(_baseChanged, split);
     } else {
         _stats.baseRedrawnPercent = 100;
         StartOnBlack(w, h);
-        Execute(0, best);
+        Execute(0, split);
     }
-    // Its copy in the frame's picture; the depth its clears leave is put there by the draw that needs it.
+    _baseValid = true;
+    _baseCount = split;
+    _stats.baseCommands = static_cast<int>(split);
+}
+
+void GlDevice::CopyBaseToTarget(int w, int h) {
+    // The depth the base's clears leave is put there by the draw that needs it.
     LimitDrawing(nullptr);
     _context->BindFramebuffer(GL_READ_FRAMEBUFFER, _base);
     _context->BindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
     _context->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
-    Execute(best, n);
-    _sent = n;
-    _baseValid = true;
-    _baseCount = best;
-    _stats.baseCommands = static_cast<int>(best);
-    return true;
+}
+
+bool GlDevice::AheadPaid(int w, int h) {
+    const std::size_t n = _frame.Size();
+    if (n == 0 || _frameCut) return true;
+    long long pixels = 0;
+    const bool changedOnly = _keptValid && ChangedWithin(n, _previous.Size(), w, h, kMostAreas, _changed, pixels);
+    return _aheadCost + DrawCost(_baseCount, n, nullptr) < DrawCost(0, n, changedOnly ? &_changed : nullptr);
+}
+
+void GlDevice::SendBaseAhead() {
+    if (_decided || _aheadLooked || _drawingSkipped || !_baseValid || !_aheadPays || _frame.Size() <= _baseCount)
+        return;
+    _aheadLooked = true;
+    const std::size_t split = _baseCount;
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    // The frame goes on as the last one did: a new large draw just over what the base holds.
+    if (w != _baseWidth || h != _baseHeight || _frame[split].kind != DrawList::Kind::Draw ||
+        Bounds(split).Area() * kSplitShare < static_cast<long long>(w) * h || _previous.Size() <= split ||
+        _frame.Same(split, _previous, split) || _frame.TestsDepth(0, split + 1))
+        return;
+    // Only where bringing the base up to date and copying it costs less than drawing the still part anew: a
+    // split that no longer lies under the rain (a command more or less under it) is left to the whole frame.
+    long long pixels = 0;
+    if (!ChangedWithin(split, split, w, h, kMostBaseAreas, _baseChanged, pixels) ||
+        DrawCost(0, split, &_baseChanged) + static_cast<long long>(w) * h / kCopyShare >= DrawCost(0, split, nullptr) ||
+        !_context->MakeCurrent())
+        return;
+    _baseValid = false;
+    if (!StartOnTarget(w, h) || !BindBase(w, h)) {
+        // Drawn whole, as a frame without a base is.
+        if (_drawingToTarget) _context->BindFramebuffer(GL_FRAMEBUFFER, _target);
+        StartOnBlack(w, h);
+        return;
+    }
+    RedrawBase(w, h, split, true, pixels);
+    _bestSplit = split;
+    _sent = split;
+    _baseCopyDue = true;
+    _aheadCost = DrawCost(0, split, &_baseChanged) + static_cast<long long>(w) * h / kCopyShare;
+    _stats.baseAhead = 1;
+    // The library starts on it now, not when the frame is shown.
+    glFlush();
 }
 
 void GlDevice::Scissor(const PixelRect& r) {
@@ -1006,8 +1088,20 @@ void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
         bool placedApart = false;
         for (std::size_t k = run.first; k != kNone && !placedApart; k = _nextInRun[k])
             placedApart = PlacedHere(_frame[commands[k]].state);
+        // Blended draws each opaque where it draws go unblended together where they are many pixels.
+        bool opaqueRun = c.state.Get(RenderState::AlphaBlendEnable) != 0;
+        long long runPixels = 0;
+        for (std::size_t k = run.first; k != kNone && opaqueRun; k = _nextInRun[k]) {
+            opaqueRun = _frame[commands[k]].opaqueBlended;
+            runPixels += Bounds(commands[k]).Area();
+        }
+        DrawState state = c.state;
+        if (opaqueRun && runPixels >= kStateChangePixels) {
+            DrawUnblended(state);
+            _stats.opaqueRunPixels += runPixels;
+        }
         if (run.first == run.last && !placedApart) {
-            Apply(c.state);
+            Apply(state);
             BindArrays(_frame.Vertices(c), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GlPrimitive(c.type), 0, c.vertexCount);
         } else {
@@ -1021,13 +1115,10 @@ void GlDevice::ExecuteList(const std::vector<std::size_t>& commands) {
                                                d.state.Placement());
             }
             if (placedApart) {
-                DrawState placed = c.state;
-                placed.world = Matrix::Identity();
-                placed.view = Matrix::Identity();
-                Apply(placed);
-            } else {
-                Apply(c.state);
+                state.world = Matrix::Identity();
+                state.view = Matrix::Identity();
             }
+            Apply(state);
             BindArrays(_merged.data(), c.state.stride, c.state.vertexFormat);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_merged.size() / c.state.stride));
         }
@@ -1241,6 +1332,7 @@ void GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveC
     if (static_cast<long long>(startVertex + count) * stride > buffer->Size()) return;
     if (!_context->Alive()) return;
     Record(type, count, buffer->Data() + static_cast<size_t>(startVertex) * stride, stride);
+    SendBaseAhead();
 }
 
 void GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices, int stride) {
@@ -1248,6 +1340,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const voi
     if (!vertices || count == 0 || stride < VertexSize(_state.vertexFormat)) return;
     if (!_context->Alive()) return;
     Record(type, count, static_cast<const std::uint8_t*>(vertices), stride);
+    SendBaseAhead();
     // Drawing from memory unbinds the stream, as the device model has it.
     _state.streamSource = nullptr;
     _state.streamStride = 0;

@@ -41,6 +41,9 @@ namespace gpu {
 // those commands changed, copied into the frame's picture, and only the rest
 // is drawn over the copy. The split is chosen where it costs least of all the
 // ways to draw the frame, so a frame it would not pay for is drawn as before.
+// Where the last frame was drawn over the base and this one brings a new large
+// draw at the same place, the base is brought up to date at once: a software
+// driver fills it on its own threads while the game makes the rest of the frame.
 //
 // Neither picture has a depth buffer: a software driver fills pictures without one by much faster means, and
 // nothing in the game writes depth. A frame that tests depth is drawn from that draw on onto the frame's picture
@@ -104,6 +107,18 @@ private:
     // Draws the frame over a copy of the base where that costs clearly less than `otherCost`; false, and
     // nothing drawn, where it does not.
     bool DrawOverBase(int width, int height, long long otherCost, bool baseKept);
+    // Where the last frame was drawn over the base and the command just made at its split starts a new large
+    // draw there, the frame is drawn over the base, which is brought up to date and sent at once.
+    void SendBaseAhead();
+    // Whether the frame, its base sent ahead, cost less than drawing only what changed since the last frame.
+    bool AheadPaid(int width, int height);
+    // Draws go to the frame's picture, or to the window where there can be none; false when there is no picture.
+    bool StartOnTarget(int width, int height);
+    // The base up to date with the frame's first `split` commands: only in the areas of _baseChanged where
+    // `some`, all of it otherwise.
+    void RedrawBase(int width, int height, std::size_t split, bool some, long long pixels);
+    // The base copied into the frame's picture, which stays bound.
+    void CopyBaseToTarget(int width, int height);
     // Draws go to the base of that size (made or remade as needed); false when there can be none.
     bool BindBase(int width, int height);
     void ReleaseBase();
@@ -194,6 +209,10 @@ private:
     bool _baseValid = false;     // the base holds what the first _baseCount commands of _previous draw on black
     std::size_t _baseCount = 0;
     std::size_t _bestSplit = 0;  // the split the last frame found best, used or not
+    bool _aheadLooked = false;   // this frame's command at the base's split was looked at
+    bool _baseCopyDue = false;   // the base went ahead; its copy in the frame's picture is still to be made
+    bool _aheadPays = true;      // the last frame whose base went ahead cost less so than drawing only what changed
+    long long _aheadCost = 0;    // what bringing the base up to date and copying it cost, this frame
     std::vector<PixelRect> _changed;
     std::vector<PixelRect> _baseChanged;
     std::vector<std::size_t> _unmatched;

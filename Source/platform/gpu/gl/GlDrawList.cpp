@@ -104,9 +104,10 @@ void DrawList::Swap(DrawList& other) {
 }
 
 void DrawList::AddDraw(const DrawState& state, PrimitiveType type, int vertexCount, const std::uint8_t* vertices,
-                       const PixelRect& covers) {
+                       const PixelRect& covers, bool opaqueBlended) {
     Command c;
     c.covers = covers;
+    c.opaqueBlended = opaqueBlended;
     c.kind = Kind::Draw;
     c.type = type;
     c.vertexCount = vertexCount;

@@ -82,12 +82,14 @@ public:
         DrawState state;
         // Pixels the draw gives an opaque colour whatever lies under them; empty when not known.
         PixelRect covers;
+        // Blended, yet every fragment it draws has alpha 1: it may go unblended where that pays.
+        bool opaqueBlended = false;
     };
 
     void Clear();
     void Swap(DrawList& other);
     void AddDraw(const DrawState& state, PrimitiveType type, int vertexCount, const std::uint8_t* vertices,
-                 const PixelRect& covers = PixelRect());
+                 const PixelRect& covers = PixelRect(), bool opaqueBlended = false);
     void AddClear(const DrawState& state, std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil);
 
     std::size_t Size() const { return _commands.size(); }

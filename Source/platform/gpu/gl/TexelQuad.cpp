@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace platform {
 namespace gpu {
@@ -17,12 +16,22 @@ void AlphaTiles::Measure(const std::uint8_t* bgra, int width, int height, int op
     _columns = (width + kTile - 1) / kTile;
     _rows = (height + kTile - 1) / kTile;
     _kinds.assign(static_cast<std::size_t>(_columns) * _rows, 0);
+    // A picture written every frame is measured every frame: each tile's row of texels is taken at once (all
+    // clear, all opaque, or else mixed, which is what its texels one by one give), and a tile already mixed
+    // is not looked at again.
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* alpha = bgra + static_cast<std::size_t>(y) * width * 4 + 3;
+        const std::uint8_t* texels = bgra + static_cast<std::size_t>(y) * width * 4;
         std::uint8_t* row = &_kinds[static_cast<std::size_t>(y / kTile) * _columns];
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t a = alpha[static_cast<std::size_t>(x) * 4];
-            row[x / kTile] |= a == 0 ? Clear : a == 0xFF ? Opaque : Mixed;
+        for (int c = 0; c < _columns; ++c) {
+            if (row[c] == Mixed) continue;
+            const int count = std::min(kTile, width - c * kTile);
+            const std::uint8_t* alpha = texels + static_cast<std::size_t>(c) * kTile * 4 + 3;
+            std::uint8_t all = 0xFF, any = 0;
+            for (int i = 0; i < count; ++i) {
+                all &= alpha[i * 4];
+                any |= alpha[i * 4];
+            }
+            row[c] |= any == 0 ? Clear : all == 0xFF ? Opaque : Mixed;
         }
     }
 }
