@@ -89,10 +89,11 @@ void MainMenuFon::DrawPantheon() {
 void MainMenuFon::DrawSeaWorld() {
     RenderDevice& device = TheRenderDevice();
     device.PushMatrix();
-    if (_travel.viewY < 0.0f) device.Translate(0.0f, _travel.skyY, 0.0f);
+    const float viewY = _travel.DrawnViewY();
+    if (viewY < 0.0f) device.Translate(0.0f, _travel.DrawnSkyY(), 0.0f);
     if (_storm) Shake();
     device.PushColor(_skyColor);
-    const float moveFactor = std::fabs(_travel.viewY / 600.0f);
+    const float moveFactor = std::fabs(viewY / 600.0f);
     const float stormAlpha = std::sin(_stormTint * kPi / 2.0f);
     Menus::DrawPictureAt(_sky, 0.0f, 241.0f);
     if (_storm) {
@@ -128,8 +129,9 @@ void MainMenuFon::DrawSeaWorld() {
 void MainMenuFon::DrawForeground() {
     RenderDevice& device = TheRenderDevice();
     device.PushMatrix();
-    if (_travel.viewY < 0.0f) device.Translate(0.0f, _travel.skyY, 0.0f);
-    const float moveFactor = std::fabs(_travel.viewY / 600.0f);
+    const float viewY = _travel.DrawnViewY();
+    if (viewY < 0.0f) device.Translate(0.0f, _travel.DrawnSkyY(), 0.0f);
+    const float moveFactor = std::fabs(viewY / 600.0f);
     device.PushMatrix();
     if (_storm) {
         Shake();
@@ -217,13 +219,15 @@ void MainMenuFon::Draw() {
     RenderDevice& device = TheRenderDevice();
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
-    if (_travel.viewY < 0.0f) device.Translate(0.0f, _travel.viewY, 0.0f);
-    if (_travel.viewY < -600.0f) DrawPantheon();
+    const float viewY = _travel.DrawnViewY();
+    if (viewY < 0.0f) device.Translate(0.0f, viewY, 0.0f);
+    if (viewY < -600.0f) DrawPantheon();
     device.PopMatrix();
     if (_travel.moving) {
-        for (const FonSkyBetween& piece : _skyPieces) piece.Draw(0, static_cast<int>(_travel.skyY));
+        const int skyY = static_cast<int>(_travel.DrawnSkyY());
+        for (const FonSkyBetween& piece : _skyPieces) piece.Draw(0, skyY);
     }
-    if (_travel.viewY > -600.0f) DrawSeaWorld();
+    if (viewY > -600.0f) DrawSeaWorld();
     DrawForeground();
-    if (_mode == kFree && _travel.viewY < -600.0f) DrawAltarMenu();
+    if (_mode == kFree && viewY < -600.0f) DrawAltarMenu();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "RecordingRenderDevice.h"
 #include "ReportLog.h"
@@ -15,6 +16,10 @@
 #include "fx/FxModule.h"
 #include "fx/ParticleEffect.h"
 #include "menus/MainMenuFon.h"
+#include "platform/gpu/Device.h"
+#include "platform/image/PictureWriter.h"
+#include "render/ResourceManager.h"
+#include "render/TexturedVertex.h"
 #include "state/GameInfo.h"
 #include "ui/TextureLookup.h"
 
@@ -400,3 +405,68 @@ TEST_F(MainMenuFonTest, TheCloudBandsTakeEverySecondSlowStep) {
 }
 
 }  // namespace
+
+// Every picture that the view's travel moves lands on whole pixels in every frame of the way up, so that the
+// device draws it texel for texel instead of filtering and blending it whole; the shift stays within half a
+// unit of the travel's exact height, and the pictures moving by their own factor (sky pieces, cloud bands that
+// drift with the view) land on whole pixels too.
+TEST_F(MainMenuFonTest, EveryPictureTheTravelMovesLandsOnWholePixels) {
+    std::vector<std::uint8_t> rgba(32 * 32 * 4, 255);
+    ASSERT_TRUE(platform::image::WriteRgbaPng(dir / "p.png", 32, 32, rgba));
+    std::string resources = "<Resources><Textures2D>";
+    for (const char* id : {"FonSea", "FonSky", "FonTrees", "PanteonBackground", "PanteonColumn", "PanteonPlants",
+                           "Band", "Piece"})
+        resources += std::string("<texture2D id=\"") + id + "\" path=\"p.png\" group=\"TravelTest\"/>";
+    WriteFile(dir / "Resources.xml", resources + "</Textures2D></Resources>");
+    WriteFile(dir / "MenuEffect.xml",
+              "<MenuEffect><MainMenuFon>"
+              "<KeyMove><Key y=\"0\"/><Key y=\"-600\"/><Key y=\"-1800\"/><Key y=\"-3000\"/></KeyMove>"
+              "<Clouds><CloudBack texture=\"#Band\" x=\"3\" y=\"420\" v=\"0\"><Move x=\"0\" y=\"-120\"/></CloudBack>"
+              "<CloudMainMenu texture=\"#Band\" x=\"0\" y=\"470\" v=\"0\"><Move x=\"7\" y=\"220\"/></CloudMainMenu>"
+              "<CloudPhanteon texture=\"#Band\" x=\"0\" y=\"-130\" v=\"0\"><Move x=\"0\" y=\"0\"/></CloudPhanteon>"
+              "</Clouds><SkyBetweens>"
+              "<SkyBetween texture=\"#Piece\" speedScale=\"1\"><Position x=\"0\" y=\"600\"/></SkyBetween>"
+              "<SkyWisp texture=\"#Piece\" speedScale=\"1.15\"><Position x=\"60\" y=\"1000\"/></SkyWisp>"
+              "<SkyWisp texture=\"#Piece\" speedScale=\"0.9\"><Position x=\"300\" y=\"1500\"/></SkyWisp>"
+              "</SkyBetweens></MainMenuFon></MenuEffect>");
+    RecordingRenderDevice device;
+    ASSERT_TRUE(device.Ready());
+    Core::resourceManager.LoadResourceFile("Resources.xml");
+    Core::resourceManager.UploadGroup("TravelTest");
+    {
+        MainMenuFon scene("MainMenuFon", nullptr);
+        scene.AcceptMessage(Message("NaDno"));
+        int frames = 0, between = 0;
+        size_t checked = 0;
+        while (scene.Travel().moving) {
+            scene.Update(1.0f / 60.0f);
+            ASSERT_LT(++frames, 1000);
+            const float sky = scene.Travel().skyY;
+            if (std::fabs(sky - std::round(sky)) > 0.1f) ++between;
+            EXPECT_LE(std::fabs(scene.Travel().DrawnSkyY() - sky), 0.5f);
+            EXPECT_FLOAT_EQ(scene.Travel().DrawnViewY(), Menus::MenuTravel::ViewY(scene.Travel().DrawnSkyY()));
+            device.Render().EndFrame();
+            const size_t mark = device.Device().Draws().size();
+            scene.Draw();
+            device.Render().EndFrame();
+            const auto& draws = device.Device().Draws();
+            for (size_t d = mark; d < draws.size(); ++d) {
+                const platform::gpu::Matrix& w = draws[d].state.Get(platform::gpu::TransformState::World);
+                // Only pictures placed by shifts alone: a turned or scaled one is filtered whatever its place.
+                if (w.m[0][0] != 1.0f || w.m[1][1] != 1.0f || w.m[0][1] != 0.0f || w.m[1][0] != 0.0f) continue;
+                for (int i = 0; i < draws[d].VertexCount(); ++i) {
+                    const TexturedVertex v = draws[d].At<TexturedVertex>(i);
+                    const float x = v.x + w.m[3][0], y = v.y + w.m[3][1];
+                    ASSERT_EQ(x, std::round(x)) << "draw " << d - mark << " at sky " << sky;
+                    ASSERT_EQ(y, std::round(y)) << "draw " << d - mark << " at sky " << sky;
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_GT(between, 100) << "the travel passes heights between whole units";
+        EXPECT_GT(checked, 1000u);
+        EXPECT_TRUE(scene.Travel().AtPantheon());
+        EXPECT_EQ(scene.Travel().DrawnSkyY(), -3000.0f);
+    }
+    Core::resourceManager.ReleaseGroup("TravelTest");
+}
