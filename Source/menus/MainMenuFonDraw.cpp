@@ -198,18 +198,20 @@ void MainMenuFon::DrawForeground() {
 
 void MainMenuFon::DrawAltarMenu() {
     RenderDevice& device = TheRenderDevice();
+    // The altar menu's frame slides at whole units, as the main menu's does.
+    const float sideX = std::round(1.5f * _stepX), stepY = std::round(_stepY);
     device.PushAlpha(std::clamp(_frameAlpha, 0.0f, 1.0f));
     Menus::DrawPictureAt(_altarShade, 0.0f, 0.0f);
     device.PopAlpha();
-    Shifted(-1.5f * _stepX, 0.0f, [&] { Menus::DrawPictureAt(_altarLeft, 0.0f, 18.0f); });
-    Shifted(0.0f, _stepY, [&] { Menus::DrawPictureAt(_altarTop, 0.0f, 569.0f); });
-    Shifted(0.0f, -_stepY, [&] {
+    Shifted(-sideX, 0.0f, [&] { Menus::DrawPictureAt(_altarLeft, 0.0f, 18.0f); });
+    Shifted(0.0f, stepY, [&] { Menus::DrawPictureAt(_altarTop, 0.0f, 569.0f); });
+    Shifted(0.0f, -stepY, [&] {
         Menus::DrawPictureAt(_altarBottom, 0.0f, 0.0f);
         for (HandButton* button : _buttons->Buttons()) button->Draw(Point(0, 0), 1.0f);
     });
-    Shifted(1.5f * _stepX, 0.0f, [&] {
+    Shifted(sideX, 0.0f, [&] {
         Menus::DrawPictureAt(_altarRight, 511.0f, 18.0f);
-        _scroll.Draw(1.5f * _stepX);
+        _scroll.Draw(sideX);
         Menus::DrawPictureAt(_altarCaption, 605.0f, 520.0f);
     });
     for (size_t i = static_cast<size_t>(std::max(0, _visibleStones)); i < _toolTips.size(); ++i) _toolTips[i]->Draw();

@@ -11,13 +11,13 @@
 #include "RecordingRenderDevice.h"
 #include "ReportLog.h"
 #include "TestSupport.h"
+#include "WholePixels.h"
 #include "core/MessageManager.h"
 #include "fx/EffectObserver.h"
 #include "fx/FxModule.h"
 #include "fx/ParticleEffect.h"
 #include "menus/MainMenuFon.h"
 #include "platform/gpu/Device.h"
-#include "platform/image/PictureWriter.h"
 #include "render/ResourceManager.h"
 #include "render/TexturedVertex.h"
 #include "state/GameInfo.h"
@@ -409,15 +409,8 @@ TEST_F(MainMenuFonTest, TheCloudBandsTakeEverySecondSlowStep) {
 // Every picture that the view's travel moves lands on whole pixels in every frame of the way up, so that the
 // device draws it texel for texel instead of filtering and blending it whole; the shift stays within half a
 // unit of the travel's exact height, and the pictures moving by their own factor (sky pieces, cloud bands that
-// drift with the view) land on whole pixels too.
-TEST_F(MainMenuFonTest, EveryPictureTheTravelMovesLandsOnWholePixels) {
-    std::vector<std::uint8_t> rgba(32 * 32 * 4, 255);
-    ASSERT_TRUE(platform::image::WriteRgbaPng(dir / "p.png", 32, 32, rgba));
-    std::string resources = "<Resources><Textures2D>";
-    for (const char* id : {"FonSea", "FonSky", "FonTrees", "PanteonBackground", "PanteonColumn", "PanteonPlants",
-                           "Band", "Piece"})
-        resources += std::string("<texture2D id=\"") + id + "\" path=\"p.png\" group=\"TravelTest\"/>";
-    WriteFile(dir / "Resources.xml", resources + "</Textures2D></Resources>");
+// drift with the view) land on whole pixels too, as does the altar menu's frame sliding in at the top.
+TEST_F(MainMenuFonTest, EveryPictureTheTravelAndTheAltarMenusSlideMoveLandsOnWholePixels) {
     WriteFile(dir / "MenuEffect.xml",
               "<MenuEffect><MainMenuFon>"
               "<KeyMove><Key y=\"0\"/><Key y=\"-600\"/><Key y=\"-1800\"/><Key y=\"-3000\"/></KeyMove>"
@@ -431,8 +424,10 @@ TEST_F(MainMenuFonTest, EveryPictureTheTravelMovesLandsOnWholePixels) {
               "</SkyBetweens></MainMenuFon></MenuEffect>");
     RecordingRenderDevice device;
     ASSERT_TRUE(device.Ready());
-    Core::resourceManager.LoadResourceFile("Resources.xml");
-    Core::resourceManager.UploadGroup("TravelTest");
+    menus_test::LoadWhitePictures(dir,
+                                  {"FonSea", "FonSky", "FonTrees", "PanteonBackground", "PanteonColumn", "PanteonPlants",
+                                   "AltarMenuLeft", "AltarMenuRight", "AltarMenuTop", "AltarMenuBottom", "Band", "Piece"},
+                                  "TravelTest");
     {
         MainMenuFon scene("MainMenuFon", nullptr);
         scene.AcceptMessage(Message("NaDno"));
@@ -449,24 +444,18 @@ TEST_F(MainMenuFonTest, EveryPictureTheTravelMovesLandsOnWholePixels) {
             const size_t mark = device.Device().Draws().size();
             scene.Draw();
             device.Render().EndFrame();
-            const auto& draws = device.Device().Draws();
-            for (size_t d = mark; d < draws.size(); ++d) {
-                const platform::gpu::Matrix& w = draws[d].state.Get(platform::gpu::TransformState::World);
-                // Only pictures placed by shifts alone: a turned or scaled one is filtered whatever its place.
-                if (w.m[0][0] != 1.0f || w.m[1][1] != 1.0f || w.m[0][1] != 0.0f || w.m[1][0] != 0.0f) continue;
-                for (int i = 0; i < draws[d].VertexCount(); ++i) {
-                    const TexturedVertex v = draws[d].At<TexturedVertex>(i);
-                    const float x = v.x + w.m[3][0], y = v.y + w.m[3][1];
-                    ASSERT_EQ(x, std::round(x)) << "draw " << d - mark << " at sky " << sky;
-                    ASSERT_EQ(y, std::round(y)) << "draw " << d - mark << " at sky " << sky;
-                    ++checked;
-                }
-            }
+            const long long corners =
+                menus_test::CornersOnWholePixels(device.Device(), mark, "at sky " + std::to_string(sky));
+            ASSERT_GE(corners, 0);
+            checked += static_cast<size_t>(corners);
         }
         EXPECT_GT(between, 100) << "the travel passes heights between whole units";
         EXPECT_GT(checked, 1000u);
         EXPECT_TRUE(scene.Travel().AtPantheon());
         EXPECT_EQ(scene.Travel().DrawnSkyY(), -3000.0f);
+        // There the altar menu's frame slides in, at whole units whatever its step.
+        for (const char* step : {"123.37", "0.5", "-47.6", "301.25"})
+            EXPECT_GT(menus_test::SlidCornersOnWholePixels(scene, device, step), 0);
     }
     Core::resourceManager.ReleaseGroup("TravelTest");
 }
