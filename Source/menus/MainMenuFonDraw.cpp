@@ -37,6 +37,10 @@ Point MainMenuFon::StormHeave() const {
                  static_cast<int>(std::lround(std::sin(a * kPi / 2.0f + kPi / 2.0f) * 160.0f - 160.0f)));
 }
 
+float MainMenuFon::DrawnSkyY() const { return _mode == kFree ? _travel.DrawnSkyY() : _travel.skyY; }
+
+float MainMenuFon::DrawnViewY() const { return _mode == kFree ? _travel.DrawnViewY() : _travel.viewY; }
+
 void MainMenuFon::Shake() const {
     const Point heave = StormHeave();
     TheRenderDevice().Translate(static_cast<float>(heave.x), static_cast<float>(heave.y), 0.0f);
@@ -89,8 +93,8 @@ void MainMenuFon::DrawPantheon() {
 void MainMenuFon::DrawSeaWorld() {
     RenderDevice& device = TheRenderDevice();
     device.PushMatrix();
-    const float viewY = _travel.DrawnViewY();
-    if (viewY < 0.0f) device.Translate(0.0f, _travel.DrawnSkyY(), 0.0f);
+    const float viewY = DrawnViewY();
+    if (viewY < 0.0f) device.Translate(0.0f, DrawnSkyY(), 0.0f);
     if (_storm) Shake();
     device.PushColor(_skyColor);
     const float moveFactor = std::fabs(viewY / 600.0f);
@@ -129,8 +133,8 @@ void MainMenuFon::DrawSeaWorld() {
 void MainMenuFon::DrawForeground() {
     RenderDevice& device = TheRenderDevice();
     device.PushMatrix();
-    const float viewY = _travel.DrawnViewY();
-    if (viewY < 0.0f) device.Translate(0.0f, _travel.DrawnSkyY(), 0.0f);
+    const float viewY = DrawnViewY();
+    if (viewY < 0.0f) device.Translate(0.0f, DrawnSkyY(), 0.0f);
     const float moveFactor = std::fabs(viewY / 600.0f);
     device.PushMatrix();
     if (_storm) {
@@ -221,12 +225,12 @@ void MainMenuFon::Draw() {
     RenderDevice& device = TheRenderDevice();
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
-    const float viewY = _travel.DrawnViewY();
+    const float viewY = DrawnViewY();
     if (viewY < 0.0f) device.Translate(0.0f, viewY, 0.0f);
     if (viewY < -600.0f) DrawPantheon();
     device.PopMatrix();
     if (_travel.moving) {
-        const int skyY = static_cast<int>(_travel.DrawnSkyY());
+        const int skyY = static_cast<int>(DrawnSkyY());
         for (const FonSkyBetween& piece : _skyPieces) piece.Draw(0, skyY);
     }
     if (viewY > -600.0f) DrawSeaWorld();
