@@ -98,6 +98,17 @@ void CreditsScroll::Update(float dt) {
     _wobbleTime = 20.0f * e;
 }
 
+CreditsScroll::Sway CreditsScroll::SwayAt(float t) {
+    Sway sway;
+    sway.x = static_cast<int>(std::lround(3.0f * std::sin(7.0f * t) * std::sin(2.1f * t + 2.3f)));
+    sway.y = static_cast<int>(std::lround(4.0f * std::sin(8.0f * t) * std::sin(2.4f * t + 0.9f)));
+    sway.bx = static_cast<int>(std::lround(3.0f * std::sin(7.0f * t) * std::sin(3.1f * t + 1.3f)));
+    sway.by = static_cast<int>(std::lround(4.0f * std::sin(8.0f * t) * std::sin(3.4f * t + 1.9f)));
+    return sway;
+}
+
+float CreditsScroll::DrawnOffset() const { return static_cast<float>(_start) - std::floor(Risen()); }
+
 void CreditsScroll::DrawShade(RectangleTexture* texture, int dx, int dy, float alpha) const {
     if (!texture) return;
     RenderDevice& device = TheRenderDevice();
@@ -145,6 +156,7 @@ void CreditsScroll::DrawRolledEnd(float alpha, float bulge) const {
     Texture::Bind(const_cast<RectangleTexture*>(texture));
     const float w = static_cast<float>(texture->_imageWidth), half = texture->_imageHeight / 2.0f;
     const float t = static_cast<float>(texture->_textureHeight), uRight = w / texture->_textureWidth;
+    const float offset = DrawnOffset();
     const Color white = White(alpha);
     // A cylinder: each strip's upper edge bulges out and up a little more, and the texture turns with the text.
     auto edge = [&](int i, float& y, float& left, float& right, float& v) {
@@ -152,7 +164,7 @@ void CreditsScroll::DrawRolledEnd(float alpha, float bulge) const {
         y = i * half / kStrips + bulge * (1.0f - std::cos(a));
         left = -8.0f * std::sin(a);
         right = w + 8.0f * std::sin(a);
-        v = i * half / kStrips / t - _offset / 128.0f;
+        v = i * half / kStrips / t - offset / 128.0f;
     };
     float y0, l0, r0, v0;
     edge(0, y0, l0, r0, v0);
@@ -170,11 +182,9 @@ void CreditsScroll::DrawRolledEnd(float alpha, float bulge) const {
 
 void CreditsScroll::Draw(float alpha) {
     RenderDevice& device = TheRenderDevice();
-    const float t = _wobbleTime;
-    const float sx = 3.0f * std::sin(7.0f * t) * std::sin(2.1f * t + 2.3f);
-    const float sy = 4.0f * std::sin(8.0f * t) * std::sin(2.4f * t + 0.9f);
-    const float bx = 3.0f * std::sin(7.0f * t) * std::sin(3.1f * t + 1.3f);
-    const float by = 4.0f * std::sin(8.0f * t) * std::sin(3.4f * t + 1.9f);
+    const Sway sway = SwayAt(_wobbleTime);
+    const float sx = static_cast<float>(sway.x), sy = static_cast<float>(sway.y);
+    const float bx = static_cast<float>(sway.bx), by = static_cast<float>(sway.by);
 
     device.PushMatrix();
     device.Translate(sx, sy, 0.0f);
@@ -184,7 +194,7 @@ void CreditsScroll::Draw(float alpha) {
     device.PushAlpha(alpha);
     if (_paper && _paper->_textureWidth > 0 && _paper->_textureHeight > 0) {
         Texture::Bind(_paper);
-        const float v = _offset / kPage;
+        const float v = DrawnOffset() / kPage;
         device.DrawTexturedQuadUV(Rect(_x + 20, kPaperBottom, kPaperWidth, kPage), 0.0f,
                                   static_cast<float>(_paper->_imageWidth) / _paper->_textureWidth, v,
                                   v + static_cast<float>(_paper->_imageHeight) / _paper->_textureHeight);
@@ -221,21 +231,18 @@ void CreditsScroll::Draw(float alpha) {
     DrawShade(_topShade, 5, 165, 1.0f);
     device.PopMatrix();
 
-    // The lower end moves by whole units; the strip under it covers the part of a unit it has left.
-    const float f = by - std::floor(by);
+    // The strip under the lower end closes the row between it and the paper.
     device.PushMatrix();
     device.Translate(bx, by, 0.0f);
     device.PushMatrix();
-    device.Translate(static_cast<float>(_x + 12), static_cast<float>(_y) - 279.0f - f, 0.0f);
+    device.Translate(static_cast<float>(_x + 12), static_cast<float>(_y) - 279.0f, 0.0f);
     DrawRolledEnd(1.0f, 3.0f);
     device.PopMatrix();
     if (_paperSmall && _paperSmall->_textureHeight > 0) {
         Texture::Bind(_paperSmall);
         const float last = (_paperSmall->_imageHeight - 0.5f) / _paperSmall->_textureHeight;
-        device.PushAlpha(1.0f - f);
         device.DrawTexturedQuadUV(Rect(_x + 15, _y - 280, 595, 1), 0.0f,
                                   static_cast<float>(_paperSmall->_imageWidth) / _paperSmall->_textureWidth, last, last);
-        device.PopAlpha();
     }
     DrawShade(_bottomShade, -9, -288, 1.0f);
     device.PopMatrix();

@@ -40,6 +40,17 @@ public:
     };
     PaperHole HiddenUnderPaper(float alpha) const;
 
+    // How far the roll sways at a moment of its wobble: the upper end and the shade by (x, y), the lower end by
+    // (bx, by). Whole units: the sway is a few units wide and slow, so in most frames nothing of the roll moves and
+    // the pictures land on whole pixels, drawn texel for texel instead of filtered whole.
+    struct Sway {
+        int x = 0, y = 0, bx = 0, by = 0;
+    };
+    static Sway SwayAt(float wobbleTime);
+    // The offset the paper, the turning ends and the text are drawn at: the text's whole row, so that the three
+    // move together, a whole unit at a time.
+    float DrawnOffset() const;
+
 private:
     void DrawRolledEnd(float alpha, float bulge) const;
     void DrawShade(RectangleTexture* texture, int dx, int dy, float alpha) const;

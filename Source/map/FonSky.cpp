@@ -90,8 +90,10 @@ void FonCloud::Draw(float moveFactor, float stormFactor) const {
     const float m = std::clamp(moveFactor, 0.0f, 1.0f);
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
-    device.Translate(lerp<float>(0.0f, static_cast<float>(move.x), m), lerp<float>(0.0f, static_cast<float>(move.y), m),
-                     0.0f);
+    // Whole units: a band drifting by fractions as the view travels would be filtered and blended whole in every
+    // frame of the travel instead of drawn texel for texel; at either end of the travel the shift is whole anyway.
+    device.Translate(std::round(lerp<float>(0.0f, static_cast<float>(move.x), m)),
+                     std::round(lerp<float>(0.0f, static_cast<float>(move.y), m)), 0.0f);
     if (stormFactor > 0.0f && stormTexture && stormTexture->_textureWidth > 0 && stormTexture->_textureHeight > 0) {
         // The storm picture slides in from 700 units against its travel while it fades in.
         device.PushMatrix();
@@ -191,7 +193,8 @@ void FonSkyBetween::Draw(int offsetX, int offsetY) const {
     RenderDevice& device = TheRenderDevice();
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
-    device.Translate(offsetX * speedScale + position.x, offsetY * speedScale + position.y, 0.0f);
+    // Whole units, as the view's travel: a piece passing by at fractions would be filtered and blended whole.
+    device.Translate(std::round(offsetX * speedScale) + position.x, std::round(offsetY * speedScale) + position.y, 0.0f);
     if (speedRotate != 0.0f && texture) {
         const float cx = texture->_imageWidth / 2.0f, cy = texture->_imageHeight / 2.0f;
         device.Translate(cx, cy, 0.0f);

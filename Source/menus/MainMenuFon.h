@@ -96,6 +96,10 @@ private:
     // steps between draw again only the small things moving on the sea.
     void WideStep(float dt);
     void StormStep(float dt);
+    // The heights the scene is drawn at: whole units while the free scene travels (MenuTravel::DrawnSkyY), the
+    // intro's exact heights while it flies its course under the cut-scene's frame.
+    float DrawnSkyY() const;
+    float DrawnViewY() const;
     // Draw parts, in drawing order.
     void DrawPantheon();
     void DrawSeaWorld();

@@ -37,6 +37,10 @@ Point MainMenuFon::StormHeave() const {
                  static_cast<int>(std::lround(std::sin(a * kPi / 2.0f + kPi / 2.0f) * 160.0f - 160.0f)));
 }
 
+float MainMenuFon::DrawnSkyY() const { return _mode == kFree ? _travel.DrawnSkyY() : _travel.skyY; }
+
+float MainMenuFon::DrawnViewY() const { return _mode == kFree ? _travel.DrawnViewY() : _travel.viewY; }
+
 void MainMenuFon::Shake() const {
     const Point heave = StormHeave();
     TheRenderDevice().Translate(static_cast<float>(heave.x), static_cast<float>(heave.y), 0.0f);
@@ -89,10 +93,11 @@ void MainMenuFon::DrawPantheon() {
 void MainMenuFon::DrawSeaWorld() {
     RenderDevice& device = TheRenderDevice();
     device.PushMatrix();
-    if (_travel.viewY < 0.0f) device.Translate(0.0f, _travel.skyY, 0.0f);
+    const float viewY = DrawnViewY();
+    if (viewY < 0.0f) device.Translate(0.0f, DrawnSkyY(), 0.0f);
     if (_storm) Shake();
     device.PushColor(_skyColor);
-    const float moveFactor = std::fabs(_travel.viewY / 600.0f);
+    const float moveFactor = std::fabs(viewY / 600.0f);
     const float stormAlpha = std::sin(_stormTint * kPi / 2.0f);
     Menus::DrawPictureAt(_sky, 0.0f, 241.0f);
     if (_storm) {
@@ -128,8 +133,9 @@ void MainMenuFon::DrawSeaWorld() {
 void MainMenuFon::DrawForeground() {
     RenderDevice& device = TheRenderDevice();
     device.PushMatrix();
-    if (_travel.viewY < 0.0f) device.Translate(0.0f, _travel.skyY, 0.0f);
-    const float moveFactor = std::fabs(_travel.viewY / 600.0f);
+    const float viewY = DrawnViewY();
+    if (viewY < 0.0f) device.Translate(0.0f, DrawnSkyY(), 0.0f);
+    const float moveFactor = std::fabs(viewY / 600.0f);
     device.PushMatrix();
     if (_storm) {
         Shake();
@@ -196,18 +202,20 @@ void MainMenuFon::DrawForeground() {
 
 void MainMenuFon::DrawAltarMenu() {
     RenderDevice& device = TheRenderDevice();
+    // The altar menu's frame slides at whole units, as the main menu's does.
+    const float sideX = std::round(1.5f * _stepX), stepY = std::round(_stepY);
     device.PushAlpha(std::clamp(_frameAlpha, 0.0f, 1.0f));
     Menus::DrawPictureAt(_altarShade, 0.0f, 0.0f);
     device.PopAlpha();
-    Shifted(-1.5f * _stepX, 0.0f, [&] { Menus::DrawPictureAt(_altarLeft, 0.0f, 18.0f); });
-    Shifted(0.0f, _stepY, [&] { Menus::DrawPictureAt(_altarTop, 0.0f, 569.0f); });
-    Shifted(0.0f, -_stepY, [&] {
+    Shifted(-sideX, 0.0f, [&] { Menus::DrawPictureAt(_altarLeft, 0.0f, 18.0f); });
+    Shifted(0.0f, stepY, [&] { Menus::DrawPictureAt(_altarTop, 0.0f, 569.0f); });
+    Shifted(0.0f, -stepY, [&] {
         Menus::DrawPictureAt(_altarBottom, 0.0f, 0.0f);
         for (HandButton* button : _buttons->Buttons()) button->Draw(Point(0, 0), 1.0f);
     });
-    Shifted(1.5f * _stepX, 0.0f, [&] {
+    Shifted(sideX, 0.0f, [&] {
         Menus::DrawPictureAt(_altarRight, 511.0f, 18.0f);
-        _scroll.Draw(1.5f * _stepX);
+        _scroll.Draw(sideX);
         Menus::DrawPictureAt(_altarCaption, 605.0f, 520.0f);
     });
     for (size_t i = static_cast<size_t>(std::max(0, _visibleStones)); i < _toolTips.size(); ++i) _toolTips[i]->Draw();
@@ -217,13 +225,15 @@ void MainMenuFon::Draw() {
     RenderDevice& device = TheRenderDevice();
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     device.PushMatrix();
-    if (_travel.viewY < 0.0f) device.Translate(0.0f, _travel.viewY, 0.0f);
-    if (_travel.viewY < -600.0f) DrawPantheon();
+    const float viewY = DrawnViewY();
+    if (viewY < 0.0f) device.Translate(0.0f, viewY, 0.0f);
+    if (viewY < -600.0f) DrawPantheon();
     device.PopMatrix();
     if (_travel.moving) {
-        for (const FonSkyBetween& piece : _skyPieces) piece.Draw(0, static_cast<int>(_travel.skyY));
+        const int skyY = static_cast<int>(DrawnSkyY());
+        for (const FonSkyBetween& piece : _skyPieces) piece.Draw(0, skyY);
     }
-    if (_travel.viewY > -600.0f) DrawSeaWorld();
+    if (viewY > -600.0f) DrawSeaWorld();
     DrawForeground();
-    if (_mode == kFree && _travel.viewY < -600.0f) DrawAltarMenu();
+    if (_mode == kFree && viewY < -600.0f) DrawAltarMenu();
 }

@@ -1,5 +1,7 @@
 #include "menus/MenuTravel.h"
 
+#include <cmath>
+
 #include "core/Interpolation.h"
 
 namespace Menus {
@@ -29,6 +31,8 @@ void MenuTravel::Step(float dt, float speedFactor, const SplinePath<float>& heig
     skyY = heights.getSectors() > 0 ? heights.getGlobalFrame(travel) : 0.0f;
     viewY = ViewY(skyY);
 }
+
+float MenuTravel::DrawnSkyY() const { return std::round(skyY); }
 
 float MenuTravel::ViewY(float y) {
     if (y > -600.0f) return y;

@@ -29,6 +29,12 @@ struct MenuTravel {
 
     // The drawn height for a height of the curve.
     static float ViewY(float skyY);
+    // The heights the scene is drawn at: whole units, so that every picture of the travelling scene lands on
+    // whole pixels and is drawn texel for texel (most of them partly transparent: only their visible parts
+    // cost) instead of filtered and blended whole, for a place at most half a pixel off. At either end the
+    // heights are whole already.
+    float DrawnSkyY() const;
+    float DrawnViewY() const { return ViewY(DrawnSkyY()); }
 };
 
 }  // namespace Menus

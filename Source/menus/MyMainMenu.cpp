@@ -394,30 +394,33 @@ void MyMainMenu::Draw() {
     device.ResetColor();
     device.SetMatrixMode(RenderDevice::MATRIX_WORLD);
     const bool promo = gameInfo.promo.promoExists;
+    // The frame, the buttons and the logo slide in and out at whole units: placed by fractions, each of these
+    // wide pictures would be filtered and blended whole in every frame of the slide instead of drawn texel for texel.
+    const float stepX = std::round(_stepX), stepY = std::round(_stepY);
 
     device.PushAlpha(_alpha);
     Menus::DrawPictureAt(_shade, 0, 0);
     device.PopAlpha();
 
     device.PushMatrix();
-    device.Translate(0.0f, _stepY, 0.0f);
+    device.Translate(0.0f, stepY, 0.0f);
     Menus::DrawPictureAt(_frameTop, 0, 584);
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(-_stepX, 0.0f, 0.0f);
+    device.Translate(-stepX, 0.0f, 0.0f);
     Menus::DrawPictureAt(_frameLeft, 0, 18);
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(_stepX, 0.0f, 0.0f);
+    device.Translate(stepX, 0.0f, 0.0f);
     Menus::DrawPictureAt(_frameRight, 514, 18);
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(0.0f, -_stepY, 0.0f);
+    device.Translate(0.0f, -stepY, 0.0f);
     Menus::DrawPictureAt(_frameBottom, 0, 0);
-    const Point downward(0, static_cast<int>(-_stepY));
+    const Point downward(0, static_cast<int>(-stepY));
     if (_altarButton && gameInfo.ActivePlayer().stage > 0) _altarButton->Draw(downward, 1.0f);
     if (_profileButton) _profileButton->Draw(downward, 1.0f);
     if (_screensaversButton) _screensaversButton->Draw(downward, 1.0f);
@@ -431,8 +434,8 @@ void MyMainMenu::Draw() {
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(_stepX, 0.0f, 0.0f);
-    const Point sideways(static_cast<int>(_stepX), 0);
+    device.Translate(stepX, 0.0f, 0.0f);
+    const Point sideways(static_cast<int>(stepX), 0);
     for (HandButton* button : _buttons->Buttons()) {
         // A screen the game does not have yet: without its greyed picture its button stands dimmed.
         const bool dim = IsUnavailable(button) && _unavailable.at(button->GetName()).empty();
@@ -445,7 +448,7 @@ void MyMainMenu::Draw() {
 
     device.SetBlendMode(RenderDevice::BLEND_NORMAL);
     device.PushMatrix();
-    device.Translate(80.0f, 395.0f + _stepY, 0.0f);
+    device.Translate(80.0f, 395.0f + stepY, 0.0f);
     Menus::DrawPictureAt(_logo, 0, 0);
     if (_shineTimer < 0.0f) {
         _shineTimer = RandomFloat(5.0f, 10.0f);
@@ -461,9 +464,9 @@ void MyMainMenu::Draw() {
 
     if (promo) {
         device.PushMatrix();
-        device.Translate(-_stepX, 0.0f, 0.0f);
+        device.Translate(-stepX, 0.0f, 0.0f);
         Menus::DrawPictureAt(_promoSub, -1, 531);
-        if (_moreGamesButton) _moreGamesButton->Draw(Point(static_cast<int>(-_stepX), 0), 1.0f);
+        if (_moreGamesButton) _moreGamesButton->Draw(Point(static_cast<int>(-stepX), 0), 1.0f);
         device.PopMatrix();
     }
     if (gameInfo.promo.mbExists) {
@@ -473,14 +476,14 @@ void MyMainMenu::Draw() {
     }
 
     device.PushMatrix();
-    device.Translate(0.0f, -_stepY, 0.0f);
+    device.Translate(0.0f, -stepY, 0.0f);
     DrawTipWithArrow(_altarTip.get());
     DrawTipWithArrow(_promoTip.get());
     if (_moreGamesTip) _moreGamesTip->Draw();
     device.PopMatrix();
 
     device.PushMatrix();
-    device.Translate(_stepX, 0.0f, 0.0f);
+    device.Translate(stepX, 0.0f, 0.0f);
     DrawTipWithArrow(_ssTip.get());
     device.PopMatrix();
 }

@@ -21,6 +21,7 @@ RectangleTexture::RectangleTexture(const std::string& path, bool biteMask) {
 RectangleTexture::~RectangleTexture() { delete[] _biteMask; }
 
 bool RectangleTexture::Load(const std::string& path) {
+    _opaque = false;
     // A picture that cannot be read must not pad whatever the buffer held before.
     if (!LoadImageFile(path, _image)) return false;
     _imageWidth = _image.width;
@@ -30,6 +31,20 @@ bool RectangleTexture::Load(const std::string& path) {
     _textureWidth = _image.width;
     _textureHeight = _image.height;
     if (_isBiteMask) BuildBiteMask();
+    _opaque = AllOpaque();
+    return true;
+}
+
+bool RectangleTexture::AllOpaque() const {
+    if (_imageWidth <= 0 || _imageHeight <= 0) return false;
+    const std::uint8_t* pixels = PixelBuffers::Pixels();
+    const size_t available = PixelBuffers::PixelsSize();
+    for (int y = 0; y < _imageHeight; ++y) {
+        for (int x = 0; x < _imageWidth; ++x) {
+            const size_t alphaAt = (static_cast<size_t>(y) * _textureWidth + x) * 4 + 3;
+            if (alphaAt >= available || pixels[alphaAt] != 255) return false;
+        }
+    }
     return true;
 }
 

@@ -27,6 +27,8 @@ public:
     void ReadImageInfo(const std::string& path);
 
     void BuildBiteMask();
+    // Whether every pixel of the picture just read is opaque.
+    bool AllOpaque() const;
     void ReleaseBiteMask();
     // (x, y) in picture pixels from its bottom-left corner.
     bool HitTest(const Point& point);
@@ -46,4 +48,7 @@ public:
     int _biteMaskStride = 0;
     int _biteMaskRows = 0;
     int _alphaLimit = 0;
+    // Every pixel of the picture is opaque (known once its pixels have been read): drawn whole, it hides what
+    // lies under it.
+    bool _opaque = false;
 };

@@ -118,8 +118,17 @@ void Layer::Draw() {
     }
 }
 
+bool Layer::HidesAll() const {
+    if (!AtRest() || !_background || !_background->_opaque) return false;
+    return _background->_imageWidth >= 800 && _background->_imageHeight >= 600;
+}
+
+bool Layer::AtRest() const {
+    return _posX == 0.0f && _posY == 0.0f && _posZ == 0.0f && _angle == 0.0f && _scale == 1.0f;
+}
+
 bool Layer::HidesOutside(Rect& window) const {
-    if (_posX != 0.0f || _posY != 0.0f || _posZ != 0.0f || _angle != 0.0f || _scale != 1.0f) return false;
+    if (!AtRest()) return false;
     for (const Widget* widget : _widgets) {
         if (widget->HidesOutside(window)) return true;
     }

@@ -29,6 +29,9 @@ public:
     // True when the layer, drawn under its transform, hides everything under it outside `window` (game units,
     // y up): one of its widgets says so and the layer stands unmoved.
     bool HidesOutside(Rect& window) const;
+    // The layer stands still where it belongs and its background is an opaque picture over the whole 800 by 600
+    // screen: nothing under the layer shows.
+    bool HidesAll() const;
 
     // Null (and a report) when the layer has no widget of that name.
     Widget* getWidget(const std::string& name);
@@ -66,6 +69,8 @@ public:
 private:
     void Load(const TiXmlElement* elem);
     void LoadBackground(const TiXmlElement* elem);
+    // Not moved, turned or scaled by a transition.
+    bool AtRest() const;
     void SetHandler(MessageFunc* handler);
     void LoadControls(const TiXmlElement* controls, const std::string& parentName);
     void LinkChildren();

@@ -109,9 +109,16 @@ void ScreenImpl::Draw() {
     std::vector<bool> clipped(layers.size(), false);
     Rect window(0, 0, device.LogicalWidth(), device.LogicalHeight());
     bool covered = false;
+    // The layers under one that hides the whole screen are not drawn at all.
+    size_t first = 0;
     for (size_t i = layers.size(); i-- > 0;) {
         shown[i] = window;
         clipped[i] = covered;
+        if (_clipUnderCovers && device.LogicalWidth() == 800 && device.LogicalHeight() == 600 &&
+            layers[i]->HidesAll()) {
+            first = i;
+            break;
+        }
         Rect hole;
         // Windows are told in the game's 800 by 600; the screensaver's preview scales those into its own size.
         if (!_clipUnderCovers || device.LogicalWidth() != 800 || device.LogicalHeight() != 600 ||
@@ -125,7 +132,7 @@ void ScreenImpl::Draw() {
         window = Rect(x0, y0, x1 - x0, y1 - y0);
         covered = true;
     }
-    for (size_t i = 0; i < layers.size(); ++i) {
+    for (size_t i = first; i < layers.size(); ++i) {
         Layer* layer = layers[i];
         if (clipped[i])
             device.BeginClip(shown[i].x, device.LogicalHeight() - shown[i].y - shown[i].height, shown[i].width,

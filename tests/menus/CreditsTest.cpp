@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "PictureLookup.h"
+#include "RecordingRenderDevice.h"
 #include "TestSupport.h"
 #include "core/MessageManager.h"
 #include "menus/Credits.h"
 #include "levels/CreditsScroll.h"
+#include "platform/gpu/Device.h"
 #include "render/RectangleTexture.h"
 #include "render/Text.h"
 #include "state/GameInfo.h"
@@ -192,3 +194,73 @@ TEST(CreditsPaper, TheShadeIsLeftOutOnlyUnderAWholeOpaquePaper) {
     SetTextureLookup(previous);
 }
 
+
+// The roll sways by whole units, never more than half a unit from its smooth sway, and steps seldom: at 60 frames
+// a second the sway changes in under a third of the frames.
+TEST(CreditsSway, TheRollSwaysByWholeUnitsCloseToItsSmoothSway) {
+    int changes = 0, frames = 0;
+    CreditsScroll::Sway last = CreditsScroll::SwayAt(0.0f);
+    // The wobble runs 20 units over a pass of 60 s at the game's speed: a third of a unit a second.
+    for (float t = 0.0f; t <= 20.0f; t += 20.0f / 3600.0f, ++frames) {
+        const CreditsScroll::Sway s = CreditsScroll::SwayAt(t);
+        SCOPED_TRACE(t);
+        EXPECT_LE(std::fabs(s.x - 3.0f * std::sin(7.0f * t) * std::sin(2.1f * t + 2.3f)), 0.5f);
+        EXPECT_LE(std::fabs(s.y - 4.0f * std::sin(8.0f * t) * std::sin(2.4f * t + 0.9f)), 0.5f);
+        EXPECT_LE(std::fabs(s.bx - 3.0f * std::sin(7.0f * t) * std::sin(3.1f * t + 1.3f)), 0.5f);
+        EXPECT_LE(std::fabs(s.by - 4.0f * std::sin(8.0f * t) * std::sin(3.4f * t + 1.9f)), 0.5f);
+        if (s.x != last.x || s.y != last.y || s.bx != last.bx || s.by != last.by) ++changes;
+        last = s;
+    }
+    EXPECT_GT(changes, 100) << "the roll still sways";
+    EXPECT_LT(changes, frames / 3);
+}
+
+// Drawn at 60 frames a second, the roll draws exactly the frame before whenever its text has not risen a whole
+// unit and its sway has not stepped: the paper, its turning ends and the text rise together by whole units.
+TEST_F(CreditsTest, FramesWhereTheRollHasNotMovedAWholeUnitDrawTheSameAsTheFrameBefore) {
+    std::map<std::string, std::unique_ptr<RectangleTexture>> pictures;
+    pictures["#CreditsPapper"] = SizedPicture(512, 512, 512, 512);
+    pictures["#CreditsPapperSmall"] = SizedPicture(600, 64, 1024, 64);
+    pictures["#CreditsTopShade"] = SizedPicture(616, 40, 1024, 64);
+    pictures["#CreditsBottomShade"] = SizedPicture(632, 76, 1024, 128);
+    pictures["#CreditsAllShade"] = SizedPicture(700, 600, 1024, 1024);
+    TextureLookupFunc before = SetTextureLookup(LookupIn(pictures));
+    RecordingRenderDevice device;
+    ASSERT_TRUE(device.Ready());
+    {
+        // The game's speed, 60 s a pass: 800 units, under a quarter of a unit a frame.
+        ASSERT_TRUE(gameInfo.LoadGameplayConstFromText("<C><CreditsScrollSpeed value=\"0.5\"/></C>"));
+        CreditsScroll roll;
+        credits->height = 200;
+        roll.Start(credits, false);
+        std::vector<std::uint8_t> last;
+        int same = 0, frames = 0;
+        float lastRow = std::floor(roll.Risen());
+        for (; frames < 600; ++frames) {
+            roll.Update(1.0f / 60.0f);
+            device.Render().EndFrame();
+            const size_t mark = device.Device().Draws().size();
+            roll.Draw(1.0f);
+            device.Render().EndFrame();
+            std::vector<std::uint8_t> drawn;
+            const auto& draws = device.Device().Draws();
+            ASSERT_GT(draws.size(), mark + 10);
+            for (size_t d = mark; d < draws.size(); ++d) {
+                drawn.insert(drawn.end(), draws[d].vertices.begin(), draws[d].vertices.end());
+                const platform::gpu::Matrix& w = draws[d].state.Get(platform::gpu::TransformState::World);
+                drawn.insert(drawn.end(), reinterpret_cast<const std::uint8_t*>(&w),
+                             reinterpret_cast<const std::uint8_t*>(&w) + sizeof w);
+            }
+            const float row = std::floor(roll.Risen());
+            if (drawn == last) {
+                ++same;
+                EXPECT_EQ(row, lastRow) << "frame " << frames << ": the text rose but nothing moved";
+            }
+            last.swap(drawn);
+            lastRow = row;
+        }
+        // Most frames leave the text's row and the sway as they were.
+        EXPECT_GT(same, frames / 3);
+    }
+    SetTextureLookup(before);
+}

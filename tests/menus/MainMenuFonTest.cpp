@@ -6,15 +6,20 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "RecordingRenderDevice.h"
 #include "ReportLog.h"
 #include "TestSupport.h"
+#include "WholePixels.h"
 #include "core/MessageManager.h"
 #include "fx/EffectObserver.h"
 #include "fx/FxModule.h"
 #include "fx/ParticleEffect.h"
 #include "menus/MainMenuFon.h"
+#include "platform/gpu/Device.h"
+#include "render/ResourceManager.h"
+#include "render/TexturedVertex.h"
 #include "state/GameInfo.h"
 #include "ui/TextureLookup.h"
 
@@ -400,3 +405,57 @@ TEST_F(MainMenuFonTest, TheCloudBandsTakeEverySecondSlowStep) {
 }
 
 }  // namespace
+
+// Every picture that the view's travel moves lands on whole pixels in every frame of the way up, so that the
+// device draws it texel for texel instead of filtering and blending it whole; the shift stays within half a
+// unit of the travel's exact height, and the pictures moving by their own factor (sky pieces, cloud bands that
+// drift with the view) land on whole pixels too, as does the altar menu's frame sliding in at the top.
+TEST_F(MainMenuFonTest, EveryPictureTheTravelAndTheAltarMenusSlideMoveLandsOnWholePixels) {
+    WriteFile(dir / "MenuEffect.xml",
+              "<MenuEffect><MainMenuFon>"
+              "<KeyMove><Key y=\"0\"/><Key y=\"-600\"/><Key y=\"-1800\"/><Key y=\"-3000\"/></KeyMove>"
+              "<Clouds><CloudBack texture=\"#Band\" x=\"3\" y=\"420\" v=\"0\"><Move x=\"0\" y=\"-120\"/></CloudBack>"
+              "<CloudMainMenu texture=\"#Band\" x=\"0\" y=\"470\" v=\"0\"><Move x=\"7\" y=\"220\"/></CloudMainMenu>"
+              "<CloudPhanteon texture=\"#Band\" x=\"0\" y=\"-130\" v=\"0\"><Move x=\"0\" y=\"0\"/></CloudPhanteon>"
+              "</Clouds><SkyBetweens>"
+              "<SkyBetween texture=\"#Piece\" speedScale=\"1\"><Position x=\"0\" y=\"600\"/></SkyBetween>"
+              "<SkyWisp texture=\"#Piece\" speedScale=\"1.15\"><Position x=\"60\" y=\"1000\"/></SkyWisp>"
+              "<SkyWisp texture=\"#Piece\" speedScale=\"0.9\"><Position x=\"300\" y=\"1500\"/></SkyWisp>"
+              "</SkyBetweens></MainMenuFon></MenuEffect>");
+    RecordingRenderDevice device;
+    ASSERT_TRUE(device.Ready());
+    menus_test::LoadWhitePictures(dir,
+                                  {"FonSea", "FonSky", "FonTrees", "PanteonBackground", "PanteonColumn", "PanteonPlants",
+                                   "AltarMenuLeft", "AltarMenuRight", "AltarMenuTop", "AltarMenuBottom", "Band", "Piece"},
+                                  "TravelTest");
+    {
+        MainMenuFon scene("MainMenuFon", nullptr);
+        scene.AcceptMessage(Message("NaDno"));
+        int frames = 0, between = 0;
+        size_t checked = 0;
+        while (scene.Travel().moving) {
+            scene.Update(1.0f / 60.0f);
+            ASSERT_LT(++frames, 1000);
+            const float sky = scene.Travel().skyY;
+            if (std::fabs(sky - std::round(sky)) > 0.1f) ++between;
+            EXPECT_LE(std::fabs(scene.Travel().DrawnSkyY() - sky), 0.5f);
+            EXPECT_FLOAT_EQ(scene.Travel().DrawnViewY(), Menus::MenuTravel::ViewY(scene.Travel().DrawnSkyY()));
+            device.Render().EndFrame();
+            const size_t mark = device.Device().Draws().size();
+            scene.Draw();
+            device.Render().EndFrame();
+            const long long corners =
+                menus_test::CornersOnWholePixels(device.Device(), mark, "at sky " + std::to_string(sky));
+            ASSERT_GE(corners, 0);
+            checked += static_cast<size_t>(corners);
+        }
+        EXPECT_GT(between, 100) << "the travel passes heights between whole units";
+        EXPECT_GT(checked, 1000u);
+        EXPECT_TRUE(scene.Travel().AtPantheon());
+        EXPECT_EQ(scene.Travel().DrawnSkyY(), -3000.0f);
+        // There the altar menu's frame slides in, at whole units whatever its step.
+        for (const char* step : {"123.37", "0.5", "-47.6", "301.25"})
+            EXPECT_GT(menus_test::SlidCornersOnWholePixels(scene, device, step), 0);
+    }
+    Core::resourceManager.ReleaseGroup("TravelTest");
+}

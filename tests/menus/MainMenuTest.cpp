@@ -9,10 +9,13 @@
 
 #include "OpenedLinks.h"
 #include "ReportLog.h"
+#include "RecordingRenderDevice.h"
 #include "TestSupport.h"
+#include "WholePixels.h"
 #include "core/MessageManager.h"
 #include "menus/MainMenuRules.h"
 #include "menus/MyMainMenu.h"
+#include "render/ResourceManager.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
 #include "ui/TextResources.h"
@@ -179,3 +182,20 @@ TEST_F(MainMenuTest, WithoutAdvertisementsTheBannerCommandOpensNothingAndSaysSoO
 }
 
 }  // namespace
+
+// The menu's frame, its buttons and its logo slide in and out at whole units whatever the slide's step, so that
+// the device draws their pictures texel for texel.
+TEST_F(MainMenuTest, TheMenuSlidesAtWholeUnits) {
+    RecordingRenderDevice device;
+    ASSERT_TRUE(device.Ready());
+    menus_test::LoadWhitePictures(dir, {"MainMenuLeft", "MainMenuRight", "MainMenuTop", "MainMenuBottom", "LogoTextInMenu"},
+                                  "SlideTest");
+    {
+        MyMainMenu menu("MyMainMenu", nullptr);
+        // The logo's first shine, drawn in narrow strips across it, has passed.
+        for (int i = 0; i < 30; ++i) menu.Update(0.1f);
+        for (const char* step : {"0", "123.37", "0.5", "-47.6", "499.5"})
+            EXPECT_GE(menus_test::SlidCornersOnWholePixels(menu, device, step), 20) << "the frame and the logo";
+    }
+    Core::resourceManager.ReleaseGroup("SlideTest");
+}

@@ -171,3 +171,39 @@ TEST_F(RectangleTextureTest, FromXml) {
     TiXmlElement noPath("texture2D");
     EXPECT_EQ(RectangleTexture::CreateFromXml(&noPath), nullptr);
 }
+
+// A picture is known to be opaque once read only when every one of its pixels is: one pixel short of full alpha, a
+// picture with transparent parts or one that could not be read is not; reading another picture decides again.
+TEST_F(RectangleTextureTest, APictureIsOpaqueOnlyWhenEveryPixelIs) {
+    struct Case {
+        const char* name;
+        int softX, softY;  // the one pixel below full alpha, -1 for none
+        std::uint8_t softAlpha;
+        bool opaque;
+    } cases[] = {{"all opaque", -1, -1, 255, true},
+                 {"one pixel at 254", 99, 49, 254, false},
+                 {"one clear pixel in the middle", 40, 20, 0, false},
+                 {"first pixel clear", 0, 0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameImage image;
+        image.width = 100;
+        image.height = 50;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const std::uint8_t alpha = x == c.softX && y == c.softY ? c.softAlpha : 255;
+                image.rgba.insert(image.rgba.end(), {10, 20, 30, alpha});
+            }
+        const std::string file = dir / (std::string("opaque") + std::to_string(&c - cases) + ".png");
+        ASSERT_TRUE(WritePng(image, file));
+        RectangleTexture t(file, false);
+        EXPECT_EQ(t._opaque, c.opaque);
+        // The picture of the fixture, with its soft row, read into the same texture.
+        ASSERT_TRUE(t.Load(path));
+        EXPECT_FALSE(t._opaque);
+        ASSERT_TRUE(t.Load(file));
+        EXPECT_EQ(t._opaque, c.opaque);
+        EXPECT_FALSE(t.Load(dir / "missing.png"));
+        EXPECT_FALSE(t._opaque);
+    }
+}

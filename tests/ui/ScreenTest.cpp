@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "PictureLookup.h"
 #include "UiTestSupport.h"
 #include "core/MessageFunc.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "state/GameInfo.h"
 #include "ui/GUIManager.h"
@@ -326,4 +329,64 @@ TEST_F(ScreenFixture, LayersUnderOneThatHidesAllButAWindowAreDrawnOnlyInsideIt) 
     }
     EXPECT_TRUE(same(whole, device.LogicalViewport(0, 0, 800, 600)));
     while (!screen.Layers().empty()) screen.popLayer();
+}
+
+// A layer standing where it belongs with an opaque picture over the whole screen for its background hides every
+// layer under it: those are not drawn at all, the layer itself is. A background with a clear pixel, one that
+// leaves part of the screen, a layer moved by a transition, the clipping off or the screensaver's preview size
+// draw them as before.
+TEST_F(ScreenFixture, LayersUnderAnOpaqueBackgroundOverTheWholeScreenAreNotDrawn) {
+    RenderDevice& device = TheRenderDevice();
+    auto* under = new Framer("under", Rect());
+    under->hides = false;
+    back->AddWidget(under);
+    auto* over = new Framer("over", Rect());
+    over->hides = false;
+    front->AddWidget(over);
+    const std::unique_ptr<RectangleTexture> background = testing_support::SizedPicture(800, 600, 1024, 1024);
+    RectangleTexture& picture = *background;
+    picture._opaque = true;
+    front->_background = &picture;
+    struct Case {
+        const char* name;
+        std::function<void()> set, reset;
+        bool underDrawn;
+    } cases[] = {
+        {"opaque over the screen", [] {}, [] {}, false},
+        {"a clear pixel", [&] { picture._opaque = false; }, [&] { picture._opaque = true; }, true},
+        {"a row short", [&] { picture._imageHeight = 599; }, [&] { picture._imageHeight = 600; }, true},
+        {"moved", [&] { front->_posY = -5.0f; }, [&] { front->_posY = 0.0f; }, true},
+        {"scaled", [&] { front->_scale = 0.5f; }, [&] { front->_scale = 1.0f; }, true},
+        {"clipping off", [&] { screen.SetClipUnderCovers(false); }, [&] { screen.SetClipUnderCovers(true); }, true},
+        {"preview size", [&] { device.SetLogicalSize(400, 300); }, [&] { device.SetLogicalSize(800, 600); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (!screen.Layers().empty()) screen.popLayer();
+        screen.pushLayer(back);
+        screen.pushLayer(front);
+        under->viewports.clear();
+        over->viewports.clear();
+        c.set();
+        screen.Draw();
+        c.reset();
+        EXPECT_EQ(under->viewports.size(), c.underDrawn ? 1u : 0u);
+        EXPECT_EQ(over->viewports.size(), 1u);
+    }
+    // Over the covering layer, a layer without a background leaves it covering.
+    while (!screen.Layers().empty()) screen.popLayer();
+    Core::GUIManager extra;
+    extra.LoadLayers(WriteLayerFile("<Layer name=\"Top\"><Controls/></Layer>", "top.xml"));
+    Layer* top = extra.getLayer("Top");
+    ASSERT_NE(top, nullptr);
+    screen.pushLayer(back);
+    screen.pushLayer(front);
+    screen.pushLayer(top);
+    under->viewports.clear();
+    over->viewports.clear();
+    screen.Draw();
+    EXPECT_TRUE(under->viewports.empty());
+    EXPECT_EQ(over->viewports.size(), 1u);
+    while (!screen.Layers().empty()) screen.popLayer();
+    front->_background = nullptr;
 }

@@ -3,10 +3,11 @@
 //
 //   menubench <game folder> [frames]
 //
-// It starts the game on its main menu and times three scenes, each over the given number of frames (default
+// It starts the game on its main menu and times four scenes, each over the given number of frames (default
 // 300) after a settling second: the menu at sea as it waits for the player (the scene behind every window the
 // menu opens; timed after five seconds, once its light rays have faded in), the menu at sea in the intro's storm (the storm clouds, the thunder, the rain and the shaking
-// sea under the menu's frame), and the Pantheon at rest with all seven stones lit (the rays, the light masks,
+// sea under the menu's frame), the view travelling up from the sea to the Pantheon (every frame of the travel, however
+// many frames were asked for), and the Pantheon at rest with all seven stones lit (the rays, the light masks,
 // the energy flashes and the altar menu). It prints for each the medians and 95th percentiles
 // of the whole frame and of the finished frame (the drawing done, before the swap) and what a frame sends to
 // the graphics library.
@@ -96,18 +97,26 @@ public:
         FrameTimes* times = _counted;
         times->finished.push_back(std::chrono::duration<double, std::milli>(Clock::now() - _frameStart).count());
         if (times->finished.size() == 30)
-            WriteBenchPicture(times == &calm ? "menu-sea.png" : times == &storm ? "menu-storm.png" : "menu-pantheon.png");
+            WriteBenchPicture(times == &calm    ? "menu-sea.png"
+                              : times == &storm ? "menu-storm.png"
+                              : times == &rising ? "menu-rising.png"
+                                                 : "menu-pantheon.png");
     }
     float FixedStep() override { return kStep; }
 
     FrameTimes calm;
     FrameTimes storm;
+    FrameTimes rising;
     FrameTimes pantheon;
 
 private:
     FrameTimes* Counting() {
         if (_phase == kCalm && _phaseFrames > kMenuSettle && _phaseFrames <= kMenuSettle + _frames) return &calm;
         if (_phase == kStorm && _phaseFrames > kSettle && _phaseFrames <= kSettle + _frames) return &storm;
+        if (_phase == kRising && _phaseFrames > 1) {
+            MainMenuFon* scene = Scene();
+            if (scene && scene->Travel().moving) return &rising;
+        }
         if (_phase == kPantheon && _phaseFrames <= _frames) return &pantheon;
         return nullptr;
     }
@@ -153,10 +162,12 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
     BenchHook hook(frames);
     if (!RunGameInOwnHome(gameFolder, hook)) return 1;
-    if (hook.calm.finished.empty() || hook.storm.finished.empty() || hook.pantheon.finished.empty()) {
+    if (hook.calm.finished.empty() || hook.storm.finished.empty() || hook.rising.finished.empty() ||
+        hook.pantheon.finished.empty()) {
         std::fprintf(stderr, "menubench: the menu's scene never reached %s\n",
                      hook.calm.finished.empty()    ? "the menu"
                      : hook.storm.finished.empty() ? "its storm"
+                     : hook.rising.finished.empty() ? "its travel up"
                                                    : "the Pantheon");
         return 1;
     }
@@ -164,6 +175,7 @@ int main(int argc, char** argv) {
     std::printf("main menu (LP_NUM_THREADS=%s)\n", threads ? threads : "unset");
     hook.calm.Print("  at sea, waiting");
     hook.storm.Print("  at sea in the storm");
+    hook.rising.Print("  travelling up to the Pantheon");
     hook.pantheon.Print("  at the Pantheon, seven stones lit");
     return 0;
 }
