@@ -49,17 +49,11 @@ void SuperCountry::UpdateDayTime(float dt) {
 }
 
 void SuperCountry::AdvanceScene(float dt) {
-    _sceneTime += dt;
-    if (_sceneTime < kSceneStep) return;
-    const float step = _sceneTime;
-    _sceneTime = 0.0f;
+    float step = 0.0f, wide = 0.0f;
+    if (!_steps.Advance(dt, step, wide)) return;
     _sway = RainSway();
     SceneStep(step);
-    _wideTime += step;
-    _wideStepDue = !_wideStepDue;
-    if (_wideStepDue) return;
-    WideStep(_wideTime);
-    _wideTime = 0.0f;
+    if (wide > 0.0f) WideStep(wide);
 }
 
 void SuperCountry::WideStep(float dt) {

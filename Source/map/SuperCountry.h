@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/SlowSteps.h"
 #include "core/Xml.h"
 #include "map/CountryAmbientSound.h"
 #include "map/CountryCloud.h"
@@ -84,9 +85,7 @@ protected:
     bool _widgetMouse = false;
 
 private:
-    float _sceneTime = 0.0f;    // gone since the slow motions' last step
-    float _wideTime = 0.0f;     // gone since the last wide step
-    bool _wideStepDue = false;  // the next slow step is also a wide one
+    SlowSteps _steps{kSceneStep};
     float _sway = 0.0f;
 };
 

@@ -457,15 +457,11 @@ void MainMenuFon::Update(float dt) {
         _starTimer = 0.0f;
         _starPeriod = RandomFloat(10.0f, 20.0f);
     }
-    _sceneTime += dt;
-    if (_sceneTime >= kSceneStep) {
-        SceneStep(_sceneTime);
-        _sceneTime = 0.0f;
-    }
+    if (float step = 0.0f, wide = 0.0f; _steps.Advance(dt, step, wide)) SceneStep(step, wide);
     if (_mode != kFree) ThePlaneRain().Update(dt);
 }
 
-void MainMenuFon::SceneStep(float dt) {
+void MainMenuFon::SceneStep(float dt, float wide) {
     StormStep(dt);
     const float storm = _storm ? _stormProgress : 0.0f;
     // The effects move on only while they are drawn, as the effect observer moves those it keeps.
@@ -484,11 +480,7 @@ void MainMenuFon::SceneStep(float dt) {
         // A star may have ended by itself (an effect without emitters) and be gone.
         for (const EffectHandle& star : _starEffectList) StepHeld(star.Get(), dt);
     }
-    _wideTime += dt;
-    _wideStepDue = !_wideStepDue;
-    if (_wideStepDue) return;
-    WideStep(_wideTime);
-    _wideTime = 0.0f;
+    if (wide > 0.0f) WideStep(wide);
 }
 
 void MainMenuFon::WideStep(float dt) {

@@ -7,6 +7,7 @@
 
 #include "core/Color.h"
 #include "core/Geometry.h"
+#include "core/SlowSteps.h"
 #include "core/Spline.h"
 #include "fx/EffectObserver.h"
 #include "fx/EffectsContainer.h"
@@ -90,8 +91,9 @@ private:
     void SetVisibleStones(int count);
     void IntroStep(float dt);
     void FreeSceneStep(float dt);
-    // The slow motions' step, by dt, the time gone since the last.
-    void SceneStep(float dt);
+    // The slow motions' step, by dt, the time gone since the last; `wide` is the wide step's time, 0 when this
+    // step is not one.
+    void SceneStep(float dt, float wide);
     // Every second slow step: the cloud bands and the light rays, which cover most of the screen, so that the
     // steps between draw again only the small things moving on the sea.
     void WideStep(float dt);
@@ -181,8 +183,6 @@ private:
     float _starTimer = 0.0f;
     float _starPeriod = 10.0f;
     float _lionTime = 1.5f;
-    float _sceneTime = 0.0f;  // gone since the slow motions' last step
-    float _wideTime = 0.0f;   // gone since the last wide step
-    bool _wideStepDue = false;  // the next slow step is also a wide one
+    SlowSteps _steps{kSceneStep};
     float _starTime = 1.5f;
 };
